@@ -1,0 +1,47 @@
+#pragma once
+// The game's audio: one mixer and the output it plays into. The output is the SDL audio device
+// where one opens, else the silent sink (headless runs, CI, tests). The frame loop calls Update once
+// per frame; the silent sink pulls that frame's audio then, a device pulls on its own.
+//
+// Main() is the process-wide instance used by the audio components; it starts silent. A desktop
+// run calls Main().SetOutput(AudioOutputMode::Auto) once at start-up.
+#include <memory>
+#include <string>
+
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/IAudioOutput.h"
+#include "platform/audio/SilentAudioSink.h"
+
+namespace platform {
+
+enum class AudioOutputMode { Silent = 0, Device = 1, Auto = 2 };
+
+class AudioSystem {
+public:
+    explicit AudioSystem(AudioOutputMode mode = AudioOutputMode::Silent, int outputRate = AudioMixer::DefaultRate,
+                         int outputChannels = AudioMixer::DefaultChannels);
+    ~AudioSystem();
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    static AudioSystem& Main();
+
+    // Switches the output; sources and what they play are kept. Device and Auto fall back to the
+    // silent sink (with a warning) when no device opens. Returns whether a device plays now.
+    bool SetOutput(AudioOutputMode mode);
+    bool usesDevice() const;
+    std::string outputName() const;
+
+    AudioMixer& mixer() { return mixer_; }
+    std::shared_ptr<AudioSourceState> CreateSource() { return mixer_.CreateSource(); }
+    // The silent sink while it is the output, else nothing.
+    SilentAudioSink* silentSink();
+
+    void Update(float deltaTime);
+
+private:
+    AudioMixer mixer_;
+    std::unique_ptr<IAudioOutput> output_;
+};
+
+}  // namespace platform
