@@ -1,0 +1,177 @@
+#include "platform/codec/Utf.h"
+
+namespace platform::codec {
+
+namespace {
+
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+}  // namespace
+
+char32_t NextCodePoint(std::string_view text, size_t& pos) {
+    if (pos >= text.size()) return ReplacementCharacter;
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = byte(pos);
+    if (lead < 0x80) {
+        ++pos;
+        return lead;
+    }
+    // Sequence length and the allowed range of the second byte (rules out overlong forms,
+    // surrogates and values above U+10FFFF), as in the Unicode standard's table 3-7.
+    size_t length = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    char32_t value = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        value = lead & 0x0F;
+        if (lead == 0xE0) lo = 0xA0;
+        if (lead == 0xED) hi = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        value = lead & 0x07;
+        if (lead == 0xF0) lo = 0x90;
+        if (lead == 0xF4) hi = 0x8F;
+    } else {
+        ++pos;
+        return ReplacementCharacter;
+    }
+    size_t i = pos + 1;
+    for (size_t k = 1; k < length; ++k, ++i) {
+        if (i >= text.size()) {
+            pos = i;
+            return ReplacementCharacter;
+        }
+        unsigned char c = byte(i);
+        bool ok = k == 1 ? (c >= lo && c <= hi) : IsContinuation(c);
+        if (!ok) {
+            // The maximal valid prefix is replaced as one; the offending byte starts anew.
+            pos = i;
+            return ReplacementCharacter;
+        }
+        value = (value << 6) | (c & 0x3F);
+    }
+    pos = i;
+    return value;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (IsSurrogate(c) || c > 0x10FFFF) c = ReplacementCharacter;
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+std::u32string ToCodePoints(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (size_t pos = 0; pos < text.size();) out.push_back(NextCodePoint(text, pos));
+    return out;
+}
+
+std::string FromCodePoints(std::u32string_view codePoints) {
+    std::string out;
+    out.reserve(codePoints.size());
+    for (char32_t c : codePoints) AppendUtf8(out, c);
+    return out;
+}
+
+std::string SanitizeUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t pos = 0; pos < text.size();) AppendUtf8(out, NextCodePoint(text, pos));
+    return out;
+}
+
+bool IsValidUtf8(std::string_view text) { return SanitizeUtf8(text) == text; }
+
+namespace {
+
+template <typename Sink>
+void EncodeUtf16(std::string_view text, Sink&& sink) {
+    for (size_t pos = 0; pos < text.size();) {
+        char32_t c = NextCodePoint(text, pos);
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            sink(static_cast<char16_t>(0xD800 + (c >> 10)));
+            sink(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+        } else {
+            sink(static_cast<char16_t>(c));
+        }
+    }
+}
+
+// Decodes code units given by `unit(i)` for i < count.
+template <typename Unit>
+std::string DecodeUtf16(size_t count, Unit&& unit) {
+    std::string out;
+    out.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        char16_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count) {
+            char16_t next = unit(i + 1);
+            if (next >= 0xDC00 && next <= 0xDFFF) {
+                AppendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(next) - 0xDC00));
+                ++i;
+                continue;
+            }
+        }
+        AppendUtf8(out, IsSurrogate(u) ? ReplacementCharacter : char32_t(u));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::u16string Utf8ToUtf16(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    EncodeUtf16(text, [&](char16_t u) { out.push_back(u); });
+    return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+    return DecodeUtf16(text.size(), [&](size_t i) { return text[i]; });
+}
+
+size_t Utf16Length(std::string_view text) {
+    size_t count = 0;
+    EncodeUtf16(text, [&](char16_t) { ++count; });
+    return count;
+}
+
+Bytes Utf8ToUtf16LE(std::string_view text) {
+    Bytes out;
+    out.reserve(text.size() * 2);
+    EncodeUtf16(text, [&](char16_t u) {
+        out.push_back(static_cast<uint8_t>(u & 0xFF));
+        out.push_back(static_cast<uint8_t>(u >> 8));
+    });
+    return out;
+}
+
+std::string Utf16LEToUtf8(ByteView bytes) {
+    std::string out = DecodeUtf16(bytes.size() / 2, [&](size_t i) {
+        return static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    });
+    if (bytes.size() % 2 != 0) AppendUtf8(out, ReplacementCharacter);
+    return out;
+}
+
+}  // namespace platform::codec
