@@ -1,0 +1,152 @@
+#include "platform/gfxsdl/ImageCodec.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/base/Errors.h"
+#include "platform/base/Format.h"
+#include "platform/gfxsdl/SdlSupport.h"
+
+namespace platform::gfx {
+
+namespace {
+
+// An SDL stream that appends to a byte vector.
+struct MemoryOut {
+    std::vector<uint8_t>* bytes;
+    size_t position = 0;
+};
+
+Sint64 MemSize(SDL_RWops* rw) { return Sint64(static_cast<MemoryOut*>(rw->hidden.unknown.data1)->bytes->size()); }
+
+Sint64 MemSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    auto* m = static_cast<MemoryOut*>(rw->hidden.unknown.data1);
+    Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? Sint64(m->position) : Sint64(m->bytes->size());
+    const Sint64 target = base + offset;
+    if (target < 0) return SDL_SetError("Seek before the start of a memory stream");
+    m->position = size_t(target);
+    return target;
+}
+
+size_t MemRead(SDL_RWops* rw, void* ptr, size_t size, size_t count) {
+    auto* m = static_cast<MemoryOut*>(rw->hidden.unknown.data1);
+    if (size == 0 || m->position >= m->bytes->size()) return 0;
+    const size_t n = std::min(count, (m->bytes->size() - m->position) / size);
+    std::memcpy(ptr, m->bytes->data() + m->position, n * size);
+    m->position += n * size;
+    return n;
+}
+
+size_t MemWrite(SDL_RWops* rw, const void* ptr, size_t size, size_t count) {
+    auto* m = static_cast<MemoryOut*>(rw->hidden.unknown.data1);
+    const size_t n = size * count;
+    if (m->position + n > m->bytes->size()) m->bytes->resize(m->position + n);
+    std::memcpy(m->bytes->data() + m->position, ptr, n);
+    m->position += n;
+    return count;
+}
+
+int MemClose(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+SDL_RWops* OpenMemoryOut(MemoryOut& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) throw Exception(detail::SdlError("Cannot open a memory stream"));
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = MemSize;
+    rw->seek = MemSeek;
+    rw->read = MemRead;
+    rw->write = MemWrite;
+    rw->close = MemClose;
+    return rw;
+}
+
+template <typename Save>
+std::vector<uint8_t> Encode(const Image& image, const char* what, Save save) {
+    if (image.Empty()) throw ArgumentException(Format("Cannot encode an empty image as {0}", what));
+    detail::EnsureImage();
+    SDL_Surface* surface = detail::SurfaceViewOf(image);
+    std::vector<uint8_t> bytes;
+    MemoryOut out{&bytes};
+    const int rc = save(surface, OpenMemoryOut(out));
+    SDL_FreeSurface(surface);
+    if (rc != 0) throw Exception(detail::SdlError(Format("Cannot encode a {0}x{1} image as {2}", image.Width(),
+                                                         image.Height(), what)));
+    return bytes;
+}
+
+}  // namespace
+
+Image ImageCodec::Decode(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) throw FormatException("Cannot decode a picture from no bytes");
+    detail::EnsureImage();
+    SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), int(std::min<size_t>(bytes.size(), size_t(INT32_MAX))));
+    if (!in) throw Exception(detail::SdlError("Cannot open a memory stream"));
+    SDL_Surface* surface = IMG_Load_RW(in, 1);
+    if (!surface) throw FormatException(detail::SdlError("Not a readable picture"));
+    try {
+        Image image = detail::ImageFromSurface(surface);
+        SDL_FreeSurface(surface);
+        return image;
+    } catch (...) {
+        SDL_FreeSurface(surface);
+        throw;
+    }
+}
+
+Image ImageCodec::LoadFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) throw IoException(Format("Cannot read picture file: {0}", path));
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (f.bad()) throw IoException(Format("Cannot read picture file: {0}", path));
+    try {
+        return Decode(bytes);
+    } catch (const FormatException& e) {
+        throw FormatException(Format("{0}: {1}", path, e.Message()));
+    }
+}
+
+std::vector<uint8_t> ImageCodec::EncodePng(const Image& image) {
+    return Encode(image, "PNG", [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SavePNG_RW(s, rw, 1); });
+}
+
+std::vector<uint8_t> ImageCodec::EncodeJpg(const Image& image, int quality) {
+    quality = std::clamp(quality, 1, 100);
+    return Encode(image, "JPG", [quality](SDL_Surface* s, SDL_RWops* rw) { return IMG_SaveJPG_RW(s, rw, 1, quality); });
+}
+
+void ImageCodec::WriteFile(const std::string& path, std::span<const uint8_t> bytes) {
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+        if (!f) throw IoException(Format("Cannot write file: {0}", temp));
+        f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        f.flush();
+        if (!f) {
+            f.close();
+            std::remove(temp.c_str());
+            throw IoException(Format("Cannot write file: {0}", temp));
+        }
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        throw IoException(Format("Cannot write file: {0}", path));
+    }
+}
+
+void ImageCodec::SavePng(const Image& image, const std::string& path) { WriteFile(path, EncodePng(image)); }
+
+void ImageCodec::SaveJpg(const Image& image, const std::string& path, int quality) {
+    WriteFile(path, EncodeJpg(image, quality));
+}
+
+}  // namespace platform::gfx

@@ -1,0 +1,33 @@
+#pragma once
+// Pictures to and from files and bytes through SDL2_image: PNG, JPG and the other formats it
+// reads; PNG and JPG for writing. Works without a display.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/Image.h"
+
+namespace platform::gfx {
+
+class ImageCodec {
+public:
+    // FormatException when the bytes are not a picture SDL2_image can read, or one larger than
+    // Image::MaxDimension per side.
+    static Image Decode(std::span<const uint8_t> bytes);
+    // IoException when the file cannot be read; otherwise as Decode.
+    static Image LoadFile(const std::string& path);
+
+    // ArgumentException for an empty image; Exception when the encoder fails.
+    static std::vector<uint8_t> EncodePng(const Image& image);
+    // Quality 1..100 (clamped). JPG has no alpha: the colour is kept, the alpha dropped.
+    static std::vector<uint8_t> EncodeJpg(const Image& image, int quality = 90);
+
+    // Writes the encoded picture to a temporary file beside the target, then renames it over the
+    // target, so a failed write never leaves half a file; IoException on failure.
+    static void SavePng(const Image& image, const std::string& path);
+    static void SaveJpg(const Image& image, const std::string& path, int quality = 90);
+    static void WriteFile(const std::string& path, std::span<const uint8_t> bytes);
+};
+
+}  // namespace platform::gfx

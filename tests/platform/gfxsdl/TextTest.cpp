@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "platform/base/Errors.h"
+#include "platform/gfx/TextLayout.h"
+#include "platform/gfxsdl/FontCache.h"
+#include "platform/gfxsdl/OffscreenRenderer.h"
+
+using namespace platform;
+using namespace platform::gfx;
+
+namespace {
+
+const FontSpec kRegular{"DejaVuSans", 20, FontStyle::Regular};
+const FontSpec kBold{"DejaVuSans", 20, FontStyle::Bold};
+
+}  // namespace
+
+TEST(FontText, MeasuresWithTheRealFont) {
+    FontCache fonts;
+    const FontMetrics m = fonts.Metrics(kRegular);
+    EXPECT_GT(m.ascent, 10);
+    EXPECT_GT(m.descent, 0);
+    EXPECT_GE(m.lineHeight, m.ascent + m.descent - 1);
+
+    struct Case {
+        std::string shorter, longer;
+    } cases[] = {{"Play", "Play now"}, {"i", "W"}, {"", "."}, {"Level 1", "Level 10"}};
+    for (const Case& c : cases)
+        EXPECT_LT(TextLayout::MeasureWidth(fonts, kRegular, c.shorter), TextLayout::MeasureWidth(fonts, kRegular, c.longer))
+            << c.shorter << " / " << c.longer;
+
+    for (const char* text : {"Collect 250 coins", "iiii", "Settings"}) {
+        EXPECT_GE(TextLayout::MeasureWidth(fonts, kBold, text), TextLayout::MeasureWidth(fonts, kRegular, text)) << text;
+        EXPECT_GT(TextLayout::MeasureWidth(fonts, FontSpec{"DejaVuSans", 40}, text),
+                  TextLayout::MeasureWidth(fonts, kRegular, text));
+    }
+    // The italic face and the synthetic styles open too.
+    EXPECT_GT(TextLayout::MeasureWidth(fonts, FontSpec{"DejaVuSans", 20, FontStyle::BoldItalic}, "Ok"), 0);
+    EXPECT_TRUE(fonts.HasGlyph(kRegular, U'A'));
+}
+
+TEST(FontText, WrapsAndReportsGlyphBoxes) {
+    FontCache fonts;
+    const std::string text = "Swipe to move the piece across the grid";
+    const float full = TextLayout::MeasureWidth(fonts, kRegular, text);
+    TextLayoutOptions opt;
+    opt.maxWidth = full / 2.5f;
+    const auto wrapped = TextLayout::Layout(fonts, kRegular, text, opt);
+    EXPECT_GE(wrapped.lines.size(), 3u);
+    for (const TextLine& line : wrapped.lines) EXPECT_LE(line.width, opt.maxWidth);
+    EXPECT_FLOAT_EQ(wrapped.height, float(wrapped.lines.size()) * fonts.Metrics(kRegular).lineHeight);
+
+    const auto one = TextLayout::Layout(fonts, kRegular, "AVATAR Tavern");
+    ASSERT_EQ(one.lines.size(), 1u);
+    EXPECT_FLOAT_EQ(one.glyphs.front().rect.x, 0);
+    for (size_t i = 1; i < one.glyphs.size(); ++i) EXPECT_GT(one.glyphs[i].rect.xMax(), one.glyphs[i - 1].rect.xMax());
+    EXPECT_FLOAT_EQ(one.glyphs.back().rect.xMax(), one.width);
+}
+
+TEST(FontText, DrawsGlyphsInsideTheirBoxesInTheRunColour) {
+    FontCache fonts;
+    const auto layout = TextLayout::Layout(fonts, kBold, "HELLO");
+    DrawList list;
+    list.Clear(Color::black());
+    const Vector2 origin{10, 8};
+    TextLayout::Draw(list, layout, origin);
+    OffscreenRenderer r(160, 40, fonts);
+    TextureRegistry textures;
+    r.Render(list, textures);
+    const Image img = r.ReadPixels();
+
+    int inside = 0, outside = 0, solid = 0;
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x) {
+            const Color32 c = img.GetPixel(x, y);
+            if (c.r == 0 && c.g == 0 && c.b == 0) continue;
+            EXPECT_EQ(c.r, c.g);  // white text: grey levels only
+            const bool in = x >= origin.x - 1 && x <= origin.x + layout.width + 1 && y >= origin.y &&
+                            y <= origin.y + layout.height;
+            (in ? inside : outside)++;
+            if (c.r == 255) ++solid;
+        }
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(solid, 20);
+
+    // The same text is drawn identically every time.
+    r.Render(list, textures);
+    EXPECT_EQ(r.ReadPixels(), img);
+}
+
+TEST(FontText, UnknownFacesAndMissingFilesAreErrors) {
+    FontCache fonts;
+    EXPECT_THROW(fonts.Metrics(FontSpec{"NoSuchFace", 12}), ArgumentException);
+    EXPECT_THROW(fonts.Metrics(FontSpec{"DejaVuSans", 0}), ArgumentException);
+    EXPECT_THROW(FontCache("/nonexistent/fonts"), IoException);
+    EXPECT_THROW(fonts.RegisterFace("Other", {"/nonexistent/a.ttf"}), IoException);
+    EXPECT_FALSE(fonts.HasFace("Other"));
+    fonts.RegisterFace("Mono", {FontCache::DefaultFontDir() + "/DejaVuSansMono.ttf"});
+    EXPECT_FLOAT_EQ(fonts.Advance(FontSpec{"Mono", 20}, U'i'), fonts.Advance(FontSpec{"Mono", 20}, U'W'));
+    EXPECT_GT(fonts.Advance(FontSpec{"Mono", 20, FontStyle::Bold}, U'W'), 0);  // synthetic bold
+}

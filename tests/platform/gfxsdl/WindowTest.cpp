@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "platform/gfxsdl/SdlWindow.h"
+
+using namespace platform;
+using namespace platform::gfx;
+
+namespace {
+
+bool HaveDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (d && *d) || (w && *w);
+}
+
+#define REQUIRE_DISPLAY()                                                                  \
+    do {                                                                                   \
+        if (!HaveDisplay()) {                                                              \
+            if (std::getenv("TESSARY_REQUIRE_DISPLAY")) FAIL() << "no display to open on"; \
+            GTEST_SKIP() << "no display";                                                  \
+        }                                                                                  \
+    } while (0)
+
+}  // namespace
+
+TEST(SdlWindow, ShowsADrawListAndReadsItBack) {
+    REQUIRE_DISPLAY();
+    FontCache fonts;
+    WindowOptions opt;
+    EXPECT_EQ(opt.width, 540);
+    EXPECT_EQ(opt.height, 960);
+    opt.width = 200;
+    opt.height = 300;
+    opt.vsync = false;
+    SdlWindow window(opt, fonts);
+    EXPECT_EQ(window.WindowWidth(), 200);
+    EXPECT_EQ(window.WindowHeight(), 300);
+    ASSERT_GT(window.Width(), 0);
+
+    DrawList list;
+    list.Clear(Color::red());
+    list.AddQuad(Rect(50, 100, 40, 40), Color::green());
+    TextureRegistry textures;
+    const Image frame = window.CaptureFrame(list, textures);
+    ASSERT_EQ(frame.Width(), window.Width());
+    const float sx = float(window.Width()) / 200.0f, sy = float(window.Height()) / 300.0f;
+    EXPECT_EQ(frame.GetPixel(int(70 * sx), int(120 * sy)), (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(frame.GetPixel(int(10 * sx), int(10 * sy)), (Color32{255, 0, 0, 255}));
+    window.Render(list, textures);
+}
+
+TEST(SdlWindow, PumpsEventsAsPlainValues) {
+    REQUIRE_DISPLAY();
+    FontCache fonts;
+    WindowOptions opt;
+    opt.width = 120;
+    opt.height = 240;
+    opt.vsync = false;
+    SdlWindow window(opt, fonts);
+    window.PollEvents();  // what the window system sent on opening
+
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 30;
+    e.button.y = 200;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    SDL_PushEvent(&e);
+
+    std::vector<WindowEvent> down, keys, closes;
+    for (const WindowEvent& ev : window.PollEvents()) {
+        if (ev.type == WindowEventType::MouseDown) down.push_back(ev);
+        if (ev.type == WindowEventType::KeyDown) keys.push_back(ev);
+        if (ev.type == WindowEventType::Close) closes.push_back(ev);
+    }
+    ASSERT_EQ(down.size(), 1u);
+    EXPECT_EQ(down[0].x, 30);
+    EXPECT_EQ(down[0].y, 200);
+    EXPECT_EQ(down[0].windowHeight, 240);
+    EXPECT_EQ(down[0].button, 1);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].key, "escape");
+    EXPECT_EQ(closes.size(), 1u);
+}
