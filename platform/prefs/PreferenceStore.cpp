@@ -1,0 +1,256 @@
+#include "platform/prefs/PreferenceStore.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/base/Log.h"
+
+namespace platform::prefs {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+// Shortest text that reads back as the same float, widened to the double it denotes
+// (0.1f is written as 0.1, not 0.10000000149011612).
+double ShortestDouble(float value) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    double d = 0;
+    std::from_chars(buffer, result.ptr, d);
+    return d;
+}
+
+Json FloatToJson(float value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    return ShortestDouble(value);
+}
+
+bool FloatFromJson(const Json& j, float& out) {
+    if (j.is_number()) {
+        double d = j.get<double>();
+        if (std::abs(d) > double(std::numeric_limits<float>::max()) * (1.0 + 1e-7)) return false;
+        out = static_cast<float>(d);
+        return true;
+    }
+    if (j.is_string()) {
+        const auto& s = j.get_ref<const std::string&>();
+        if (s == "NaN") out = std::numeric_limits<float>::quiet_NaN();
+        else if (s == "Infinity") out = std::numeric_limits<float>::infinity();
+        else if (s == "-Infinity") out = -std::numeric_limits<float>::infinity();
+        else return false;
+        return true;
+    }
+    return false;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &tm);
+    return buffer;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+PreferenceStore::PreferenceStore(std::filesystem::path folder, PreferenceStoreOptions options)
+    : folder_(std::move(folder)), options_(std::move(options)) {
+    file_ = folder_ / options_.fileName;
+    Load();
+}
+
+void PreferenceStore::Load() {
+    std::error_code ec;
+    // A temporary file left by an interrupted flush never replaced the real one: drop it.
+    std::filesystem::remove(std::filesystem::path(file_.string() + ".tmp"), ec);
+    if (!std::filesystem::exists(file_, ec)) return;
+    std::ifstream in(file_, std::ios::binary);
+    if (!in) {
+        Log::Error("Cannot read the preference file " + file_.string() + "; starting with no preferences");
+        return;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    Json root = Json::parse(buffer.str(), nullptr, false);
+    if (root.is_discarded()) return MoveAside("not valid JSON");
+    if (!root.is_object()) return MoveAside("the root is not an object");
+    std::map<std::string, Value> values;
+    for (auto& [key, entry] : root.items()) {
+        if (!entry.is_object() || entry.size() != 1) return MoveAside("bad entry for key \"" + key + "\"");
+        auto member = entry.begin();
+        const std::string& kind = member.key();
+        const Json& v = member.value();
+        if (kind == "s" && v.is_string()) {
+            values[key] = v.get<std::string>();
+        } else if (kind == "i" && (v.is_number_integer() || v.is_number_unsigned())) {
+            bool fits = v.is_number_unsigned()
+                            ? v.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())
+                            : v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                  v.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+            if (!fits) return MoveAside("integer out of range for key \"" + key + "\"");
+            values[key] = static_cast<int32_t>(v.get<int64_t>());
+        } else if (float f = 0; kind == "f" && FloatFromJson(v, f)) {
+            values[key] = f;
+        } else {
+            return MoveAside("bad entry for key \"" + key + "\"");
+        }
+    }
+    values_ = std::move(values);
+}
+
+void PreferenceStore::MoveAside(const std::string& reason) {
+    values_.clear();
+    std::string base = file_.string() + ".damaged-" + UtcStamp();
+    std::filesystem::path target = base;
+    std::error_code ec;
+    for (int n = 1; std::filesystem::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
+    std::filesystem::rename(file_, target, ec);
+    if (ec) {
+        // Keep a copy at least, so the next Save() cannot destroy the only one.
+        std::error_code copyError;
+        std::filesystem::copy_file(file_, target, copyError);
+        if (copyError) {
+            Log::Error("The preference file " + file_.string() + " is damaged (" + reason +
+                       ") and could not be moved aside: " + ec.message());
+            return;
+        }
+    }
+    damagedFile_ = target;
+    Log::Warning("The preference file " + file_.string() + " is damaged (" + reason + "); moved it aside to " +
+                 target.filename().string() + " and started with no preferences");
+}
+
+void PreferenceStore::SetString(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    dirty_ = true;
+}
+
+void PreferenceStore::SetInt(const std::string& key, int32_t value) {
+    values_[key] = value;
+    dirty_ = true;
+}
+
+void PreferenceStore::SetFloat(const std::string& key, float value) {
+    values_[key] = value;
+    dirty_ = true;
+}
+
+std::string PreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (auto* s = std::get_if<std::string>(&it->second)) return *s;
+    return defaultValue;
+}
+
+int32_t PreferenceStore::GetInt(const std::string& key, int32_t defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (auto* i = std::get_if<int32_t>(&it->second)) return *i;
+    return defaultValue;
+}
+
+float PreferenceStore::GetFloat(const std::string& key, float defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (auto* f = std::get_if<float>(&it->second)) return *f;
+    return defaultValue;
+}
+
+bool PreferenceStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+void PreferenceStore::DeleteKey(const std::string& key) {
+    if (values_.erase(key) != 0) dirty_ = true;
+}
+
+void PreferenceStore::DeleteAll() {
+    if (!values_.empty()) dirty_ = true;
+    values_.clear();
+}
+
+std::vector<std::string> PreferenceStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& [key, value] : values_) keys.push_back(key);
+    return keys;
+}
+
+std::string PreferenceStore::ToJsonText() const {
+    Json root = Json::object();
+    for (const auto& [key, value] : values_) {
+        Json entry = Json::object();
+        if (auto* s = std::get_if<std::string>(&value)) entry["s"] = *s;
+        else if (auto* i = std::get_if<int32_t>(&value)) entry["i"] = *i;
+        else entry["f"] = FloatToJson(std::get<float>(value));
+        root[key] = std::move(entry);
+    }
+    return root.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+bool PreferenceStore::Save() {
+    if (!dirty_) return true;
+    const std::string text = ToJsonText();
+    const std::filesystem::path temporary = file_.string() + ".tmp";
+    auto fail = [&](const std::string& what) {
+        Log::Error("Cannot write the preference file " + file_.string() + ": " + what);
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return false;
+    };
+
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    if (ec) return fail("cannot create the folder: " + ec.message());
+
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return fail(ErrnoText(errno));
+    if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
+        int error = errno;
+        ::close(fd);
+        return fail(ErrnoText(error));
+    }
+    if (::close(fd) != 0) return fail(ErrnoText(errno));
+    if (options_.flushHook) options_.flushHook(FlushStep::TemporaryWritten);
+
+    if (::rename(temporary.c_str(), file_.c_str()) != 0) return fail(ErrnoText(errno));
+    // Make the rename itself durable.
+    int dir = ::open(folder_.empty() ? "." : folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    dirty_ = false;
+    if (options_.flushHook) options_.flushHook(FlushStep::Renamed);
+    return true;
+}
+
+}  // namespace platform::prefs
