@@ -1,0 +1,67 @@
+#include "platform/base/Log.h"
+#include "platform/json/ReadContext.h"
+#include "platform/json/WriteContext.h"
+
+namespace platform::json {
+
+WriteContext::WriteContext(const WriteOptions& options)
+    : options_(options), registry_(options.registry ? options.registry : &reflect::TypeRegistry::Default()) {}
+
+void WriteContext::Error(std::string_view message) {
+    ++errors_;
+    std::string text = "Json serialization error: " + std::string(message);
+    if (options_.error)
+        options_.error(text);
+    else
+        Log::Error(text);
+}
+
+bool WriteContext::EnterObject() {
+    if (depth_ >= options_.maxDepth) {
+        Error("Maximum nesting depth exceeded (a reference loop?); the object is left out.");
+        return false;
+    }
+    ++depth_;
+    return true;
+}
+
+ReadContext::ReadContext(const ReadOptions& options)
+    : options_(options), registry_(options.registry ? options.registry : &reflect::TypeRegistry::Default()) {}
+
+std::string ReadContext::Path() const {
+    std::string out;
+    for (const auto& piece : path_) {
+        if (const auto* name = std::get_if<std::string_view>(&piece)) {
+            if (!out.empty()) out.push_back('.');
+            out.append(*name);
+        } else {
+            out.push_back('[');
+            out.append(std::to_string(std::get<size_t>(piece)));
+            out.push_back(']');
+        }
+    }
+    return out;
+}
+
+bool ReadContext::Error(std::string_view message) {
+    ++errors_;
+    std::string text = "Json deserialization error: " + std::string(message);
+    if (!text.empty() && text.back() != '.') text.push_back('.');
+    text += " Path '" + Path() + "'.";
+    if (options_.warning)
+        options_.warning(text);
+    else
+        Log::Warning(text);
+    return false;
+}
+
+bool ReadContext::EnterObject() {
+    if (depth_ >= options_.maxDepth) {
+        Error("The maximum nesting depth was exceeded");
+        return false;
+    }
+    ++depth_;
+    return true;
+}
+
+}  // namespace platform::json

@@ -1,0 +1,138 @@
+#include "platform/json/ObjectIO.h"
+
+#include "platform/base/Format.h"
+#include "platform/json/FieldCodec.h"
+#include "platform/json/JsonText.h"
+
+namespace platform::json {
+
+namespace {
+// Appends a member without searching for an existing one (field names are unique per table).
+void AppendMember(Dom& object, const std::string& name, Dom&& value) {
+    auto& members = object.get_ref<Dom::object_t&>();
+    static_cast<std::vector<std::pair<const std::string, Dom>>&>(members).emplace_back(name, std::move(value));
+}
+}  // namespace
+
+std::string DescribeValue(const Dom& value) {
+    switch (value.type()) {
+        case Dom::value_t::object: return "an object";
+        case Dom::value_t::array: return "an array";
+        case Dom::value_t::string: {
+            const std::string& s = value.get_ref<const std::string&>();
+            std::string shown = s.size() > 40 ? s.substr(0, 40) + "..." : s;
+            std::string out;
+            JsonText::AppendString(out, shown);
+            return out;
+        }
+        default: return JsonText::Dump(value);
+    }
+}
+
+void WriteFields(const void* object, const reflect::TypeInfo& type, Dom& out, WriteContext& ctx) {
+    const reflect::TypeInfo* owner = nullptr;
+    void* ownerPtr = nullptr;
+    for (const reflect::FieldInfo* field : type.Fields()) {
+        if (!field->codec) continue;
+        if (field->declaringType != owner) {
+            owner = field->declaringType;
+            ownerPtr = type.CastTo(const_cast<void*>(object), owner->CppType());
+        }
+        if (!ownerPtr) continue;
+        Dom value;
+        field->codec->Write(field->Address(ownerPtr), value, ctx);
+        if (!value.is_null()) AppendMember(out, field->name, std::move(value));
+    }
+}
+
+void WriteObject(const void* object, const reflect::TypeInfo& type, const reflect::TypeInfo* declared, Dom& out,
+                 WriteContext& ctx) {
+    if (!ctx.EnterObject()) {
+        out = nullptr;
+        return;
+    }
+    out = Dom::object();
+    if (ctx.TypeTags() && &type != declared) AppendMember(out, "$type", Dom(type.TypeTag()));
+    WriteFields(object, type, out, ctx);
+    ctx.LeaveObject();
+}
+
+bool ReadFields(void* object, const reflect::TypeInfo& type, const Dom& in, ReadContext& ctx) {
+    if (!in.is_object())
+        return ctx.Error(Format("Unexpected {0} where an object of type {1} was expected", DescribeValue(in),
+                                type.FullName()));
+    if (!ctx.EnterObject()) return false;
+    for (auto it = in.begin(); it != in.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "$type") continue;
+        const reflect::FieldInfo* field = type.FindField(key);
+        if (!field || !field->codec) continue;
+        void* owner = type.CastTo(object, field->declaringType->CppType());
+        if (!owner) continue;
+        ReadContext::Scope scope(ctx, key);
+        field->codec->Read(field->Address(owner), it.value(), ctx);
+    }
+    ctx.LeaveObject();
+    type.RunAfterRead(object);
+    return true;
+}
+
+reflect::AnyObject ReadObject(const Dom& in, const reflect::TypeInfo* declared, const reflect::AnyObject& existing,
+                              ReadContext& ctx) {
+    if (!in.is_object()) {
+        ctx.Error(Format("Unexpected {0} where an object{1} was expected", DescribeValue(in),
+                         declared ? " of type " + declared->FullName() : std::string()));
+        return {};
+    }
+    const reflect::TypeInfo* type = declared;
+    if (ctx.TypeTags()) {
+        auto tag = in.find("$type");
+        if (tag != in.end()) {
+            ReadContext::Scope scope(ctx, "$type");
+            if (!tag->is_string()) {
+                ctx.Error(Format("Unexpected {0} as a type name", DescribeValue(*tag)));
+                return {};
+            }
+            const std::string& name = tag->get_ref<const std::string&>();
+            const reflect::TypeInfo* named = ctx.Registry().Find(name);
+            if (!named) {
+                ctx.Error(Format("Type specified in JSON '{0}' was not resolved", name));
+                return {};
+            }
+            if (declared && !named->IsAssignableTo(*declared)) {
+                ctx.Error(Format("Type specified in JSON '{0}' is not compatible with '{1}'", name, declared->TypeTag()));
+                return {};
+            }
+            type = named;
+        }
+    }
+    if (!type) {
+        ctx.Error("The object has no \"$type\" member, so its type is unknown");
+        return {};
+    }
+    reflect::AnyObject object;
+    if (existing && existing.Type() == type) {
+        object = existing;
+    } else {
+        if (!type->CanCreate()) {
+            ctx.Error(Format("Could not create an instance of type {0}. Type is an interface or abstract class and "
+                             "cannot be instantiated",
+                             type->FullName()));
+            return {};
+        }
+        try {
+            object = type->Create();
+        } catch (const std::exception& e) {
+            ctx.Error(Format("Could not create an instance of type {0}: {1}", type->FullName(), e.what()));
+            return {};
+        }
+        if (!object) {
+            ctx.Error(Format("Could not create an instance of type {0}", type->FullName()));
+            return {};
+        }
+    }
+    if (!ReadFields(object.Get(), *type, in, ctx)) return {};
+    return object;
+}
+
+}  // namespace platform::json

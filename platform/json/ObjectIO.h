@@ -1,0 +1,39 @@
+#pragma once
+// Reading and writing objects through their field tables, with the static type erased. The typed
+// codecs (FieldCodec.h) and the entry points (Json.h) are built on these; custom codecs may call them
+// too (for instance to write a link's subclass fields after its own members).
+#include "platform/json/Dom.h"
+#include "platform/json/ReadContext.h"
+#include "platform/json/WriteContext.h"
+#include "platform/reflect/TypeRegistry.h"
+
+namespace platform::json {
+
+// Writes the complete object `object` of type `type` as a JSON object into `out`: first a "$type"
+// member with the type tag when type tags are on and `type` is not `declared` (nullptr: declared as
+// any object, so the tag is always written), then every field with a codec, base-class fields first,
+// null values left out.
+void WriteObject(const void* object, const reflect::TypeInfo& type, const reflect::TypeInfo* declared, Dom& out,
+                 WriteContext& ctx);
+
+// Appends the fields of `object` to the JSON object `out` (no "$type").
+void WriteFields(const void* object, const reflect::TypeInfo& type, Dom& out, WriteContext& ctx);
+
+// Reads the members of the JSON object `in` into the existing complete object `object` of `type`:
+// members in any order, unknown ones (and "$type") ignored, absent ones keep their values; each
+// member error is reported and only that member skipped. Runs the type's after-read hooks.
+// False (reported) when `in` is not an object or nesting is too deep.
+bool ReadFields(void* object, const reflect::TypeInfo& type, const Dom& in, ReadContext& ctx);
+
+// Reads an object declared as `declared` (nullptr: any registered type, a "$type" is required).
+// With type tags on, a "$type" (at any position) selects the type, honoured only when it names a
+// registered type assignable to `declared`. The result is `existing` filled in place when that is
+// of the selected type, else a new object from the type's factory. Empty (after reporting one
+// error) when the object is skipped.
+reflect::AnyObject ReadObject(const Dom& in, const reflect::TypeInfo* declared, const reflect::AnyObject& existing,
+                              ReadContext& ctx);
+
+// A short description of a JSON value for messages: "abc" (quoted), 12, true, null, an object, an array.
+std::string DescribeValue(const Dom& value);
+
+}  // namespace platform::json
