@@ -35,6 +35,11 @@ bool Finite(const Rect& r) {
     return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
 }
 
+bool FiniteVertex(const Vertex& v) {
+    return std::isfinite(v.position.x) && std::isfinite(v.position.y) && std::isfinite(v.uv.x) &&
+           std::isfinite(v.uv.y);
+}
+
 }  // namespace
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, FontCache& fonts) : renderer_(renderer), fonts_(fonts) {}
@@ -153,11 +158,16 @@ void SdlPainter::Paint(const DrawList& list, const TextureRegistry& textures, in
             SDL_Texture* texture = nullptr;
             if (c->texture != NoTexture)
                 if (const CachedTexture* t = TextureFor(c->texture, textures)) texture = t->texture;
-            vertices.resize(c->vertices.size());
-            for (size_t i = 0; i < c->vertices.size(); ++i) {
-                const Vertex& v = c->vertices[i];
-                vertices[i] = SDL_Vertex{{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+            // A triangle with a corner at infinity or NaN (a point behind a camera, say) is left out.
+            vertices.clear();
+            for (size_t i = 0; i + 2 < c->vertices.size(); i += 3) {
+                const Vertex* tri = &c->vertices[i];
+                if (!FiniteVertex(tri[0]) || !FiniteVertex(tri[1]) || !FiniteVertex(tri[2])) continue;
+                for (int k = 0; k < 3; ++k)
+                    vertices.push_back(SDL_Vertex{{tri[k].position.x, tri[k].position.y}, ToSdl(tri[k].color),
+                                                  {tri[k].uv.x, tri[k].uv.y}});
             }
+            if (vertices.empty()) continue;
             SDL_RenderGeometry(renderer_, texture, vertices.data(), int(vertices.size()), nullptr, 0);
         } else if (const auto* c = std::get_if<QuadCommand>(&command)) {
             if (!Finite(c->rect)) continue;
@@ -180,6 +190,7 @@ void SdlPainter::Paint(const DrawList& list, const TextureRegistry& textures, in
             SDL_RenderCopyExF(renderer_, t->texture, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
         } else if (const auto* c = std::get_if<GlyphRunCommand>(&command)) {
             for (const PlacedGlyph& g : c->glyphs) {
+                if (!std::isfinite(g.position.x) || !std::isfinite(g.position.y)) continue;
                 const CachedGlyph& glyph = GlyphFor(c->font, g.codepoint);
                 if (!glyph.texture) continue;
                 SDL_SetTextureColorMod(glyph.texture, c->color.r, c->color.g, c->color.b);

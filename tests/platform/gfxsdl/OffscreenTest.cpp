@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "platform/base/Errors.h"
@@ -152,6 +153,18 @@ TEST_F(Offscreen, TexturesAreSampledTintedAndReuploadedWhenChanged) {
     EXPECT_EQ(r.ReadPixels().GetPixel(10, 10), (Color32{0, 128, 255, 255}));
     EXPECT_EQ(log->Count(LogLevel::Warning), 1u);
     EXPECT_TRUE(log->Contains(LogLevel::Warning, "unknown texture id"));
+}
+
+TEST_F(Offscreen, LeavesOutTrianglesWithCornersAtInfinity) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    DrawList list;
+    list.AddTriangle({0, 0}, {nan, 10}, {10, 10}, Color::red());
+    list.AddTriangle({0, 0}, {inf, 0}, {0, inf}, Color::red());
+    list.AddTriangle({0, 0}, {0, 48}, {48, 48}, Color::green());  // same batch, still drawn
+    list.AddQuad(Rect(nan, 0, 10, 10), Color::red());
+    const Image img = Draw(list);
+    EXPECT_EQ(img.GetPixel(5, 40), kGreen);
+    EXPECT_EQ(img.GetPixel(30, 5), kBlack);
 }
 
 TEST_F(Offscreen, RefusesBadSizes) {

@@ -94,9 +94,9 @@ TEST(FontText, UnknownFacesAndMissingFilesAreErrors) {
     EXPECT_THROW(fonts.Metrics(FontSpec{"NoSuchFace", 12}), ArgumentException);
     EXPECT_THROW(fonts.Metrics(FontSpec{"DejaVuSans", 0}), ArgumentException);
     EXPECT_THROW(FontCache("/nonexistent/fonts"), IoException);
-    EXPECT_THROW(fonts.RegisterFace("Other", {"/nonexistent/a.ttf"}), IoException);
+    EXPECT_THROW(fonts.RegisterFace("Other", {"/nonexistent/a.ttf", "", "", ""}), IoException);
     EXPECT_FALSE(fonts.HasFace("Other"));
-    fonts.RegisterFace("Mono", {FontCache::DefaultFontDir() + "/DejaVuSansMono.ttf"});
+    fonts.RegisterFace("Mono", {FontCache::DefaultFontDir() + "/DejaVuSansMono.ttf", "", "", ""});
     EXPECT_FLOAT_EQ(fonts.Advance(FontSpec{"Mono", 20}, U'i'), fonts.Advance(FontSpec{"Mono", 20}, U'W'));
     EXPECT_GT(fonts.Advance(FontSpec{"Mono", 20, FontStyle::Bold}, U'W'), 0);  // synthetic bold
 }
