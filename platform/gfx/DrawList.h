@@ -65,6 +65,12 @@ public:
 
     void AddQuad(const Rect& rect, Color tint, TextureId texture = NoTexture, const Rect& uv = Rect(0, 0, 1, 1));
 
+    // A nine-slice picture: the texture (textureWidth x textureHeight pixels) cut by `border`, its
+    // corners drawn at `borderScale` target pixels per texture pixel. Where the rect is smaller than
+    // the two borders of an axis, both shrink in proportion. Adds up to nine quads.
+    void AddNineSlice(const Rect& rect, Color tint, TextureId texture, int textureWidth, int textureHeight,
+                      const SliceBorder& border, float borderScale = 1);
+
     // An empty run is ignored.
     void AddGlyphRun(GlyphRunCommand run);
 

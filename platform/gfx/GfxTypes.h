@@ -45,4 +45,11 @@ struct PlacedGlyph {
     Vector2 position;
 };
 
+// Border widths of a nine-slice picture in texture pixels: the corners keep their size, the edges
+// stretch along one axis and the centre along both.
+struct SliceBorder {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const SliceBorder&) const = default;
+};
+
 }  // namespace platform::gfx

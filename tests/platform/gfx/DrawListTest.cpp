@@ -82,3 +82,29 @@ TEST(TextureRegistry, IdsAreNeverReusedAndVersionsGrow) {
     EXPECT_THROW(reg.Add(Image()), ArgumentException);
     EXPECT_EQ(reg.Count(), 2u);
 }
+
+TEST(DrawList, NineSliceKeepsCornersAndStretchesTheRest) {
+    DrawList list;
+    // 30x30 texture with 10-pixel borders drawn into 100x50 at double scale.
+    list.AddNineSlice(Rect(0, 0, 100, 50), Color::white(), 3, 30, 30, SliceBorder{10, 10, 10, 10}, 2);
+    ASSERT_EQ(list.Commands().size(), 9u);
+    auto quad = [&](size_t i) { return std::get<QuadCommand>(list.Commands()[i]); };
+    EXPECT_EQ(quad(0).rect, Rect(0, 0, 20, 20));
+    EXPECT_EQ(quad(0).uv, Rect(0, 0, 1.0f / 3, 1.0f / 3));
+    EXPECT_EQ(quad(4).rect, Rect(20, 20, 60, 10));
+    EXPECT_EQ(quad(8).rect, Rect(80, 30, 20, 20));
+    EXPECT_FLOAT_EQ(quad(8).uv.xMax(), 1);
+    EXPECT_EQ(quad(4).texture, 3u);
+
+    // Smaller than its borders: they shrink in proportion and the middle parts vanish.
+    list.Reset();
+    list.AddNineSlice(Rect(0, 0, 10, 40), Color::white(), 3, 30, 30, SliceBorder{10, 10, 30, 10}, 1);
+    float widths = 0;
+    for (const auto& c : list.Commands()) {
+        const auto& q = std::get<QuadCommand>(c);
+        EXPECT_GT(q.rect.width, 0);
+        if (q.rect.y == 0) widths += q.rect.width;
+    }
+    EXPECT_FLOAT_EQ(widths, 10);
+    EXPECT_THROW(list.AddNineSlice(Rect(0, 0, 1, 1), Color::white(), 3, 0, 4, {}), ArgumentException);
+}
