@@ -1,0 +1,64 @@
+#pragma once
+// The platform's enumeration of languages. Names and values are fixed: the names head the columns of
+// localization sheets and the values are saved.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace platform::device {
+
+enum class DeviceLanguage : int32_t {
+    Afrikaans = 0,
+    Arabic = 1,
+    Basque = 2,
+    Belarusian = 3,
+    Bulgarian = 4,
+    Catalan = 5,
+    Chinese = 6,
+    Czech = 7,
+    Danish = 8,
+    Dutch = 9,
+    English = 10,
+    Estonian = 11,
+    Faroese = 12,
+    Finnish = 13,
+    French = 14,
+    German = 15,
+    Greek = 16,
+    Hebrew = 17,
+    Hungarian = 18,
+    Icelandic = 19,
+    Indonesian = 20,
+    Italian = 21,
+    Japanese = 22,
+    Korean = 23,
+    Latvian = 24,
+    Lithuanian = 25,
+    Norwegian = 26,
+    Polish = 27,
+    Portuguese = 28,
+    Romanian = 29,
+    Russian = 30,
+    SerboCroatian = 31,
+    Slovak = 32,
+    Slovenian = 33,
+    Spanish = 34,
+    Swedish = 35,
+    Thai = 36,
+    Turkish = 37,
+    Ukrainian = 38,
+    Vietnamese = 39,
+    ChineseSimplified = 40,
+    ChineseTraditional = 41,
+    Unknown = 42,
+};
+
+inline constexpr int32_t DeviceLanguageCount = 43;
+
+// The enumerator's name ("English"); "" for a value outside the enumeration. Also what ToText and
+// Format print for the value.
+std::string_view EnumName(DeviceLanguage language);
+// The value with exactly that name (case-sensitive), or nothing.
+std::optional<DeviceLanguage> ParseDeviceLanguage(std::string_view name);
+
+}  // namespace platform::device
