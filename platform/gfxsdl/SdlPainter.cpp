@@ -113,9 +113,12 @@ void SdlPainter::DropUnusedTextures(const TextureRegistry& textures) {
 void SdlPainter::Paint(const DrawList& list, const TextureRegistry& textures, int width, int height) {
     DropUnusedTextures(textures);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // A list that starts with its own clear needs no clear to black before it.
+    if (list.Commands().empty() || !std::holds_alternative<ClearCommand>(list.Commands().front())) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     const SDL_Rect full{0, 0, width, height};
