@@ -109,7 +109,7 @@ std::shared_ptr<RoutineState> RoutineScheduler::Launch(Component& owner, Routine
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     if (!routine.valid()) return {};
     if (owner.destroyed() || !owner.gameObject() || !owner.gameObject()->activeInHierarchy()) {
-        Log::Error("Coroutine couldn't be started because the the game object '" + owner.name() +
+        Log::Error("Coroutine couldn't be started because the game object '" + owner.name() +
                    "' is inactive!");
         return {};
     }
