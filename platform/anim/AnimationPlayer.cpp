@@ -57,6 +57,10 @@ void AnimationPlayer::Unbind(const std::string& path, const std::string& propert
     setters_.erase({path, property});
 }
 
+bool AnimationPlayer::IsBound(const std::string& path, const std::string& property) const {
+    return setters_.count({path, property}) != 0;
+}
+
 void AnimationPlayer::Play(std::string_view stateName, int layer, float normalizedTime) {
     PlayResolved(StringToHash(stateName), stateName, layer, normalizedTime);
 }

@@ -52,6 +52,7 @@ public:
     // Binds the setter of one property of one target; binding again replaces it.
     void Bind(const std::string& path, const std::string& property, std::function<void(float)> setter);
     void Unbind(const std::string& path, const std::string& property);
+    bool IsBound(const std::string& path, const std::string& property) const;
 
     // Starts (or re-poses) a state on a layer at a normalised time and samples it. Layer -1 means
     // layer 0. With KeepTime a state already current on the layer keeps its time, any other state

@@ -3,6 +3,7 @@
 #include "platform/audio/SdlAudioDevice.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
+#include "platform/runtime/Runtime.h"
 
 namespace platform {
 
@@ -43,6 +44,12 @@ SilentAudioSink* AudioSystem::silentSink() {
 
 void AudioSystem::Update(float deltaTime) {
     if (output_) output_->Update(deltaTime);
+}
+
+void AudioSystem::AttachTo(Runtime& runtime) {
+    Runtime* r = &runtime;
+    runtime.AddLateFrameCallback([this, r] { Update(r->time().unscaledDeltaTime()); });
+    runtime.application().onPause.Subscribe([this](bool paused) { mixer_.SetPaused(paused); });
 }
 
 }  // namespace platform

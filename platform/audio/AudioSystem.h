@@ -4,7 +4,8 @@
 // per frame; the silent sink pulls that frame's audio then, a device pulls on its own.
 //
 // Main() is the process-wide instance used by the audio components; it starts silent. A desktop
-// run calls Main().SetOutput(AudioOutputMode::Auto) once at start-up.
+// run calls Main().SetOutput(AudioOutputMode::Auto) once at start-up, and every run attaches Main()
+// to its runtime (AttachTo).
 #include <memory>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "platform/audio/SilentAudioSink.h"
 
 namespace platform {
+
+class Runtime;
 
 enum class AudioOutputMode { Silent = 0, Device = 1, Auto = 2 };
 
@@ -38,6 +41,10 @@ public:
     SilentAudioSink* silentSink();
 
     void Update(float deltaTime);
+    // Drives this system from a runtime's frame loop: Update with the frame's real (unscaled) time
+    // in the late step, and the mixer paused while the application is paused. The system must
+    // outlive the runtime (Main() does).
+    void AttachTo(Runtime& runtime);
 
 private:
     AudioMixer mixer_;

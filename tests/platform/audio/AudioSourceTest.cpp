@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/runtime/Runtime.h"
+
+using namespace platform;
+
+namespace {
+
+struct SourceOnObject : ::testing::Test {
+    AudioSystem audio{AudioOutputMode::Silent, 44100, 1};  // outlives the runtime
+    Runtime runtime;
+    std::shared_ptr<AudioClip> clip = AudioClip::Create("tone", 1, 22050, std::vector<float>(2205, 0.5f));  // 0.1 s
+
+    void SetUp() override {
+        runtime.Boot();
+        audio.AttachTo(runtime);
+    }
+    SilentAudioSink& sink() { return *audio.silentSink(); }
+};
+
+}  // namespace
+
+TEST_F(SourceOnObject, PlaysThroughTheFrameLoop) {
+    GameObject* host = GameObject::Create("Sound");
+    auto* source = host->AddComponent<AudioSource>(audio);
+    source->SetClip(clip);
+    source->SetVolume(0.5f);
+    source->Play();
+    runtime.StepFrames(20, 0.01f);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_NEAR(static_cast<double>(sink().NonSilentFrames()), 4410.0, 1.0);
+    EXPECT_FLOAT_EQ(sink().Peak(), 0.25f);
+    // One-shots at a volume scale on the same source.
+    sink().Clear();
+    source->PlayOneShot(clip, 0.5f);
+    runtime.StepFrames(20, 0.01f);
+    EXPECT_FLOAT_EQ(sink().Peak(), 0.125f);
+}
+
+TEST_F(SourceOnObject, PlayOnAwakeStartsAtEnableAndDisablingStops) {
+    GameObject* host = GameObject::Create("Sound");
+    host->SetActive(false);
+    auto* source = host->AddComponent<AudioSource>(audio);
+    source->SetClip(clip);
+    source->SetLoop(true);
+    EXPECT_FALSE(source->isPlaying());
+    host->SetActive(true);
+    EXPECT_TRUE(source->isPlaying());
+    runtime.StepFrames(30, 0.01f);
+    EXPECT_TRUE(source->isPlaying());
+    source->SetEnabled(false);
+    EXPECT_FALSE(source->isPlaying());
+    source->playOnAwake = false;
+    source->SetEnabled(true);
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(SourceOnObject, ADisabledSourceRefusesToPlay) {
+    ScopedLogCapture log;
+    GameObject* host = GameObject::Create("Sound");
+    auto* source = host->AddComponent<AudioSource>(audio);
+    source->SetClip(clip);
+    source->SetEnabled(false);
+    source->Play();
+    source->PlayOneShot(clip);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(log->Messages(LogLevel::Warning),
+              (std::vector<std::string>{"Can not play a disabled audio source", "Can not play a disabled audio source"}));
+}
+
+TEST_F(SourceOnObject, ApplicationPauseHoldsTheMixAndDestructionStops) {
+    GameObject* host = GameObject::Create("Sound");
+    auto* source = host->AddComponent<AudioSource>(audio);
+    source->SetClip(clip);
+    source->Play();
+    runtime.SetPaused(true);
+    runtime.StepFrames(20, 0.01f);
+    EXPECT_EQ(sink().Peak(), 0.0f);
+    EXPECT_TRUE(source->isPlaying());
+    runtime.SetPaused(false);
+    runtime.StepFrames(2, 0.01f);
+    EXPECT_GT(sink().Peak(), 0.0f);
+    auto state = source->state();
+    Object::Destroy(host);
+    runtime.Step(0.01f);
+    EXPECT_FALSE(state->isPlaying());
+}
