@@ -1,5 +1,8 @@
 #include "platform/codec/Utf.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 namespace platform::codec {
 
 namespace {
@@ -172,6 +175,41 @@ std::string Utf16LEToUtf8(ByteView bytes) {
     });
     if (bytes.size() % 2 != 0) AppendUtf8(out, ReplacementCharacter);
     return out;
+}
+
+std::string_view StripUtf8Bom(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    return text;
+}
+
+bool IsWhiteSpace(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
+}
+
+std::string TrimWhiteSpace(std::string_view text) {
+    size_t begin = 0, end = 0;
+    bool seen = false;
+    for (size_t pos = 0; pos < text.size();) {
+        size_t start = pos;
+        char32_t c = NextCodePoint(text, pos);
+        if (IsWhiteSpace(c)) continue;
+        if (!seen) begin = start;
+        seen = true;
+        end = pos;
+    }
+    return seen ? std::string(text.substr(begin, end - begin)) : std::string();
+}
+
+char32_t ToUpperInvariant(char32_t c) {
+    if (c < 0x80) return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
+    // The C.UTF-8 locale carries the Unicode case tables and, unlike the process locale, is the same
+    // for every user.
+    static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+    if (!unicode || c > 0x10FFFF) return c;
+    wint_t upper = towupper_l(static_cast<wint_t>(c), unicode);
+    return static_cast<char32_t>(upper);
 }
 
 }  // namespace platform::codec

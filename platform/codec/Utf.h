@@ -37,4 +37,17 @@ Bytes Utf8ToUtf16LE(std::string_view text);
 // An odd trailing byte is an incomplete code unit and becomes U+FFFD.
 std::string Utf16LEToUtf8(ByteView bytes);
 
+// The text without a leading UTF-8 byte-order mark (EF BB BF), if it has one.
+std::string_view StripUtf8Bom(std::string_view text);
+
+// White space as the system's runtime counts it: U+0009-000D, U+0020, U+0085, U+00A0, U+1680,
+// U+2000-200A, U+2028, U+2029, U+202F, U+205F and U+3000.
+bool IsWhiteSpace(char32_t codePoint);
+// The text without that white space at either end (whole characters, never part of one).
+std::string TrimWhiteSpace(std::string_view text);
+
+// The culture-independent upper case of one code point (Unicode simple case mapping: one code point
+// to one, so U+00DF stays U+00DF); code points without an upper case come back unchanged.
+char32_t ToUpperInvariant(char32_t codePoint);
+
 }  // namespace platform::codec

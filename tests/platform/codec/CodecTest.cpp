@@ -90,6 +90,30 @@ TEST(Utf, CodePointIterationSeesWholeCharacters) {
     EXPECT_EQ(out, "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
+TEST(Utf, WhiteSpaceTrimmingUpperCaseAndBom) {
+    // Every character of the runtime's white-space set on both sides; white space inside stays.
+    const std::string space = "\t\n\v\f\r \xC2\x85\xC2\xA0\xE1\x9A\x80\xE2\x80\x80\xE2\x80\x8A"
+                              "\xE2\x80\xA8\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\x9F\xE3\x80\x80";
+    EXPECT_EQ(TrimWhiteSpace(space + "#days \xC2\xA0key" + space), "#days \xC2\xA0key");
+    EXPECT_EQ(TrimWhiteSpace(space), "");
+    // Not white space: U+200B (zero width space), U+FEFF, U+00A1.
+    for (std::string kept : {"\xE2\x80\x8B", "\xEF\xBB\xBF", "\xC2\xA1"}) EXPECT_EQ(TrimWhiteSpace(" " + kept + " "), kept);
+    EXPECT_TRUE(IsWhiteSpace(U'\u3000'));
+    EXPECT_FALSE(IsWhiteSpace(U'\u200B'));
+
+    struct Case {
+        char32_t in, out;
+    };
+    for (Case c : {Case{U'a', U'A'}, Case{U'Z', U'Z'}, Case{U'1', U'1'}, Case{U'\u00E9', U'\u00C9'},
+                   Case{U'\u03B1', U'\u0391'}, Case{U'\u0434', U'\u0414'}, Case{U'\u00DF', U'\u00DF'},
+                   Case{U'\U00010428', U'\U00010400'}, Case{U'\u4E2D', U'\u4E2D'}}) {
+        EXPECT_EQ(ToUpperInvariant(c.in), c.out) << uint32_t(c.in);
+    }
+    EXPECT_EQ(StripUtf8Bom("\xEF\xBB\xBFkey;English"), "key;English");
+    EXPECT_EQ(StripUtf8Bom("key"), "key");
+    EXPECT_EQ(StripUtf8Bom("\xEF\xBB"), "\xEF\xBB");
+}
+
 // ---------------------------------------------------------------- GZip
 
 namespace {
