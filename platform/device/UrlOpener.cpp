@@ -63,8 +63,7 @@ bool UrlOpener::OpenURL(std::string_view url) {
     for (char c : url) {
         auto u = static_cast<unsigned char>(c);
         if (u <= 0x20 || u == 0x7F) {
-            Log::Error("Refused to open the URL " + SafeDescription(url) +
-                       "...: it holds white space or control characters");
+            Log::Error("Refused to open a URL that holds white space or control characters");
             return false;
         }
     }

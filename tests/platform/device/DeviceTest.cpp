@@ -89,6 +89,7 @@ TEST_F(DeviceTest, OnlyHttpAndHttpsUrlsAreOpenedEachAsOneArgument) {
         {"https://example.com/ ;rm -rf ~", false},
         {"https://example.com/\n--help", false},
         {"https://example.com/\t", false},
+        {"https://exa\nmple.com/", false},
         {"ftp://example.com/file", false},
         {"mailto:someone@example.com", false},
         {"http://", false},
@@ -109,6 +110,7 @@ TEST_F(DeviceTest, OnlyHttpAndHttpsUrlsAreOpenedEachAsOneArgument) {
         } else {
             EXPECT_TRUE(calls.empty());
             EXPECT_EQ(log->Count(LogLevel::Error), 1u);
+            for (const auto& m : log->Messages()) EXPECT_EQ(m.find('\n'), std::string::npos) << m;
         }
     }
 }
