@@ -36,6 +36,15 @@ struct SdlWindow::Impl {
     }
 };
 
+bool SdlWindow::HasDisplay() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    const bool real = !name.empty() && name != "dummy" && name != "offscreen" && SDL_GetNumVideoDisplays() > 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return real;
+}
+
 SdlWindow::SdlWindow(const WindowOptions& options, FontCache& fonts) : impl_(std::make_unique<Impl>()) {
     if (options.width < 1 || options.height < 1 || options.width > Image::MaxDimension ||
         options.height > Image::MaxDimension)
@@ -43,6 +52,12 @@ SdlWindow::SdlWindow(const WindowOptions& options, FontCache& fonts) : impl_(std
                                        options.width, options.height));
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw Exception(detail::SdlError("Cannot start the video system"));
     impl_->videoStarted = true;
+    // Without a display SDL falls back to drivers that show nothing; a window there is only
+    // opened when asked for by name (SDL_VIDEODRIVER).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "dummy" || driver == "offscreen") && !(requested && driver == requested))
+        throw Exception(Format("No display to open a window on (video driver: {0})", driver));
     Uint32 flags = SDL_WINDOW_SHOWN;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -25,7 +25,12 @@ struct WindowOptions {
 
 class SdlWindow : public IRenderer {
 public:
-    // Exception (with SDL's reason) when no window can be opened, e.g. without a display;
+    // Whether a window could be shown here: SDL's video system starts on a real (or virtual)
+    // display. The "dummy" and "offscreen" drivers count as no display.
+    static bool HasDisplay();
+
+    // Exception (with SDL's reason) when no window can be opened, e.g. without a display (SDL's
+    // "dummy" and "offscreen" drivers are used only when SDL_VIDEODRIVER names them);
     // ArgumentException for a size outside 1..Image::MaxDimension.
     SdlWindow(const WindowOptions& options, FontCache& fonts);
     ~SdlWindow() override;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/base/Errors.h"
 #include "platform/gfxsdl/SdlWindow.h"
 
 using namespace platform;
@@ -27,11 +28,20 @@ bool HaveDisplay() {
 
 }  // namespace
 
+TEST(SdlWindowWithoutDisplay, SaysSoAndRefusesToOpen) {
+    if (HaveDisplay() || std::getenv("SDL_VIDEODRIVER")) GTEST_SKIP() << "a display or a video driver is set";
+    FontCache fonts;
+    EXPECT_FALSE(SdlWindow::HasDisplay());
+    EXPECT_THROW(SdlWindow(WindowOptions{}, fonts), Exception);
+}
+
 TEST(SdlWindow, ShowsADrawListAndReadsItBack) {
     REQUIRE_DISPLAY();
+    EXPECT_TRUE(SdlWindow::HasDisplay());
     FontCache fonts;
     WindowOptions opt;
     EXPECT_EQ(opt.width, 540);
+    EXPECT_THROW(SdlWindow(WindowOptions{"x", 0, 10}, fonts), ArgumentException);
     EXPECT_EQ(opt.height, 960);
     opt.width = 200;
     opt.height = 300;
