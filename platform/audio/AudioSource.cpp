@@ -6,7 +6,9 @@ namespace platform {
 
 AudioSource::AudioSource() : AudioSource(AudioSystem::Main()) {}
 
-AudioSource::AudioSource(AudioSystem& system) : state_(system.CreateSource()) {}
+AudioSource::AudioSource(AudioSystem& system) : system_(&system), state_(system.CreateSource()) {}
+
+void AudioSource::Awake() { system_->EnsureAttached(); }
 
 bool AudioSource::CanPlay() const {
     if (isActiveAndEnabled()) return true;

@@ -3,7 +3,8 @@
 // an AudioSourceState of its system's mixer (AudioSystem::Main() unless given another one).
 // With `playOnAwake` the clip starts whenever the component is enabled; disabling or destroying the
 // component stops it. Playing a source that is not active and enabled is refused with the warning
-// "Can not play a disabled audio source".
+// "Can not play a disabled audio source". On awaking it attaches its system to the current runtime
+// (AudioSystem::EnsureAttached); the system must outlive its sources (Main() does).
 #include <memory>
 
 #include "platform/audio/AudioSourceState.h"
@@ -45,12 +46,14 @@ public:
 
     const std::shared_ptr<AudioSourceState>& state() const { return state_; }
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
 private:
     bool CanPlay() const;
+    AudioSystem* system_;
     std::shared_ptr<AudioSourceState> state_;
 };
 

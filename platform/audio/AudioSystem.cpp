@@ -46,10 +46,36 @@ void AudioSystem::Update(float deltaTime) {
     if (output_) output_->Update(deltaTime);
 }
 
+namespace {
+
+// Lives inside the runtime's callbacks: when they go, the system is no longer attached to it.
+struct Attachment {
+    std::weak_ptr<Runtime*> slot;
+    Runtime* runtime;
+    ~Attachment() {
+        if (auto s = slot.lock(); s && *s == runtime) *s = nullptr;
+    }
+};
+
+}  // namespace
+
 void AudioSystem::AttachTo(Runtime& runtime) {
-    Runtime* r = &runtime;
-    runtime.AddLateFrameCallback([this, r] { Update(r->time().unscaledDeltaTime()); });
-    runtime.application().onPause.Subscribe([this](bool paused) { mixer_.SetPaused(paused); });
+    if (*attached_ == &runtime) return;
+    *attached_ = &runtime;
+    auto attachment = std::make_shared<Attachment>(attached_, &runtime);
+    AudioSystem* self = this;
+    runtime.AddLateFrameCallback([attachment, self] {
+        auto s = attachment->slot.lock();
+        if (s && *s == attachment->runtime) self->Update(attachment->runtime->time().unscaledDeltaTime());
+    });
+    runtime.application().onPause.Subscribe([attachment, self](bool paused) {
+        auto s = attachment->slot.lock();
+        if (s && *s == attachment->runtime) self->mixer_.SetPaused(paused);
+    });
+}
+
+void AudioSystem::EnsureAttached() {
+    if (Runtime* current = Runtime::Current()) AttachTo(*current);
 }
 
 }  // namespace platform

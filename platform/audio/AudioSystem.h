@@ -4,8 +4,8 @@
 // per frame; the silent sink pulls that frame's audio then, a device pulls on its own.
 //
 // Main() is the process-wide instance used by the audio components; it starts silent. A desktop
-// run calls Main().SetOutput(AudioOutputMode::Auto) once at start-up, and every run attaches Main()
-// to its runtime (AttachTo).
+// run calls Main().SetOutput(AudioOutputMode::Auto) once at start-up. The first audio component of a
+// runtime attaches Main() to it (AttachTo), so the frame loop drives the silent sink.
 #include <memory>
 #include <string>
 
@@ -42,13 +42,19 @@ public:
 
     void Update(float deltaTime);
     // Drives this system from a runtime's frame loop: Update with the frame's real (unscaled) time
-    // in the late step, and the mixer paused while the application is paused. The system must
-    // outlive the runtime (Main() does).
+    // in the late step, and the mixer paused while the application is paused. Attaching to another
+    // runtime leaves the earlier one; the attachment ends by itself when either side is destroyed.
     void AttachTo(Runtime& runtime);
+    // Attaches to the current runtime unless already attached to it (audio components call it).
+    void EnsureAttached();
+    Runtime* attachedRuntime() const { return *attached_; }
 
 private:
     AudioMixer mixer_;
     std::unique_ptr<IAudioOutput> output_;
+    // The runtime that drives this system; shared with the runtime's callbacks, which clear it when
+    // they are destroyed with their runtime and do nothing once this system is gone.
+    std::shared_ptr<Runtime*> attached_ = std::make_shared<Runtime*>(nullptr);
 };
 
 }  // namespace platform

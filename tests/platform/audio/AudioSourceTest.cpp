@@ -17,10 +17,7 @@ struct SourceOnObject : ::testing::Test {
     Runtime runtime;
     std::shared_ptr<AudioClip> clip = AudioClip::Create("tone", 1, 22050, std::vector<float>(2205, 0.5f));  // 0.1 s
 
-    void SetUp() override {
-        runtime.Boot();
-        audio.AttachTo(runtime);
-    }
+    void SetUp() override { runtime.Boot(); }  // the first source attaches the system
     SilentAudioSink& sink() { return *audio.silentSink(); }
 };
 
@@ -90,4 +87,34 @@ TEST_F(SourceOnObject, ApplicationPauseHoldsTheMixAndDestructionStops) {
     Object::Destroy(host);
     runtime.Step(0.01f);
     EXPECT_FALSE(state->isPlaying());
+}
+
+TEST(AudioSystemAttachment, FollowsTheRuntimesThatDriveIt) {
+    AudioSystem audio(AudioOutputMode::Silent, 44100, 1);
+    {
+        Runtime first;
+        first.Boot();
+        GameObject::Create("Sound")->AddComponent<AudioSource>(audio);
+        EXPECT_EQ(audio.attachedRuntime(), &first);
+        first.StepFrames(10, 0.01f);
+        EXPECT_NEAR(static_cast<double>(audio.silentSink()->pulledFrames()), 4410.0, 1.0);
+    }
+    EXPECT_EQ(audio.attachedRuntime(), nullptr);
+    Runtime second;
+    second.Boot();
+    audio.AttachTo(second);
+    audio.AttachTo(second);  // once only
+    second.StepFrames(10, 0.01f);
+    EXPECT_NEAR(static_cast<double>(audio.silentSink()->pulledFrames()), 2 * 4410.0, 1.0);
+    {
+        // A system gone before its runtime leaves callbacks that do nothing.
+        AudioSystem shortLived(AudioOutputMode::Silent, 44100, 1);
+        shortLived.AttachTo(second);
+        EXPECT_EQ(audio.attachedRuntime(), &second);
+    }
+    int64_t before = audio.silentSink()->pulledFrames();
+    second.StepFrames(2, 0.01f);
+    EXPECT_NEAR(static_cast<double>(audio.silentSink()->pulledFrames() - before), 882.0, 1.0);
+    second.SetPaused(true);
+    EXPECT_TRUE(audio.mixer().paused());
 }
