@@ -1,0 +1,121 @@
+#include "app/lib/AppRunner.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+#include "platform/base/Errors.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/runtime/Runtime.h"
+
+namespace tessary::app {
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+extern "C" void OnStopSignal(int) { stopRequested.store(true); }
+
+// Restores the previous signal handlers when the run ends.
+class SignalScope {
+public:
+    SignalScope() {
+        stopRequested.store(false);
+        previousInt_ = std::signal(SIGINT, OnStopSignal);
+        previousTerm_ = std::signal(SIGTERM, OnStopSignal);
+    }
+    ~SignalScope() {
+        std::signal(SIGINT, previousInt_);
+        std::signal(SIGTERM, previousTerm_);
+    }
+
+private:
+    void (*previousInt_)(int);
+    void (*previousTerm_)(int);
+};
+
+bool PrepareFolder(const std::string& path, bool create, const char* what) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (create) fs::create_directories(path, ec);
+    if (ec || !fs::is_directory(path, ec)) {
+        platform::Log::Error(std::string("The ") + what + " '" + path + "' cannot be used" +
+                             (ec ? ": " + ec.message() : std::string(": it is not a folder")));
+        return false;
+    }
+    return true;
+}
+
+// Steps frames until the budget is spent or a quit is asked for.
+void RunFrames(platform::Runtime& runtime, const AppOptions& options) {
+    const float dt = options.dt.value_or(1.0f / 60.0f);
+    auto& app = runtime.application();
+    if (options.frames) {
+        for (int64_t i = 0; i < *options.frames && !app.quitRequested() && !stopRequested.load(); ++i)
+            runtime.Step(dt);
+        return;
+    }
+    // Open-ended: real time paces the frames (a window loop would present here too).
+    using clock = std::chrono::steady_clock;
+    const auto start = clock::now();
+    runtime.time().SetRealtimeSource(
+        [start] { return std::chrono::duration<double>(clock::now() - start).count(); });
+    auto next = clock::now();
+    while (!app.quitRequested() && !stopRequested.load()) {
+        runtime.Step(dt);
+        int fps = app.targetFrameRate() > 0 ? app.targetFrameRate() : 60;
+        next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        if (next < clock::now()) next = clock::now();
+        std::this_thread::sleep_until(next);
+    }
+}
+
+}  // namespace
+
+bool DisplayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+int RunApp(const AppOptions& options, const AppHooks& hooks) {
+    platform::Log::SetMinimumLevel(options.logLevel);
+    if (options.seed) {
+        platform::EngineRandom().Seed(*options.seed);
+        // A different stream for the shared generator, from the same seed.
+        platform::SharedRandom().Seed(*options.seed ^ 0x5DEECE66Dull);
+    }
+    if (!options.dataDir.empty() && !PrepareFolder(options.dataDir, true, "data folder")) return 1;
+    if (!options.contentDir.empty() && !PrepareFolder(options.contentDir, false, "content folder")) return 1;
+
+    if (!options.headless) {
+        if (!DisplayAvailable())
+            platform::Log::Info("No display found: running headless");
+        else
+            platform::Log::Info("No window back end in this build: running headless");
+    }
+
+    SignalScope signals;
+    int exitCode = 0;
+    try {
+        platform::Runtime runtime;
+        if (hooks.beforeBoot) hooks.beforeBoot(runtime, options);
+        runtime.Boot();
+        if (hooks.afterBoot) hooks.afterBoot(runtime, options);
+        RunFrames(runtime, options);
+        platform::Log::Info("Closing after " + std::to_string(runtime.time().frameCount()) + " frames");
+        runtime.Close();
+        exitCode = runtime.application().exitCode();
+    } catch (const std::exception& e) {
+        platform::Log::Exception(e);
+        return 1;
+    }
+    return exitCode;
+}
+
+}  // namespace tessary::app
