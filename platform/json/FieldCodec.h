@@ -20,6 +20,7 @@
 // Write leaves `out` null for "nothing to write"; Read returns false after ctx.Error(...) when the
 // value is skipped (leaving it unchanged), true when it was read. For one field only, pass a
 // FunctionCodec to the record builder instead.
+#include <charconv>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
@@ -49,6 +50,15 @@ public:
     virtual ~FieldCodec() = default;
     virtual void Write(const void* value, Dom& out, WriteContext& ctx) const = 0;
     virtual bool Read(void* value, const Dom& in, ReadContext& ctx) const = 0;
+    // Appends the compact JSON text of the value to `out`; false (nothing appended) for "nothing to
+    // write". The same text as Write followed by JsonText::Dump; the default does exactly that.
+    virtual bool WriteText(const void* value, std::string& out, WriteContext& ctx) const {
+        Dom dom;
+        Write(value, dom, ctx);
+        if (dom.is_null()) return false;
+        JsonText::DumpTo(out, dom);
+        return true;
+    }
 };
 
 // Customisation point (see above). The primary template is empty: no custom codec.
@@ -59,6 +69,14 @@ template <typename V>
 concept HasValueCodec = requires(const V& cv, V& v, Dom& d, const Dom& cd, WriteContext& w, ReadContext& r) {
     ValueCodec<V>::Write(cv, d, w);
     { ValueCodec<V>::Read(v, cd, r) } -> std::convertible_to<bool>;
+};
+
+// A custom codec may also write text directly (faster for large saves):
+//     static bool WriteText(const V& value, std::string& out, WriteContext& ctx);
+// returning false, with nothing appended, for "nothing to write". It must give the same text as Write.
+template <typename V>
+concept HasValueCodecText = HasValueCodec<V> && requires(const V& cv, std::string& s, WriteContext& w) {
+    { ValueCodec<V>::WriteText(cv, s, w) } -> std::convertible_to<bool>;
 };
 
 namespace detail {
@@ -270,6 +288,92 @@ void WriteValue(const V& value, Dom& out, WriteContext& ctx) {
     }
 }
 
+// Appends the compact text of `value` to `out`; false (nothing appended) for "nothing to write".
+// Gives the same text as WriteValue followed by JsonText::Dump.
+template <typename V>
+bool WriteValueText(const V& value, std::string& out, WriteContext& ctx) {
+    if constexpr (HasValueCodecText<V>) {
+        return ValueCodec<V>::WriteText(value, out, ctx);
+    } else if constexpr (HasValueCodec<V>) {
+        Dom dom;
+        ValueCodec<V>::Write(value, dom, ctx);
+        if (dom.is_null()) return false;
+        JsonText::DumpTo(out, dom);
+        return true;
+    } else if constexpr (std::is_same_v<V, bool>) {
+        out.append(value ? "true" : "false");
+        return true;
+    } else if constexpr (detail::PlainInteger<V>) {
+        char buf[24];
+        auto r = std::to_chars(buf, buf + sizeof buf, value);
+        out.append(buf, r.ptr);
+        return true;
+    } else if constexpr (std::is_enum_v<V>) {
+        return WriteValueText(static_cast<std::underlying_type_t<V>>(value), out, ctx);
+    } else if constexpr (std::is_floating_point_v<V>) {
+        if (std::isfinite(value))
+            out.append(JsonText::FloatingText(value));
+        else
+            JsonText::AppendString(out, JsonText::FloatingText(value));
+        return true;
+    } else if constexpr (std::is_same_v<V, std::string>) {
+        JsonText::AppendString(out, value);
+        return true;
+    } else if constexpr (std::is_same_v<V, Dom>) {
+        JsonText::DumpTo(out, value);
+        return true;
+    } else if constexpr (detail::IsOptional<V>::value) {
+        return value ? WriteValueText(*value, out, ctx) : false;
+    } else if constexpr (detail::IsVector<V>::value) {
+        out.push_back('[');
+        bool first = true;
+        for (const auto& item : value) {
+            if (!first) out.push_back(',');
+            first = false;
+            if (!WriteValueText(static_cast<const typename V::value_type&>(item), out, ctx)) out.append("null");
+        }
+        out.push_back(']');
+        return true;
+    } else if constexpr (detail::IsStringMap<V>::value) {
+        out.push_back('{');
+        bool first = true;
+        for (const auto& [key, item] : value) {
+            if (!first) out.push_back(',');
+            first = false;
+            JsonText::AppendString(out, key);
+            out.push_back(':');
+            if (!WriteValueText(item, out, ctx)) out.append("null");
+        }
+        out.push_back('}');
+        return true;
+    } else if constexpr (detail::IsSharedPtr<V>::value) {
+        using T = typename V::element_type;
+        if (!value) return false;
+        reflect::AnyObject object = reflect::AnyObject::From(value, ctx.Registry());
+        if (!object) {
+            if constexpr (reflect::Named<T>)
+                ctx.Error(Format("An object held as {0} has an unregistered type", reflect::TypeName<T>::value));
+            else
+                ctx.Error("An object of an unregistered type is left out");
+            return false;
+        }
+        return WriteObjectText(object.Get(), *object.Type(), ctx.Registry().template Find<std::remove_cv_t<T>>(), out,
+                               ctx);
+    } else if constexpr (std::is_same_v<V, reflect::AnyObject>) {
+        if (!value) return false;
+        return WriteObjectText(value.Get(), *value.Type(), nullptr, out, ctx);
+    } else if constexpr (std::is_class_v<V> && reflect::Named<V>) {
+        const reflect::TypeInfo* type = ctx.Registry().template Find<V>();
+        if (!type) {
+            ctx.Error(Format("Type {0} is not registered", reflect::TypeName<V>::value));
+            return false;
+        }
+        return WriteObjectText(&value, *type, type, out, ctx);
+    } else {
+        static_assert(detail::kAlwaysFalse<V>, "no JSON codec for this type: specialise platform::json::ValueCodec");
+    }
+}
+
 // Reads `value` from `in`; false (reported, value unchanged) when skipped.
 template <typename V>
 bool ReadValue(V& value, const Dom& in, ReadContext& ctx) {
@@ -383,6 +487,9 @@ public:
     }
     bool Read(void* value, const Dom& in, ReadContext& ctx) const override {
         return ReadValue(*static_cast<V*>(value), in, ctx);
+    }
+    bool WriteText(const void* value, std::string& out, WriteContext& ctx) const override {
+        return WriteValueText(*static_cast<const V*>(value), out, ctx);
     }
 };
 

@@ -37,9 +37,14 @@ public:
         WriteRoot(value, out, ctx);
         return out;
     }
+    // The compact text (or the indented one) of `value`: the same text as Dump(ToDom(value)).
     template <typename T>
     static std::string Serialize(const T& value, const WriteOptions& options = {}, bool indented = false) {
-        return JsonText::Dump(ToDom(value, options), indented);
+        if (indented) return JsonText::Dump(ToDom(value, options), true);
+        WriteContext ctx(options);
+        std::string out;
+        if (!WriteRootText(value, out, ctx)) out = "null";
+        return out;
     }
 
     // A new value read from the document. For a record type, a "$type" on the root is honoured when
@@ -101,6 +106,26 @@ private:
             WriteObject(complete, *type, type, out, ctx);
         } else {
             WriteValue(value, out, ctx);
+        }
+    }
+
+    template <typename T>
+    static bool WriteRootText(const T& value, std::string& out, WriteContext& ctx) {
+        if constexpr (detail::IsSharedPtr<T>::value) {
+            return value ? WriteRootText(*value, out, ctx) : false;
+        } else if constexpr (std::is_same_v<T, reflect::AnyObject>) {
+            return value ? WriteObjectText(value.Get(), *value.Type(), value.Type(), out, ctx) : false;
+        } else if constexpr (std::is_class_v<T> && reflect::Named<T> && !HasValueCodec<T>) {
+            const reflect::TypeInfo* type = ctx.Registry().DynamicTypeOf(value);
+            if (!type) {
+                ctx.Error(Format("Type {0} is not registered", reflect::TypeName<T>::value));
+                return false;
+            }
+            const void* complete = &value;
+            if constexpr (std::is_polymorphic_v<T>) complete = dynamic_cast<const void*>(&value);
+            return WriteObjectText(complete, *type, type, out, ctx);
+        } else {
+            return WriteValueText(value, out, ctx);
         }
     }
 

@@ -42,6 +42,8 @@ public:
     // without the quotes of the non-finite strings).
     static std::string FloatText(float value);
     static std::string DoubleText(double value);
+    static std::string FloatingText(float value) { return FloatText(value); }
+    static std::string FloatingText(double value) { return DoubleText(value); }
     static Dom FloatToDom(float value);
     static Dom DoubleToDom(double value);
 

@@ -57,6 +57,39 @@ void WriteObject(const void* object, const reflect::TypeInfo& type, const reflec
     ctx.LeaveObject();
 }
 
+bool WriteObjectText(const void* object, const reflect::TypeInfo& type, const reflect::TypeInfo* declared,
+                     std::string& out, WriteContext& ctx) {
+    if (!ctx.EnterObject()) return false;
+    out.push_back('{');
+    bool first = true;
+    if (ctx.TypeTags() && &type != declared) {
+        out.append("\"$type\":");
+        JsonText::AppendString(out, type.TypeTag());
+        first = false;
+    }
+    const reflect::TypeInfo* owner = nullptr;
+    void* ownerPtr = nullptr;
+    for (const reflect::FieldInfo* field : type.Fields()) {
+        if (!field->codec) continue;
+        if (field->declaringType != owner) {
+            owner = field->declaringType;
+            ownerPtr = type.CastTo(const_cast<void*>(object), owner->CppType());
+        }
+        if (!ownerPtr) continue;
+        size_t mark = out.size();
+        if (!first) out.push_back(',');
+        JsonText::AppendString(out, field->name);
+        out.push_back(':');
+        if (field->codec->WriteText(field->Address(ownerPtr), out, ctx))
+            first = false;
+        else
+            out.resize(mark);
+    }
+    out.push_back('}');
+    ctx.LeaveObject();
+    return true;
+}
+
 bool ReadFields(void* object, const reflect::TypeInfo& type, const Dom& in, ReadContext& ctx) {
     if (!in.is_object())
         return ctx.Error(Format("Unexpected {0} where an object of type {1} was expected", DescribeValue(in),

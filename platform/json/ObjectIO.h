@@ -16,6 +16,11 @@ namespace platform::json {
 void WriteObject(const void* object, const reflect::TypeInfo& type, const reflect::TypeInfo* declared, Dom& out,
                  WriteContext& ctx);
 
+// The same as WriteObject followed by JsonText::Dump, appending the compact text to `out`; false
+// (nothing appended) when the object is left out.
+bool WriteObjectText(const void* object, const reflect::TypeInfo& type, const reflect::TypeInfo* declared,
+                     std::string& out, WriteContext& ctx);
+
 // Appends the fields of `object` to the JSON object `out` (no "$type").
 void WriteFields(const void* object, const reflect::TypeInfo& type, Dom& out, WriteContext& ctx);
 

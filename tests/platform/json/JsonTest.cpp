@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/base/Log.h"
@@ -524,4 +525,39 @@ TEST_F(JsonFixture, IndentedForm) {
     Holder h;
     Dom dom = Json::ToDom(h, write);
     EXPECT_NE(Json::Dump(dom, true).find("\"list\": [],"), std::string::npos);
+}
+
+TEST_F(JsonFixture, TextWriterAndDocumentGiveTheSameText) {
+    Holder h;
+    auto c = std::make_shared<Circle>();
+    c->name = "tab\there \xF0\x9F\x98\x80";
+    h.main = c;
+    h.note = "";
+    h.list = {-1, 0, 2147483647};
+    h.shapes = {nullptr, c, std::make_shared<Shape>()};
+    Wallet w;
+    w.counts = {{"k", 1}};
+    w.any = platform::reflect::AnyObject::From(std::make_shared<Circle>(), registry);
+    EXPECT_EQ(Json::Serialize(h, write), Json::Dump(Json::ToDom(h, write)));
+    EXPECT_EQ(Json::Serialize(w, write), Json::Dump(Json::ToDom(w, write)));
+    WriteOptions plain = write;
+    plain.typeTags = false;
+    EXPECT_EQ(Json::Serialize(h, plain), Json::Dump(ToPlainJson(h, write)));
+
+    // Floats: the document stores the double nearest to the float's shortest text; both paths must
+    // print the same digits for every float. Walk a spread of bit patterns.
+    Numbers n;
+    uint32_t bits = 0x9E3779B9u;
+    int mismatches = 0;
+    for (int i = 0; i < 200000 && mismatches < 5; ++i) {
+        bits = bits * 1664525u + 1013904223u;
+        std::memcpy(&n.f, &bits, sizeof n.f);
+        std::string direct = JsonText::FloatText(n.f);
+        std::string viaDom = Json::Dump(JsonText::FloatToDom(n.f));
+        if (!std::isfinite(n.f)) direct = "\"" + direct + "\"";
+        if (direct != viaDom) {
+            ++mismatches;
+            ADD_FAILURE() << direct << " vs " << viaDom;
+        }
+    }
 }
