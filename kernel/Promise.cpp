@@ -1,0 +1,332 @@
+#include "kernel/Promise.h"
+
+#include <mutex>
+#include <utility>
+
+#include "kernel/Dispatcher.h"
+#include "platform/base/Format.h"
+#include "platform/base/Log.h"
+
+namespace vantor::core {
+
+namespace {
+
+struct ValuelessPool {
+    std::mutex locker;
+    std::vector<Promise<>*> pool;
+};
+
+// Never destroyed: promises released during static destruction still find their pool.
+ValuelessPool& Pool() {
+    static ValuelessPool* pool = new ValuelessPool();
+    return *pool;
+}
+
+}  // namespace
+
+// Runs while a promise walks one of its callback lists. At the end of a settle walk the lists are
+// dropped (a settled promise never walks them again), unless a Dispose re-armed the promise
+// meanwhile; a reclaim asked for during the walk happens once the outermost walk is over.
+class Promise<void>::WalkScope {
+public:
+    WalkScope(Promise& p, bool settling) : p_(p), generation_(p.generation), settling_(settling) {
+        ++p_.walkDepth;
+    }
+    ~WalkScope() {
+        if (settling_ && p_.generation == generation_) p_.ClearCallbacks();
+        if (--p_.walkDepth == 0 && p_.reclaimPending) p_.Reclaim();
+    }
+    bool Current() const { return p_.generation == generation_; }
+
+private:
+    Promise& p_;
+    std::uint32_t generation_;
+    bool settling_;
+};
+
+Promise<void>::Promise() : id(detail::NextPromiseId()) {
+    doneActions.reserve(ACTIONS_CAPACITY);
+    progressActions.reserve(ACTIONS_CAPACITY);
+    failActions.reserve(ACTIONS_CAPACITY);
+}
+
+void Promise<void>::Init() {
+    auto& p = Pool();
+    std::lock_guard guard(p.locker);
+    for (int i = 0; i < POOL_CAPACITY; ++i) p.pool.push_back(new Promise());
+}
+
+std::shared_ptr<Promise<>> Promise<void>::Create() {
+    Promise* promise = nullptr;
+    {
+        auto& p = Pool();
+        std::lock_guard guard(p.locker);
+        if (!p.pool.empty()) {
+            promise = p.pool.back();
+            p.pool.pop_back();
+        }
+    }
+    if (!promise) promise = new Promise();
+    return detail::HandOut(promise);
+}
+
+std::shared_ptr<IPromise<>> Promise<void>::Resolved() {
+    static std::shared_ptr<Promise>* resolvedPromise = new std::shared_ptr<Promise>(Create());
+    auto& promise = *resolvedPromise;
+    if (promise->state != PromiseState::Resolved) promise->Resolve();
+    return promise;
+}
+
+std::shared_ptr<IPromise<>> Promise<void>::Rejected(std::exception_ptr exception) {
+    auto promise = Create();
+    promise->Reject(std::move(exception), false);
+    return promise;
+}
+
+std::shared_ptr<IPromise<>> Promise<void>::All(const std::vector<std::shared_ptr<IPromise<>>>& promises,
+                                               ProgressAction progress) {
+    const int total = static_cast<int>(promises.size());
+    if (total == 0) return Resolved();
+    detail::RequireNoNullPromise(promises);
+    struct Shared {
+        int current = 0;
+        int total = 0;
+        std::shared_ptr<Promise> result;
+        ProgressAction progress;
+    };
+    auto shared = std::make_shared<Shared>();
+    shared->total = total;
+    shared->result = Create();
+    shared->progress = std::move(progress);
+    auto result = shared->result;
+    for (const auto& input : promises) {
+        input
+            ->Then([shared] {
+                shared->current++;
+                if (shared->progress)
+                    shared->progress(static_cast<float>(shared->current) / static_cast<float>(shared->total));
+                if (shared->current >= shared->total && shared->result->state == PromiseState::Pending)
+                    shared->result->Resolve();
+            })
+            ->Catch([shared](const std::exception_ptr& e) {
+                if (shared->result->state == PromiseState::Pending) shared->result->Reject(e);
+            });
+    }
+    return result;
+}
+
+std::shared_ptr<IPromise<>> Promise<void>::Race(const std::vector<std::shared_ptr<IPromise<>>>& promises) {
+    detail::RequireNoNullPromise(promises);
+    auto result = Create();
+    for (const auto& input : promises) {
+        input
+            ->Then([result] {
+                if (result->state == PromiseState::Pending) result->Resolve();
+            })
+            ->Catch([result](const std::exception_ptr& e) {
+                if (result->state == PromiseState::Pending) result->Reject(e);
+            });
+    }
+    return result;
+}
+
+void Promise<void>::Resolve() {
+    if (state != PromiseState::Pending) {
+        platform::Log::Error(platform::Format("Trying to resolve promise with state: {0}", state));
+        return;
+    }
+    state = PromiseState::Resolved;
+    WalkScope walk(*this, true);
+    for (std::size_t i = 0; i < doneActions.size() && walk.Current(); ++i) {
+        DoneEntry entry = std::move(doneActions[i]);
+        if (entry.action) entry.action();
+        if (entry.forward) entry.forward->Resolve();
+    }
+}
+
+void Promise<void>::ResolveOnMainThread() {
+    Dispatcher::RunOnMainThread([self = weakSelf.lock()] { self->Resolve(); });
+}
+
+void Promise<void>::Reject(std::exception_ptr exception_, bool waitForMainThread) {
+    if (waitForMainThread && !Dispatcher::IsOnMainThread()) {
+        Dispatcher::RunOnMainThread([self = weakSelf.lock(), e = std::move(exception_)] { self->Reject(e, false); });
+        return;
+    }
+    if (state != PromiseState::Pending) {
+        platform::Log::Error(platform::Format("Trying to reject promise with state: {0}", state));
+        return;
+    }
+    exception = std::move(exception_);
+    state = PromiseState::Rejected;
+    WalkScope walk(*this, true);
+    for (std::size_t i = 0; i < failActions.size() && walk.Current(); ++i) {
+        FailEntry entry = std::move(failActions[i]);
+        if (entry.action) entry.action(exception);
+        if (entry.always) entry.always();
+        if (entry.forward) entry.forward->Reject(exception);
+    }
+}
+
+void Promise<void>::ReportProgress(float value) {
+    if (state != PromiseState::Pending) {
+        platform::Log::Error(platform::Format("Trying to report progress on promise with state: {0}", state));
+        return;
+    }
+    progress = value;
+    WalkScope walk(*this, false);
+    for (std::size_t i = 0; i < progressActions.size() && walk.Current(); ++i) {
+        // A copy: the entry stays registered for later reports.
+        ProgressEntry entry = progressActions[i];
+        if (entry.action) entry.action(value);
+        if (entry.forward) entry.forward->ReportProgress(value);
+    }
+}
+
+Promise<>& Promise<void>::Done(Action action) {
+    switch (state) {
+        case PromiseState::Pending: doneActions.push_back({std::move(action), nullptr}); break;
+        case PromiseState::Resolved:
+            if (action) action();
+            break;
+        case PromiseState::Rejected: break;
+    }
+    return *this;
+}
+
+Promise<>& Promise<void>::Progress(ProgressAction action) {
+    switch (state) {
+        case PromiseState::Pending: progressActions.push_back({std::move(action), nullptr}); break;
+        case PromiseState::Resolved:
+            if (action) action(progress);
+            break;
+        case PromiseState::Rejected: break;
+    }
+    return *this;
+}
+
+Promise<>& Promise<void>::Catch(FailAction action) {
+    switch (state) {
+        case PromiseState::Pending: failActions.push_back({std::move(action), nullptr, nullptr}); break;
+        case PromiseState::Resolved: break;
+        case PromiseState::Rejected:
+            if (action) action(exception);
+            break;
+    }
+    return *this;
+}
+
+Promise<>& Promise<void>::Always(Action action) {
+    if (state == PromiseState::Pending) {
+        doneActions.push_back({action, nullptr});
+        failActions.push_back({nullptr, std::move(action), nullptr});
+    } else if (action) {
+        action();
+    }
+    return *this;
+}
+
+std::shared_ptr<IPromise<>> Promise<void>::Then(Action onSuccess, FailAction onError) {
+    auto p = Create();
+    switch (state) {
+        case PromiseState::Pending:
+            progressActions.push_back({nullptr, p});
+            doneActions.push_back({std::move(onSuccess), p});
+            failActions.push_back({std::move(onError), nullptr, p});
+            break;
+        case PromiseState::Resolved:
+            p->ReportProgress(progress);
+            if (onSuccess) onSuccess();
+            p->Resolve();
+            break;
+        case PromiseState::Rejected:
+            if (onError) onError(exception);
+            p->Reject(exception);
+            break;
+    }
+    return p;
+}
+
+Promise<>& Promise<void>::Channel(std::shared_ptr<Promise> otherPromise) {
+    switch (state) {
+        case PromiseState::Pending:
+            progressActions.push_back({nullptr, otherPromise});
+            doneActions.push_back({nullptr, otherPromise});
+            failActions.push_back({nullptr, nullptr, std::move(otherPromise)});
+            break;
+        case PromiseState::Resolved:
+            if (otherPromise) {
+                otherPromise->ReportProgress(progress);
+                otherPromise->Resolve();
+            }
+            break;
+        case PromiseState::Rejected:
+            if (otherPromise) otherPromise->Reject(exception);
+            break;
+    }
+    return *this;
+}
+
+void Promise<void>::ClearCallbacks() noexcept {
+    // Take the entries out first: destroying a callback may release other promises, or even
+    // register on this one, and must not meet a half-cleared list. The room is kept for reuse.
+    std::vector<DoneEntry> done;
+    std::vector<FailEntry> fail;
+    std::vector<ProgressEntry> prog;
+    done.swap(doneActions);
+    fail.swap(failActions);
+    prog.swap(progressActions);
+    done.clear();
+    fail.clear();
+    prog.clear();
+    if (doneActions.empty()) doneActions.swap(done);
+    if (failActions.empty()) failActions.swap(fail);
+    if (progressActions.empty()) progressActions.swap(prog);
+}
+
+void Promise<void>::Dispose() {
+    ++generation;
+    progress = 0.0f;
+    ClearCallbacks();
+    state = PromiseState::Pending;
+    exception = nullptr;
+}
+
+void Promise<void>::OnLastReferenceReleased() noexcept {
+    if (walkDepth > 0) {
+        reclaimPending = true;
+        return;
+    }
+    Reclaim();
+}
+
+void Promise<void>::Reclaim() noexcept {
+    reclaimPending = false;
+    weakSelf.reset();
+    Dispose();
+    auto& p = Pool();
+    std::lock_guard guard(p.locker);
+    id = detail::NextPromiseId();
+    p.pool.push_back(this);
+}
+
+int Promise<void>::PoolCount() {
+    auto& p = Pool();
+    std::lock_guard guard(p.locker);
+    return static_cast<int>(p.pool.size());
+}
+
+void Promise<void>::ClearPool() {
+    std::vector<Promise*> idle;
+    {
+        auto& p = Pool();
+        std::lock_guard guard(p.locker);
+        idle.swap(p.pool);
+    }
+    for (Promise* promise : idle) {
+        // A control block still alive inside the object (an outliving weak_ptr) keeps it allocated.
+        if (!promise->controlBlock.inUse.load()) delete promise;
+    }
+}
+
+}  // namespace vantor::core

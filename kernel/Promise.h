@@ -1,0 +1,165 @@
+#pragma once
+// The value-less promise, Promise<> (Promise<void>). It settles once, runs its callbacks
+// synchronously in registration order on the settling thread, and is pooled: a promise that nobody
+// holds any more is reset, takes a new Id and goes back to the pool, from which Create hands it out.
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "kernel/IPromise.h"
+#include "kernel/PromisePooling.h"
+
+namespace vantor::core {
+
+template <>
+class Promise<void> final : public IPromise<void> {
+public:
+    static constexpr int POOL_CAPACITY = 8;
+    static constexpr int ACTIONS_CAPACITY = 2;
+
+    // Puts POOL_CAPACITY newly constructed promises into the pool (start-up hook).
+    static void Init();
+    // A Pending promise, from the pool when it holds one.
+    static std::shared_ptr<Promise> Create();
+    // The one shared resolved promise (resolved again first when somebody reset it).
+    static std::shared_ptr<IPromise<>> Resolved();
+    static std::shared_ptr<IPromise<>> Rejected(std::exception_ptr exception);
+
+    // Resolves once every input resolved; rejects at the first failure. `progress` receives the
+    // share of inputs resolved so far.
+    static std::shared_ptr<IPromise<>> All(const std::vector<std::shared_ptr<IPromise<>>>& promises,
+                                           ProgressAction progress = nullptr);
+    template <typename T>
+    static std::shared_ptr<IPromise<>> All(const std::vector<std::shared_ptr<IPromise<T>>>& promises,
+                                           ProgressAction progress = nullptr);
+    // Settles as the first input to settle does; with no inputs it never settles.
+    static std::shared_ptr<IPromise<>> Race(const std::vector<std::shared_ptr<IPromise<>>>& promises);
+    template <typename T>
+    static std::shared_ptr<IPromise<>> Race(const std::vector<std::shared_ptr<IPromise<T>>>& promises);
+
+    void Resolve();
+    // Always posts Resolve() to the dispatcher, even on the main thread.
+    void ResolveOnMainThread();
+    void Reject(std::exception_ptr exception, bool waitForMainThread = false);
+    void ReportProgress(float progress);
+
+    Promise& Done(Action action) override;
+    Promise& Progress(ProgressAction action) override;
+    Promise& Catch(FailAction action) override;
+    Promise& Always(Action action) override;
+    std::shared_ptr<IPromise<>> Then(Action onSuccess = nullptr, FailAction onError = nullptr) override;
+    Promise& Channel(std::shared_ptr<Promise> otherPromise) override;
+
+    int Id() const override { return id; }
+    PromiseState CurrentState() const override { return state; }
+    const std::exception_ptr& GetException() const { return exception; }
+
+    // Back to Pending with no callbacks, no failure and progress 0; keeps its Id and stays out of
+    // the pool.
+    void Dispose();
+
+    // How many idle promises the pool holds; and emptying it (between test cases).
+    static int PoolCount();
+    static void ClearPool();
+
+    Promise(const Promise&) = delete;
+    Promise& operator=(const Promise&) = delete;
+
+private:
+    template <typename>
+    friend class Promise;
+    template <typename>
+    friend struct detail::Reclaimer;
+    template <typename P>
+    friend std::shared_ptr<P> detail::HandOut(P*);
+
+    struct DoneEntry {
+        Action action;
+        std::shared_ptr<Promise> forward;  // resolved after `action`
+    };
+    struct FailEntry {
+        FailAction action;
+        Action always;                     // the failure side of an Always callback
+        std::shared_ptr<Promise> forward;  // rejected after `action`
+    };
+    struct ProgressEntry {
+        ProgressAction action;
+        std::shared_ptr<Promise> forward;
+    };
+    class WalkScope;
+
+    Promise();
+    ~Promise() override = default;
+
+    void OnLastReferenceReleased() noexcept;
+    void Reclaim() noexcept;
+    void ClearCallbacks() noexcept;
+
+    std::vector<DoneEntry> doneActions;
+    std::vector<ProgressEntry> progressActions;
+    std::vector<FailEntry> failActions;
+    PromiseState state = PromiseState::Pending;
+    std::exception_ptr exception;
+    float progress = 0.0f;
+    int id;
+
+    // Walk bookkeeping: a reclaim asked for while callbacks run waits for the walk to end, and a
+    // Dispose during a walk stops it (the generation changes).
+    int walkDepth = 0;
+    bool reclaimPending = false;
+    std::uint32_t generation = 0;
+    std::weak_ptr<Promise> weakSelf;
+    detail::ControlBlockSlot controlBlock;
+};
+
+template <typename T>
+std::shared_ptr<IPromise<>> Promise<void>::All(const std::vector<std::shared_ptr<IPromise<T>>>& promises,
+                                               ProgressAction progress) {
+    const int total = static_cast<int>(promises.size());
+    if (total == 0) return Resolved();
+    detail::RequireNoNullPromise(promises);
+    struct Shared {
+        int current = 0;
+        int total = 0;
+        std::shared_ptr<Promise> result;
+        ProgressAction progress;
+    };
+    auto shared = std::make_shared<Shared>();
+    shared->total = total;
+    shared->result = Create();
+    shared->progress = std::move(progress);
+    auto result = shared->result;
+    for (const auto& input : promises) {
+        input->Then([shared](const T&) {
+                 shared->current++;
+                 if (shared->progress)
+                     shared->progress(static_cast<float>(shared->current) / static_cast<float>(shared->total));
+                 if (shared->current == shared->total && shared->result->CurrentState() == PromiseState::Pending)
+                     shared->result->Resolve();
+             })
+            ->Catch([shared](const std::exception_ptr& e) {
+                if (shared->result->CurrentState() == PromiseState::Pending) shared->result->Reject(e);
+            });
+    }
+    return result;
+}
+
+template <typename T>
+std::shared_ptr<IPromise<>> Promise<void>::Race(const std::vector<std::shared_ptr<IPromise<T>>>& promises) {
+    detail::RequireNoNullPromise(promises);
+    auto result = Create();
+    for (const auto& input : promises) {
+        input->Then([result](const T&) {
+                 if (result->CurrentState() == PromiseState::Pending) result->Resolve();
+             })
+            ->Catch([result](const std::exception_ptr& e) {
+                if (result->CurrentState() == PromiseState::Pending) result->Reject(e);
+            });
+    }
+    return result;
+}
+
+}  // namespace vantor::core
+
+#include "kernel/TypedPromise.h"

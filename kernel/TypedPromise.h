@@ -1,0 +1,393 @@
+#pragma once
+// The promise that settles with a value, Promise<T>. It follows the value-less promise's rules;
+// besides, every rejection writes its failure to the engine log, Resolve and Reject can hand over
+// to the main thread, Then answers a value-less promise, and each T has a pool of its own (one lock
+// guards all of them).
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "kernel/Dispatcher.h"
+#include "kernel/IPromise.h"
+#include "kernel/Promise.h"
+#include "kernel/PromiseLock.h"
+#include "kernel/PromisePooling.h"
+#include "platform/base/Format.h"
+#include "platform/base/Log.h"
+
+namespace vantor::core {
+
+template <typename T>
+class Promise final : public IPromise<T> {
+public:
+    static constexpr int POOL_CAPACITY = 8;
+    static constexpr int ACTIONS_CAPACITY = 2;
+
+    static std::shared_ptr<Promise> Create();
+    // A new promise, already resolved with `result`, on every call.
+    static std::shared_ptr<IPromise<T>> Resolved(T result);
+    static std::shared_ptr<IPromise<T>> Rejected(std::exception_ptr exception);
+    // Settles as the first input to settle does, with its value.
+    static std::shared_ptr<IPromise<T>> Race(const std::vector<std::shared_ptr<IPromise<T>>>& promises);
+
+    void Resolve(T result, bool waitForMainThread = false);
+    void Reject(std::exception_ptr exception, bool waitForMainThread = false);
+    void ReportProgress(float progress);
+
+    Promise& Done(ActionOf<T> action) override;
+    Promise& Progress(ProgressAction action) override;
+    Promise& Catch(FailAction action) override;
+    Promise& Always(ActionOf<T> action) override;
+    std::shared_ptr<IPromise<>> Then(ActionOf<T> onSuccess = nullptr, FailAction onError = nullptr) override;
+    Promise& Channel(std::shared_ptr<Promise> otherPromise) override;
+
+    int Id() const override { return id; }
+    PromiseState CurrentState() const override { return state; }
+    const std::exception_ptr& GetException() const { return exception; }
+    // The value while Resolved; the empty value of T otherwise.
+    const T& Result() const { return result; }
+
+    void Dispose();
+
+    static int PoolCount();
+    static void ClearPool();
+
+    Promise(const Promise&) = delete;
+    Promise& operator=(const Promise&) = delete;
+
+private:
+    template <typename>
+    friend struct detail::Reclaimer;
+    template <typename P>
+    friend std::shared_ptr<P> detail::HandOut(P*);
+
+    struct DoneEntry {
+        ActionOf<T> action;
+        std::shared_ptr<Promise<>> then;  // resolved after `action`
+        std::shared_ptr<Promise> channel; // resolved with the value
+    };
+    struct FailEntry {
+        FailAction action;
+        ActionOf<T> always;  // the failure side of an Always callback: called with the empty value
+        std::shared_ptr<Promise<>> then;
+        std::shared_ptr<Promise> channel;
+    };
+    struct ProgressEntry {
+        ProgressAction action;
+        std::shared_ptr<Promise<>> then;
+        std::shared_ptr<Promise> channel;
+    };
+
+    class WalkScope {
+    public:
+        WalkScope(Promise& p, bool settling) : p_(p), generation_(p.generation), settling_(settling) {
+            ++p_.walkDepth;
+        }
+        ~WalkScope() {
+            if (settling_ && p_.generation == generation_) p_.ClearCallbacks();
+            if (--p_.walkDepth == 0 && p_.reclaimPending) p_.Reclaim();
+        }
+        bool Current() const { return p_.generation == generation_; }
+
+    private:
+        Promise& p_;
+        std::uint32_t generation_;
+        bool settling_;
+    };
+
+    struct TypedPool {
+        std::vector<Promise*> pool;
+        TypedPool() { pool.reserve(POOL_CAPACITY); }
+    };
+    // Made on first use of T and never destroyed.
+    static TypedPool& Pool() {
+        static TypedPool* pool = new TypedPool();
+        return *pool;
+    }
+
+    Promise() : id(detail::NextPromiseId()) {
+        doneActions.reserve(ACTIONS_CAPACITY);
+        progressActions.reserve(ACTIONS_CAPACITY);
+        failActions.reserve(ACTIONS_CAPACITY);
+    }
+    ~Promise() override = default;
+
+    void OnLastReferenceReleased() noexcept {
+        if (walkDepth > 0) {
+            reclaimPending = true;
+            return;
+        }
+        Reclaim();
+    }
+    void Reclaim() noexcept;
+    void ClearCallbacks() noexcept;
+
+    std::vector<DoneEntry> doneActions;
+    std::vector<ProgressEntry> progressActions;
+    std::vector<FailEntry> failActions;
+    PromiseState state = PromiseState::Pending;
+    std::exception_ptr exception;
+    T result{};
+    float progress = 0.0f;
+    int id;
+
+    int walkDepth = 0;
+    bool reclaimPending = false;
+    std::uint32_t generation = 0;
+    std::weak_ptr<Promise> weakSelf;
+    detail::ControlBlockSlot controlBlock;
+};
+
+template <typename T>
+std::shared_ptr<Promise<T>> Promise<T>::Create() {
+    Promise* promise = nullptr;
+    {
+        std::lock_guard guard(PromiseLock::Locker());
+        auto& pool = Pool().pool;
+        if (!pool.empty()) {
+            promise = pool.back();
+            pool.pop_back();
+        }
+    }
+    if (!promise) promise = new Promise();
+    return detail::HandOut(promise);
+}
+
+template <typename T>
+std::shared_ptr<IPromise<T>> Promise<T>::Resolved(T value) {
+    auto promise = Create();
+    promise->Resolve(std::move(value), false);
+    return promise;
+}
+
+template <typename T>
+std::shared_ptr<IPromise<T>> Promise<T>::Rejected(std::exception_ptr e) {
+    auto promise = Create();
+    promise->Reject(std::move(e), false);
+    return promise;
+}
+
+template <typename T>
+std::shared_ptr<IPromise<T>> Promise<T>::Race(const std::vector<std::shared_ptr<IPromise<T>>>& promises) {
+    detail::RequireNoNullPromise(promises);
+    auto outcome = Create();
+    for (const auto& input : promises) {
+        input
+            ->Then([outcome](const T& value) {
+                if (outcome->state == PromiseState::Pending) outcome->Resolve(value);
+            })
+            ->Catch([outcome](const std::exception_ptr& e) {
+                if (outcome->state == PromiseState::Pending) outcome->Reject(e);
+            });
+    }
+    return outcome;
+}
+
+template <typename T>
+void Promise<T>::Resolve(T value, bool waitForMainThread) {
+    if (waitForMainThread && !Dispatcher::IsOnMainThread()) {
+        Dispatcher::RunOnMainThread(
+            [self = weakSelf.lock(), v = std::move(value)]() mutable { self->Resolve(std::move(v), false); });
+        return;
+    }
+    if (state != PromiseState::Pending) {
+        platform::Log::Error(platform::Format("Trying to resolve promise with state: {0}", state));
+        return;
+    }
+    state = PromiseState::Resolved;
+    result = std::move(value);
+    WalkScope walk(*this, true);
+    for (std::size_t i = 0; i < doneActions.size() && walk.Current(); ++i) {
+        DoneEntry entry = std::move(doneActions[i]);
+        if (entry.action) entry.action(result);
+        if (entry.then) entry.then->Resolve();
+        if (entry.channel) entry.channel->Resolve(result, false);
+    }
+}
+
+template <typename T>
+void Promise<T>::Reject(std::exception_ptr e, bool waitForMainThread) {
+    if (waitForMainThread && !Dispatcher::IsOnMainThread()) {
+        Dispatcher::RunOnMainThread([self = weakSelf.lock(), e = std::move(e)] { self->Reject(e, false); });
+        return;
+    }
+    if (state != PromiseState::Pending) {
+        platform::Log::Error(platform::Format("Trying to reject promise with state: {0}", state));
+        return;
+    }
+    platform::Log::Exception(e);
+    exception = std::move(e);
+    state = PromiseState::Rejected;
+    WalkScope walk(*this, true);
+    for (std::size_t i = 0; i < failActions.size() && walk.Current(); ++i) {
+        FailEntry entry = std::move(failActions[i]);
+        if (entry.action) entry.action(exception);
+        if (entry.always) entry.always(T{});
+        if (entry.then) entry.then->Reject(exception);
+        if (entry.channel) entry.channel->Reject(exception, false);
+    }
+}
+
+template <typename T>
+void Promise<T>::ReportProgress(float value) {
+    if (state != PromiseState::Pending) {
+        platform::Log::Error(platform::Format("Trying to report progress on promise with state {0}", state));
+        return;
+    }
+    progress = value;
+    WalkScope walk(*this, false);
+    for (std::size_t i = 0; i < progressActions.size() && walk.Current(); ++i) {
+        ProgressEntry entry = progressActions[i];
+        if (entry.action) entry.action(value);
+        if (entry.then) entry.then->ReportProgress(value);
+        if (entry.channel) entry.channel->ReportProgress(value);
+    }
+}
+
+template <typename T>
+Promise<T>& Promise<T>::Done(ActionOf<T> action) {
+    switch (state) {
+        case PromiseState::Pending: doneActions.push_back({std::move(action), nullptr, nullptr}); break;
+        case PromiseState::Resolved:
+            if (action) action(result);
+            break;
+        case PromiseState::Rejected: break;
+    }
+    return *this;
+}
+
+template <typename T>
+Promise<T>& Promise<T>::Progress(ProgressAction action) {
+    switch (state) {
+        case PromiseState::Pending: progressActions.push_back({std::move(action), nullptr, nullptr}); break;
+        case PromiseState::Resolved:
+            if (action) action(progress);
+            break;
+        case PromiseState::Rejected: break;
+    }
+    return *this;
+}
+
+template <typename T>
+Promise<T>& Promise<T>::Catch(FailAction action) {
+    switch (state) {
+        case PromiseState::Pending: failActions.push_back({std::move(action), nullptr, nullptr, nullptr}); break;
+        case PromiseState::Resolved: break;
+        case PromiseState::Rejected:
+            if (action) action(exception);
+            break;
+    }
+    return *this;
+}
+
+template <typename T>
+Promise<T>& Promise<T>::Always(ActionOf<T> action) {
+    if (state == PromiseState::Pending) {
+        failActions.push_back({nullptr, action, nullptr, nullptr});
+        doneActions.push_back({std::move(action), nullptr, nullptr});
+    } else if (action) {
+        action(result);
+    }
+    return *this;
+}
+
+template <typename T>
+std::shared_ptr<IPromise<>> Promise<T>::Then(ActionOf<T> onSuccess, FailAction onError) {
+    auto p = Promise<>::Create();
+    switch (state) {
+        case PromiseState::Pending:
+            progressActions.push_back({nullptr, p, nullptr});
+            doneActions.push_back({std::move(onSuccess), p, nullptr});
+            failActions.push_back({std::move(onError), nullptr, p, nullptr});
+            break;
+        case PromiseState::Resolved:
+            p->ReportProgress(progress);
+            if (onSuccess) onSuccess(result);
+            p->Resolve();
+            break;
+        case PromiseState::Rejected:
+            if (onError) onError(exception);
+            p->Reject(exception);
+            break;
+    }
+    return p;
+}
+
+template <typename T>
+Promise<T>& Promise<T>::Channel(std::shared_ptr<Promise> otherPromise) {
+    switch (state) {
+        case PromiseState::Pending:
+            progressActions.push_back({nullptr, nullptr, otherPromise});
+            doneActions.push_back({nullptr, nullptr, otherPromise});
+            failActions.push_back({nullptr, nullptr, nullptr, std::move(otherPromise)});
+            break;
+        case PromiseState::Resolved:
+            if (otherPromise) {
+                otherPromise->ReportProgress(progress);
+                otherPromise->Resolve(result, false);
+            }
+            break;
+        case PromiseState::Rejected:
+            if (otherPromise) otherPromise->Reject(exception, false);
+            break;
+    }
+    return *this;
+}
+
+template <typename T>
+void Promise<T>::ClearCallbacks() noexcept {
+    std::vector<DoneEntry> done;
+    std::vector<FailEntry> fail;
+    std::vector<ProgressEntry> prog;
+    done.swap(doneActions);
+    fail.swap(failActions);
+    prog.swap(progressActions);
+    done.clear();
+    fail.clear();
+    prog.clear();
+    if (doneActions.empty()) doneActions.swap(done);
+    if (failActions.empty()) failActions.swap(fail);
+    if (progressActions.empty()) progressActions.swap(prog);
+}
+
+template <typename T>
+void Promise<T>::Dispose() {
+    ++generation;
+    progress = 0.0f;
+    result = T{};
+    ClearCallbacks();
+    state = PromiseState::Pending;
+    exception = nullptr;
+}
+
+template <typename T>
+void Promise<T>::Reclaim() noexcept {
+    reclaimPending = false;
+    weakSelf.reset();
+    Dispose();
+    std::lock_guard guard(PromiseLock::Locker());
+    id = detail::NextPromiseId();
+    Pool().pool.push_back(this);
+}
+
+template <typename T>
+int Promise<T>::PoolCount() {
+    std::lock_guard guard(PromiseLock::Locker());
+    return static_cast<int>(Pool().pool.size());
+}
+
+template <typename T>
+void Promise<T>::ClearPool() {
+    std::vector<Promise*> idle;
+    {
+        std::lock_guard guard(PromiseLock::Locker());
+        idle.swap(Pool().pool);
+        Pool().pool.reserve(POOL_CAPACITY);
+    }
+    for (Promise* promise : idle)
+        if (!promise->controlBlock.inUse.load()) delete promise;
+}
+
+}  // namespace vantor::core

@@ -1,0 +1,414 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kernel/Promise.h"
+#include "platform/base/Errors.h"
+#include "platform/base/Log.h"
+
+namespace vantor::core {
+namespace {
+
+using platform::LogLevel;
+
+std::exception_ptr Error(const std::string& message) {
+    return platform::MakeError<platform::InvalidOperationException>(message);
+}
+
+class PromiseTest : public ::testing::Test {
+protected:
+    platform::ScopedLogCapture log;
+    std::vector<std::string> record;
+    std::vector<std::string> Errors() { return log->Messages(LogLevel::Error); }
+};
+
+TEST_F(PromiseTest, DoneAndAlwaysRunInRegistrationOrder) {
+    auto p = Promise<>::Create();
+    p->Done([&] { record.push_back("a1"); }).Always([&] { record.push_back("b"); });
+    p->Done([&] { record.push_back("a2"); });
+    p->Catch([&](const std::exception_ptr&) { record.push_back("catch"); });
+    p->Resolve();
+    EXPECT_EQ(record, (std::vector<std::string>{"a1", "b", "a2"}));
+    EXPECT_EQ(p->CurrentState(), PromiseState::Resolved);
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(PromiseTest, CatchAndAlwaysRunInRegistrationOrderOnRejection) {
+    auto p = Promise<>::Create();
+    auto e = Error("boom");
+    p->Catch([&](const std::exception_ptr& x) { record.push_back(x == e ? "c1" : "wrong"); });
+    p->Always([&] { record.push_back("b"); });
+    p->Done([&] { record.push_back("done"); });
+    p->Catch([&](const std::exception_ptr&) { record.push_back("c2"); });
+    p->Reject(e);
+    EXPECT_EQ(record, (std::vector<std::string>{"c1", "b", "c2"}));
+    EXPECT_EQ(p->GetException(), e);
+    // The value-less rejection writes nothing to the log.
+    EXPECT_TRUE(log->Entries().empty());
+}
+
+TEST_F(PromiseTest, SettlingTwiceLogsAndChangesNothing) {
+    struct Case {
+        const char* name;
+        bool resolveFirst;
+        void (*second)(Promise<>&);
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"resolve twice", true, [](Promise<>& p) { p.Resolve(); }, "Trying to resolve promise with state: Resolved"},
+        {"reject after resolve", true, [](Promise<>& p) { p.Reject(Error("late")); },
+         "Trying to reject promise with state: Resolved"},
+        {"resolve after reject", false, [](Promise<>& p) { p.Resolve(); },
+         "Trying to resolve promise with state: Rejected"},
+        {"progress after reject", false, [](Promise<>& p) { p.ReportProgress(0.5f); },
+         "Trying to report progress on promise with state: Rejected"},
+        {"progress after resolve", true, [](Promise<>& p) { p.ReportProgress(0.5f); },
+         "Trying to report progress on promise with state: Resolved"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log->Clear();
+        int done = 0, failed = 0;
+        auto p = Promise<>::Create();
+        auto first = Error("first");
+        p->Done([&] { ++done; }).Catch([&](const std::exception_ptr&) { ++failed; });
+        if (c.resolveFirst)
+            p->Resolve();
+        else
+            p->Reject(first);
+        c.second(*p);
+        EXPECT_EQ(Errors(), std::vector<std::string>{c.expected});
+        EXPECT_EQ(done, c.resolveFirst ? 1 : 0);
+        EXPECT_EQ(failed, c.resolveFirst ? 0 : 1);
+        EXPECT_EQ(p->CurrentState(), c.resolveFirst ? PromiseState::Resolved : PromiseState::Rejected);
+        EXPECT_EQ(p->GetException(), c.resolveFirst ? nullptr : first);
+    }
+}
+
+TEST_F(PromiseTest, RegistrationOnSettledPromiseRunsAtOnceWhenItApplies) {
+    auto resolved = Promise<>::Create();
+    resolved->Resolve();
+    auto rejected = Promise<>::Create();
+    auto e = Error("x");
+    rejected->Reject(e);
+
+    resolved->Done([&] { record.push_back("done"); })
+        .Catch([&](const std::exception_ptr&) { record.push_back("catch"); })
+        .Always([&] { record.push_back("always"); });
+    rejected->Done([&] { record.push_back("r-done"); })
+        .Catch([&](const std::exception_ptr& x) { record.push_back(x == e ? "r-catch" : "wrong"); })
+        .Always([&] { record.push_back("r-always"); })
+        .Progress([&](float) { record.push_back("r-progress"); });
+    EXPECT_EQ(record, (std::vector<std::string>{"done", "always", "r-catch", "r-always"}));
+}
+
+TEST_F(PromiseTest, ProgressRegisteredAfterResolutionGetsTheLastReport) {
+    std::vector<float> seen;
+    auto reported = Promise<>::Create();
+    reported->Progress([&](float v) { seen.push_back(v); });
+    reported->ReportProgress(0.25f);
+    reported->ReportProgress(0.5f);
+    reported->Resolve();
+    reported->Progress([&](float v) { seen.push_back(v); });
+    auto silent = Promise<>::Create();
+    silent->Resolve();
+    silent->Progress([&](float v) { seen.push_back(v); });
+    EXPECT_EQ(seen, (std::vector<float>{0.25f, 0.5f, 0.5f, 0.0f}));
+}
+
+TEST_F(PromiseTest, ThrowingCallbackReachesTheCallerAndStopsTheWalk) {
+    auto p = Promise<>::Create();
+    p->Done([&] { record.push_back("first"); });
+    p->Done([] { throw platform::InvalidOperationException("callback failed"); });
+    p->Done([&] { record.push_back("after"); });
+    EXPECT_THROW(p->Resolve(), platform::InvalidOperationException);
+    EXPECT_EQ(p->CurrentState(), PromiseState::Resolved);
+    p->Done([&] { record.push_back("late"); });
+    EXPECT_EQ(record, (std::vector<std::string>{"first", "late"}));
+}
+
+TEST_F(PromiseTest, ThenMirrorsTheSourceAndCallsItsCallbacksFirst) {
+    // Pending source, resolved later: progress and resolution travel on.
+    auto source = Promise<>::Create();
+    std::vector<float> progress;
+    auto derived = source->Then([&] { record.push_back("success"); });
+    derived->Progress([&](float v) { progress.push_back(v); }).Done([&] { record.push_back("derived"); });
+    source->ReportProgress(0.5f);
+    source->Resolve();
+    EXPECT_EQ(record, (std::vector<std::string>{"success", "derived"}));
+    EXPECT_EQ(progress, std::vector<float>{0.5f});
+
+    // Rejected source: onError first, the derived promise fails with the same failure.
+    record.clear();
+    auto e = Error("bad");
+    auto failed = Promise<>::Rejected(e);
+    auto derivedFail = failed->Then([&] { record.push_back("success"); },
+                                    [&](const std::exception_ptr& x) { record.push_back(x == e ? "error" : "wrong"); });
+    EXPECT_EQ(record, std::vector<std::string>{"error"});
+    ASSERT_EQ(derivedFail->CurrentState(), PromiseState::Rejected);
+    derivedFail->Catch([&](const std::exception_ptr& x) { record.push_back(x == e ? "same" : "other"); });
+    EXPECT_EQ(record.back(), "same");
+
+    // Resolved source: the derived promise comes back resolved, after receiving the last progress.
+    auto done = Promise<>::Create();
+    done->ReportProgress(0.75f);
+    done->Resolve();
+    auto derivedDone = done->Then();
+    EXPECT_EQ(derivedDone->CurrentState(), PromiseState::Resolved);
+    float last = -1;
+    derivedDone->Progress([&](float v) { last = v; });
+    EXPECT_EQ(last, 0.75f);
+}
+
+TEST_F(PromiseTest, ChannelForwardsAndAnswersTheSource) {
+    auto a = Promise<>::Create();
+    auto b = Promise<>::Create();
+    IPromise<>& answer = a->Channel(b);
+    EXPECT_EQ(&answer, a.get());
+    std::vector<float> progress;
+    b->Progress([&](float v) { progress.push_back(v); });
+    a->ReportProgress(0.3f);
+    a->Resolve();
+    EXPECT_EQ(b->CurrentState(), PromiseState::Resolved);
+    EXPECT_EQ(progress, std::vector<float>{0.3f});
+
+    // Forwarding into a promise that settled first logs the settle error.
+    auto c = Promise<>::Create();
+    auto d = Promise<>::Create();
+    c->Channel(d);
+    d->Resolve();
+    c->Reject(Error("late"));
+    EXPECT_EQ(Errors(), std::vector<std::string>{"Trying to reject promise with state: Resolved"});
+}
+
+TEST_F(PromiseTest, RejectToleratesAnEmptyFailure) {
+    auto p = Promise<>::Create();
+    bool caught = false;
+    p->Catch([&](const std::exception_ptr& e) { caught = (e == nullptr); });
+    p->Reject(nullptr);
+    EXPECT_TRUE(caught);
+    EXPECT_EQ(p->CurrentState(), PromiseState::Rejected);
+}
+
+TEST_F(PromiseTest, AllOfNothingIsTheSharedResolvedPromise) {
+    EXPECT_EQ(Promise<>::All({}).get(), Promise<>::Resolved().get());
+    EXPECT_EQ(Promise<>::Resolved().get(), Promise<>::Resolved().get());
+    EXPECT_EQ(Promise<>::Resolved()->CurrentState(), PromiseState::Resolved);
+}
+
+TEST_F(PromiseTest, ResolvedIsResolvedAgainAfterADispose) {
+    auto shared = Promise<>::Resolved();
+    std::static_pointer_cast<Promise<>>(shared)->Dispose();
+    EXPECT_EQ(shared->CurrentState(), PromiseState::Pending);
+    auto again = Promise<>::Resolved();
+    EXPECT_EQ(again.get(), shared.get());
+    EXPECT_EQ(again->CurrentState(), PromiseState::Resolved);
+}
+
+TEST_F(PromiseTest, AllRejectsAtTheFirstFailureAndKeepsCountingProgress) {
+    auto p1 = Promise<>::Create();
+    auto p2 = Promise<>::Create();
+    auto p3 = Promise<>::Create();
+    std::vector<float> progress;
+    auto all = Promise<>::All({p1, p2, p3}, [&](float v) { progress.push_back(v); });
+    std::exception_ptr failure;
+    all->Catch([&](const std::exception_ptr& e) { failure = e; });
+    p1->Resolve();
+    EXPECT_EQ(progress, std::vector<float>{1 / 3.0f});
+    auto e2 = Error("second");
+    p2->Reject(e2);
+    EXPECT_EQ(all->CurrentState(), PromiseState::Rejected);
+    EXPECT_EQ(failure, e2);
+    p3->Resolve();
+    EXPECT_EQ(progress, (std::vector<float>{1 / 3.0f, 2 / 3.0f}));
+    EXPECT_EQ(all->CurrentState(), PromiseState::Rejected);
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(PromiseTest, AllOfSettledInputsAnswersAtOnce) {
+    auto all = Promise<>::All({Promise<>::Resolved(), Promise<>::Resolved(), Promise<>::Resolved()});
+    EXPECT_EQ(all->CurrentState(), PromiseState::Resolved);
+    auto typed = Promise<>::All<int>({Promise<int>::Resolved(1), Promise<int>::Resolved(2)});
+    EXPECT_EQ(typed->CurrentState(), PromiseState::Resolved);
+    auto pendingTyped = Promise<int>::Create();
+    auto waiting = Promise<>::All<int>({Promise<int>::Resolved(1), pendingTyped});
+    EXPECT_EQ(waiting->CurrentState(), PromiseState::Pending);
+    pendingTyped->Resolve(2);
+    EXPECT_EQ(waiting->CurrentState(), PromiseState::Resolved);
+}
+
+TEST_F(PromiseTest, AllAndRaceRefuseAnEmptyPromisePointer) {
+    auto pending = Promise<>::Create();
+    EXPECT_THROW(Promise<>::All({pending, nullptr}), platform::NullReferenceException);
+    EXPECT_THROW(Promise<>::Race({nullptr}), platform::NullReferenceException);
+}
+
+TEST_F(PromiseTest, RaceIsDecidedByTheFirstInputToSettle) {
+    auto never = Promise<>::Race({});
+    EXPECT_EQ(never->CurrentState(), PromiseState::Pending);
+
+    auto x = Promise<>::Create();
+    auto y = Promise<>::Create();
+    auto race = Promise<>::Race({x, y});
+    x->Reject(Error("x failed"));
+    EXPECT_EQ(race->CurrentState(), PromiseState::Rejected);
+    y->Resolve();
+    EXPECT_EQ(race->CurrentState(), PromiseState::Rejected);
+    EXPECT_TRUE(log->Entries().empty());
+
+    auto a = Promise<int>::Create();
+    auto b = Promise<int>::Create();
+    auto valueless = Promise<>::Race<int>({a, b});
+    b->Resolve(3);
+    EXPECT_EQ(valueless->CurrentState(), PromiseState::Resolved);
+}
+
+// --- pooling, Ids and reclaim -------------------------------------------------------------------
+
+class PromisePoolTest : public PromiseTest {
+protected:
+    void SetUp() override {
+        Promise<>::ClearPool();
+        Promise<int>::ClearPool();
+    }
+};
+
+TEST_F(PromisePoolTest, ConstructedPromisesDrawConsecutiveIdsFromOneCounter) {
+    auto a = Promise<>::Create();
+    auto b = Promise<>::Create();
+    auto c = Promise<int>::Create();
+    EXPECT_EQ(b->Id(), a->Id() + 1);
+    EXPECT_EQ(c->Id(), a->Id() + 2);
+}
+
+TEST_F(PromisePoolTest, InitFillsThePoolAndCreateTakesTheLastPushedFirst) {
+    Promise<>::Init();
+    EXPECT_EQ(Promise<>::PoolCount(), Promise<>::POOL_CAPACITY);
+    std::vector<std::shared_ptr<Promise<>>> taken;
+    for (int i = 0; i < 8; ++i) taken.push_back(Promise<>::Create());
+    EXPECT_EQ(Promise<>::PoolCount(), 0);
+    // Init constructed eight promises with consecutive Ids; the pool hands them back in reverse.
+    for (int i = 1; i < 8; ++i) EXPECT_EQ(taken[i]->Id(), taken[i - 1]->Id() - 1);
+    // The ninth is newly constructed: its Id is above all of them.
+    auto ninth = Promise<>::Create();
+    EXPECT_EQ(ninth->Id(), taken[0]->Id() + 1);
+}
+
+TEST_F(PromisePoolTest, DroppingTheLastReferenceReclaimsTheObjectAsNew) {
+    auto p = Promise<>::Create();
+    Promise<>* raw = p.get();
+    int ranLater = 0;
+    p->ReportProgress(0.5f);
+    p->Done([&] { ++ranLater; });
+    const int oldId = p->Id();
+    auto other = Promise<>::Create();  // draws an Id after p's
+    p.reset();
+    EXPECT_EQ(Promise<>::PoolCount(), 1);
+    auto again = Promise<>::Create();
+    EXPECT_EQ(again.get(), raw);
+    EXPECT_EQ(again->CurrentState(), PromiseState::Pending);
+    EXPECT_GT(again->Id(), other->Id());
+    EXPECT_GT(again->Id(), oldId);
+    float progress = -1;
+    again->Resolve();
+    again->Progress([&](float v) { progress = v; });
+    EXPECT_EQ(ranLater, 0);  // the old callbacks went with the reset
+    EXPECT_EQ(progress, 0.0f);
+
+    // Typed promises come back with the empty value.
+    auto t = Promise<int>::Create();
+    t->Resolve(9);
+    auto* typedRaw = t.get();
+    t.reset();
+    auto typedAgain = Promise<int>::Create();
+    EXPECT_EQ(typedAgain.get(), typedRaw);
+    EXPECT_EQ(typedAgain->Result(), 0);
+    EXPECT_EQ(typedAgain->CurrentState(), PromiseState::Pending);
+}
+
+TEST_F(PromisePoolTest, APromiseStillHeldIsNeverHandedOut) {
+    std::vector<std::shared_ptr<Promise<>>> held;
+    std::weak_ptr<Promise<>> weak;
+    {
+        auto p = Promise<>::Create();
+        weak = p;
+        held.push_back(p);           // a second owner
+        auto derived = p->Then();    // and callbacks that forward into another promise
+        held.push_back(std::static_pointer_cast<Promise<>>(derived));
+    }
+    for (int i = 0; i < 20; ++i) {
+        auto fresh = Promise<>::Create();
+        for (auto& h : held) EXPECT_NE(fresh.get(), h.get());
+    }
+    EXPECT_FALSE(weak.expired());
+}
+
+TEST_F(PromisePoolTest, AWeakReferenceOutlivingTheOwnerIsHarmless) {
+    std::weak_ptr<Promise<>> weak;
+    Promise<>* raw;
+    {
+        auto p = Promise<>::Create();
+        raw = p.get();
+        weak = p;
+    }
+    EXPECT_TRUE(weak.expired());
+    auto again = Promise<>::Create();  // same object, a control block of its own
+    EXPECT_EQ(again.get(), raw);
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(weak.lock(), nullptr);
+    weak.reset();
+}
+
+TEST_F(PromisePoolTest, DisposeInsideACallbackStopsTheWalkAndRearmsThePromise) {
+    auto p = Promise<>::Create();
+    p->Done([&] {
+        record.push_back("first");
+        p->Dispose();
+        p->Done([&] { record.push_back("re-armed"); });
+        p->Done([&] { record.push_back("re-armed 2"); });
+    });
+    p->Done([&] { record.push_back("dropped"); });
+    p->Resolve();
+    EXPECT_EQ(record, std::vector<std::string>{"first"});
+    EXPECT_EQ(p->CurrentState(), PromiseState::Pending);
+    p->Resolve();
+    EXPECT_EQ(record, (std::vector<std::string>{"first", "re-armed", "re-armed 2"}));
+}
+
+TEST_F(PromisePoolTest, LastReferenceDroppedInsideACallbackReclaimsAfterTheWalk) {
+    auto holder = std::make_shared<std::shared_ptr<Promise<>>>(Promise<>::Create());
+    Promise<>* raw = holder->get();
+    int later = 0;
+    (*holder)->Done([holder] { holder->reset(); });  // the only owner goes away mid-walk
+    (*holder)->Done([&] {
+        ++later;
+        // Nothing still walking may be handed out meanwhile.
+        auto fresh = Promise<>::Create();
+        EXPECT_NE(fresh.get(), raw);
+    });
+    std::weak_ptr<Promise<>> weak = *holder;
+    Promise<>* self = holder->get();
+    holder.reset();  // now only the callback's capture keeps the owner pointer alive
+    self->Resolve();
+    EXPECT_EQ(later, 1);
+    EXPECT_TRUE(weak.expired());
+    auto again = Promise<>::Create();
+    EXPECT_EQ(again.get(), raw);
+    EXPECT_EQ(again->CurrentState(), PromiseState::Pending);
+}
+
+TEST_F(PromisePoolTest, ACallbackHoldingItsOwnPromiseIsReleasedAfterSettling) {
+    std::weak_ptr<Promise<int>> weak;
+    {
+        auto p = Promise<int>::Create();
+        weak = p;
+        p->Done([p](const int&) {});  // a cycle through the callback list
+    }
+    ASSERT_FALSE(weak.expired());
+    weak.lock()->Resolve(1);
+    EXPECT_TRUE(weak.expired());
+}
+
+}  // namespace
+}  // namespace vantor::core
