@@ -237,6 +237,19 @@ TEST(AudioSystem, OpensTheDummyDeviceAndKeepsSourcesAcrossOutputs) {
     EXPECT_EQ(audio.outputName(), "sdl:dummy");
     EXPECT_EQ(audio.silentSink(), nullptr);
     s->SetVolume(0.3f);  // driven from the main thread while the device pulls
+    // Sources made, driven and dropped while the audio thread mixes (a race here shows under the
+    // thread and address sanitizers).
+    auto shortClip = LevelClip(0.1f, 0.01f);
+    for (int i = 0; i < 500; ++i) {
+        auto extra = audio.CreateSource();
+        extra->SetClip(shortClip);
+        extra->SetLoop(i % 2 == 0);
+        extra->Play();
+        extra->PlayOneShot(shortClip, 0.5f);
+        extra->SetPitch(1.5f);
+        EXPECT_TRUE(extra->isPlaying());
+        if (i % 3 == 0) extra->Stop();
+    }
     EXPECT_FALSE(audio.SetOutput(AudioOutputMode::Silent));
     EXPECT_TRUE(s->isPlaying());
     audio.Update(0.01f);
