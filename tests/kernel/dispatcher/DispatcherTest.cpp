@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <latch>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kernel/Dispatcher.h"
+#include "kernel/Promise.h"
+#include "platform/base/Errors.h"
+#include "platform/base/Log.h"
+
+namespace vantor::core {
+namespace {
+
+using platform::LogLevel;
+
+class DispatcherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Dispatcher::ResetForTests();
+        Dispatcher::Initialize();
+    }
+    void TearDown() override { Dispatcher::ResetForTests(); }
+
+    template <typename Fn>
+    static void OnWorker(Fn fn) {
+        std::thread worker(fn);
+        worker.join();
+    }
+
+    platform::ScopedLogCapture log;
+};
+
+TEST_F(DispatcherTest, MainThreadIsKnownOnlyAfterTheFirstFrameStep) {
+    EXPECT_FALSE(Dispatcher::IsOnMainThread());
+    Dispatcher::Process();
+    EXPECT_TRUE(Dispatcher::IsOnMainThread());
+    bool onWorker = true;
+    OnWorker([&] { onWorker = Dispatcher::IsOnMainThread(); });
+    EXPECT_FALSE(onWorker);
+
+    // Without an instance nobody is on the main thread.
+    Dispatcher::ResetForTests();
+    Dispatcher::Process();
+    EXPECT_FALSE(Dispatcher::IsOnMainThread());
+}
+
+TEST_F(DispatcherTest, WorkerPostsRunInOrderAtTheNextFrameStep) {
+    std::vector<std::string> ran;
+    OnWorker([&] {
+        Dispatcher::RunOnMainThread([&] {
+            ran.push_back("A");
+            Dispatcher::RunOnMainThread([&] { ran.push_back("D"); });
+        });
+        Dispatcher::RunOnMainThread([&] { ran.push_back("B"); });
+        Dispatcher::RunOnMainThread([&] { ran.push_back("C"); });
+    });
+    EXPECT_TRUE(ran.empty());
+    Dispatcher::Process();
+    EXPECT_EQ(ran, (std::vector<std::string>{"A", "B", "C"}));
+    Dispatcher::Process();
+    EXPECT_EQ(ran, (std::vector<std::string>{"A", "B", "C", "D"}));
+    Dispatcher::Process();
+    EXPECT_EQ(ran.size(), 4u);
+}
+
+TEST_F(DispatcherTest, AThrowingActionIsLoggedAndTheRestStillRunOnce) {
+    std::vector<std::string> ran;
+    Dispatcher::RunOnMainThread([&] { ran.push_back("A"); });
+    Dispatcher::RunOnMainThread([&] {
+        ran.push_back("B");
+        throw platform::InvalidOperationException("B failed");
+    });
+    Dispatcher::RunOnMainThread([&] { ran.push_back("C"); });
+    Dispatcher::Process();
+    Dispatcher::Process();
+    EXPECT_EQ(ran, (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(log->Messages(LogLevel::Exception), std::vector<std::string>{"InvalidOperationException: B failed"});
+}
+
+TEST_F(DispatcherTest, ManyWorkersLoseNothing) {
+    constexpr int workers = 4, perWorker = 500;
+    int ran = 0;
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w)
+        threads.emplace_back([&] {
+            for (int i = 0; i < perWorker; ++i) Dispatcher::RunOnMainThread([&] { ++ran; });
+        });
+    // Frame steps run while the workers post.
+    while (ran < workers * perWorker) {
+        Dispatcher::Process();
+        if (ran < workers * perWorker) std::this_thread::yield();
+    }
+    for (auto& t : threads) t.join();
+    Dispatcher::Process();
+    EXPECT_EQ(ran, workers * perWorker);
+}
+
+TEST_F(DispatcherTest, TypedResolveFromAWorkerWaitsForTheFrameStep) {
+    Dispatcher::Process();  // the main thread is known
+    auto p = Promise<int>::Create();
+    OnWorker([p] { p->Resolve(5, true); });
+    EXPECT_EQ(p->CurrentState(), PromiseState::Pending);
+    Dispatcher::Process();
+    EXPECT_EQ(p->CurrentState(), PromiseState::Resolved);
+    EXPECT_EQ(p->Result(), 5);
+}
+
+TEST_F(DispatcherTest, PostedResolveOfASettledPromiseLogsOnTheMainThread) {
+    Dispatcher::Process();
+    auto p = Promise<int>::Create();
+    OnWorker([p] { p->Resolve(5, true); });
+    p->Resolve(7);
+    Dispatcher::Process();
+    EXPECT_EQ(p->Result(), 7);
+    EXPECT_EQ(log->Messages(LogLevel::Error), std::vector<std::string>{"Trying to resolve promise with state: Resolved"});
+}
+
+TEST_F(DispatcherTest, OffThreadSettlingKeepsThePromiseAliveUntilItRan) {
+    Dispatcher::Process();
+    bool resolved = false, rejected = false, typedRejected = false;
+    {
+        auto a = Promise<>::Create();
+        auto b = Promise<>::Create();
+        auto c = Promise<std::string>::Create();
+        a->Done([&] { resolved = true; });
+        b->Catch([&](const std::exception_ptr&) { rejected = true; });
+        c->Catch([&](const std::exception_ptr&) { typedRejected = true; });
+        std::latch posted(1);
+        std::thread worker([&, a, b, c]() mutable {
+            a->ResolveOnMainThread();
+            b->Reject(platform::MakeError<platform::TimeoutException>("late"), true);
+            c->Reject(platform::MakeError<platform::TimeoutException>("late"), true);
+            a.reset();
+            b.reset();
+            c.reset();
+            posted.count_down();
+        });
+        posted.wait();
+        worker.join();
+    }  // nobody but the posted calls holds the promises now
+    EXPECT_FALSE(resolved || rejected || typedRejected);
+    Dispatcher::Process();
+    EXPECT_TRUE(resolved);
+    EXPECT_TRUE(rejected);
+    EXPECT_TRUE(typedRejected);
+}
+
+TEST_F(DispatcherTest, SettlingWithTheFlagBeforeTheFirstFrameStepIsPostedEvenOnTheMainThread) {
+    auto p = Promise<int>::Create();
+    p->Resolve(1, true);
+    EXPECT_EQ(p->CurrentState(), PromiseState::Pending);
+    Dispatcher::Process();
+    EXPECT_EQ(p->Result(), 1);
+    // After it, the flag settles at once on the main thread.
+    auto q = Promise<int>::Create();
+    q->Resolve(2, true);
+    EXPECT_EQ(q->Result(), 2);
+    // ResolveOnMainThread always waits for the next step.
+    auto r = Promise<>::Create();
+    r->ResolveOnMainThread();
+    EXPECT_EQ(r->CurrentState(), PromiseState::Pending);
+    Dispatcher::Process();
+    EXPECT_EQ(r->CurrentState(), PromiseState::Resolved);
+}
+
+TEST_F(DispatcherTest, RunAsyncRunsOnAWorker) {
+    Dispatcher::Process();
+    std::latch done(1);
+    bool onMain = true;
+    Dispatcher::RunAsync([&] {
+        onMain = Dispatcher::IsOnMainThread();
+        done.count_down();
+    });
+    done.wait();
+    EXPECT_FALSE(onMain);
+}
+
+}  // namespace
+}  // namespace vantor::core
