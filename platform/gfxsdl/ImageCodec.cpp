@@ -84,10 +84,58 @@ std::vector<uint8_t> Encode(const Image& image, const char* what, Save save) {
     return bytes;
 }
 
+// The size a PNG, JPEG or GIF header announces, read before decoding so that a picture claiming
+// an absurd size is refused without the decoder reserving memory for it. False for other formats
+// or a header too short to tell (the decoder then judges the bytes).
+bool AnnouncedSize(std::span<const uint8_t> b, uint32_t& width, uint32_t& height) {
+    auto be16 = [&](size_t i) { return uint32_t(b[i]) << 8 | b[i + 1]; };
+    auto be32 = [&](size_t i) { return be16(i) << 16 | be16(i + 2); };
+    static const uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (b.size() >= 24 && std::equal(png, png + 8, b.begin())) {
+        width = be32(16);
+        height = be32(20);
+        return true;
+    }
+    if (b.size() >= 10 && b[0] == 'G' && b[1] == 'I' && b[2] == 'F') {
+        width = uint32_t(b[6]) | uint32_t(b[7]) << 8;
+        height = uint32_t(b[8]) | uint32_t(b[9]) << 8;
+        return true;
+    }
+    if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
+        size_t i = 2;
+        while (i + 4 <= b.size()) {
+            if (b[i] != 0xFF) return false;
+            const uint8_t marker = b[i + 1];
+            if (marker == 0xFF) {  // fill byte
+                ++i;
+                continue;
+            }
+            if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
+                i += 2;
+                continue;
+            }
+            if (marker == 0xDA || marker == 0xD9) return false;  // image data before any frame header
+            const size_t length = be16(i + 2);
+            const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+            if (frame && i + 9 <= b.size()) {
+                height = be16(i + 5);
+                width = be16(i + 7);
+                return true;
+            }
+            i += 2 + length;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 Image ImageCodec::Decode(std::span<const uint8_t> bytes) {
     if (bytes.empty()) throw FormatException("Cannot decode a picture from no bytes");
+    uint32_t width = 0, height = 0;
+    if (AnnouncedSize(bytes, width, height) && (width > uint32_t(Image::MaxDimension) || height > uint32_t(Image::MaxDimension)))
+        throw FormatException(Format("Picture too large: {0}x{1} (at most {2} per side)", width, height,
+                                     Image::MaxDimension));
     detail::EnsureImage();
     SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), int(std::min<size_t>(bytes.size(), size_t(INT32_MAX))));
     if (!in) throw Exception(detail::SdlError("Cannot open a memory stream"));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <limits>
 #include <set>
@@ -206,4 +207,39 @@ TEST_F(Offscreen, BadPicturesGiveClearErrors) {
     EXPECT_THROW(ImageCodec::LoadFile("/nonexistent/picture.png"), IoException);
     EXPECT_THROW(ImageCodec::EncodePng(Image()), ArgumentException);
     EXPECT_THROW(ImageCodec::SavePng(Image(1, 1), "/nonexistent/dir/out.png"), IoException);
+}
+
+TEST_F(Offscreen, PicturesAnnouncingHugeSizesAreRefusedBeforeDecoding) {
+    auto contains = [](const std::vector<uint8_t>& bytes, const std::string& text) {
+        try {
+            ImageCodec::Decode(bytes);
+        } catch (const FormatException& e) {
+            return e.Message().find(text) != std::string::npos;
+        }
+        return false;
+    };
+    auto put32 = [](std::vector<uint8_t>& b, size_t at, uint32_t v) {
+        for (int k = 0; k < 4; ++k) b[at + size_t(k)] = uint8_t(v >> (24 - 8 * k));
+    };
+    // A valid PNG whose header (with a correct checksum) claims 100000 x 100000 pixels.
+    auto png = ImageCodec::EncodePng(Image(8, 8, kRed));
+    put32(png, 16, 100000);
+    put32(png, 20, 100000);
+    put32(png, 29, uint32_t(crc32(0, png.data() + 12, 17)));
+    EXPECT_TRUE(contains(png, "too large: 100000x100000"));
+
+    // A JPEG whose frame header claims 60000 x 60000.
+    auto jpg = ImageCodec::EncodeJpg(Image(8, 8, kRed));
+    size_t sof = 2;
+    while (sof + 9 < jpg.size() && !(jpg[sof] == 0xFF && jpg[sof + 1] >= 0xC0 && jpg[sof + 1] <= 0xC2))
+        sof += 2 + (size_t(jpg[sof + 2]) << 8 | jpg[sof + 3]);
+    ASSERT_LT(sof + 9, jpg.size());
+    jpg[sof + 5] = jpg[sof + 7] = 0xEA;
+    jpg[sof + 6] = jpg[sof + 8] = 0x60;
+    EXPECT_TRUE(contains(jpg, "too large: 60000x60000"));
+
+    const std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0};
+    EXPECT_TRUE(contains(gif, "too large"));
+    // An ordinary picture still decodes.
+    EXPECT_EQ(ImageCodec::Decode(ImageCodec::EncodePng(Image(8, 8, kRed))).GetPixel(7, 7), kRed);
 }
