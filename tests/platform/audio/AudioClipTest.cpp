@@ -23,7 +23,7 @@ void PutTag(std::vector<uint8_t>& b, const char* tag) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(tag[i]));
 }
 
-struct WavSpec {
+struct WavHeader {
     uint16_t format = 1;
     uint16_t channels = 1;
     uint32_t rate = 22050;
@@ -36,7 +36,7 @@ struct WavSpec {
 };
 
 // A WAV file with the given header and raw sample bytes.
-std::vector<uint8_t> MakeWav(const WavSpec& s, const std::vector<uint8_t>& payload) {
+std::vector<uint8_t> MakeWav(const WavHeader& s, const std::vector<uint8_t>& payload) {
     std::vector<uint8_t> fmt;
     Put16(fmt, s.extensible ? 0xFFFE : s.format);
     Put16(fmt, s.channels);
@@ -82,7 +82,7 @@ std::vector<uint8_t> FloatBytes(std::initializer_list<float> values) {
 TEST(AudioClip, DecodesEverySampleFormat) {
     struct Case {
         const char* name;
-        WavSpec spec;
+        WavHeader header;
         std::vector<uint8_t> payload;
         std::vector<float> want;
     } cases[] = {
@@ -97,9 +97,9 @@ TEST(AudioClip, DecodesEverySampleFormat) {
         {"stereo pcm16", {.channels = 2, .bits = 16}, {0x00, 0x40, 0x00, 0xC0}, {0.5f, -0.5f}},
     };
     for (auto& c : cases) {
-        auto clip = AudioClip::FromWavBytes(c.name, MakeWav(c.spec, c.payload));
+        auto clip = AudioClip::FromWavBytes(c.name, MakeWav(c.header, c.payload));
         EXPECT_EQ(clip->data(), c.want) << c.name;
-        EXPECT_EQ(clip->channels(), c.spec.channels) << c.name;
+        EXPECT_EQ(clip->channels(), c.header.channels) << c.name;
         EXPECT_EQ(clip->frequency(), 22050) << c.name;
     }
 }
