@@ -75,6 +75,14 @@ public:
         return PopulateFromDom(*document, value, options);
     }
 
+    // Run-time forms: a new object declared as `declared` (nullptr: any registered type, the root's
+    // "$type" decides), empty when unreadable; and filling an existing object in place.
+    static reflect::AnyObject FromDomAs(const Dom& document, const reflect::TypeInfo* declared,
+                                        const ReadOptions& options = {});
+    static reflect::AnyObject DeserializeAs(std::string_view text, const reflect::TypeInfo* declared,
+                                            const ReadOptions& options = {});
+    static bool PopulateAny(const Dom& document, const reflect::AnyObject& object, const ReadOptions& options = {});
+
     // Parses a document; a malformed text gives one warning and nothing.
     static std::optional<Dom> Parse(std::string_view text, const ReadOptions& options = {});
     static std::string Dump(const Dom& document, bool indented = false) { return JsonText::Dump(document, indented); }

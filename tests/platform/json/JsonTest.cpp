@@ -102,6 +102,7 @@ struct Wallet {
     int ref = -1;  // an index remapped through the read context
     std::map<std::string, int> counts;
     platform::reflect::AnyObject any;
+    std::vector<bool> flags;
     int reads = 0;  // counted by the after-read hook, never stored
 };
 
@@ -149,6 +150,7 @@ void RegisterTypes(TypeRegistry& r) {
             })
         .Field("counts", &Wallet::counts)
         .Field("any", &Wallet::any)
+        .Field("flags", &Wallet::flags)
         .AfterRead([](Wallet& w) { ++w.reads; });
     RegisterRecord<Node>(r).Field("next", &Node::next);
 }
@@ -215,6 +217,23 @@ TEST_F(JsonFixture, RootNeverCarriesTypeTag) {
     auto back = Json::Deserialize<Shape>(R"({"$type":"Tests.Shapes+Circle, Tests","radius":3})", read);
     ASSERT_TRUE(std::dynamic_pointer_cast<Circle>(back));
     EXPECT_EQ(std::dynamic_pointer_cast<Circle>(back)->radius, 3.0f);
+}
+
+TEST_F(JsonFixture, RunTimeTypedEntryPoints) {
+    const auto& shape = registry.Get<Shape>();
+    auto any = Json::DeserializeAs(R"({"$type":"Tests.Shapes+Circle, Tests","radius":2})", &shape, read);
+    ASSERT_TRUE(any);
+    EXPECT_EQ(any.Type(), &registry.Get<Circle>());
+    EXPECT_EQ(any.As<Circle>()->radius, 2.0f);
+    EXPECT_TRUE(Json::PopulateAny(Dom::parse(R"({"name":"n"})"), any, read));
+    EXPECT_EQ(any.As<Shape>()->name, "n");
+    EXPECT_EQ(Json::Serialize(any, write), R"({"name":"n","radius":2.0})");
+    // Declared as any object: the tag decides, and is required.
+    EXPECT_EQ(Json::DeserializeAs(R"({"x":3,"$type":"Tests.Point"})", nullptr, read).As<Point>()->x, 3);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_FALSE(Json::DeserializeAs(R"({"x":3})", nullptr, read));
+    EXPECT_FALSE(Json::DeserializeAs(R"({"$type":"Tests.Point"})", &shape, read));
+    EXPECT_EQ(warnings.size(), 2u);
 }
 
 TEST_F(JsonFixture, RefusedTypeTagsWarnOnceAndSkipTheObject) {
@@ -455,9 +474,10 @@ TEST_F(JsonFixture, CustomCodecsAndContext) {
     w.ref = 3;
     w.counts = {{"b", 2}, {"a", 1}};
     w.any = platform::reflect::AnyObject::From(std::make_shared<Point>(Point{1, 2}), registry);
+    w.flags = {true, false};
     std::string text = Json::Serialize(w, write);
     EXPECT_EQ(text, R"({"coins":{"stringValue":"105"},"history":[{"stringValue":"1"},{"stringValue":"2"}],"ref":3,)"
-                    R"("counts":{"a":1,"b":2},"any":{"$type":"Tests.Point, Tests","x":1,"y":2}})");
+                    R"("counts":{"a":1,"b":2},"any":{"$type":"Tests.Point, Tests","x":1,"y":2},"flags":[true,false]})");
 
     std::map<int, int> remap{{3, 30}};
     ReadOptions withContext = read;
@@ -472,6 +492,7 @@ TEST_F(JsonFixture, CustomCodecsAndContext) {
     ASSERT_TRUE(back->any.As<Point>());
     EXPECT_EQ(back->any.As<Point>()->y, 2);
     EXPECT_EQ(back->reads, 1);
+    EXPECT_EQ(back->flags, w.flags);
     EXPECT_TRUE(warnings.empty());
 
     // "Any object" needs its tag.
@@ -560,4 +581,17 @@ TEST_F(JsonFixture, TextWriterAndDocumentGiveTheSameText) {
             ADD_FAILURE() << direct << " vs " << viaDom;
         }
     }
+}
+
+TEST_F(JsonFixture, WarningsGoToTheEngineLogByDefault) {
+    ScopedLogCapture capture;
+    ReadOptions plain;
+    plain.registry = &registry;
+    auto n = Json::Deserialize<Numbers>(R"({"i":"x","s":"ok"})", plain);
+    ASSERT_TRUE(n);
+    EXPECT_EQ(n->s, "ok");
+    auto logged = capture->Messages(LogLevel::Warning);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].rfind("Json deserialization error: ", 0), 0u) << logged[0];
+    EXPECT_NE(logged[0].find("Path 'i'"), std::string::npos) << logged[0];
 }
