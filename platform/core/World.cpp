@@ -48,6 +48,7 @@ void World::OnComponentAdded(Component& c) {
     if (c.ReceivesFrameCalls()) {
         c.frameSlot_ = frame_.size();
         frame_.push_back(&c);
+        unstarted_.push_back(&c);
         ++frameCount_;
     }
     GameObject* go = c.gameObject_;
@@ -229,6 +230,9 @@ void World::ProcessDestroyQueue() {
     }
     CompactFrameList();
     if (passDepth_ == 0) {
+        // Nothing may point at a component once it is released.
+        unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), [](Component* c) { return c->destroyed_; }),
+                         unstarted_.end());
         auto released = std::move(graveyard_);
         graveyard_.clear();
         released.clear();
@@ -279,12 +283,24 @@ void World::RunFixedUpdates() {
 }
 
 void World::RunStarts() {
-    ForEachFrameComponent([](Component& c) {
-        if (!c.started_) {
-            c.started_ = true;
-            CallGuarded([&] { c.Start(); });
+    if (unstarted_.empty()) return;
+    ++passDepth_;
+    std::vector<Component*> waiting;
+    const size_t n = unstarted_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = unstarted_[i];
+        if (c->started_ || c->destroyed_) continue;
+        if (c->enabled_ && c->gameObject_ && c->gameObject_->activeInHierarchy_) {
+            c->started_ = true;
+            CallGuarded([&] { c->Start(); });
+        } else {
+            waiting.push_back(c);  // inactive or disabled: starts when it first runs
         }
-    });
+    }
+    // Components added during this pass start in the next one.
+    waiting.insert(waiting.end(), unstarted_.begin() + std::ptrdiff_t(n), unstarted_.end());
+    unstarted_ = std::move(waiting);
+    --passDepth_;
 }
 
 void World::RunUpdates() {
@@ -324,6 +340,8 @@ void World::Shutdown() {
     destroyQueue_.clear();
     passDepth_ = 0;
     CompactFrameList();
+    unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), [](Component* c) { return c->destroyed_; }),
+                     unstarted_.end());
     auto released = std::move(graveyard_);
     graveyard_.clear();
     released.clear();

@@ -99,6 +99,7 @@ private:
 
     SceneManager scenes_;
     std::vector<Component*> frame_;  // null slots are removed at the next compaction
+    std::vector<Component*> unstarted_;  // frame components whose Start has not run yet
     size_t frameCount_ = 0;
     bool frameDirty_ = false;
     int passDepth_ = 0;
