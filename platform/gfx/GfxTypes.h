@@ -16,6 +16,9 @@ namespace platform::gfx {
 using TextureId = uint32_t;
 inline constexpr TextureId NoTexture = 0;
 
+// How a texture is sampled when drawn larger or smaller than its pixels.
+enum class TextureFilter : uint8_t { Point = 0, Bilinear = 1 };
+
 enum class FontStyle : uint8_t { Regular = 0, Bold = 1, Italic = 2, BoldItalic = 3 };
 
 constexpr FontStyle operator|(FontStyle a, FontStyle b) { return FontStyle(uint8_t(a) | uint8_t(b)); }

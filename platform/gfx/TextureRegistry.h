@@ -14,11 +14,15 @@ namespace platform::gfx {
 class TextureRegistry {
 public:
     // Ids start at 1 and are never reused. Throws ArgumentException for an empty image.
-    TextureId Add(Image image);
+    TextureId Add(Image image, TextureFilter filter = TextureFilter::Point);
     // Replaces the pixels of a texture (sizes may differ); KeyNotFoundException for an unknown id.
     void Update(TextureId id, Image image);
     // False when the id was unknown.
     bool Remove(TextureId id);
+    // KeyNotFoundException for an unknown id.
+    void SetFilter(TextureId id, TextureFilter filter);
+    // Point for an unknown id.
+    TextureFilter Filter(TextureId id) const;
 
     bool Contains(TextureId id) const { return entries_.count(id) != 0; }
     // Null for an unknown id.
@@ -32,6 +36,7 @@ private:
     struct Entry {
         Image image;
         uint64_t version = 0;
+        TextureFilter filter = TextureFilter::Point;
     };
     std::map<TextureId, Entry> entries_;
     TextureId nextId_ = 1;

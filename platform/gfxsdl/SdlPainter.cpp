@@ -58,7 +58,12 @@ const SdlPainter::CachedTexture* SdlPainter::TextureFor(TextureId id, const Text
     }
     const uint64_t version = textures.Version(id);
     CachedTexture& cached = textures_[id];
-    if (cached.texture && cached.version == version) return &cached;
+    const SDL_ScaleMode scale =
+        textures.Filter(id) == TextureFilter::Bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    if (cached.texture && cached.version == version) {
+        SDL_SetTextureScaleMode(cached.texture, scale);
+        return &cached;
+    }
     if (cached.texture && (cached.width != image->Width() || cached.height != image->Height())) {
         SDL_DestroyTexture(cached.texture);
         cached.texture = nullptr;
@@ -72,6 +77,7 @@ const SdlPainter::CachedTexture* SdlPainter::TextureFor(TextureId id, const Text
         }
         SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
     }
+    SDL_SetTextureScaleMode(cached.texture, scale);
     SDL_UpdateTexture(cached.texture, nullptr, image->Pixels().data(), image->Width() * 4);
     cached.version = version;
     cached.width = image->Width();

@@ -79,6 +79,11 @@ TEST(TextureRegistry, IdsAreNeverReusedAndVersionsGrow) {
     EXPECT_EQ(reg.Version(a), 0u);
     EXPECT_GT(reg.Add(Image(1, 1)), b);
     EXPECT_THROW(reg.Update(a, Image(1, 1)), KeyNotFoundException);
+    EXPECT_THROW(reg.SetFilter(a, TextureFilter::Bilinear), KeyNotFoundException);
+    EXPECT_EQ(reg.Filter(b), TextureFilter::Point);
+    reg.SetFilter(b, TextureFilter::Bilinear);
+    reg.Update(b, Image(3, 3));
+    EXPECT_EQ(reg.Filter(b), TextureFilter::Bilinear);  // kept across new pixels
     EXPECT_THROW(reg.Add(Image()), ArgumentException);
     EXPECT_EQ(reg.Count(), 2u);
 }

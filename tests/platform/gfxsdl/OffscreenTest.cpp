@@ -168,6 +168,21 @@ TEST_F(Offscreen, LeavesOutTrianglesWithCornersAtInfinity) {
     EXPECT_EQ(img.GetPixel(30, 5), kBlack);
 }
 
+TEST_F(Offscreen, BilinearTexturesBlendNeighbouringPixels) {
+    Image pair(2, 1);
+    pair.SetPixel(0, 0, kBlack);
+    pair.SetPixel(1, 0, Color32{255, 255, 255, 255});
+    const TextureId id = textures.Add(pair);
+    DrawList list;
+    list.AddQuad(Rect(0, 0, 64, 8), Color::white(), id);
+    auto middle = [&] { return Draw(list).GetPixel(31, 4).r; };
+    EXPECT_EQ(middle(), 0);  // point sampling: the left texel
+    textures.SetFilter(id, TextureFilter::Bilinear);
+    const int blended = middle();
+    EXPECT_GT(blended, 60);
+    EXPECT_LT(blended, 200);
+}
+
 TEST_F(Offscreen, RefusesBadSizes) {
     EXPECT_THROW(OffscreenRenderer(0, 10, fonts), ArgumentException);
     EXPECT_THROW(OffscreenRenderer(10, Image::MaxDimension + 1, fonts), ArgumentException);
