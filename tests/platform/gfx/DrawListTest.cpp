@@ -3,6 +3,7 @@
 #include "platform/base/Errors.h"
 #include "platform/gfx/DrawList.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/RecordingRenderer.h"
 #include "platform/gfx/TextureRegistry.h"
 
 using namespace platform;
@@ -112,4 +113,20 @@ TEST(DrawList, NineSliceKeepsCornersAndStretchesTheRest) {
     }
     EXPECT_FLOAT_EQ(widths, 10);
     EXPECT_THROW(list.AddNineSlice(Rect(0, 0, 1, 1), Color::white(), 3, 0, 4, {}), ArgumentException);
+}
+
+TEST(RecordingRenderer, KeepsACopyOfTheLastFrame) {
+    RecordingRenderer r(100, 50);
+    TextureRegistry textures;
+    DrawList list;
+    list.AddQuad(Rect(0, 0, 1, 1), Color::red());
+    r.Render(list, textures);
+    list.Reset();
+    list.AddTriangle({0, 0}, {1, 0}, {0, 1}, Color::red());
+    list.AddTriangle({0, 0}, {1, 0}, {0, 1}, Color::red());
+    r.Render(list, textures);
+    list.Reset();
+    EXPECT_EQ(r.FrameCount(), 2);
+    EXPECT_EQ(r.LastFrame().TriangleCount(), 2u);
+    EXPECT_EQ(r.Width(), 100);
 }
