@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/base/Errors.h"
+#include "platform/core/GameObject.h"
+#include "platform/runtime/Routine.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/runtime/Time.h"
+
+using namespace platform;
+
+namespace {
+
+using Journal = std::vector<std::string>;
+
+struct Phases : Component {
+    Journal* j = nullptr;
+    void Start() override { j->push_back("Start"); }
+    void FixedUpdate() override { j->push_back("FixedUpdate dt=" + std::to_string(Time::deltaTime())); }
+    void Update() override { j->push_back("Update dt=" + std::to_string(Time::deltaTime())); }
+    void LateUpdate() override { j->push_back("LateUpdate"); }
+    void OnDestroy() override { j->push_back("OnDestroy"); }
+};
+
+struct Doomed : Component {
+    Journal* j = nullptr;
+    void OnDestroy() override { j->push_back("destroyed"); }
+};
+
+struct RecordingRenderer : IRenderer {
+    Journal* j = nullptr;
+    void Render() override { j->push_back("render"); }
+};
+
+Routine Waits(Journal& j) {
+    co_await NextFrame{};
+    j.push_back("routine next-frame");
+    co_await WaitForEndOfFrame{};
+    j.push_back("routine end-of-frame");
+}
+
+Routine FixedWait(Journal& j) {
+    co_await WaitForFixedUpdate{};
+    j.push_back("routine fixed");
+}
+
+}  // namespace
+
+TEST(FrameLoop, StepRunsTheDocumentedOrder) {
+    Journal j;
+    Runtime runtime;
+    runtime.time().SetFixedDeltaTime(0.02f);
+    GameObject* go = GameObject::Create("phases");
+    auto* phases = go->AddComponent<Phases>();
+    phases->j = &j;
+    runtime.Step(0.01f);  // Start and one plain frame, no fixed step yet
+    j.clear();
+
+    auto renderer = std::make_shared<RecordingRenderer>();
+    renderer->j = &j;
+    runtime.SetRenderer(renderer);
+    runtime.AddPreFrameHook([&] { j.push_back("input"); });
+    runtime.AddFixedStepHook([&] { j.push_back("physics"); });
+    runtime.AddFrameCallback([&] { j.push_back("frame callback"); });
+    runtime.AddLateFrameCallback([&] { j.push_back("late callback"); });
+    StartRoutine(*phases, Waits(j));
+    StartRoutine(*phases, FixedWait(j));
+    auto* doomed = GameObject::Create("doomed")->AddComponent<Doomed>();
+    doomed->j = &j;
+    Object::Destroy(doomed->gameObject());
+
+    // 0.01 + 0.03 = 0.04 s of game time: two fixed steps of 0.02.
+    runtime.Step(0.03f);
+    EXPECT_EQ(j, (Journal{"input", "FixedUpdate dt=0.020000", "physics", "routine fixed", "FixedUpdate dt=0.020000",
+                          "physics", "Update dt=0.030000", "frame callback", "routine next-frame", "LateUpdate",
+                          "late callback", "render", "routine end-of-frame", "destroyed"}));
+    EXPECT_EQ(runtime.time().frameCount(), 2);
+    EXPECT_FLOAT_EQ(Time::fixedTime(), 0.04f);
+    EXPECT_FLOAT_EQ(Time::time(), 0.04f);
+}
+
+TEST(FrameLoop, TimeScaleAffectsGameTimeOnly) {
+    Runtime runtime;
+    runtime.time().SetTimeScale(0.5f);
+    runtime.StepFrames(4, 0.25f);
+    EXPECT_FLOAT_EQ(Time::time(), 0.5f);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.125f);
+    EXPECT_FLOAT_EQ(Time::unscaledTime(), 1.0f);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.25f);
+    EXPECT_FLOAT_EQ(Time::realtimeSinceStartup(), 1.0f);
+    EXPECT_EQ(Time::frameCount(), 4);
+
+    // Refused values keep the previous ones.
+    Time::SetTimeScale(-1);
+    Time::SetTimeScale(std::numeric_limits<float>::quiet_NaN());
+    Time::SetFixedDeltaTime(0);
+    EXPECT_EQ(Time::timeScale(), 0.5f);
+    EXPECT_EQ(Time::fixedDeltaTime(), 0.02f);
+
+    // An installed real-time source decides real time alone.
+    double now = 100;
+    runtime.time().SetRealtimeSource([&] { return now; });
+    runtime.Step(0.25f);
+    EXPECT_DOUBLE_EQ(Time::realtimeSinceStartupAsDouble(), 100.0);
+    now = 103.5;
+    EXPECT_DOUBLE_EQ(Time::realtimeSinceStartupAsDouble(), 103.5);
+}
+
+TEST(FrameLoop, GameTimeSumsDoNotDriftOverLongRuns) {
+    Runtime runtime;
+    const float dt = 1 / 60.0f;
+    runtime.StepFrames(60 * 60 * 10, dt);  // ten minutes at 60 frames per second
+    double expected = double(dt) * 36000;
+    EXPECT_DOUBLE_EQ(runtime.time().timeAsDouble(), expected);
+    EXPECT_EQ(Time::time(), float(expected));
+}
+
+TEST(FrameLoop, UnixClockCanBeFixedAndMoved) {
+    Runtime runtime;
+    UnixClock& clock = runtime.unixClock();
+    EXPECT_FALSE(clock.isManual());
+    EXPECT_GT(clock.Seconds(), 1600000000);  // the system clock
+    clock.SetSeconds(1700000000);
+    EXPECT_EQ(clock.Milliseconds(), 1700000000000);
+    clock.Advance(1500);
+    EXPECT_EQ(clock.Seconds(), 1700000001);
+    EXPECT_EQ(clock.Milliseconds(), 1700000001500);
+    clock.SetMilliseconds(-1);
+    EXPECT_EQ(clock.Seconds(), -1);
+    clock.UseSystemClock();
+    EXPECT_GT(clock.Seconds(), 1600000000);
+}
+
+TEST(FrameLoop, OneRuntimeAtATimeAndCleanTeardown) {
+    {
+        Runtime runtime;
+        EXPECT_EQ(Runtime::Current(), &runtime);
+        EXPECT_THROW(Runtime second, InvalidOperationException);
+        EXPECT_EQ(Runtime::Current(), &runtime);
+    }
+    EXPECT_EQ(Runtime::Current(), nullptr);
+    EXPECT_EQ(World::Current(), nullptr);
+    EXPECT_EQ(Time::deltaTime(), 0.0f);
+    Runtime again;
+    EXPECT_EQ(Runtime::Current(), &again);
+}
