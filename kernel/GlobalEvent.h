@@ -1,0 +1,49 @@
+#pragma once
+// An event that is a data asset: producers and listeners share the asset without knowing each
+// other. Each listener is guarded: one that throws is logged and the others still run. A listener
+// is identified by its key, so each set holds it at most once.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kernel/Callback.h"
+#include "kernel/EventArguments.h"
+#include "platform/base/Event.h"
+
+namespace vantor::core {
+
+struct GlobalEventHandler {
+    platform::ListenerKey key;
+    Action action;
+};
+
+struct GlobalEventWithArgsHandler {
+    platform::ListenerKey key;
+    Callback<void(const std::shared_ptr<EventArguments>& arguments)> action;
+};
+
+class GlobalEvent {
+public:
+    explicit GlobalEvent(std::string name = "GlobalEvent") : name(std::move(name)) {}
+
+    // Calls the with-arguments listeners with `arguments` (the plain ones are not called).
+    void Invoke(const std::shared_ptr<EventArguments>& arguments);
+    // Calls the plain listeners.
+    void Invoke();
+    void AddListener(GlobalEventWithArgsHandler eventHandler);
+    void AddListener(GlobalEventHandler eventHandler);
+    bool RemoveListener(const GlobalEventHandler& eventHandler);
+    bool RemoveListener(const GlobalEventWithArgsHandler& eventHandler);
+    void RemoveAllListeners();
+
+    const std::string& Name() const { return name; }
+    // The editor-set arguments asset, by its address ("null" for none); no operation reads it.
+    std::string defaultArguments = "null";
+
+private:
+    std::string name;
+    std::vector<GlobalEventWithArgsHandler> listenersWithArgs;
+    std::vector<GlobalEventHandler> listeners;
+};
+
+}  // namespace vantor::core
