@@ -135,9 +135,9 @@ bool ReadInteger(I& value, const Dom& in, ReadContext& ctx) {
             return true;
         }
     } else {
-        return ctx.Error(Format("Unexpected {0} where a number ({1}) was expected", DescribeValue(in), IntegerKind<I>()));
+        return ctx.Error(Format("Error converting value {0} to type '{1}'", DescribeValue(in), IntegerKind<I>()));
     }
-    return ctx.Error(Format("Value {0} is out of range for {1}", DescribeValue(in), IntegerKind<I>()));
+    return ctx.Error(Format("Value {0} is out of range for type '{1}'", DescribeValue(in), IntegerKind<I>()));
 }
 
 template <std::floating_point F>
@@ -147,7 +147,7 @@ bool ReadFloating(F& value, const Dom& in, ReadContext& ctx) {
         double d = in.get<double>();
         F f = static_cast<F>(d);
         if (std::isinf(f) && std::isfinite(d))
-            return ctx.Error(Format("Value {0} is out of range for {1}", DescribeValue(in), kind));
+            return ctx.Error(Format("Value {0} is out of range for type '{1}'", DescribeValue(in), kind));
         value = f;
         return true;
     }
@@ -166,7 +166,7 @@ bool ReadFloating(F& value, const Dom& in, ReadContext& ctx) {
             return true;
         }
     }
-    return ctx.Error(Format("Unexpected {0} where a number ({1}) was expected", DescribeValue(in), kind));
+    return ctx.Error(Format("Error converting value {0} to type '{1}'", DescribeValue(in), kind));
 }
 
 inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
@@ -208,7 +208,7 @@ bool ReadEnum(E& value, const Dom& in, ReadContext& ctx) {
             return ctx.Error(Format("Requested value {0} was not found in {1}", DescribeValue(in), EnumKind<E>()));
         }
     }
-    return ctx.Error(Format("Unexpected {0} where a value of {1} was expected", DescribeValue(in), EnumKind<E>()));
+    return ctx.Error(Format("Error converting value {0} to type '{1}'", DescribeValue(in), EnumKind<E>()));
 }
 
 }  // namespace detail
@@ -381,7 +381,7 @@ bool ReadValue(V& value, const Dom& in, ReadContext& ctx) {
         return ValueCodec<V>::Read(value, in, ctx);
     } else if constexpr (std::is_same_v<V, bool>) {
         if (!in.is_boolean())
-            return ctx.Error(Format("Unexpected {0} where a bool was expected", DescribeValue(in)));
+            return ctx.Error(Format("Error converting value {0} to type 'bool'", DescribeValue(in)));
         value = in.get<bool>();
         return true;
     } else if constexpr (detail::PlainInteger<V>) {
@@ -390,7 +390,7 @@ bool ReadValue(V& value, const Dom& in, ReadContext& ctx) {
         return detail::ReadFloating(value, in, ctx);
     } else if constexpr (std::is_same_v<V, std::string>) {
         if (!in.is_string())
-            return ctx.Error(Format("Unexpected {0} where a string was expected", DescribeValue(in)));
+            return ctx.Error(Format("Error converting value {0} to type 'string'", DescribeValue(in)));
         value = in.get<std::string>();
         return true;
     } else if constexpr (std::is_same_v<V, Dom>) {
@@ -414,7 +414,7 @@ bool ReadValue(V& value, const Dom& in, ReadContext& ctx) {
             return true;
         }
         if (!in.is_array())
-            return ctx.Error(Format("Unexpected {0} where an array was expected", DescribeValue(in)));
+            return ctx.Error(Format("Error converting value {0} to an array", DescribeValue(in)));
         V items;
         items.reserve(in.size());
         size_t index = 0;
@@ -431,7 +431,7 @@ bool ReadValue(V& value, const Dom& in, ReadContext& ctx) {
             return true;
         }
         if (!in.is_object())
-            return ctx.Error(Format("Unexpected {0} where an object was expected", DescribeValue(in)));
+            return ctx.Error(Format("Error converting value {0} to an object", DescribeValue(in)));
         V items;
         for (auto it = in.begin(); it != in.end(); ++it) {
             ReadContext::Scope scope(ctx, it.key());

@@ -253,7 +253,15 @@ std::optional<Dom> JsonText::Parse(std::string_view text, std::string* error) {
         }
         return Dom::parse(text.begin(), text.end());
     } catch (const std::exception& e) {
-        if (error) *error = e.what();
+        if (error) {
+            // Drop the library's "[json.exception.parse_error.101] " prefix.
+            std::string_view message = e.what();
+            if (message.size() > 1 && message.front() == '[') {
+                size_t close = message.find("] ");
+                if (close != std::string_view::npos) message.remove_prefix(close + 2);
+            }
+            *error = std::string(message);
+        }
         return std::nullopt;
     }
 }

@@ -16,8 +16,8 @@ void AppendMember(Dom& object, const std::string& name, Dom&& value) {
 
 std::string DescribeValue(const Dom& value) {
     switch (value.type()) {
-        case Dom::value_t::object: return "an object";
-        case Dom::value_t::array: return "an array";
+        case Dom::value_t::object: return "{...}";
+        case Dom::value_t::array: return "[...]";
         case Dom::value_t::string: {
             const std::string& s = value.get_ref<const std::string&>();
             std::string shown = s.size() > 40 ? s.substr(0, 40) + "..." : s;
@@ -92,8 +92,7 @@ bool WriteObjectText(const void* object, const reflect::TypeInfo& type, const re
 
 bool ReadFields(void* object, const reflect::TypeInfo& type, const Dom& in, ReadContext& ctx) {
     if (!in.is_object())
-        return ctx.Error(Format("Unexpected {0} where an object of type {1} was expected", DescribeValue(in),
-                                type.FullName()));
+        return ctx.Error(Format("Error converting value {0} to type '{1}'", DescribeValue(in), type.FullName()));
     if (!ctx.EnterObject()) return false;
     for (auto it = in.begin(); it != in.end(); ++it) {
         const std::string& key = it.key();
@@ -113,8 +112,8 @@ bool ReadFields(void* object, const reflect::TypeInfo& type, const Dom& in, Read
 reflect::AnyObject ReadObject(const Dom& in, const reflect::TypeInfo* declared, const reflect::AnyObject& existing,
                               ReadContext& ctx) {
     if (!in.is_object()) {
-        ctx.Error(Format("Unexpected {0} where an object{1} was expected", DescribeValue(in),
-                         declared ? " of type " + declared->FullName() : std::string()));
+        ctx.Error(Format("Error converting value {0} to type '{1}'", DescribeValue(in),
+                         declared ? declared->FullName() : std::string("object")));
         return {};
     }
     const reflect::TypeInfo* type = declared;
@@ -123,7 +122,7 @@ reflect::AnyObject ReadObject(const Dom& in, const reflect::TypeInfo* declared, 
         if (tag != in.end()) {
             ReadContext::Scope scope(ctx, "$type");
             if (!tag->is_string()) {
-                ctx.Error(Format("Unexpected {0} as a type name", DescribeValue(*tag)));
+                ctx.Error(Format("Error converting value {0} to a type name", DescribeValue(*tag)));
                 return {};
             }
             const std::string& name = tag->get_ref<const std::string&>();

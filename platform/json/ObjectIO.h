@@ -38,7 +38,7 @@ bool ReadFields(void* object, const reflect::TypeInfo& type, const Dom& in, Read
 reflect::AnyObject ReadObject(const Dom& in, const reflect::TypeInfo* declared, const reflect::AnyObject& existing,
                               ReadContext& ctx);
 
-// A short description of a JSON value for messages: "abc" (quoted), 12, true, null, an object, an array.
+// A short description of a JSON value for messages: "abc" (quoted), 12, true, null, {...}, [...].
 std::string DescribeValue(const Dom& value);
 
 }  // namespace platform::json
