@@ -20,9 +20,13 @@ std::string PathUtils::ToRelativePath(std::string_view absolutePath, std::string
     if (dataFolder.empty()) return std::string(absolutePath);
     std::string full = FullForm(absolutePath);
     std::string folder = FullForm(dataFolder);
-    if (full.compare(0, folder.size(), folder) != 0 || absolutePath.size() < dataFolder.size())
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    // Inside the folder only when the match ends at a separator ("/data/AssetsX" is not inside
+    // "/data/Assets"); the rest is taken from the full form, so "." and ".." parts cannot shift it.
+    if (full.compare(0, folder.size(), folder) != 0) return std::string(absolutePath);
+    if (full.size() > folder.size() && full[folder.size()] != '/' && folder != "/")
         return std::string(absolutePath);
-    return "Assets" + std::string(absolutePath.substr(dataFolder.size()));
+    return "Assets" + full.substr(folder.size());
 }
 
 }  // namespace vantor::helpers

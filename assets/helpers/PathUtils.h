@@ -6,9 +6,9 @@ namespace vantor::helpers {
 
 class PathUtils {
 public:
-    // "" for an empty path. When the full form of the path begins with the full form of
-    // `dataFolder`, "Assets" followed by the given path after as many characters as `dataFolder`
-    // has; otherwise the path unchanged.
+    // "" for an empty path. When the full form of the path lies inside the full form of
+    // `dataFolder`, "Assets" followed by the rest of the full form after the folder (so
+    // "<data>/Art/x.png" gives "Assets/Art/x.png"); otherwise the path unchanged.
     static std::string ToRelativePath(std::string_view absolutePath, std::string_view dataFolder);
 };
 
