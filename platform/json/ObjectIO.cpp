@@ -143,7 +143,7 @@ reflect::AnyObject ReadObject(const Dom& in, const reflect::TypeInfo* declared, 
         return {};
     }
     reflect::AnyObject object;
-    if (existing && existing.Type() == type) {
+    if (existing && existing.Type() == type && ctx.Options().reuseExistingObjects) {
         object = existing;
     } else {
         if (!type->CanCreate()) {

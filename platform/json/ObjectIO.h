@@ -33,8 +33,8 @@ bool ReadFields(void* object, const reflect::TypeInfo& type, const Dom& in, Read
 // Reads an object declared as `declared` (nullptr: any registered type, a "$type" is required).
 // With type tags on, a "$type" (at any position) selects the type, honoured only when it names a
 // registered type assignable to `declared`. The result is `existing` filled in place when that is
-// of the selected type, else a new object from the type's factory. Empty (after reporting one
-// error) when the object is skipped.
+// of the selected type (unless ReadOptions::reuseExistingObjects is off), else a new object from the
+// type's factory. Empty (after reporting one error) when the object is skipped.
 reflect::AnyObject ReadObject(const Dom& in, const reflect::TypeInfo* declared, const reflect::AnyObject& existing,
                               ReadContext& ctx);
 

@@ -23,6 +23,10 @@ struct ReadOptions {
     bool typeTags = true;
     // Passed through to custom codecs.
     void* context = nullptr;
+    // A member that already holds an object of the type being read (a shared pointer or any-object
+    // member) is filled in place; when false a new object always replaces it (use this when default
+    // members may point at shared objects that must not change).
+    bool reuseExistingObjects = true;
     // Objects nested deeper than this are skipped with an error.
     int maxDepth = 128;
     // Where reading warnings go; platform::Log::Warning when empty.

@@ -437,6 +437,14 @@ TEST_F(JsonFixture, PopulateKeepsAbsentMembersAndReplacesLists) {
     EXPECT_EQ(h.main, circle);
     EXPECT_EQ(circle->radius, 9.0f);
     EXPECT_EQ(circle->name, "c");
+    // Unless told not to touch objects already there.
+    ReadOptions fresh = read;
+    fresh.reuseExistingObjects = false;
+    EXPECT_TRUE(Json::Populate(R"({"main":{"$type":"Tests.Shapes+Circle, Tests","name":"d"}})", h, fresh));
+    EXPECT_NE(h.main, circle);
+    EXPECT_EQ(circle->name, "c");
+    EXPECT_EQ(std::dynamic_pointer_cast<Circle>(h.main)->radius, 1.0f);
+    h.main = circle;
     // Another type: a new object.
     EXPECT_TRUE(Json::Populate(R"({"main":{"name":"s"},"note":null,"list":null})", h, read));
     EXPECT_NE(h.main, circle);
