@@ -10,7 +10,8 @@ GameObject::GameObject(World& world, std::string name) : world_(&world) { name_ 
 
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::Create(std::string name, Transform* parent, std::shared_ptr<Transform> transform) {
+GameObject* GameObject::Create(std::string name, Transform* parent, std::shared_ptr<Transform> transform,
+                               bool active) {
     World* world = parent && parent->gameObject() ? &parent->gameObject()->world() : World::Current();
     if (!world) throw InvalidOperationException("No world is current: create a Runtime (or a World) first");
     if (!transform) transform = std::make_shared<Transform>();
@@ -23,16 +24,17 @@ GameObject* GameObject::Create(std::string name, Transform* parent, std::shared_
     transform->gameObject_ = raw;
     raw->transform_ = transform.get();
     raw->components_.push_back(transform);
+    raw->activeSelf_ = active;
 
     if (parent) {
         transform->parent_ = parent;
         parent->children_.push_back(go);
-        raw->activeInHierarchy_ = parent->gameObject()->activeInHierarchy();
+        raw->activeInHierarchy_ = active && parent->gameObject()->activeInHierarchy();
     } else {
         Scene& scene = world->scenes().targetScene();
         scene.roots_.push_back(go);
         raw->scene_ = &scene;
-        raw->activeInHierarchy_ = true;
+        raw->activeInHierarchy_ = active;
     }
     world->OnComponentAdded(*transform);
     if (parent)

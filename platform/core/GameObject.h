@@ -7,8 +7,8 @@
 // destroyed and released (hold a Ref<GameObject> across frames).
 //
 // To build a tree before its components wake (as instantiating a template does), create the root
-// inactive (SetActive(false)), add components and set their fields, then activate it: Awake and
-// OnEnable run then, down the tree in pre-order.
+// inactive (Create(name, parent, nullptr, false)), add components and set their fields, then
+// activate it: Awake and OnEnable run then, down the tree in pre-order.
 //
 // Lookup by type uses dynamic_cast, so T can be an interface that components implement. The
 // *InChildren forms walk the object and its descendants in pre-order (hierarchy order) and skip
@@ -35,7 +35,10 @@ public:
     // InvalidOperationException when no World is current.
     template <typename TTransform = Transform>
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
-    static GameObject* Create(std::string name, Transform* parent, std::shared_ptr<Transform> transform);
+    // With its transform given (null: a plain Transform). An object created inactive wakes only
+    // when activated, so a tree can be filled in first.
+    static GameObject* Create(std::string name, Transform* parent, std::shared_ptr<Transform> transform,
+                              bool active = true);
 
     ~GameObject() override;
 

@@ -66,6 +66,13 @@ public:
     void SetRoutineHost(IRoutineHost* host) { routineHost_ = host; }
     IRoutineHost* routineHost() const { return routineHost_; }
 
+    // Every component implementing T on active objects of every loaded scene (persistent one
+    // included), scene by scene in load order, each in hierarchy order; and the first of them.
+    template <typename T>
+    std::vector<T*> FindObjectsOfType() const;
+    template <typename T>
+    T* FindObjectOfType() const;
+
     // Number of components taking part in the frame (diagnostics and benchmarks).
     size_t frameComponentCount() const { return frameCount_; }
     // Objects waiting for the end-of-frame destruction.
@@ -111,5 +118,31 @@ private:
     World* previous_ = nullptr;
     bool shuttingDown_ = false;
 };
+
+}  // namespace platform
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+
+namespace platform {
+
+template <typename T>
+std::vector<T*> World::FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (Scene* scene : const_cast<SceneManager&>(scenes_).loadedScenes())
+        for (GameObject* root : scene->GetRootGameObjects()) {
+            auto found = root->GetComponentsInChildren<T>(false);
+            out.insert(out.end(), found.begin(), found.end());
+        }
+    return out;
+}
+
+template <typename T>
+T* World::FindObjectOfType() const {
+    for (Scene* scene : const_cast<SceneManager&>(scenes_).loadedScenes())
+        for (GameObject* root : scene->GetRootGameObjects())
+            if (T* found = root->GetComponentInChildren<T>(false)) return found;
+    return nullptr;
+}
 
 }  // namespace platform

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
@@ -124,4 +127,40 @@ TEST_F(Objects, DestroyingAParentTakesItsChildrenAndCreationNeedsAWorld) {
     world.ReleaseCurrent();
     EXPECT_THROW(GameObject::Create("orphan"), InvalidOperationException);
     world.MakeCurrent();
+}
+
+namespace {
+struct Woken : Component {
+    std::vector<std::string>* log = nullptr;
+    int value = 0;
+    void Awake() override { log->push_back(name() + " awake with " + std::to_string(value)); }
+};
+}  // namespace
+
+TEST_F(Objects, ATreeBuiltInactiveWakesWhenActivatedAndCanBeFoundAfterwards) {
+    std::vector<std::string> log;
+    GameObject* root = GameObject::Create("copy", nullptr, nullptr, false);
+    GameObject* child = GameObject::Create("part", &root->transform());
+    for (GameObject* go : {root, child}) {
+        auto* w = go->AddComponent<Woken>();
+        w->log = &log;
+        w->value = 5;  // fields are filled in before anything wakes
+    }
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_EQ(world.FindObjectOfType<Woken>(), nullptr);
+    root->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"copy awake with 5", "part awake with 5"}));
+
+    GameObject* persistent = GameObject::Create("kept", nullptr, nullptr, false);
+    persistent->AddComponent<Woken>()->log = &log;
+    persistent->SetActive(true);
+    world.scenes().DontDestroyOnLoad(persistent);
+    auto all = world.FindObjectsOfType<Woken>();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0]->name(), "copy");
+    EXPECT_EQ(all[2]->name(), "kept");
+    child->SetActive(false);
+    EXPECT_EQ(world.FindObjectsOfType<Woken>().size(), 2u);
 }

@@ -245,3 +245,42 @@ TEST_F(RoutineWaits, StartingOnAnInactiveObjectIsRefused) {
     runtime.Step(kDt);
     EXPECT_EQ(count, 0);
 }
+
+namespace {
+Routine DestroysItsOwner(Component& owner, int& steps, bool& gone) {
+    FrameGuard guard{&gone};
+    ++steps;
+    co_await NextFrame{};
+    ++steps;
+    Object::DestroyImmediate(owner.gameObject());
+    co_await NextFrame{};  // never resumed: the owner is gone
+    ++steps;
+}
+Routine StopsItself(RoutineHandle& self, int& steps) {
+    ++steps;
+    co_await NextFrame{};
+    StopRoutine(self);
+    co_await NextFrame{};
+    ++steps;
+}
+}  // namespace
+
+TEST_F(RoutineWaits, ARoutineThatEndsItsOwnerOrItselfIsNotResumedAgain) {
+    int steps = 0;
+    bool gone = false;
+    RoutineHandle h = StartRoutine(*host, DestroysItsOwner(*host, steps, gone));
+    runtime.StepFrames(3, kDt);
+    EXPECT_EQ(steps, 2);
+    EXPECT_TRUE(gone);
+    EXPECT_FALSE(h.IsRunning());
+
+    GameObject* other = GameObject::Create("other");
+    auto* owner = other->AddComponent<Host>();
+    int selfSteps = 0;
+    RoutineHandle self;
+    self = StartRoutine(*owner, StopsItself(self, selfSteps));
+    runtime.StepFrames(3, kDt);
+    EXPECT_EQ(selfSteps, 1);
+    EXPECT_FALSE(self.IsRunning());
+    EXPECT_EQ(runtime.routines().runningCount(), 0u);
+}
