@@ -1,6 +1,7 @@
 #pragma once
 // Pictures to and from files and bytes through SDL2_image: PNG, JPG and the other formats it
-// reads; PNG and JPG for writing. Works without a display.
+// reads; PNG and JPG for writing. Works without a display, and from any thread (each call stands
+// alone), so a screenshot can be encoded and written away from the main thread.
 #include <cstdint>
 #include <span>
 #include <string>

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <cstring>
+#include <mutex>
 
 #include "platform/base/Errors.h"
 #include "platform/base/Format.h"
@@ -16,11 +17,10 @@ void EnsureTtf() {
 }
 
 void EnsureImage() {
-    static bool started = false;
-    if (started) return;
+    // Encoding may run on a screenshot writer's thread as well as on the main thread.
+    static std::once_flag started;
     // Formats that fail to start here are reported by the load that needs them.
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    started = true;
+    std::call_once(started, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
 }
 
 std::string SdlError(const std::string& what) {

@@ -10,6 +10,7 @@
 namespace platform::gfx::detail {
 
 // SDL2_ttf and SDL2_image start once per process and stay up; both work without a display.
+// EnsureTtf is for the main thread; EnsureImage may be called from any thread.
 void EnsureTtf();
 void EnsureImage();
 

@@ -2,6 +2,7 @@
 #include <zlib.h>
 
 #include <limits>
+#include <thread>
 #include <set>
 
 #include "platform/base/Errors.h"
@@ -257,4 +258,17 @@ TEST_F(Offscreen, PicturesAnnouncingHugeSizesAreRefusedBeforeDecoding) {
     EXPECT_TRUE(contains(gif, "too large"));
     // An ordinary picture still decodes.
     EXPECT_EQ(ImageCodec::Decode(ImageCodec::EncodePng(Image(8, 8, kRed))).GetPixel(7, 7), kRed);
+}
+
+TEST_F(Offscreen, FramesEncodeOnWriterThreads) {
+    const Image frame = Draw(TriangleAndQuad());
+    const auto expected = ImageCodec::EncodePng(frame);
+    std::vector<std::vector<uint8_t>> results(4);
+    std::vector<std::thread> writers;
+    for (size_t i = 0; i < results.size(); ++i)
+        writers.emplace_back([&, i] {
+            for (int k = 0; k < 5; ++k) results[i] = ImageCodec::EncodePng(frame);
+        });
+    for (auto& w : writers) w.join();
+    for (const auto& r : results) EXPECT_EQ(r, expected);
 }
