@@ -1,0 +1,43 @@
+#pragma once
+// The built-in clock: publishes the device's Unix second into `Now` once per frame step (Update)
+// and on every read, and only when the second changed. Nothing is published before Init.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "kernel/IClock.h"
+#include "kernel/SecondValue.h"
+#include "kernel/TypedPromise.h"
+
+namespace vantor::core {
+
+class Clock : public IClock {
+public:
+    // Reads the device clock as whole Unix seconds.
+    using DeviceSeconds = std::function<std::int64_t()>;
+
+    // `deviceSeconds` defaults to the system clock; `now` to a plain observable second holding 0.
+    explicit Clock(DeviceSeconds deviceSeconds = nullptr, std::shared_ptr<ISecondValue> now = nullptr);
+
+    // The module's init: resolved when GetUnixNow resolves, which is at once. Idempotent.
+    std::shared_ptr<IPromise<>> Init();
+    std::shared_ptr<IPromise<>> GetInitPromise();
+    // The per-frame step.
+    void Update() { Refresh(); }
+
+    std::shared_ptr<IPromise<std::int64_t>> GetUnixNow() override;
+    ISecondValue& Now() override;
+    std::shared_ptr<IPromise<DateTime>> GetNow() override;
+    // Never negative: a time that has passed, or the current second, leaves 0.
+    std::int64_t GetSecondsLeft(std::int64_t timeStamp) override;
+
+private:
+    void Refresh();
+
+    DeviceSeconds deviceSeconds;
+    std::int64_t prevNow = 0;
+    std::shared_ptr<ISecondValue> now;
+    std::shared_ptr<IPromise<>> initPromise;
+};
+
+}  // namespace vantor::core

@@ -1,0 +1,23 @@
+#pragma once
+// The device's Unix second: an observable value that changes at most once per frame and only when
+// the second changed, plus one-shot queries answered by already resolved promises.
+#include <cstdint>
+#include <memory>
+
+#include "kernel/DateTime.h"
+#include "kernel/ISecondValue.h"
+#include "kernel/IPromise.h"
+
+namespace vantor::core {
+
+class IClock {
+public:
+    virtual ~IClock() = default;
+    virtual std::shared_ptr<IPromise<std::int64_t>> GetUnixNow() = 0;
+    virtual ISecondValue& Now() = 0;
+    virtual std::shared_ptr<IPromise<DateTime>> GetNow() = 0;
+    // Seconds from now until `timeStamp`.
+    virtual std::int64_t GetSecondsLeft(std::int64_t timeStamp) = 0;
+};
+
+}  // namespace vantor::core
