@@ -61,6 +61,14 @@ std::shared_ptr<SceneOperation> Runtime::Boot(const std::string& firstSceneAddre
 void Runtime::Step(float dt) {
     if (inStep_) throw InvalidOperationException("Step called from inside a frame");
     inStep_ = true;
+    // Whatever happens inside, the frame ends and the next Step can run.
+    struct FrameEnd {
+        Runtime& r;
+        ~FrameEnd() {
+            r.time_.EndFrame();
+            r.inStep_ = false;
+        }
+    } frameEnd{*this};
     time_.BeginFrame(dt);
 
     world_.ProcessOperations();
@@ -90,9 +98,6 @@ void Runtime::Step(float dt) {
     routines_.ResumeEndOfFrame();
 
     world_.ProcessDestroyQueue();
-
-    time_.EndFrame();
-    inStep_ = false;
 }
 
 void Runtime::StepFrames(int frames, float dt) {
