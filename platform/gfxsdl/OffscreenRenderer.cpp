@@ -13,6 +13,7 @@ struct OffscreenRenderer::Impl {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<detail::SdlPainter> painter;
+    bool transparent = false;
 
     ~Impl() {
         painter.reset();
@@ -21,11 +22,14 @@ struct OffscreenRenderer::Impl {
     }
 };
 
-OffscreenRenderer::OffscreenRenderer(int width, int height, FontCache& fonts) : impl_(std::make_unique<Impl>()) {
+OffscreenRenderer::OffscreenRenderer(int width, int height, FontCache& fonts, bool transparent)
+    : impl_(std::make_unique<Impl>()) {
     if (width < 1 || height < 1 || width > Image::MaxDimension || height > Image::MaxDimension)
         throw ArgumentException(Format("Offscreen size must be within 1..{0} per side, got {1}x{2}",
                                        Image::MaxDimension, width, height));
-    impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    impl_->transparent = transparent;
+    impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
+                                                    transparent ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
     if (!impl_->surface) throw Exception(detail::SdlError("Cannot create an offscreen surface"));
     impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
     if (!impl_->renderer) throw Exception(detail::SdlError("Cannot create a software renderer"));
@@ -36,6 +40,7 @@ OffscreenRenderer::OffscreenRenderer(int width, int height, FontCache& fonts) : 
 
 OffscreenRenderer::~OffscreenRenderer() = default;
 
+bool OffscreenRenderer::Transparent() const { return impl_->transparent; }
 int OffscreenRenderer::Width() const { return impl_->surface->w; }
 int OffscreenRenderer::Height() const { return impl_->surface->h; }
 

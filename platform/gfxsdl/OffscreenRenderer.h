@@ -12,12 +12,15 @@ namespace platform::gfx {
 class OffscreenRenderer : public IRenderer {
 public:
     // ArgumentException for a side below 1 or above Image::MaxDimension. The font cache must
-    // outlive the renderer.
-    OffscreenRenderer(int width, int height, FontCache& fonts);
+    // outlive the renderer. An opaque target (a stand-in for the screen) reads back with alpha 255
+    // everywhere; a transparent one keeps the alpha that drawing leaves (render textures drawn
+    // over something else later).
+    OffscreenRenderer(int width, int height, FontCache& fonts, bool transparent = false);
     ~OffscreenRenderer() override;
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
 
+    bool Transparent() const;
     int Width() const override;
     int Height() const override;
     // Each frame starts cleared to opaque black.

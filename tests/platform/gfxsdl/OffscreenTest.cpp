@@ -73,6 +73,21 @@ TEST_F(Offscreen, DrawsTrianglesAndQuadsWhereTheListSays) {
     EXPECT_NEAR(half.GetPixel(1, 1).r, 128, 1);  // alpha blends over the black
 }
 
+TEST_F(Offscreen, OpaqueTargetsReadBackOpaqueAndTransparentOnesKeepAlpha) {
+    DrawList list;
+    list.Clear(Color::clear());
+    list.AddTriangle({0, 0}, {64, 0}, {0, 48}, Color(1, 0, 0, 0.5f));
+    const Image screen = Draw(list);
+    EXPECT_EQ(screen.GetPixel(5, 5).a, 255);
+    EXPECT_NEAR(screen.GetPixel(5, 5).r, 128, 2);
+
+    OffscreenRenderer layer(64, 48, fonts, true);
+    layer.Render(list, textures);
+    const Image img = layer.ReadPixels();
+    EXPECT_NEAR(img.GetPixel(5, 5).a, 128, 2);
+    EXPECT_EQ(img.GetPixel(60, 45).a, 0);
+}
+
 TEST_F(Offscreen, SameListGivesSameBytes) {
     const DrawList list = TriangleAndQuad();
     OffscreenRenderer r(64, 48, fonts);
