@@ -13,7 +13,8 @@ public:
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     // Draws one frame. Clip pushes left open are closed at the end of the frame; a texture id
-    // that the registry does not hold draws as its tint alone (with one warning per id).
+    // that the registry does not hold draws as its tint alone (with one warning per id); a glyph
+    // run in a font that cannot be opened is left out (with one warning per font).
     virtual void Render(const DrawList& list, const TextureRegistry& textures) = 0;
 };
 

@@ -198,6 +198,14 @@ void SdlPainter::Paint(const DrawList& list, const TextureRegistry& textures, in
             SDL_SetTextureAlphaMod(t->texture, c->tint.a);
             SDL_RenderCopyExF(renderer_, t->texture, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
         } else if (const auto* c = std::get_if<GlyphRunCommand>(&command)) {
+            // A run in a font that cannot be opened is left out, with one warning per font.
+            try {
+                fonts_.Metrics(c->font);
+            } catch (const Exception& e) {
+                if (warnedFonts_.insert({c->font.face, c->font.size, int(c->font.style)}).second)
+                    Log::Warning(Format("Drawing text without its font: {0}", e.Message()));
+                continue;
+            }
             for (const PlacedGlyph& g : c->glyphs) {
                 if (!std::isfinite(g.position.x) || !std::isfinite(g.position.y)) continue;
                 const CachedGlyph& glyph = GlyphFor(c->font, g.codepoint);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <string>
 #include <tuple>
 
 #include "platform/gfx/DrawList.h"
@@ -48,6 +49,7 @@ private:
     std::map<TextureId, CachedTexture> textures_;
     std::map<GlyphKey, CachedGlyph> glyphs_;
     std::set<TextureId> warnedMissing_;
+    std::set<std::tuple<std::string, int, int>> warnedFonts_;
 };
 
 }  // namespace platform::gfx::detail

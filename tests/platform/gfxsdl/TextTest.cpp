@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Errors.h"
+#include "platform/base/Log.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/gfxsdl/FontCache.h"
 #include "platform/gfxsdl/OffscreenRenderer.h"
@@ -87,6 +88,27 @@ TEST(FontText, DrawsGlyphsInsideTheirBoxesInTheRunColour) {
     // The same text is drawn identically every time.
     r.Render(list, textures);
     EXPECT_EQ(r.ReadPixels(), img);
+}
+
+TEST(FontText, RunsInUnknownFontsAreLeftOutWithOneWarning) {
+    FontCache fonts;
+    DrawList list;
+    list.AddGlyphRun({FontSpec{"NoSuchFace", 20}, Color32{255, 255, 255, 255}, {{U'A', {2, 2}}}});
+    list.AddGlyphRun({kBold, Color32{255, 255, 255, 255}, {{U'H', {30, 2}}}});
+    OffscreenRenderer r(60, 30, fonts);
+    TextureRegistry textures;
+    ScopedLogCapture log;
+    r.Render(list, textures);
+    r.Render(list, textures);
+    EXPECT_EQ(log->Count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(log->Contains(LogLevel::Warning, "Unknown font face: NoSuchFace"));
+    const Image img = r.ReadPixels();
+    int lit = 0, litLeft = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x)
+            if (img.GetPixel(x, y).r > 0) (x < 28 ? litLeft : lit)++;
+    EXPECT_EQ(litLeft, 0);
+    EXPECT_GT(lit, 10);  // the run after it is still drawn
 }
 
 TEST(FontText, UnknownFacesAndMissingFilesAreErrors) {
