@@ -125,3 +125,35 @@ TEST_F(Scenes, BootLoadsTheFirstSceneBeforeTheFirstFrame) {
     EXPECT_EQ(stages, (std::vector<std::string>{"registration", "before", "after:2"}));
     EXPECT_THROW(runtime.Boot(), InvalidOperationException);
 }
+
+namespace {
+// Completes a load only when told to, as a source reading files in the background would.
+class DeferredSource : public ISceneSource {
+public:
+    std::function<void(std::exception_ptr)> pending;
+    void Populate(const std::string&, Scene&, std::function<void(std::exception_ptr)> done) override {
+        GameObject::Create("early");  // made inside the call: goes to the loading scene
+        pending = std::move(done);
+    }
+};
+}  // namespace
+
+TEST_F(Scenes, ASourceMayCompleteInALaterFrame) {
+    auto deferred = std::make_shared<DeferredSource>();
+    sm.SetSource(deferred);
+    Ref<GameObject> old = GameObject::Create("old");
+    auto op = sm.LoadSceneAsync("levels/Slow.scene");
+    runtime.StepFrames(3, 0.1f);
+    ASSERT_TRUE(deferred->pending);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_TRUE(old);  // single mode replaces the open scenes only once the new one is in
+    deferred->pending(nullptr);
+    deferred->pending(nullptr);  // a second call is ignored
+    EXPECT_TRUE(op->succeeded());
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+    runtime.Step(0.1f);
+    EXPECT_FALSE(old);
+    EXPECT_EQ(sm.GetActiveScene().name(), "Slow");
+    EXPECT_EQ(Roots(sm.GetActiveScene()), (std::vector<std::string>{"early"}));
+}

@@ -153,3 +153,46 @@ TEST(LifeCycle, ApplicationEventsReachActiveComponentsAndSubscribers) {
     EXPECT_EQ(events, (std::vector<std::string>{"blur", "pause", "quit"}));
     EXPECT_FALSE(runtime.application().isPlaying());
 }
+
+namespace {
+// Throws from every call the engine makes.
+struct Faulty : Component {
+    [[noreturn]] static void Fail(const char* where) { throw InvalidOperationException(std::string("fault in ") + where); }
+    void Awake() override { Fail("Awake"); }
+    void OnEnable() override { Fail("OnEnable"); }
+    void Start() override { Fail("Start"); }
+    void FixedUpdate() override { Fail("FixedUpdate"); }
+    void Update() override { Fail("Update"); }
+    void LateUpdate() override { Fail("LateUpdate"); }
+    void OnDisable() override { Fail("OnDisable"); }
+    void OnDestroy() override { Fail("OnDestroy"); }
+    void OnApplicationPause(bool) override { Fail("OnApplicationPause"); }
+    void OnApplicationFocus(bool) override { Fail("OnApplicationFocus"); }
+    void OnApplicationQuit() override { Fail("OnApplicationQuit"); }
+};
+}  // namespace
+
+TEST(LifeCycle, EveryEngineCallIsGuardedAndTheLifeCycleGoesOn) {
+    ScopedLogCapture log;
+    Journal j;
+    {
+        Runtime runtime;
+        runtime.time().SetFixedDeltaTime(0.1f);
+        GameObject* faulty = GameObject::Create("faulty");
+        faulty->AddComponent<Faulty>();
+        faulty->AddComponent<Recorder>(j, "R");
+        runtime.AddFrameCallback([] { throw InvalidOperationException("fault in frame callback"); });
+        runtime.Step(0.1f);
+        runtime.Close();
+        faulty->SetActive(false);
+        Object::Destroy(faulty);
+        runtime.Step(0.1f);
+    }
+    EXPECT_EQ(j, (Journal{"R.Awake", "R.OnEnable", "R.Start", "R.Update", "R.LateUpdate", "R.Focus(false)",
+                          "R.Pause(true)", "R.Quit", "R.OnDisable", "R.OnDestroy"}));
+    for (const char* where : {"Awake", "OnEnable", "Start", "Update", "LateUpdate", "OnApplicationPause",
+                              "OnApplicationFocus", "OnApplicationQuit", "OnDisable", "OnDestroy", "frame callback"})
+        EXPECT_TRUE(log->Contains(LogLevel::Exception, std::string("fault in ") + where)) << where;
+    // FixedUpdate runs only after Start, which it reached in the first frame's update step.
+    EXPECT_FALSE(log->Contains(LogLevel::Exception, "fault in FixedUpdate"));
+}
