@@ -27,7 +27,11 @@ public:
     FormatArgument(double v) : value_(v) {}
     template <typename I>
         requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
-    FormatArgument(I v) : value_(int64_t(v)) {}
+    FormatArgument(I v) : value_(int64_t(v)) {
+        // Unsigned values beyond the signed range keep their digits instead of wrapping.
+        if constexpr (std::is_unsigned_v<I> && sizeof(I) >= sizeof(int64_t))
+            if (v > uint64_t(INT64_MAX)) value_ = std::to_string(v);
+    }
     FormatArgument(std::string v) : value_(std::move(v)) {}
     FormatArgument(std::string_view v) : value_(std::string(v)) {}
     FormatArgument(const char* v) : value_(std::string(v ? v : "")) {}

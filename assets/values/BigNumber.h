@@ -33,6 +33,9 @@ public:
     BigNumber(const char* numberString);
     BigNumber(const mpz_class& number) : value_(number) {}
     BigNumber(mpz_class&& number) : value_(std::move(number)) {}
+    // An integer expression such as `a.Value() * 3`.
+    template <typename U>
+    BigNumber(const __gmp_expr<mpz_t, U>& expression) : value_(mpz_class(expression)) {}
     template <std::integral I>
         requires(!std::same_as<I, bool> && !std::same_as<I, char>)
     BigNumber(I number) : value_(ToMpz(number)) {}

@@ -86,6 +86,8 @@ TEST(CompositeFormatTest, Successes) {
         {"{0}", {0.1}, "0.1"},
         {"{0}", {0.1f}, "0.1"},
         {"{0,6:0.0}|", {2.25}, "   2.3|"},
+        {"{0}", {UINT64_MAX}, "18446744073709551615"},
+        {"{0}", {INT64_MIN}, "-9223372036854775808"},
     };
     for (const Case& c : cases) {
         FormatResult r = CompositeFormat::TryFormat(c.pattern, c.args);

@@ -132,6 +132,8 @@ TEST_F(BigNumberTest, CopiesAndSerialisedText) {
     EXPECT_EQ(a.Value(), 100);
     EXPECT_EQ((a + BigNumber(1)).Value(), 101);
     EXPECT_EQ((a * 3).Value(), 300);
+    BigNumber fromExpression = a.Value() * 4 + 1;
+    EXPECT_EQ(fromExpression.Value(), 401);
 
     // Setting the value leaves the text until the next serialisation.
     BigNumber d("7");
