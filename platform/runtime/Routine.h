@@ -21,6 +21,10 @@
 // - Starting a routine on a component whose object is inactive (or destroyed) logs an error
 //   and returns an empty handle, as the engine does.
 //
+// Lifetimes: a routine's frame keeps its parameters (copied or moved in) but not the captures of
+// a lambda that is itself the coroutine, nor what reference parameters point at. Pass values, or
+// Ref<> handles checked after each wait, rather than capturing.
+//
 // Waits (co_await them inside a Routine):
 //   NextFrame{}                  the next frame, after the updates
 //   WaitForSeconds(s)            s seconds of game time (held while the time scale is 0)
