@@ -65,7 +65,8 @@ BENCHMARK(BM_DrawListFrame)->Unit(benchmark::kMillisecond);
 
 // The plain primitive: the same vertices and rectangles straight to SDL's software renderer.
 void BM_RawSdlFrame(benchmark::State& state) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    // The same opaque target format as OffscreenRenderer.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     const auto tris = CubeTriangles();
     std::vector<SDL_Vertex> verts;
