@@ -105,6 +105,20 @@ public:
         return copy;
     }
 
+    // The synchronous values of a sequence of links (objects or pointers with a `Value()`), lazily:
+    // nothing is read until the result is enumerated, each step reads the next link's value, and
+    // every enumeration starts again from the first link. The linked assets must be preloaded.
+    // The result refers to `links`, which must outlive it.
+    template <std::ranges::viewable_range R>
+    static auto GetValues(R&& links) {
+        return std::views::all(std::forward<R>(links)) | std::views::transform([](const auto& link) -> decltype(auto) {
+                   if constexpr (requires { link->Value(); })
+                       return link->Value();
+                   else
+                       return link.Value();
+               });
+    }
+
     // Every item after the items it depends on. Items reached only through `dependencies` are
     // included; null pointers among the dependencies are skipped. A cycle is cut at the item whose
     // visit is under way, or fails with "Cyclic dependency found" when `throwOnCycle` is set.

@@ -241,6 +241,31 @@ TEST(CollectionHelpersTest, TopologicalSort) {
     }
 }
 
+struct FakeLink {
+    int value;
+    int* reads;
+    int Value() const {
+        ++*reads;
+        return value;
+    }
+};
+
+TEST(CollectionHelpersTest, GetValuesIsLazyAndRestartable) {
+    int reads = 0;
+    std::vector<std::shared_ptr<FakeLink>> links{std::make_shared<FakeLink>(FakeLink{1, &reads}),
+                                                 std::make_shared<FakeLink>(FakeLink{2, &reads})};
+    auto values = EM::GetValues(links);
+    EXPECT_EQ(reads, 0);
+    auto it = values.begin();
+    EXPECT_EQ(*it, 1);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(std::vector<int>(values.begin(), values.end()), (std::vector<int>{1, 2}));
+    EXPECT_EQ(std::vector<int>(values.begin(), values.end()), (std::vector<int>{1, 2}));
+    EXPECT_EQ(reads, 5);
+    std::vector<FakeLink> plain{{7, &reads}};
+    EXPECT_EQ(EM::FirstOrDefaultFast(EM::GetValues(plain)), 7);
+}
+
 struct Record : IDeepCopy<Record> {
     int amount = 0;
     explicit Record(int a) : amount(a) {}
