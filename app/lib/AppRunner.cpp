@@ -107,7 +107,10 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
         if (hooks.beforeBoot) hooks.beforeBoot(runtime, options);
         runtime.Boot();
         if (hooks.afterBoot) hooks.afterBoot(runtime, options);
-        RunFrames(runtime, options);
+        if (hooks.frameLoop)
+            hooks.frameLoop(runtime, options);
+        else
+            RunFrames(runtime, options);
         platform::Log::Info("Closing after " + std::to_string(runtime.time().frameCount()) + " frames");
         runtime.Close();
         exitCode = runtime.application().exitCode();

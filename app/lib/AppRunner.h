@@ -22,6 +22,10 @@ struct AppHooks {
     std::function<void(platform::Runtime&, const AppOptions&)> beforeBoot;
     // After the boot, before the first frame.
     std::function<void(platform::Runtime&, const AppOptions&)> afterBoot;
+    // Replaces the headless frame loop (a window back end): steps frames, turns window events
+    // into focus, pause and quit requests, and returns when the app should close. RunApp then
+    // closes the runtime as usual.
+    std::function<void(platform::Runtime&, const AppOptions&)> frameLoop;
 };
 
 // 0 on success, 1 when the run cannot start (a folder that cannot be used).
