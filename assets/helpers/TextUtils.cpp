@@ -1,6 +1,5 @@
 #include "assets/helpers/TextUtils.h"
 
-#include <cctype>
 #include <locale.h>
 #include <wctype.h>
 
@@ -10,20 +9,16 @@ namespace vantor::core {
 
 namespace {
 
-locale_t UnicodeLocale() {
-    static locale_t locale = [] {
-        locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
-        return l;
-    }();
-    return locale;
+// The culture-independent lower case of one code point (simple case mapping), from the C.UTF-8
+// locale's Unicode tables, which are the same for every user.
+char32_t ToLowerInvariant(char32_t c) {
+    if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
+    static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+    if (!unicode || c > 0x10FFFF) return c;
+    return char32_t(towlower_l(wint_t(c), unicode));
 }
 
-char32_t MapCase(char32_t c, bool upper) {
-    if (locale_t l = UnicodeLocale())
-        return char32_t(upper ? towupper_l(wint_t(c), l) : towlower_l(wint_t(c), l));
-    if (c < 0x80) return char32_t(upper ? ::toupper(int(c)) : ::tolower(int(c)));
-    return c;
-}
+char32_t MapCase(char32_t c, bool upper) { return upper ? platform::codec::ToUpperInvariant(c) : ToLowerInvariant(c); }
 
 std::string MapFirst(std::string_view text, bool upper) {
     if (text.empty()) return std::string();
@@ -47,11 +42,7 @@ size_t WhiteAt(std::string_view text, size_t pos) {
 
 }  // namespace
 
-bool TextUtils::IsWhiteSpace(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
-}
+bool TextUtils::IsWhiteSpace(char32_t c) { return platform::codec::IsWhiteSpace(c); }
 
 std::string_view TextUtils::TrimStart(std::string_view text) {
     size_t pos = 0;
