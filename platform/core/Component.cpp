@@ -32,7 +32,7 @@ bool Component::isActiveAndEnabled() const {
 }
 
 void Component::SetEnabled(bool value) {
-    if (enabled_ == value) return;
+    if (enabled_ == value || !ReceivesFrameCalls()) return;  // the Transform is always enabled
     enabled_ = value;
     if (!gameObject_ || destroyed()) return;
     if (value)
