@@ -268,20 +268,12 @@ Promise<>& Promise<void>::Channel(std::shared_ptr<Promise> otherPromise) {
 }
 
 void Promise<void>::ClearCallbacks() noexcept {
-    // Take the entries out first: destroying a callback may release other promises, or even
-    // register on this one, and must not meet a half-cleared list. The room is kept for reuse.
-    std::vector<DoneEntry> done;
-    std::vector<FailEntry> fail;
-    std::vector<ProgressEntry> prog;
-    done.swap(doneActions);
-    fail.swap(failActions);
-    prog.swap(progressActions);
-    done.clear();
-    fail.clear();
-    prog.clear();
-    if (doneActions.empty()) doneActions.swap(done);
-    if (failActions.empty()) failActions.swap(fail);
-    if (progressActions.empty()) progressActions.swap(prog);
+    // Entries leave their list before they are destroyed: destroying a callback may release other
+    // promises, or even register on this one, and must not meet a half-cleared list. The lists
+    // keep their room for the next use.
+    detail::DrainList(doneActions);
+    detail::DrainList(failActions);
+    detail::DrainList(progressActions);
 }
 
 void Promise<void>::Dispose() {

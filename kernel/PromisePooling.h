@@ -72,6 +72,15 @@ std::shared_ptr<P> HandOut(P* promise) {
     return owner;
 }
 
+// Empties a callback list one entry at a time, each taken out before it is destroyed.
+template <typename Entry>
+void DrainList(std::vector<Entry>& list) noexcept {
+    while (!list.empty()) {
+        Entry entry = std::move(list.back());
+        list.pop_back();
+    }
+}
+
 // The combinators refuse a list holding an empty promise pointer before registering anything.
 template <typename P>
 void RequireNoNullPromise(const std::vector<std::shared_ptr<P>>& promises) {

@@ -338,18 +338,12 @@ Promise<T>& Promise<T>::Channel(std::shared_ptr<Promise> otherPromise) {
 
 template <typename T>
 void Promise<T>::ClearCallbacks() noexcept {
-    std::vector<DoneEntry> done;
-    std::vector<FailEntry> fail;
-    std::vector<ProgressEntry> prog;
-    done.swap(doneActions);
-    fail.swap(failActions);
-    prog.swap(progressActions);
-    done.clear();
-    fail.clear();
-    prog.clear();
-    if (doneActions.empty()) doneActions.swap(done);
-    if (failActions.empty()) failActions.swap(fail);
-    if (progressActions.empty()) progressActions.swap(prog);
+    // Entries leave their list before they are destroyed: destroying a callback may release other
+    // promises, or even register on this one, and must not meet a half-cleared list. The lists
+    // keep their room for the next use.
+    detail::DrainList(doneActions);
+    detail::DrainList(failActions);
+    detail::DrainList(progressActions);
 }
 
 template <typename T>
