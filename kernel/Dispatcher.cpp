@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/World.h"
 
 namespace vantor::core {
 
@@ -20,6 +24,7 @@ struct DispatcherState {
     std::atomic<std::thread::id> mainThread{};
     std::vector<Action> backlog;
     std::vector<Action> actions;
+    platform::Ref<Dispatcher> component;  // main thread only
     bool processing = false;  // main thread only: a nested Process leaves the running batch alone
 
     DispatcherState() {
@@ -47,7 +52,25 @@ void RunGuarded(const Action& action) noexcept {
 
 }  // namespace
 
-void Dispatcher::Initialize() { State().instance.store(true); }
+void Dispatcher::Initialize() {
+    auto& s = State();
+    if (s.instance.load()) return;
+    if (platform::World* world = platform::World::Current()) {
+        auto* object = platform::GameObject::Create("Dispatcher");
+        auto* dispatcher = object->AddComponent<Dispatcher>();
+        world->scenes().DontDestroyOnLoad(object);
+        s.component = dispatcher;
+    }
+    s.instance.store(true);
+}
+
+void Dispatcher::OnDestroy() {
+    auto& s = State();
+    if (s.component.Get() == this) {
+        s.component = nullptr;
+        s.instance.store(false);
+    }
+}
 
 bool Dispatcher::HasInstance() { return State().instance.load(); }
 
@@ -109,6 +132,7 @@ void Dispatcher::ResetForTests() {
         s.backlog.reserve(8);
         s.queued.store(false);
         s.instance.store(false);
+        s.component = nullptr;
         s.hasMainThread.store(false);
         s.mainThread.store(std::thread::id{});
     }

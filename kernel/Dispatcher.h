@@ -5,13 +5,16 @@
 #include <functional>
 
 #include "kernel/Callback.h"
+#include "platform/core/Component.h"
 
 namespace vantor::core {
 
-class Dispatcher {
+class Dispatcher : public platform::Component {
 public:
-    // Start-up hook before the first scene: makes the one dispatcher instance. A second call does
-    // nothing.
+    // Start-up hook before the first scene: makes the one dispatcher instance, a scene object named
+    // "Dispatcher" kept across scene changes, whose per-frame callback runs the frame step. A second
+    // call does nothing while that instance lives. With no engine world running, the instance has
+    // no scene object and the frame step is driven by calling Process.
     static void Initialize();
     // Appends `action` to the backlog, from any thread, at any time.
     static void RunOnMainThread(Action action);
@@ -31,6 +34,9 @@ public:
     static int PendingCount();
     // Forgets the instance, the recorded main thread and every waiting action (between test cases).
     static void ResetForTests();
+
+    void Update() override { Process(); }
+    void OnDestroy() override;
 };
 
 }  // namespace vantor::core

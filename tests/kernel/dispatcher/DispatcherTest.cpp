@@ -9,6 +9,9 @@
 #include "kernel/Promise.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/runtime/Runtime.h"
 
 namespace vantor::core {
 namespace {
@@ -175,6 +178,31 @@ TEST_F(DispatcherTest, RunAsyncRunsOnAWorker) {
     });
     done.wait();
     EXPECT_FALSE(onMain);
+}
+
+TEST(DispatcherObjectTest, LivesInThePersistentSceneAndStepsWithTheFrame) {
+    Dispatcher::ResetForTests();
+    {
+        platform::Runtime runtime;
+        Dispatcher::Initialize();
+        Dispatcher::Initialize();
+        auto roots = runtime.scenes().persistentScene().GetRootGameObjects();
+        ASSERT_EQ(roots.size(), 1u);
+        EXPECT_EQ(roots[0]->name(), "Dispatcher");
+        EXPECT_NE(roots[0]->GetComponent<Dispatcher>(), nullptr);
+
+        int ran = 0;
+        std::thread worker([&] { Dispatcher::RunOnMainThread([&] { ++ran; }); });
+        worker.join();
+        EXPECT_FALSE(Dispatcher::IsOnMainThread());
+        runtime.Step(1 / 60.0f);
+        EXPECT_EQ(ran, 1);
+        EXPECT_TRUE(Dispatcher::IsOnMainThread());
+    }
+    // The engine is gone and so is the instance.
+    EXPECT_FALSE(Dispatcher::HasInstance());
+    EXPECT_FALSE(Dispatcher::IsOnMainThread());
+    Dispatcher::ResetForTests();
 }
 
 }  // namespace
