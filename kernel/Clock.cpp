@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/runtime/Runtime.h"
+
 namespace vantor::core {
 
 namespace {
 
-std::int64_t SystemSeconds() {
+// The running engine's device clock (which tests can set), else the system clock.
+std::int64_t DeviceClockSeconds() {
+    if (platform::Runtime* runtime = platform::Runtime::Current()) return runtime->unixClock().Seconds();
     using namespace std::chrono;
     return floor<seconds>(system_clock::now()).time_since_epoch().count();
 }
@@ -15,7 +19,7 @@ std::int64_t SystemSeconds() {
 }  // namespace
 
 Clock::Clock(DeviceSeconds deviceSeconds, std::shared_ptr<ISecondValue> now)
-    : deviceSeconds(deviceSeconds ? std::move(deviceSeconds) : DeviceSeconds(&SystemSeconds)),
+    : deviceSeconds(deviceSeconds ? std::move(deviceSeconds) : DeviceSeconds(&DeviceClockSeconds)),
       now(now ? std::move(now) : std::make_shared<SecondValue>(0)) {}
 
 std::shared_ptr<IPromise<>> Clock::GetInitPromise() {

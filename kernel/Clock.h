@@ -16,7 +16,8 @@ public:
     // Reads the device clock as whole Unix seconds.
     using DeviceSeconds = std::function<std::int64_t()>;
 
-    // `deviceSeconds` defaults to the system clock; `now` to a plain observable second holding 0.
+    // `deviceSeconds` defaults to the running engine's device clock (the system clock when no engine
+    // runs); `now` to a plain observable second holding 0.
     explicit Clock(DeviceSeconds deviceSeconds = nullptr, std::shared_ptr<ISecondValue> now = nullptr);
 
     // The module's init: resolved when GetUnixNow resolves, which is at once. Idempotent.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kernel/Promise.h"
@@ -271,6 +272,7 @@ protected:
     void SetUp() override {
         Promise<>::ClearPool();
         Promise<int>::ClearPool();
+        Promise<std::string>::ClearPool();
     }
 };
 
@@ -396,6 +398,16 @@ TEST_F(PromisePoolTest, LastReferenceDroppedInsideACallbackReclaimsAfterTheWalk)
     auto again = Promise<>::Create();
     EXPECT_EQ(again.get(), raw);
     EXPECT_EQ(again->CurrentState(), PromiseState::Pending);
+}
+
+TEST_F(PromisePoolTest, TheLastReferenceDroppedOnAWorkerReturnsThePromiseToItsPool) {
+    auto p = Promise<std::string>::Create();
+    auto* raw = p.get();
+    p->Done([](const std::string&) {});
+    std::thread worker([q = std::move(p)]() mutable { q.reset(); });
+    worker.join();
+    EXPECT_EQ(Promise<std::string>::PoolCount(), 1);
+    EXPECT_EQ(Promise<std::string>::Create().get(), raw);
 }
 
 TEST_F(PromisePoolTest, ACallbackHoldingItsOwnPromiseIsReleasedAfterSettling) {

@@ -10,6 +10,7 @@
 #include "kernel/UnixDuration.h"
 #include "kernel/UnixTimestamp.h"
 #include "platform/base/Log.h"
+#include "platform/runtime/Runtime.h"
 
 namespace vantor::core {
 namespace {
@@ -132,6 +133,18 @@ TEST(ClockReadTest, QueriesAnswerResolvedPromises) {
     DateTime local;
     clock.GetNow()->Done([&](const DateTime& d) { local = d; });
     EXPECT_EQ(local.ToUnixSeconds(), 86400);
+}
+
+TEST(ClockReadTest, FollowsTheEnginesDeviceClockByDefault) {
+    platform::Runtime runtime;
+    runtime.unixClock().SetSeconds(5000);
+    Clock clock;
+    clock.Init();
+    EXPECT_EQ(clock.Now().Value(), 5000);
+    runtime.unixClock().AdvanceSeconds(2);
+    runtime.Step(1 / 60.0f);
+    clock.Update();
+    EXPECT_EQ(clock.GetSecondsLeft(5010), 8);
 }
 
 TEST(ManualClockTest, SetByHandAndNotClamped) {
