@@ -1,0 +1,15 @@
+#pragma once
+// The base of modules that live as a component on a scene object kept across scene changes.
+// Unloading destroys that object. Init is not guarded: an exception from GetInitPromise reaches
+// the caller.
+#include "kernel/ModuleBase.h"
+#include "platform/core/Component.h"
+
+namespace vantor::core {
+
+class BehaviourModule : public ModuleBase<platform::Component, false> {
+public:
+    void Unload() override;
+};
+
+}  // namespace vantor::core

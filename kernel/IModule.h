@@ -1,0 +1,25 @@
+#pragma once
+// The module contract. Service interfaces and the module bases both derive from IModule
+// virtually, so that a module class that derives from a base and implements its service interface
+// has one IModule, whose operations the base provides. Downcasts from IModule use dynamic_cast.
+#include <memory>
+
+#include "kernel/IPromise.h"
+#include "kernel/ReInitializationResult.h"
+#include "kernel/Signal.h"
+
+namespace vantor::core {
+
+class IApp;
+
+class IModule {
+public:
+    virtual ~IModule() = default;
+    // Starts initialisation once and answers the init promise.
+    virtual std::shared_ptr<IPromise<>> Init() = 0;
+    virtual void Unload() = 0;
+    virtual void SetUp(IApp* app) = 0;
+    virtual std::shared_ptr<Signal<ReInitializationResult>> HandleReInitialization() = 0;
+};
+
+}  // namespace vantor::core

@@ -1,0 +1,27 @@
+#pragma once
+// The base of plain-object modules. Besides the shared life cycle it has debug logging, shown only
+// when the configuration asset's `enableDebugLog` is set, or, without a configuration asset, when
+// the module overrides EnableDebugLog to true. An exception from GetInitPromise is logged and
+// becomes the init's failure.
+#include <string_view>
+
+#include "kernel/ModuleBase.h"
+
+namespace vantor::core {
+
+class Module : public ModuleBase<detail::NoModuleRoot, true> {
+public:
+    Module() = default;
+    // Configurable modules take their config link as the one constructor argument.
+    explicit Module(std::shared_ptr<ModuleConfigLink> configLink) : ModuleBase(std::move(configLink)) {}
+
+    void Unload() override {}
+    virtual bool EnableDebugLog() const { return false; }
+
+    bool LogsEnabled() const;
+    void Log(std::string_view message) const;
+    void LogWarning(std::string_view message) const;
+    void LogError(std::string_view message) const;
+};
+
+}  // namespace vantor::core

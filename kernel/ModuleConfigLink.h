@@ -1,0 +1,17 @@
+#pragma once
+// A link to a module's configuration asset: the synchronous value when the asset is loaded, and a
+// load that answers it later. The asset layer's link class implements it.
+#include <memory>
+
+#include "kernel/IAssetLinkOf.h"
+#include "kernel/ModuleConfig.h"
+#include "kernel/TypedPromise.h"
+
+namespace vantor::core {
+
+class ModuleConfigLink : public IAssetLinkOf<ModuleConfig> {
+public:
+    virtual std::shared_ptr<IPromise<std::shared_ptr<ModuleConfig>>> Load() = 0;
+};
+
+}  // namespace vantor::core

@@ -1,0 +1,41 @@
+#include "kernel/timer/CoroutineManager.h"
+
+#include "kernel/Promise.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/World.h"
+
+namespace vantor::core {
+
+CoroutineManager* CoroutineManager::Create() {
+    auto* object = platform::GameObject::Create("CoroutineManager");
+    auto* manager = object->AddComponent<CoroutineManager>();
+    object->world().scenes().DontDestroyOnLoad(object);
+    return manager;
+}
+
+std::shared_ptr<IPromise<>> CoroutineManager::GetInitPromise() { return Promise<>::Resolved(); }
+
+std::shared_ptr<IPromise<>> CoroutineManager::Init() {
+    if (!initPromise) initPromise = GetInitPromise();
+    return initPromise;
+}
+
+void CoroutineManager::Unload() {
+    platform::GameObject* object = gameObject();
+    if (!object || destroyed()) return;
+    object->SetActive(false);
+    platform::Object::Destroy(object);
+}
+
+platform::RoutineHandle CoroutineManager::Begin(platform::Routine routine) {
+    return platform::StartRoutine(*this, std::move(routine));
+}
+
+void CoroutineManager::Begin(platform::Routine routine, platform::RoutineHandle& current) {
+    current = platform::StartRoutine(*this, std::move(routine));
+}
+
+void CoroutineManager::Stop(platform::RoutineHandle& handle) { platform::StopRoutine(handle); }
+
+}  // namespace vantor::core

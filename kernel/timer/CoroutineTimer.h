@@ -1,0 +1,125 @@
+#pragma once
+// The built-in timer module. It lives on a scene object of its own, kept across scene changes, and
+// runs every wait as a routine on that object: when the object is deactivated or destroyed (the
+// module is unloaded) the running waits stop and their promises stay pending.
+//
+// The frame step (Update, once per frame while the object is active; it does not wait for the App
+// or for the timer's init): raise OnUpdate, then run the queued main-thread actions in order. An
+// action queued while the step runs (a wait asked for by a queued action, or by another thread) is
+// run in the same step. The queue's lock is held only to take one action out; the action runs
+// unlocked. A throwing OnUpdate handler or action ends the step (the frame loop logs it); what is
+// still queued runs at the next step.
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "kernel/Promise.h"
+#include "kernel/timer/ITimer.h"
+#include "platform/core/Component.h"
+#include "platform/runtime/Routine.h"
+
+namespace vantor::core {
+
+class CoroutineTimer : public platform::Component, public ITimer {
+public:
+    static constexpr int ACTIVE_COROUTINES_CAPACITY = 64;
+
+    CoroutineTimer();
+
+    // Makes the timer on a new scene object named "Timer", kept across scene changes. Throws
+    // InvalidOperationException when no engine world is running.
+    static CoroutineTimer* Create();
+
+    // Module hooks: no configuration, no dependencies; the init promise is resolved from the start.
+    std::shared_ptr<IPromise<>> GetInitPromise();
+    std::shared_ptr<IPromise<>> Init();
+    // Deactivates and destroys the timer's object: running waits stop and stay pending.
+    void Unload();
+
+    platform::SubscriptionToken AddOnUpdate(Action handler) override;
+    bool RemoveOnUpdate(platform::SubscriptionToken token) override;
+
+    std::shared_ptr<IPromise<>> WaitFor(float seconds) override;
+    std::shared_ptr<IPromise<>> WaitForAll(std::vector<Action> actions) override;
+    std::shared_ptr<IPromise<>> WaitForUnscaled(float seconds) override;
+    std::shared_ptr<IPromise<>> WaitForNextFrame() override;
+    std::shared_ptr<IPromise<>> WaitForFixedUpdate() override;
+    std::shared_ptr<IPromise<>> WaitUntil(Callback<bool()> condition) override;
+    std::shared_ptr<IPromise<>> Evaluate(float duration, Callback<void(float)> callback) override;
+    bool Cancel(const std::shared_ptr<IPromise<>>& promise) override;
+    std::shared_ptr<IPromise<>> WaitForMainThread() override;
+
+    // The frame step (see above).
+    void Update() override;
+
+    // Waits whose routine runs now (finished and cancelled ones are dropped).
+    int ActiveCount() const { return static_cast<int>(activeCoroutines.size()); }
+    // Actions waiting for the next frame step.
+    int QueuedCount() const;
+
+private:
+    struct WaitForCoroutine {
+        float seconds;
+        std::shared_ptr<Promise<>> promise;
+    };
+    struct WaitForUnscaledCoroutine {
+        float seconds;
+        std::shared_ptr<Promise<>> promise;
+    };
+    struct WaitForNextFrameCoroutine {
+        std::shared_ptr<Promise<>> promise;
+    };
+    struct WaitForFixedUpdateCoroutine {
+        std::shared_ptr<Promise<>> promise;
+    };
+    struct WaitUntilCoroutine {
+        Callback<bool()> condition;
+        std::shared_ptr<Promise<>> promise;
+    };
+    struct WaitForAllCoroutine {
+        std::vector<Action> actions;
+        std::shared_ptr<Promise<>> promise;
+        int count = 0;
+        int i = 0;
+    };
+    struct EvaluateCoroutine {
+        float duration;
+        Callback<void(float)> callback;
+        std::shared_ptr<Promise<>> promise;
+        float time = 0.0f;
+    };
+
+    static platform::Routine Run(CoroutineTimer* timer, WaitForCoroutine routine);
+    static platform::Routine Run(CoroutineTimer* timer, WaitForUnscaledCoroutine routine);
+    static platform::Routine Run(CoroutineTimer* timer, WaitForNextFrameCoroutine routine);
+    static platform::Routine Run(CoroutineTimer* timer, WaitForFixedUpdateCoroutine routine);
+    static platform::Routine Run(CoroutineTimer* timer, WaitUntilCoroutine routine);
+    static platform::Routine Run(CoroutineTimer* timer, WaitForAllCoroutine routine);
+    static platform::Routine Run(CoroutineTimer* timer, EvaluateCoroutine routine);
+
+    // Appends to actionQueue under its lock; any thread.
+    void EnqueueForMainThread(Action action);
+    // Queues the start of `routine`; the started routine is listed under the promise's Id.
+    template <typename TRoutine>
+    std::shared_ptr<IPromise<>> StartNew(TRoutine routine, std::shared_ptr<Promise<>> promise);
+    // A wait's routine ended: drop its entry, then resolve (callbacks may ask for new waits).
+    void Complete(const std::shared_ptr<Promise<>>& promise);
+    void RaiseOnUpdate();
+
+    std::unordered_map<int, platform::RoutineHandle> activeCoroutines;
+
+    mutable std::mutex actionQueueLock;
+    std::deque<Action> actionQueue;
+
+    mutable std::mutex onUpdateLock;
+    std::vector<std::pair<platform::SubscriptionToken, Action>> onUpdate;
+    platform::SubscriptionToken nextOnUpdateToken = 1;
+
+    std::shared_ptr<IPromise<>> initPromise;
+};
+
+}  // namespace vantor::core

@@ -1,0 +1,19 @@
+#pragma once
+// Routines for plain objects that have no scene object of their own: they run on the manager's
+// object. Main thread only.
+#include "platform/runtime/Routine.h"
+
+namespace vantor::core {
+
+class ICoroutineManager {
+public:
+    virtual ~ICoroutineManager() = default;
+    // Starts the routine at once (its first step runs inside this call) and returns its handle.
+    virtual platform::RoutineHandle Begin(platform::Routine routine) = 0;
+    // The same, storing the handle into `current`; a routine `current` held before runs on.
+    virtual void Begin(platform::Routine routine, platform::RoutineHandle& current) = 0;
+    // Stops the routine of a set handle and clears the handle; an empty handle does nothing.
+    virtual void Stop(platform::RoutineHandle& handle) = 0;
+};
+
+}  // namespace vantor::core
