@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/physics/Collider.h"
+
+namespace platform {
+
+// A box: `center` and `size` in the object's local space.
+class BoxCollider : public Collider {
+public:
+    Vector3 center;
+    Vector3 size = Vector3::one();
+
+    physics_detail::WorldShape Shape() const override;
+};
+
+}  // namespace platform

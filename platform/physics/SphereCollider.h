@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/physics/Collider.h"
+
+namespace platform {
+
+// A sphere: `center` in the object's local space and `radius`, scaled by the largest component of
+// the object's lossy scale.
+class SphereCollider : public Collider {
+public:
+    Vector3 center;
+    float radius = 0.5f;
+
+    physics_detail::WorldShape Shape() const override;
+};
+
+}  // namespace platform
