@@ -1,0 +1,88 @@
+#pragma once
+// The content catalog: every asset the app can load, by address.
+//
+// File format (content/catalog.json, UTF-8 JSON):
+//
+//     {
+//       "labels":  ["Module", "Prewarm"],          optional: labels known even when no asset has them
+//       "include": ["levels/catalog.json"],        optional: more catalog files, relative to the
+//                                                  content folder, read after this one
+//       "assets": [
+//         { "address": "Scenes/Demo",  "kind": "scene",    "file": "scenes/demo.json" },
+//         { "address": "Configs/Boot", "kind": "data",     "file": "configs/boot.json",
+//           "type": "Tessary.Configs.BootConfig", "labels": ["Prewarm"] },
+//         { "address": "Views/Coin",   "kind": "template", "file": "views/coin.json", "labels": ["Module"] }
+//       ]
+//     }
+//
+// kind: "data" (a data asset: a JSON object read into a new object of the registered type named by
+// "type", or by the file's own "$type" member when the entry names none), "template" (an object
+// template), "scene", "texture", "audio", "text". Files are relative to the content folder; an
+// absolute path or one that leaves the folder ("..") is refused. Addresses are unique. The order of
+// the entries (included files after the including one) is the order of label results.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class AssetKind { DataAsset = 0, Template = 1, Scene = 2, Texture = 3, AudioClip = 4, Text = 5 };
+
+// "data", "template", "scene", "texture", "audio", "text".
+std::string_view AssetKindName(AssetKind kind);
+std::optional<AssetKind> ParseAssetKind(std::string_view text);
+
+struct AssetEntry {
+    std::string address;
+    AssetKind kind = AssetKind::DataAsset;
+    // The registered type of a data asset ("" : the file's "$type" decides).
+    std::string type;
+    // Relative to the content folder.
+    std::string file;
+    std::vector<std::string> labels;
+    // Content held in memory instead of a file (catalogs built in code, tests).
+    std::optional<std::string> content;
+
+    bool HasLabel(std::string_view label) const;
+};
+
+class AssetCatalog {
+public:
+    AssetCatalog() = default;
+    explicit AssetCatalog(std::string contentFolder) : contentFolder_(std::move(contentFolder)) {}
+
+    // Reads `<contentFolder>/<catalogFile>` and its includes. Throws NotFoundException for a missing
+    // file and InvalidOperationException (naming the file and the entry) for a malformed one.
+    static std::shared_ptr<AssetCatalog> Load(const std::string& contentFolder,
+                                              const std::string& catalogFile = "catalog.json");
+
+    // Adds the entries of one catalog document (`origin` names it in messages).
+    void AddDocument(std::string_view text, const std::string& origin);
+    // Adds one entry; a used address, an empty address or an unsafe file path throws
+    // InvalidOperationException.
+    void Add(AssetEntry entry);
+    // Declares a label (known to Locate even with no asset).
+    void DeclareLabel(const std::string& label);
+
+    const std::string& contentFolder() const { return contentFolder_; }
+    const std::vector<AssetEntry>& entries() const { return entries_; }
+    const AssetEntry* Find(std::string_view address) const;
+    bool IsLabel(std::string_view label) const;
+    // Every entry carrying the label, in catalog order.
+    std::vector<const AssetEntry*> WithLabel(std::string_view label) const;
+    // The file of an entry, joined to the content folder.
+    std::string PathOf(const AssetEntry& entry) const;
+
+private:
+    void ReadFile(const std::string& relative, int depth);
+
+    std::string contentFolder_;
+    std::vector<AssetEntry> entries_;
+    std::map<std::string, size_t, std::less<>> byAddress_;
+    std::vector<std::string> declaredLabels_;
+};
+
+}  // namespace platform

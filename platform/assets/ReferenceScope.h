@@ -1,0 +1,51 @@
+#pragma once
+// References between the objects of one template, scene or copied hierarchy.
+//
+// While a template or scene is read, or a hierarchy copied, one ReferenceScope is current on the
+// thread. The Ref<T> codec (ReferenceCodec.h) writes a reference as {"$ref": "<id>"} when its target
+// has an id in the scope, as {"$ext": <n>} (an object outside the copied hierarchy, kept as it is)
+// otherwise, and reads an id back as the object or component the scope maps it to. Without a
+// current scope, references are neither written (null) nor read (an error).
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+class Object;
+
+class ReferenceScope {
+public:
+    ReferenceScope();
+    ~ReferenceScope();
+    ReferenceScope(const ReferenceScope&) = delete;
+    ReferenceScope& operator=(const ReferenceScope&) = delete;
+
+    static ReferenceScope* Current();
+
+    // Writing: the id of an object of the hierarchy being written.
+    void SetId(const Object* object, std::string id) { ids_[object] = std::move(id); }
+    const std::string* IdOf(const Object* object) const {
+        auto it = ids_.find(object);
+        return it == ids_.end() ? nullptr : &it->second;
+    }
+    // An object outside the hierarchy: its index in the outside table (added when new).
+    size_t ExternalIndex(Object* object);
+
+    // Reading: what an id stands for (null when unknown), and an outside object by index.
+    void SetTarget(std::string id, Object* object) { targets_[std::move(id)] = object; }
+    Object* TargetOf(const std::string& id) const {
+        auto it = targets_.find(id);
+        return it == targets_.end() ? nullptr : it->second;
+    }
+    Object* External(size_t index) const { return index < externals_.size() ? externals_[index] : nullptr; }
+
+private:
+    std::unordered_map<const Object*, std::string> ids_;
+    std::unordered_map<std::string, Object*> targets_;
+    std::vector<Object*> externals_;
+    std::unordered_map<const Object*, size_t> externalIndex_;
+    ReferenceScope* previous_;
+};
+
+}  // namespace platform
