@@ -1,0 +1,36 @@
+#pragma once
+// How the save storage holds a record type.
+//
+// Records are classes held by reference: the storage keeps the very object it was given
+// (std::shared_ptr<T>) and hands the same object back, so a module that edits a loaded record in
+// place changes what the next write stores. A small record that the system treats as a value
+// declares `static constexpr bool kValueRecord = true;` and is copied in and out (T by value, T{}
+// when absent).
+//
+// Every record type has a fixed full name (platform/reflect/TypeName.h): the save key and its
+// "$type" tag. A type without one does not compile as a record.
+#include <concepts>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "platform/reflect/TypeName.h"
+
+namespace vantor::core {
+
+template <typename T>
+concept ValueRecord = requires {
+    { T::kValueRecord } -> std::convertible_to<bool>;
+} && T::kValueRecord;
+
+// What Save takes and Load gives for T.
+template <typename T>
+using SaveRecordOf = std::conditional_t<ValueRecord<T>, T, std::shared_ptr<T>>;
+
+// Anything with an asset path: the storage files a linked record in the bucket of that path.
+template <typename L>
+concept SaveLink = requires(const L& link) {
+    { link.GetPath() } -> std::convertible_to<std::string>;
+};
+
+}  // namespace vantor::core

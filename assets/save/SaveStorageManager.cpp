@@ -1,0 +1,306 @@
+#include "assets/save/SaveStorageManager.h"
+
+#include <chrono>
+#include <optional>
+
+#include "assets/save/Json.h"
+#include "kernel/Promise.h"
+#include "platform/base/Checked.h"
+#include "platform/base/Format.h"
+#include "platform/base/Log.h"
+#include "platform/device/DataFolder.h"
+#include "platform/json/Json.h"
+#include "platform/prefs/Prefs.h"
+
+namespace vantor::core {
+
+using platform::Log;
+using platform::prefs::Prefs;
+using platform::reflect::AnyObject;
+
+namespace {
+
+platform::json::ReadOptions ReadOptionsFor(const platform::reflect::TypeRegistry* registry) {
+    platform::json::ReadOptions options = Json::ReadSettings();
+    options.registry = registry;
+    return options;
+}
+
+platform::json::WriteOptions WriteOptionsFor(const platform::reflect::TypeRegistry* registry) {
+    platform::json::WriteOptions options = Json::WriteSettings();
+    options.registry = registry;
+    return options;
+}
+
+}  // namespace
+
+SaveStorageManager::SaveStorageManager(platform::reflect::TypeRegistry* registry)
+    : registry_(registry ? registry : &platform::reflect::TypeRegistry::Default()),
+      saveId_(DEFAULT_SAVE_ID) {
+    RegisterSaveFormat(*registry_);
+    EnsureNotLinked();
+}
+
+SaveStorageManager::~SaveStorageManager() = default;
+
+std::filesystem::path SaveStorageManager::EditorSavePath() {
+    return platform::device::DataFolder::Path() / "save.json";
+}
+
+std::shared_ptr<IPromise<>> SaveStorageManager::Init() {
+    if (!initPromise_) initPromise_ = GetInitPromise();
+    return initPromise_;
+}
+
+std::shared_ptr<IPromise<>> SaveStorageManager::GetInitPromise() {
+    saveId_ = std::string(DEFAULT_SAVE_ID);
+    LoadFromPreferences();
+    return Promise<>::Resolved();
+}
+
+void SaveStorageManager::ConnectBoot(platform::Event<bool>& onFocused, platform::Event<>& onPaused) {
+    focusConnection_ = onFocused.Connect([this](bool focused) { OnFocusChanged(focused); });
+    pauseConnection_ = onPaused.Connect([this] { BootOnOnPaused(); });
+}
+
+void SaveStorageManager::Unload() {
+    focusConnection_.Disconnect();
+    pauseConnection_.Disconnect();
+}
+
+void SaveStorageManager::OnFocusChanged(bool focused) {
+    if (focused) return;
+    onBeforeSaveOnPause_.Raise();
+    WriteSaveToDisk();
+}
+
+void SaveStorageManager::BootOnOnPaused() {
+    RaiseOnBeforeSave();
+    WriteSave();
+}
+
+void SaveStorageManager::WriteSaveToDisk() {
+    RaiseOnBeforeSave();
+    WriteSave();
+}
+
+void SaveStorageManager::SetClock(Clock clock) { clock_ = std::move(clock); }
+
+int64_t SaveStorageManager::Now() const {
+    if (clock_) return clock_();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// Events. OnBeforeSave handlers are guarded one by one: a failing producer is logged and the
+// others, and the write, still happen.
+platform::SubscriptionToken SaveStorageManager::AddOnBeforeSave(Action handler) {
+    return onBeforeSave_.Subscribe([handler = std::move(handler)] {
+        try {
+            if (handler) handler();
+        } catch (...) {
+            Log::Exception(std::current_exception());
+        }
+    });
+}
+bool SaveStorageManager::RemoveOnBeforeSave(platform::SubscriptionToken token) {
+    return onBeforeSave_.Unsubscribe(token);
+}
+platform::SubscriptionToken SaveStorageManager::AddOnAfterLoad(Action handler) {
+    return onAfterLoad_.Subscribe(std::move(handler));
+}
+bool SaveStorageManager::RemoveOnAfterLoad(platform::SubscriptionToken token) { return onAfterLoad_.Unsubscribe(token); }
+platform::SubscriptionToken SaveStorageManager::AddOnRawSaveLoaded(Action handler) {
+    return onRawSaveLoaded_.Subscribe(std::move(handler));
+}
+bool SaveStorageManager::RemoveOnRawSaveLoaded(platform::SubscriptionToken token) {
+    return onRawSaveLoaded_.Unsubscribe(token);
+}
+platform::SubscriptionToken SaveStorageManager::AddOnBeforeSaveOnPause(Action handler) {
+    return onBeforeSaveOnPause_.Subscribe(std::move(handler));
+}
+bool SaveStorageManager::RemoveOnBeforeSaveOnPause(platform::SubscriptionToken token) {
+    return onBeforeSaveOnPause_.Unsubscribe(token);
+}
+
+void SaveStorageManager::RaiseOnBeforeSave() { onBeforeSave_.Raise(); }
+
+void SaveStorageManager::SetSaveId(const std::string& id) {
+    if (id == saveId_) return;
+    saveId_ = id;
+    LoadFromPreferences();
+}
+
+std::string SaveStorageManager::DecompressOrPlain(std::string_view text) {
+    try {
+        return Json::Decompress(text);
+    } catch (...) {
+        Log::Exception(std::current_exception());
+        return std::string(text);
+    }
+}
+
+void SaveStorageManager::LoadFromPreferences() {
+    platform::prefs::PreferenceStore& prefs = Prefs::Current();
+    std::optional<std::string> stored;
+    if (prefs.HasKey(saveId_)) stored = prefs.GetString(saveId_);
+
+    std::string text;
+    try {
+        text = stored ? Json::Decompress(std::string_view(*stored)) : Json::Decompress(std::nullopt);
+    } catch (...) {
+        Log::Exception(std::current_exception());
+        text = stored.value_or(std::string());
+    }
+
+    if (!text.empty()) {
+        if (Parse(text)) return;
+        // Neither a compressed nor a plain container: keep the player's text where the next write
+        // cannot reach it, and start with an empty save.
+        std::string asideKey = saveId_ + std::string(UNREADABLE_SUFFIX);
+        if (!prefs.HasKey(asideKey)) {
+            prefs.SetString(asideKey, *stored);
+            prefs.Save();
+            Log::Error(platform::Format("The save {0} cannot be read; it is kept under {1} and the game starts with an empty save",
+                                        saveId_, asideKey));
+        } else {
+            Log::Error(platform::Format(
+                "The save {0} cannot be read; the game starts with an empty save ({1} already holds an earlier unreadable save)",
+                saveId_, asideKey));
+        }
+        container_ = SaveItemsContainer{};
+    }
+    EnsureNotLinked();
+}
+
+bool SaveStorageManager::Parse(const std::string& json) {
+    RegisterSaveFormat(*registry_);
+    std::shared_ptr<SaveItemsContainer> read =
+        platform::json::Json::Deserialize<SaveItemsContainer>(json, ReadOptionsFor(registry_));
+    if (!read) return false;
+    container_ = std::move(*read);
+    linkedItems_.clear();
+    notLinkedItems_.reset();
+    for (const LinkedItem& item : container_.items) {
+        if (!item.link || item.link->empty() || !item.item) continue;
+        std::shared_ptr<Bucket>& bucket = linkedItems_[*item.link];
+        if (!bucket) bucket = std::make_shared<Bucket>();
+        bucket->try_emplace(item.item.Type()->FullName(), item.item);
+    }
+    EnsureNotLinked();
+    onAfterLoad_.Raise();
+    return true;
+}
+
+void SaveStorageManager::EnsureNotLinked() {
+    std::shared_ptr<Bucket>& bucket = linkedItems_[std::string(NOT_LINKED)];
+    if (!bucket) bucket = std::make_shared<Bucket>();
+    notLinkedItems_ = bucket;
+}
+
+void SaveStorageManager::WriteSave() {
+    container_.id = saveId_;
+    container_.timestamp = Now();
+    container_.version = platform::WrapAdd(container_.version, int32_t{1});
+    container_.items.clear();
+    for (const auto& [name, bucket] : linkedItems_)
+        for (const auto& [key, record] : *bucket) container_.items.push_back(LinkedItem{name, record});
+    std::string text = GetRawCompressedSave();
+    platform::prefs::PreferenceStore& prefs = Prefs::Current();
+    prefs.SetString(saveId_, text);
+    prefs.Save();
+}
+
+std::string SaveStorageManager::GetRawCompressedSave() {
+    RegisterSaveFormat(*registry_);
+    container_.timestamp = Now();
+    std::string json = platform::json::Json::Serialize(container_, WriteOptionsFor(registry_));
+    return Json::Compress(json);
+}
+
+bool SaveStorageManager::LoadRawSave(const std::string& rawCompressedSave) {
+    std::string json = DecompressOrPlain(rawCompressedSave);
+    if (json.empty() || !Parse(json)) {
+        Log::Error("The raw save cannot be read as a save; the records in memory are kept");
+        return false;
+    }
+    onRawSaveLoaded_.Raise();
+    return true;
+}
+
+int64_t SaveStorageManager::GetSaveTimestamp(const std::string& rawSave) {
+    try {
+        std::optional<platform::json::Dom> document = platform::json::JsonText::Parse(Json::Decompress(rawSave));
+        if (!document || !document->is_object()) return 0;
+        auto found = document->find("timestamp");
+        if (found == document->end()) return 0;
+        if (found->is_number_integer()) return found->get<int64_t>();
+        return 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+void SaveStorageManager::DeleteAll() {
+    container_ = SaveItemsContainer{};
+    for (auto& [name, bucket] : linkedItems_) bucket->clear();
+    std::shared_ptr<Bucket> unlinked = notLinkedItems_;
+    linkedItems_.clear();
+    linkedItems_.emplace(std::string(NOT_LINKED), unlinked);
+    notLinkedItems_ = unlinked;
+    EnsureNotLinked();
+    onBeforeSave_.Clear();
+    onAfterLoad_.Clear();
+    WriteSave();
+}
+
+void SaveStorageManager::SaveObject(std::string_view key, AnyObject record, std::string_view bucket) {
+    auto found = linkedItems_.find(bucket);
+    if (found == linkedItems_.end())
+        found = linkedItems_.emplace(std::string(bucket), std::make_shared<Bucket>()).first;
+    found->second->insert_or_assign(std::string(key), std::move(record));
+}
+
+const AnyObject* SaveStorageManager::FindObject(std::string_view key, std::string_view bucket) const {
+    auto found = linkedItems_.find(bucket);
+    if (found == linkedItems_.end()) return nullptr;
+    auto entry = found->second->find(key);
+    return entry == found->second->end() ? nullptr : &entry->second;
+}
+
+bool SaveStorageManager::HasEntry(std::string_view key, std::string_view bucket) const {
+    return FindObject(key, bucket) != nullptr;
+}
+
+void SaveStorageManager::RemoveEntry(std::string_view key, std::string_view bucket) {
+    auto found = linkedItems_.find(bucket);
+    if (found == linkedItems_.end()) return;
+    auto entry = found->second->find(key);
+    if (entry != found->second->end()) found->second->erase(entry);
+}
+
+void SaveStorageManager::RemoveBucket(std::string_view bucket) {
+    // The unlinked bucket is emptied, never removed: it must stay the one map every unlinked
+    // Save writes into.
+    if (bucket == NOT_LINKED) {
+        notLinkedItems_->clear();
+        return;
+    }
+    auto found = linkedItems_.find(bucket);
+    if (found != linkedItems_.end()) linkedItems_.erase(found);
+}
+
+void SaveStorageManager::OverwriteObject(std::string_view key, const AnyObject& target) {
+    const AnyObject* entry = FindObject(key, NOT_LINKED);
+    if (!entry || !*entry || !target) return;
+    platform::json::WriteOptions writeOptions = WriteOptionsFor(registry_);
+    writeOptions.typeTags = false;
+    platform::json::WriteContext writeContext(writeOptions);
+    platform::json::Dom document;
+    platform::json::WriteObject(entry->Get(), *entry->Type(), entry->Type(), document, writeContext);
+    platform::json::ReadOptions readOptions = ReadOptionsFor(registry_);
+    readOptions.typeTags = false;
+    platform::json::Json::PopulateAny(document, target, readOptions);
+}
+
+}  // namespace vantor::core
