@@ -247,9 +247,19 @@ void InputSystem::BeginFrame() {
     }
 }
 
+void InputSystem::SetPointerOverUiQuery(std::function<bool(Vector2)> query) {
+    EnsureAttached();
+    overUi_ = std::move(query);
+    overUiBound_ = overUi_ && *attached_ != nullptr;
+}
+
 void InputSystem::AttachTo(Runtime& runtime) {
     if (*attached_ == &runtime) return;
     Reset();
+    if (overUiBound_) {
+        overUi_ = nullptr;
+        overUiBound_ = false;
+    }
     *attached_ = &runtime;
     auto attachment = std::make_shared<Attachment>(attached_, &runtime);
     InputSystem* self = this;

@@ -116,8 +116,10 @@ public:
     void SetTouchSupported(bool value) { touchSupported_ = value; }
 
     // The UI layer's answer to "is this screen point over a UI element". Null: never. The UI
-    // layer sets it while its event system lives and clears it when the event system goes.
-    void SetPointerOverUiQuery(std::function<bool(Vector2)> query) { overUi_ = std::move(query); }
+    // layer sets it while its event system lives and clears it when the event system goes. A query
+    // set while a runtime is current belongs to that runtime: it is dropped when the input moves on
+    // to another runtime, so that it never reaches a UI that is gone.
+    void SetPointerOverUiQuery(std::function<bool(Vector2)> query);
     bool hasPointerOverUiQuery() const { return bool(overUi_); }
     // The mouse pointer's position over UI.
     bool IsPointerOverUi() const;
@@ -150,6 +152,7 @@ private:
 
     bool touchSupported_ = false;
     std::function<bool(Vector2)> overUi_;
+    bool overUiBound_ = false;  // the query was set while attached to a runtime
     std::shared_ptr<Runtime*> attached_ = std::make_shared<Runtime*>(nullptr);
 };
 

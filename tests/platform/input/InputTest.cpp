@@ -240,7 +240,16 @@ TEST(InputAttachTest, ANewRuntimeStartsWithACleanInput) {
         input.PushKey(KeyCode::B, true);  // queued, never latched by this runtime
     }
     EXPECT_EQ(input.attachedRuntime(), nullptr);
+    bool askedOld = false;
+    {
+        Runtime withUi;
+        input.SetPointerOverUiQuery([&](Vector2) { return askedOld = true; });
+        EXPECT_TRUE(Input::IsPointerOverUi());
+    }
     Runtime second;
+    askedOld = false;
+    EXPECT_FALSE(Input::IsPointerOverUi());  // the query of a runtime that is gone is never asked
+    EXPECT_FALSE(askedOld);
     second.Step(0.02f);
     EXPECT_FALSE(Input::GetMouseButton(0));
     EXPECT_FALSE(Input::GetKey(KeyCode::A));
