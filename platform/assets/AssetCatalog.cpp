@@ -99,6 +99,9 @@ void AssetCatalog::AddDocument(std::string_view text, const std::string& origin)
     if (doc.is_discarded() || !doc.is_object())
         throw InvalidOperationException("Content catalog '" + origin + "' is not a JSON object");
     for (const std::string& label : StringList(doc, "labels", origin)) DeclareLabel(label);
+    if (std::string first = StringMember(doc, "firstScene", "Content catalog '" + origin + "'", false);
+        !first.empty() && firstScene_.empty())
+        firstScene_ = std::move(first);
     auto assets = doc.find("assets");
     if (assets == doc.end() || assets->is_null()) return;
     if (!assets->is_array()) throw InvalidOperationException("Content catalog '" + origin + "': \"assets\" must be a list");

@@ -4,6 +4,7 @@
 // File format (content/catalog.json, UTF-8 JSON):
 //
 //     {
+//       "firstScene": "Scenes/Demo",               optional: the scene the app boots into
 //       "labels":  ["Module", "Prewarm"],          optional: labels known even when no asset has them
 //       "include": ["levels/catalog.json"],        optional: more catalog files, relative to the
 //                                                  content folder, read after this one
@@ -68,6 +69,9 @@ public:
     void DeclareLabel(const std::string& label);
 
     const std::string& contentFolder() const { return contentFolder_; }
+    // The first "firstScene" read ("" when no catalog file names one).
+    const std::string& firstScene() const { return firstScene_; }
+    void SetFirstScene(std::string address) { firstScene_ = std::move(address); }
     const std::vector<AssetEntry>& entries() const { return entries_; }
     const AssetEntry* Find(std::string_view address) const;
     bool IsLabel(std::string_view label) const;
@@ -83,6 +87,7 @@ private:
     std::vector<AssetEntry> entries_;
     std::map<std::string, size_t, std::less<>> byAddress_;
     std::vector<std::string> declaredLabels_;
+    std::string firstScene_;
 };
 
 }  // namespace platform

@@ -132,6 +132,15 @@ const AssetCatalog& AssetSystem::RequireCatalog() {
 // ---------------------------------------------------------------------------------------------
 // Catalog and locations
 
+std::string AssetSystem::FirstSceneAddress() {
+    try {
+        return RequireCatalog().firstScene();
+    } catch (...) {
+        Log::Exception(std::current_exception());
+        return {};
+    }
+}
+
 OperationHandle AssetSystem::InitializeAsync() {
     if (!initOperation_ || (initOperation_->status() == AsyncOperationStatus::Failed))
         initOperation_ = Schedule("InitializeAsync", [this](AsyncOperation& op) {

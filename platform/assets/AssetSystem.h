@@ -26,7 +26,12 @@
 // catalogue update updates nothing, download sizes are 0 and dependency downloads complete (at the
 // next frame, like everything else).
 //
-// One system per runtime; it must be destroyed before its runtime. Main thread only.
+// One system per runtime, destroyed before it (destroyed after it, it only drops its own state).
+// Main thread only.
+//
+// The app's start:
+//     platform::AssetSystem assets(runtime, {.contentFolder = options.contentDir});
+//     runtime.Boot(assets.FirstSceneAddress());
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -78,7 +83,11 @@ public:
     static AssetSystem* Current();
     static std::string DefaultContentFolder();
 
-    // Reads the catalog once; every later call answers with the same operation.
+    // The catalog's first scene, for Runtime::Boot. Reads the catalog now when it is not read yet
+    // (the boot is the engine's own synchronous start); "" with the error logged when it cannot.
+    std::string FirstSceneAddress();
+    // Reads the catalog once; every later call answers with the same operation (a failed one is
+    // tried again).
     OperationHandle InitializeAsync();
     // The catalog's locator once the catalog is read (empty before).
     std::vector<std::shared_ptr<ResourceLocator>> ResourceLocators() const;

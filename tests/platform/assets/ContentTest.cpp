@@ -1,0 +1,50 @@
+// The app's own content folder: its catalog reads, its first scene boots, its labels load.
+#include <gtest/gtest.h>
+
+#include "platform/assets/AssetSystem.h"
+#include "platform/assets/AssetTypes.h"
+#include "platform/assets/BinaryAsset.h"
+#include "platform/assets/Instantiate.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/runtime/Runtime.h"
+
+using namespace platform;
+
+TEST(ShippedContent, BootsIntoTheFirstSceneAndLoadsEveryAsset) {
+    reflect::TypeRegistry registry;
+    RegisterAssetTypes(registry);
+    Runtime runtime;
+    AssetSystemSettings settings;
+    settings.contentFolder = TESSARY_SOURCE_DIR "/content";
+    settings.registry = &registry;
+    AssetSystem assets(runtime, settings);
+
+    const std::string first = assets.FirstSceneAddress();
+    ASSERT_EQ(first, "Scenes/Demo");
+    auto boot = runtime.Boot(first);
+    ASSERT_TRUE(boot && boot->succeeded()) << Describe(boot ? boot->error() : nullptr);
+    Scene& scene = runtime.scenes().GetActiveScene();
+    EXPECT_EQ(scene.address(), "Scenes/Demo");
+    Transform* board = nullptr;
+    for (GameObject* r : scene.GetRootGameObjects())
+        if (r->name() == "Board") board = &r->transform();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->childCount(), 10);
+    EXPECT_EQ(board->Find("Piece")->localPosition(), Vector3(0, 0.5f, 0));
+
+    // Every asset of the catalog loads (the scene through LoadScene, the rest through LoadAsset).
+    std::vector<AsyncOperationHandle<std::shared_ptr<Asset>>> loads;
+    for (const AssetEntry& e : assets.catalog()->entries())
+        if (e.kind != AssetKind::Scene) loads.push_back(assets.LoadAsset(e.address));
+    auto prewarm = assets.LoadAssets("Prewarm");
+    runtime.StepFrames(2, 1.0f / 60);
+    for (auto& h : loads) EXPECT_EQ(h.Status(), AsyncOperationStatus::Succeeded) << Describe(h.OperationException());
+    ASSERT_EQ(prewarm.Status(), AsyncOperationStatus::Succeeded);
+    ASSERT_EQ(prewarm.Result().size(), 2u);
+    auto tile = std::dynamic_pointer_cast<ObjectTemplate>(prewarm.Result()[0]);
+    ASSERT_TRUE(tile);
+    GameObject* copy = Instantiate(*tile, board, registry);
+    EXPECT_EQ(copy->transform().localScale(), Vector3(1, 0.2f, 1));
+    EXPECT_FALSE(copy->transform().Find("Content")->gameObject()->activeSelf());
+}
