@@ -1,5 +1,6 @@
 #include "kernel/Module.h"
 
+#include "kernel/ModuleAttributes.h"
 #include "platform/base/Log.h"
 
 namespace vantor::core {
@@ -21,6 +22,18 @@ void Module::LogWarning(std::string_view message) const {
 
 void Module::LogError(std::string_view message) const {
     if (LogsEnabled()) platform::Log::Error(message);
+}
+
+std::vector<std::type_index> Module::GetDependenciesForType(const platform::reflect::TypeInfo* moduleType) {
+    if (!moduleType) return {};
+    const auto* mark = moduleType->GetMark<DependsOnModules>(DependsOnModules::Key);
+    return mark ? mark->dependencies : std::vector<std::type_index>{};
+}
+
+std::vector<std::type_index> Module::GetOtherUsedModules(const platform::reflect::TypeInfo* moduleType) {
+    if (!moduleType) return {};
+    const auto* mark = moduleType->GetMark<UsesModule>(UsesModule::Key);
+    return mark ? mark->dependencies : std::vector<std::type_index>{};
 }
 
 }  // namespace vantor::core

@@ -4,8 +4,11 @@
 // the module overrides EnableDebugLog to true. An exception from GetInitPromise is logged and
 // becomes the init's failure.
 #include <string_view>
+#include <typeindex>
+#include <vector>
 
 #include "kernel/ModuleBase.h"
+#include "platform/reflect/TypeInfo.h"
 
 namespace vantor::core {
 
@@ -22,6 +25,12 @@ public:
     void Log(std::string_view message) const;
     void LogWarning(std::string_view message) const;
     void LogError(std::string_view message) const;
+
+    // The interfaces listed by the DependsOnModules mark of a registered module class (also one
+    // declared on a registered base class), in the listed order; nothing for no type or no mark.
+    static std::vector<std::type_index> GetDependenciesForType(const platform::reflect::TypeInfo* moduleType);
+    // The same for the descriptive UsesModule mark.
+    static std::vector<std::type_index> GetOtherUsedModules(const platform::reflect::TypeInfo* moduleType);
 };
 
 }  // namespace vantor::core

@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "kernel/BehaviourModule.h"
+#include "kernel/ModuleAttributes.h"
 #include "kernel/Module.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/runtime/Runtime.h"
 
 namespace vantor::core {
@@ -220,6 +223,40 @@ TEST_F(ModuleBaseTest, BehaviourModuleLivesOnASceneObjectAndUnloadDestroysIt) {
     auto* other = platform::GameObject::Create("Other")->AddComponent<SceneModule>();
     other->throwInGetInitPromise = true;
     EXPECT_THROW(other->Init(), platform::InvalidOperationException);
+}
+
+struct ITimerLike : virtual IModule {};
+struct IStorageLike : virtual IModule {};
+struct IWalletLike : virtual IModule {};
+struct Declaring : Module {
+    static constexpr std::string_view kTypeName = "Game.Declaring";
+    static constexpr std::string_view kModuleName = "Game";
+};
+struct Inheriting : Declaring {
+    static constexpr std::string_view kTypeName = "Game.Inheriting";
+    static constexpr std::string_view kModuleName = "Game";
+};
+struct Silent : Module {
+    static constexpr std::string_view kTypeName = "Game.Silent";
+    static constexpr std::string_view kModuleName = "Game";
+};
+
+TEST(ModuleMarksTest, DeclaredDependenciesInTheirListedOrder) {
+    platform::reflect::TypeRegistry registry;
+    registry.Register<Declaring>()
+        .NoFactory()
+        .Mark(DependsOnModules::Key, DependsOnModules::Of<ITimerLike, IStorageLike>())
+        .Mark(UsesModule::Key, UsesModule::Of<IWalletLike>());
+    registry.Register<Inheriting>().Base<Declaring>().NoFactory();
+    registry.Register<Silent>().NoFactory();
+
+    const std::vector<std::type_index> expected{typeid(ITimerLike), typeid(IStorageLike)};
+    EXPECT_EQ(Module::GetDependenciesForType(registry.Find<Declaring>()), expected);
+    EXPECT_EQ(Module::GetDependenciesForType(registry.Find<Inheriting>()), expected);
+    EXPECT_EQ(Module::GetOtherUsedModules(registry.Find<Declaring>()),
+              std::vector<std::type_index>{typeid(IWalletLike)});
+    EXPECT_TRUE(Module::GetDependenciesForType(registry.Find<Silent>()).empty());
+    EXPECT_TRUE(Module::GetDependenciesForType(nullptr).empty());
 }
 
 }  // namespace
