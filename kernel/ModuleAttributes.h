@@ -8,7 +8,6 @@
 //
 // DependsOnModules is read at start-up (a module's declared dependencies, in the listed order);
 // UsesModule is descriptive only.
-#include <string_view>
 #include <typeindex>
 #include <vector>
 
