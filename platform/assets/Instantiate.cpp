@@ -28,6 +28,7 @@ public:
 
     GameObject* Run(const GameObject& original, Transform* parent) {
         scope_.emplace();
+        scope_->Reserve(256);
         GameObject* root = nullptr;
         try {
             root = CopyObject(original, parent, true);
@@ -46,13 +47,7 @@ public:
     }
 
 private:
-    std::string NextId() { return std::to_string(nextId_++); }
-
-    void Map(const Object& source, Object& copy) {
-        std::string id = NextId();
-        scope_->SetId(&source, id);
-        scope_->SetTarget(id, &copy);
-    }
+    void Map(const Object& source, Object& copy) { scope_->MapCopy(&source, &copy); }
 
     GameObject* CopyObject(const GameObject& source, Transform* parent, bool isRoot) {
         const Transform& st = source.transform();
@@ -116,7 +111,6 @@ private:
     const reflect::TypeRegistry& registry_;
     std::optional<ReferenceScope> scope_;
     std::vector<FieldCopy> fields_;
-    int nextId_ = 0;
     GameObject* root_ = nullptr;
 };
 

@@ -156,7 +156,10 @@ GameObject* ObjectTreeReader::Build(const json::Dom& node, Transform* parent, co
 
 void ObjectTreeReader::ReadFields() {
     ReferenceScope scope;
-    for (auto& [id, object] : ids_) scope.SetTarget(id, object);
+    for (auto& [id, object] : ids_) {
+        if (scope.TargetOf(id)) Log::Warning(Where("uses the id \"" + id + "\" twice: references name the last one"));
+        scope.SetTarget(id, object);
+    }
     for (PendingFields& p : pending_) {
         json::ReadOptions options;
         std::string where = p.where;

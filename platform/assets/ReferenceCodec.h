@@ -58,6 +58,9 @@ struct ValueCodec<Ref<T>> {
         if (const std::string* id = scope->IdOf(target)) {
             out = Dom::object();
             out["$ref"] = *id;
+        } else if (long index = scope->CopyIndexOf(target); index >= 0) {
+            out = Dom::object();
+            out["$copy"] = size_t(index);
         } else {
             out = Dom::object();
             out["$ext"] = scope->ExternalIndex(const_cast<Object*>(target));
@@ -83,6 +86,9 @@ struct ValueCodec<Ref<T>> {
                 return ctx.Error(Format("Unexpected {0} where a reference id was expected", DescribeValue(*id)));
             target = scope->TargetOf(key);
             if (!target) return ctx.Error(Format("The reference id \"{0}\" names nothing in this template", key));
+        } else if (auto copy = in.find("$copy"); copy != in.end() && copy->is_number_unsigned()) {
+            target = scope->Copy(copy->get<size_t>());
+            if (!target) return ctx.Error("A copied reference names nothing");
         } else if (auto ext = in.find("$ext"); ext != in.end() && ext->is_number_unsigned()) {
             target = scope->External(ext->get<size_t>());
             if (!target) return ctx.Error("An outside reference names nothing");

@@ -3,9 +3,10 @@
 //
 // While a template or scene is read, or a hierarchy copied, one ReferenceScope is current on the
 // thread. The Ref<T> codec (ReferenceCodec.h) writes a reference as {"$ref": "<id>"} when its target
-// has an id in the scope, as {"$ext": <n>} (an object outside the copied hierarchy, kept as it is)
-// otherwise, and reads an id back as the object or component the scope maps it to. Without a
-// current scope, references are neither written (null) nor read (an error).
+// has a document id in the scope, as {"$copy": <n>} when it is the n-th object of a hierarchy being
+// copied, as {"$ext": <n>} (an object outside the copied hierarchy, kept as it is) otherwise, and
+// reads each form back as the object or component the scope maps it to. Without a current scope,
+// references are neither written (null) nor read (an error).
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,9 +27,29 @@ public:
     // Writing: the id of an object of the hierarchy being written.
     void SetId(const Object* object, std::string id) { ids_[object] = std::move(id); }
     const std::string* IdOf(const Object* object) const {
+        if (ids_.empty()) return nullptr;
         auto it = ids_.find(object);
         return it == ids_.end() ? nullptr : &it->second;
     }
+    // Copying: `copy` stands for `source`; returns the index written for references to `source`.
+    void Reserve(size_t objects) {
+        copyIndex_.reserve(objects);
+        copies_.reserve(objects);
+    }
+    size_t MapCopy(const Object* source, Object* copy) {
+        auto [it, added] = copyIndex_.emplace(source, copies_.size());
+        if (added) copies_.push_back(copy);
+        else copies_[it->second] = copy;
+        return it->second;
+    }
+    // The index of a copied object, or -1.
+    long CopyIndexOf(const Object* source) const {
+        if (copyIndex_.empty()) return -1;
+        auto it = copyIndex_.find(source);
+        return it == copyIndex_.end() ? -1 : long(it->second);
+    }
+    Object* Copy(size_t index) const { return index < copies_.size() ? copies_[index] : nullptr; }
+
     // An object outside the hierarchy: its index in the outside table (added when new).
     size_t ExternalIndex(Object* object);
 
@@ -42,6 +63,8 @@ public:
 
 private:
     std::unordered_map<const Object*, std::string> ids_;
+    std::unordered_map<const Object*, size_t> copyIndex_;
+    std::vector<Object*> copies_;
     std::unordered_map<std::string, Object*> targets_;
     std::vector<Object*> externals_;
     std::unordered_map<const Object*, size_t> externalIndex_;
