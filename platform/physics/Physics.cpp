@@ -59,6 +59,22 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, int 
     return world ? world->OverlapSphere(center, radius, layerMask, HitTriggers(triggers)) : std::vector<Collider*>{};
 }
 
+std::vector<RaycastHit> Physics::BoxCastAll(Vector3 center, Vector3 halfExtents, Vector3 direction,
+                                            Quaternion orientation, float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    return world ? world->BoxCastAll(center, halfExtents, direction, orientation, maxDistance, layerMask,
+                                     HitTriggers(triggers))
+                 : std::vector<RaycastHit>{};
+}
+
+std::vector<RaycastHit> Physics::SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                                               int layerMask, QueryTriggerInteraction triggers) {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    return world ? world->SphereCastAll(origin, radius, direction, maxDistance, layerMask, HitTriggers(triggers))
+                 : std::vector<RaycastHit>{};
+}
+
 void Physics::Simulate() {
     if (PhysicsWorld* world = PhysicsWorld::Current()) world->Step();
 }

@@ -48,6 +48,17 @@ public:
                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask = AllLayers,
                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Sweeps a box (or sphere) from its start along `direction` and lists every collider it enters
+    // within maxDistance, in the order the path reaches them (equal distances in registration
+    // order). Colliders that the shape already interpenetrates at the start come first, at distance
+    // 0; reaching a merely touching position is not entering.
+    static std::vector<RaycastHit> BoxCastAll(Vector3 center, Vector3 halfExtents, Vector3 direction,
+                                              Quaternion orientation = Quaternion::identity(),
+                                              float maxDistance = Infinity, int layerMask = AllLayers,
+                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> SphereCastAll(Vector3 origin, float radius, Vector3 direction,
+                                                 float maxDistance = Infinity, int layerMask = AllLayers,
+                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Runs a contact step now (tools and tests; the runtime runs one per fixed step).
     static void Simulate();
 

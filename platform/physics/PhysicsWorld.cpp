@@ -231,3 +231,40 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
 }
 
 }  // namespace platform
+
+namespace platform {
+
+std::vector<RaycastHit> PhysicsWorld::SweepAll(const physics_detail::WorldShape& moving, Vector3 direction,
+                                               float maxDistance, int layerMask, bool hitTriggers) const {
+    // Path order: what the shape starts in, then by distance, then registration order.
+    std::vector<std::pair<bool, RaycastHit>> found;
+    const Vector3 dir = direction.Normalized();
+    for (Collider* c : Participants(layerMask, hitTriggers)) {
+        auto hit = physics_detail::Sweep(moving, dir, maxDistance, c->Shape());
+        if (!hit) continue;
+        found.push_back({!hit->initial, RaycastHit{c, hit->point, hit->normal, hit->distance}});
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first) return !a.first;
+        return a.second.distance < b.second.distance;
+    });
+    std::vector<RaycastHit> hits;
+    hits.reserve(found.size());
+    for (auto& f : found) hits.push_back(f.second);
+    return hits;
+}
+
+std::vector<RaycastHit> PhysicsWorld::BoxCastAll(Vector3 center, Vector3 halfExtents, Vector3 direction,
+                                                 Quaternion orientation, float maxDistance, int layerMask,
+                                                 bool hitTriggers) const {
+    const auto shape = physics_detail::WorldShape::Box(center, halfExtents, orientation);
+    return SweepAll(shape, direction, maxDistance, layerMask, hitTriggers);
+}
+
+std::vector<RaycastHit> PhysicsWorld::SphereCastAll(Vector3 origin, float radius, Vector3 direction,
+                                                    float maxDistance, int layerMask, bool hitTriggers) const {
+    const auto shape = physics_detail::WorldShape::Sphere(origin, radius);
+    return SweepAll(shape, direction, maxDistance, layerMask, hitTriggers);
+}
+
+}  // namespace platform

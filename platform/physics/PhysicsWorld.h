@@ -39,6 +39,10 @@ namespace platform {
 class Collider;
 class Runtime;
 
+namespace physics_detail {
+struct WorldShape;
+}
+
 class PhysicsWorld : public std::enable_shared_from_this<PhysicsWorld> {
 public:
     static constexpr int AllLayers = -1;
@@ -68,6 +72,10 @@ public:
     std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, int layerMask,
                                       bool hitTriggers) const;
     std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask, bool hitTriggers) const;
+    std::vector<RaycastHit> BoxCastAll(Vector3 center, Vector3 halfExtents, Vector3 direction, Quaternion orientation,
+                                       float maxDistance, int layerMask, bool hitTriggers) const;
+    std::vector<RaycastHit> SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                                          int layerMask, bool hitTriggers) const;
 
 private:
     struct Entry {
@@ -81,6 +89,8 @@ private:
     using PairKey = std::pair<uint64_t, uint64_t>;
 
     std::vector<Collider*> Participants(int layerMask, bool hitTriggers) const;
+    std::vector<RaycastHit> SweepAll(const physics_detail::WorldShape& moving, Vector3 direction, float maxDistance, int layerMask,
+                                     bool hitTriggers) const;
 
     std::vector<Entry> colliders_;  // sorted by serial
     std::map<PairKey, Contact> contacts_;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform::physics_detail {
 
 namespace {
+
+constexpr float Infinity() { return std::numeric_limits<float>::infinity(); }
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -149,12 +152,12 @@ std::optional<ShapeHit> Raycast(const WorldShape& shape, Vector3 origin, Vector3
     if (shape.kind == WorldShape::Kind::Sphere) {
         const Vector3 m = origin - shape.center;
         const float c = Vector3::Dot(m, m) - shape.radius * shape.radius;
-        if (c <= 0) return std::nullopt;  // starts inside (or on the surface)
+        if (c < 0) return std::nullopt;  // starts inside
         const float b = Vector3::Dot(m, direction);
-        if (b >= 0) return std::nullopt;  // outside and pointing away
+        if (b >= 0) return std::nullopt;  // outside (or on the surface) and pointing away
         const float disc = b * b - c;
         if (disc < 0) return std::nullopt;
-        const float t = -b - std::sqrt(disc);
+        const float t = std::max(0.0f, -b - std::sqrt(disc));
         if (t > maxDistance) return std::nullopt;
         ShapeHit hit;
         hit.distance = t;
@@ -188,7 +191,8 @@ std::optional<ShapeHit> Raycast(const WorldShape& shape, Vector3 origin, Vector3
         }
         tExit = std::min(tExit, t1);
     }
-    if (enterAxis < 0 || tEnter > tExit || tEnter <= 0) return std::nullopt;  // misses, or starts inside
+    // Misses, or starts inside (a ray starting on the surface and going in hits at distance 0).
+    if (enterAxis < 0 || tEnter > tExit || tEnter < 0 || tExit <= 0) return std::nullopt;
     if (tEnter > maxDistance) return std::nullopt;
     ShapeHit hit;
     hit.distance = tEnter;
@@ -206,6 +210,99 @@ Vector3 ClosestPoint(const WorldShape& shape, Vector3 point) {
         return shape.center + rel * (shape.radius / m);
     }
     return FromBoxLocal(shape, ClampToBox(shape, ToBoxLocal(shape, point)));
+}
+
+WorldShape Moved(const WorldShape& shape, Vector3 offset) {
+    WorldShape s = shape;
+    s.center = shape.center + offset;
+    s.aabb.center = shape.aabb.center + offset;
+    return s;
+}
+
+namespace {
+
+float SmallestSize(const WorldShape& s) {
+    if (s.kind == WorldShape::Kind::Sphere) return s.radius;
+    return std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
+}
+
+ShapeHit ContactAt(const WorldShape& moving, Vector3 direction, float t, const WorldShape& target) {
+    ShapeHit hit;
+    hit.distance = t;
+    const Vector3 c = moving.center + direction * t;
+    hit.point = ClosestPoint(target, c);
+    const Vector3 n = c - hit.point;
+    hit.normal = n.SqrMagnitude() > 0 ? n.Normalized() : -direction;
+    return hit;
+}
+
+}  // namespace
+
+std::optional<ShapeHit> Sweep(const WorldShape& moving, Vector3 direction, float maxDistance, const WorldShape& target) {
+    if (!moving.valid() || !target.valid() || !Finite(direction) || std::isnan(maxDistance) || maxDistance < 0)
+        return std::nullopt;
+    if (direction.SqrMagnitude() == 0) return std::nullopt;
+    if (Overlap(moving, target)) {
+        ShapeHit hit;
+        hit.normal = -direction;
+        hit.initial = true;
+        return hit;
+    }
+    using K = WorldShape::Kind;
+    if (moving.kind == K::Box && target.kind == K::Box && moving.axisAligned && target.axisAligned) {
+        const auto grown = WorldShape::Box(target.center, target.halfExtents + moving.halfExtents, Quaternion::identity());
+        auto hit = Raycast(grown, moving.center, direction, maxDistance);
+        if (!hit || !(hit->distance < maxDistance)) return std::nullopt;
+        const ShapeHit contact = ContactAt(moving, direction, hit->distance, target);
+        hit->point = contact.point;
+        return hit;
+    }
+    if (moving.kind == K::Sphere && target.kind == K::Sphere) {
+        const auto grown = WorldShape::Sphere(target.center, target.radius + moving.radius);
+        auto hit = Raycast(grown, moving.center, direction, maxDistance);
+        if (!hit || !(hit->distance < maxDistance)) return std::nullopt;
+        hit->point = target.center + hit->normal * target.radius;
+        return hit;
+    }
+
+    // Convex shapes moving along a line overlap over one interval of distances; it lies where the
+    // world boxes overlap.
+    const auto grownBox = WorldShape::Box(target.aabb.center, target.aabb.extents + moving.aabb.extents,
+                                          Quaternion::identity());
+    float start = 0;  // the world boxes may already overlap
+    if (!grownBox.aabb.Contains(moving.aabb.center)) {
+        auto entry = Raycast(grownBox, moving.aabb.center, direction, maxDistance);
+        if (!entry || !(entry->distance < maxDistance)) return std::nullopt;
+        start = entry->distance;
+    }
+    // Where the path leaves the grown box: cast back from beyond it.
+    const float far = start + 2 * (grownBox.aabb.extents.Magnitude() + 1);
+    auto exit = Raycast(grownBox, moving.aabb.center + direction * far, -direction, Infinity());
+    const float end = std::min(maxDistance, exit ? far - exit->distance : far);
+    const float size = std::max(std::min(SmallestSize(moving), SmallestSize(target)), 1e-6f);
+    const float stepLength = std::max(size * 0.25f, (end - start) / 65536.0f);
+    const int steps = int(std::ceil((end - start) / stepLength));
+    float before = start;
+    for (int i = 0; i <= steps; ++i) {
+        float t = start + stepLength * float(i);
+        if (t >= end) {
+            if (end >= maxDistance) break;  // the hit must lie below maxDistance
+            t = end;
+        }
+        if (!Overlap(Moved(moving, direction * t), target)) {
+            before = t;
+            continue;
+        }
+        float lo = before, hi = t;  // no overlap at lo (or lo is the entry), overlap at hi
+        while (hi - lo > size * 1e-3f) {
+            const float mid = lo + (hi - lo) * 0.5f;
+            if (mid <= lo || mid >= hi) break;
+            if (Overlap(Moved(moving, direction * mid), target)) hi = mid;
+            else lo = mid;
+        }
+        return ContactAt(moving, direction, hi, target);
+    }
+    return std::nullopt;
 }
 
 }  // namespace platform::physics_detail

@@ -32,6 +32,7 @@ struct ShapeHit {
     float distance = 0;
     Vector3 point;
     Vector3 normal;
+    bool initial = false;  // sweeps: overlapping at the start
 };
 
 // Interpenetration (touching surfaces do not overlap).
@@ -40,5 +41,14 @@ bool Overlap(const WorldShape& a, const WorldShape& b);
 // hit it. The ray's direction must be normalised.
 std::optional<ShapeHit> Raycast(const WorldShape& shape, Vector3 origin, Vector3 direction, float maxDistance);
 Vector3 ClosestPoint(const WorldShape& shape, Vector3 point);
+// The same shape moved by `offset`.
+WorldShape Moved(const WorldShape& shape, Vector3 offset);
+// Sweeps `moving` along the normalised direction: the first distance, below maxDistance, at which
+// it begins to interpenetrate `target` (reaching a touching position is not entering). A shape that
+// overlaps at the start is hit at distance 0 with the point zero and the normal against the
+// direction. Unrotated box against unrotated box and sphere against sphere are exact; other pairs
+// are found by fine sampling and bisection along the path (distance within a thousandth of the
+// smaller shape), with the normal taken from the target's nearest point.
+std::optional<ShapeHit> Sweep(const WorldShape& moving, Vector3 direction, float maxDistance, const WorldShape& target);
 
 }  // namespace platform::physics_detail
