@@ -14,18 +14,11 @@ CoroutineManager* CoroutineManager::Create() {
     return manager;
 }
 
-std::shared_ptr<IPromise<>> CoroutineManager::GetInitPromise() { return Promise<>::Resolved(); }
-
-std::shared_ptr<IPromise<>> CoroutineManager::Init() {
-    if (!initPromise) initPromise = GetInitPromise();
-    return initPromise;
-}
-
 void CoroutineManager::Unload() {
     platform::GameObject* object = gameObject();
     if (!object || destroyed()) return;
     object->SetActive(false);
-    platform::Object::Destroy(object);
+    BehaviourModule::Unload();
 }
 
 platform::RoutineHandle CoroutineManager::Begin(platform::Routine routine) {

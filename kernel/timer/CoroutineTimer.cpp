@@ -16,19 +16,12 @@ CoroutineTimer* CoroutineTimer::Create() {
     return timer;
 }
 
-std::shared_ptr<IPromise<>> CoroutineTimer::GetInitPromise() { return Promise<>::Resolved(); }
-
-std::shared_ptr<IPromise<>> CoroutineTimer::Init() {
-    if (!initPromise) initPromise = GetInitPromise();
-    return initPromise;
-}
-
 void CoroutineTimer::Unload() {
     platform::GameObject* object = gameObject();
     if (!object || destroyed()) return;
     // Deactivating stops every routine on the object at once; destruction follows at frame end.
     object->SetActive(false);
-    platform::Object::Destroy(object);
+    BehaviourModule::Unload();
 }
 
 platform::SubscriptionToken CoroutineTimer::AddOnUpdate(Action handler) {

@@ -17,14 +17,14 @@
 #include <utility>
 #include <vector>
 
+#include "kernel/BehaviourModule.h"
 #include "kernel/Promise.h"
 #include "kernel/timer/ITimer.h"
-#include "platform/core/Component.h"
 #include "platform/runtime/Routine.h"
 
 namespace vantor::core {
 
-class CoroutineTimer : public platform::Component, public ITimer {
+class CoroutineTimer : public BehaviourModule, public ITimer {
 public:
     static constexpr int ACTIVE_COROUTINES_CAPACITY = 64;
 
@@ -34,11 +34,10 @@ public:
     // InvalidOperationException when no engine world is running.
     static CoroutineTimer* Create();
 
-    // Module hooks: no configuration, no dependencies; the init promise is resolved from the start.
-    std::shared_ptr<IPromise<>> GetInitPromise();
-    std::shared_ptr<IPromise<>> Init();
-    // Deactivates and destroys the timer's object: running waits stop and stay pending.
-    void Unload();
+    // No configuration, no dependencies and no init step of its own (the base's resolved init).
+    // Unloading deactivates the object first, so that running waits stop at once and stay pending,
+    // then destroys it.
+    void Unload() override;
 
     platform::SubscriptionToken AddOnUpdate(Action handler) override;
     bool RemoveOnUpdate(platform::SubscriptionToken token) override;
@@ -118,8 +117,6 @@ private:
     mutable std::mutex onUpdateLock;
     std::vector<std::pair<platform::SubscriptionToken, Action>> onUpdate;
     platform::SubscriptionToken nextOnUpdateToken = 1;
-
-    std::shared_ptr<IPromise<>> initPromise;
 };
 
 }  // namespace vantor::core

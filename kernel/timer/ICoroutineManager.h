@@ -1,13 +1,13 @@
 #pragma once
 // Routines for plain objects that have no scene object of their own: they run on the manager's
 // object. Main thread only.
+#include "kernel/IModule.h"
 #include "platform/runtime/Routine.h"
 
 namespace vantor::core {
 
-class ICoroutineManager {
+class ICoroutineManager : public virtual IModule {
 public:
-    virtual ~ICoroutineManager() = default;
     // Starts the routine at once (its first step runs inside this call) and returns its handle.
     virtual platform::RoutineHandle Begin(platform::Routine routine) = 0;
     // The same, storing the handle into `current`; a routine `current` held before runs on.

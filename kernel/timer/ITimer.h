@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "kernel/Callback.h"
+#include "kernel/IModule.h"
 #include "kernel/IPromise.h"
 #include "platform/base/Event.h"
 
 namespace vantor::core {
 
-class ITimer {
+class ITimer : public virtual IModule {
 public:
-    virtual ~ITimer() = default;
 
     // OnUpdate: raised once per frame at the start of the timer's frame step. Adding and removing
     // are safe from any thread.

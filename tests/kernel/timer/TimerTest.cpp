@@ -231,7 +231,11 @@ TEST_F(TimerTest, UnloadStopsRunningWaitsAndLeavesThemPending) {
     auto until = timer->WaitUntil([] { return false; });
     Step();
     auto queued = timer->WaitForNextFrame();  // its routine never starts
-    timer->Unload();
+    // As the App does: through the module contract.
+    IModule& module = *timer;
+    EXPECT_EQ(module.Init()->CurrentState(), PromiseState::Resolved);
+    EXPECT_EQ(dynamic_cast<ITimer*>(&module), timer);
+    module.Unload();
     Step(30);
     EXPECT_EQ(running->CurrentState(), PromiseState::Pending);
     EXPECT_EQ(until->CurrentState(), PromiseState::Pending);
