@@ -1,0 +1,137 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/base/Errors.h"
+#include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/LayoutRebuilder.h"
+
+namespace platform::ui {
+
+namespace {
+std::vector<Canvas*>& Enabled() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+unsigned long long nextSequence = 1;
+Vector2 screen{540, 960};
+}  // namespace
+
+Canvas::Canvas() = default;
+Canvas::~Canvas() { Detach(); }
+
+void Canvas::SetRenderMode(RenderMode mode) {
+    renderMode_ = mode;
+    LayoutRebuilder::MarkDirty();
+}
+
+RectTransform* Canvas::rectTransform() const { return gameObject() ? dynamic_cast<RectTransform*>(&transform()) : nullptr; }
+
+bool Canvas::isRootCanvas() const {
+    RectTransform* r = rectTransform();
+    if (!r) return true;
+    for (RectTransform* p = r->parentRect(); p; p = p->parentRect())
+        if (p->ownCanvas_) return false;
+    return true;
+}
+
+Canvas* Canvas::rootCanvas() const {
+    RectTransform* r = rectTransform();
+    Canvas* found = r ? r->rootCanvas() : nullptr;
+    return found ? found : const_cast<Canvas*>(this);
+}
+
+float Canvas::scaleFactor() const {
+    const Canvas* root = rootCanvas();
+    if (root != this) return root->scaleFactor();
+    if (renderMode_ == RenderMode::WorldSpace) return 1;
+    auto* scaler = GetComponent<CanvasScaler>();
+    if (!scaler || !scaler->enabled()) return 1;
+    return scaler->ComputeScaleFactor(screen);
+}
+
+Vector2 Canvas::canvasSize() const {
+    const Canvas* root = rootCanvas();
+    if (root != this) return root->canvasSize();
+    if (renderMode_ == RenderMode::WorldSpace) {
+        RectTransform* r = rectTransform();
+        return r ? r->sizeDelta() : Vector2{};
+    }
+    float s = scaleFactor();
+    return screen / s;
+}
+
+Rect Canvas::pixelRect() const { return {0, 0, screen.x, screen.y}; }
+
+RectGeometry Canvas::RootGeometry() const {
+    RectGeometry g;
+    Vector2 size = canvasSize();
+    Vector2 pivot = rect_ ? rect_->pivot() : Vector2{0.5f, 0.5f};
+    g.rect = Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
+    if (renderMode_ == RenderMode::WorldSpace && rect_)
+        g.origin = rect_->anchoredPosition();
+    else
+        g.origin = Vector2::Scale(pivot, size);
+    return g;
+}
+
+std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
+    std::vector<Canvas*> out;
+    for (Canvas* c : Enabled())
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder_ != b->sortingOrder_) return a->sortingOrder_ < b->sortingOrder_;
+        return a->enableSequence_ < b->enableSequence_;
+    });
+    return out;
+}
+
+Vector2 Canvas::screenSize() { return screen; }
+
+void Canvas::SetScreenSize(float width, float height) {
+    if (!(width >= 1) || !(height >= 1) || !std::isfinite(width) || !std::isfinite(height))
+        throw ArgumentException("Screen size must be at least 1x1");
+    screen = {width, height};
+    LayoutRebuilder::MarkDirty();
+}
+
+void Canvas::Awake() {
+    rect_ = rectTransform();
+    if (!rect_) {
+        Log::Warning("Canvas on '" + name() + "' needs a RectTransform; it is ignored");
+        return;
+    }
+    rect_->ownCanvas_ = this;
+}
+
+void Canvas::OnEnable() {
+    Attach();
+    enableSequence_ = nextSequence++;
+    LayoutRebuilder::MarkDirty();
+}
+
+void Canvas::OnDisable() {
+    Detach();
+    LayoutRebuilder::MarkDirty();
+}
+
+void Canvas::OnDestroy() {
+    Detach();
+    if (rect_ && rect_->ownCanvas_ == this) rect_->ownCanvas_ = nullptr;
+    rect_ = nullptr;
+}
+
+void Canvas::Attach() {
+    auto& list = Enabled();
+    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+}
+
+void Canvas::Detach() {
+    auto& list = Enabled();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,70 @@
+#pragma once
+// The root of a UI tree. A canvas whose object has no canvas above it (a root canvas) covers the
+// screen: its rectangle is the screen size divided by its scale factor (from a CanvasScaler on the
+// same object, else 1), its pivot in the middle. Canvases deeper in a tree are ordinary rectangles.
+//
+// Root canvases are drawn in ascending sortingOrder (ties: the one enabled first below) and
+// raycast in the reverse order. Camera and world render modes are laid out, drawn and hit like
+// overlays in this toolkit (a world-space canvas keeps its own size); placing them in a 3D scene
+// is the 3D layer's concern.
+//
+// The screen size is process-wide: the window layer sets it with SetScreenSize when the window
+// opens and on every resize (540x960 until then).
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/math/Vector.h"
+#include "platform/ui/RectTransform.h"
+
+namespace platform::ui {
+
+enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+
+class Canvas : public Component {
+public:
+    Canvas();
+    ~Canvas() override;
+
+    RenderMode renderMode() const { return renderMode_; }
+    void SetRenderMode(RenderMode mode);
+    int sortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    float planeDistance() const { return planeDistance_; }
+    void SetPlaneDistance(float d) { planeDistance_ = d; }
+
+    bool isRootCanvas() const;
+    Canvas* rootCanvas() const;
+    // Canvas units per screen pixel inverse: screen pixels = canvas units * scaleFactor.
+    float scaleFactor() const;
+    // The root canvas's size in canvas units.
+    Vector2 canvasSize() const;
+    // The screen in pixels, lower-left origin.
+    Rect pixelRect() const;
+    RectTransform* rectTransform() const;
+
+    // Enabled root canvases active in the hierarchy, in drawing order.
+    static std::vector<Canvas*> RootCanvasesInDrawOrder();
+
+    static Vector2 screenSize();
+    // Sizes below 1 are refused (ArgumentException).
+    static void SetScreenSize(float width, float height);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class RectTransform;
+    RectGeometry RootGeometry() const;
+    void Attach();
+    void Detach();
+
+    RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
+    int sortingOrder_ = 0;
+    float planeDistance_ = 100;
+    RectTransform* rect_ = nullptr;
+    unsigned long long enableSequence_ = 0;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,29 @@
+#include "platform/ui/CanvasScaler.h"
+
+#include <cmath>
+
+#include "platform/math/Mathf.h"
+
+namespace platform::ui {
+
+namespace {
+bool Usable(float v) { return std::isfinite(v) && v > 0; }
+}  // namespace
+
+float CanvasScaler::ComputeScaleFactor(Vector2 screen) const {
+    float result = 1;
+    if (uiScaleMode == ScaleMode::ConstantPixelSize) {
+        result = scaleFactor;
+    } else {
+        if (!Usable(referenceResolution.x) || !Usable(referenceResolution.y) || !Usable(screen.x) ||
+            !Usable(screen.y))
+            return 1;
+        float logWidth = std::log2(screen.x / referenceResolution.x);
+        float logHeight = std::log2(screen.y / referenceResolution.y);
+        float match = Mathf::Clamp01(matchWidthOrHeight);
+        result = std::pow(2.0f, Mathf::LerpUnclamped(logWidth, logHeight, match));
+    }
+    return Usable(result) ? result : 1.0f;
+}
+
+}  // namespace platform::ui

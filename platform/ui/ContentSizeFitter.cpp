@@ -1,0 +1,29 @@
+#include "platform/ui/ContentSizeFitter.h"
+
+#include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/LayoutUtility.h"
+#include "platform/ui/RectTransform.h"
+
+namespace platform::ui {
+
+void ContentSizeFitter::SetHorizontalFit(FitMode v) {
+    fit_[0] = v;
+    LayoutRebuilder::MarkDirty();
+}
+void ContentSizeFitter::SetVerticalFit(FitMode v) {
+    fit_[1] = v;
+    LayoutRebuilder::MarkDirty();
+}
+void ContentSizeFitter::OnEnable() { LayoutRebuilder::MarkDirty(); }
+void ContentSizeFitter::OnDisable() { LayoutRebuilder::MarkDirty(); }
+
+void ContentSizeFitter::Fit(int axis) {
+    if (fit_[axis] == FitMode::Unconstrained || !gameObject()) return;
+    auto* rect = dynamic_cast<RectTransform*>(&transform());
+    if (!rect) return;
+    float size = fit_[axis] == FitMode::MinSize ? LayoutUtility::GetMinSize(*rect, axis)
+                                                : LayoutUtility::GetPreferredSize(*rect, axis);
+    rect->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
+}
+
+}  // namespace platform::ui

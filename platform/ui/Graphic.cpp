@@ -1,0 +1,27 @@
+#include "platform/ui/Graphic.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/LayoutRebuilder.h"
+
+namespace platform::ui {
+
+RectTransform* Graphic::rectTransform() const {
+    return gameObject() ? dynamic_cast<RectTransform*>(&transform()) : nullptr;
+}
+
+Canvas* Graphic::canvas() const {
+    RectTransform* r = rectTransform();
+    return r ? r->rootCanvas() : nullptr;
+}
+
+Color Graphic::FinalColor(float groupAlpha) const {
+    Color c = color_ * stateTint_;
+    c.a *= rendererAlpha_ * groupAlpha;
+    return c;
+}
+
+void Graphic::OnEnable() { LayoutRebuilder::MarkDirty(); }
+void Graphic::OnDisable() { LayoutRebuilder::MarkDirty(); }
+
+}  // namespace platform::ui

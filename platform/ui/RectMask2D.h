@@ -1,0 +1,27 @@
+#pragma once
+// Clips the drawing of its object and its descendants to its rectangle, and raycasts with it.
+#include "platform/core/Component.h"
+#include "platform/ui/RectTransform.h"
+
+namespace platform::ui {
+
+class RectMask2D : public Component {
+public:
+    void OnEnable() override {
+        if (auto* r = dynamic_cast<RectTransform*>(&transform()); r && !attached_) {
+            r->AddClipRef();
+            attached_ = true;
+        }
+    }
+    void OnDisable() override {
+        if (auto* r = dynamic_cast<RectTransform*>(&transform()); r && attached_) {
+            r->RemoveClipRef();
+            attached_ = false;
+        }
+    }
+
+private:
+    bool attached_ = false;
+};
+
+}  // namespace platform::ui

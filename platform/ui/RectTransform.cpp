@@ -1,0 +1,178 @@
+#include "platform/ui/RectTransform.h"
+
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/LayoutRebuilder.h"
+
+namespace platform::ui {
+
+namespace {
+float Get(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
+void Set(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
+}  // namespace
+
+Vector2 RectGeometry::ToLocal(Vector2 canvas) const {
+    return {scale.x != 0 ? (canvas.x - origin.x) / scale.x : 0, scale.y != 0 ? (canvas.y - origin.y) / scale.y : 0};
+}
+
+RectTransform::RectTransform() = default;
+RectTransform::~RectTransform() = default;
+
+void RectTransform::SetAnchorMin(Vector2 value) {
+    anchorMin_ = value;
+    LayoutRebuilder::MarkDirty();
+}
+void RectTransform::SetAnchorMax(Vector2 value) {
+    anchorMax_ = value;
+    LayoutRebuilder::MarkDirty();
+}
+void RectTransform::SetPivot(Vector2 value) {
+    pivot_ = value;
+    LayoutRebuilder::MarkDirty();
+}
+void RectTransform::SetAnchoredPosition(Vector2 value) {
+    Vector3 p = localPosition();
+    SetLocalPosition({value.x, value.y, p.z});
+    LayoutRebuilder::MarkDirty();
+}
+void RectTransform::SetSizeDelta(Vector2 value) {
+    sizeDelta_ = value;
+    LayoutRebuilder::MarkDirty();
+}
+
+Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Vector2::Scale(sizeDelta_, pivot_); }
+Vector2 RectTransform::offsetMax() const {
+    return anchoredPosition() + Vector2::Scale(sizeDelta_, Vector2::one() - pivot_);
+}
+void RectTransform::SetOffsetMin(Vector2 value) {
+    Vector2 offset = value - offsetMin();
+    sizeDelta_ -= offset;
+    SetAnchoredPosition(anchoredPosition() + Vector2::Scale(offset, Vector2::one() - pivot_));
+}
+void RectTransform::SetOffsetMax(Vector2 value) {
+    Vector2 offset = value - offsetMax();
+    sizeDelta_ += offset;
+    SetAnchoredPosition(anchoredPosition() + Vector2::Scale(offset, pivot_));
+}
+
+RectTransform* RectTransform::parentRect() const { return dynamic_cast<RectTransform*>(parent()); }
+
+Canvas* RectTransform::rootCanvas() const {
+    Canvas* found = nullptr;
+    for (const RectTransform* r = this; r; r = r->parentRect())
+        if (r->ownCanvas_) found = r->ownCanvas_;
+    return found;
+}
+
+RectGeometry RectTransform::ChildGeometry(const RectGeometry& parent) const {
+    const Rect& p = parent.rect;
+    Vector2 size = parent.rect.size();
+    Vector2 min{p.x + anchorMin_.x * size.x, p.y + anchorMin_.y * size.y};
+    Vector2 max{p.x + anchorMax_.x * size.x, p.y + anchorMax_.y * size.y};
+    min += offsetMin();
+    max += offsetMax();
+    Vector2 own = max - min;
+    Vector2 pivotPos = min + Vector2::Scale(pivot_, own);
+    RectGeometry g;
+    g.rect = Rect(-pivot_.x * own.x, -pivot_.y * own.y, own.x, own.y);
+    g.origin = parent.ToCanvas(pivotPos);
+    Vector3 s = localScale();
+    g.scale = {parent.scale.x * s.x, parent.scale.y * s.y};
+    return g;
+}
+
+RectGeometry RectTransform::geometry() const {
+    // The chain up to the root canvas (or the topmost rect transform), then down again.
+    std::vector<const RectTransform*> chain;
+    size_t rootIndex = size_t(-1);
+    for (const RectTransform* r = this; r; r = r->parentRect()) {
+        chain.push_back(r);
+        if (r->ownCanvas_) rootIndex = chain.size() - 1;
+    }
+    RectGeometry g;
+    size_t start;
+    if (rootIndex != size_t(-1)) {
+        g = chain[rootIndex]->ownCanvas_->RootGeometry();
+        start = rootIndex;
+    } else {
+        start = chain.size();  // the top one sits on a zero-sized parent at the origin
+        g.rect = Rect();
+    }
+    for (size_t i = start; i-- > 0;) g = chain[i]->ChildGeometry(g);
+    return g;
+}
+
+Rect RectTransform::rect() const { return geometry().rect; }
+
+Vector2 RectTransform::parentSize() const {
+    RectTransform* p = parentRect();
+    return p ? p->rect().size() : Vector2{};
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    int a = int(axis);
+    Vector2 sd = sizeDelta_;
+    Set(sd, a, size - Get(parentSize(), a) * (Get(anchorMax_, a) - Get(anchorMin_, a)));
+    SetSizeDelta(sd);
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+    int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
+    bool end = edge == Edge::Top || edge == Edge::Right;
+    float anchorValue = end ? 1.0f : 0.0f;
+    Vector2 amin = anchorMin_, amax = anchorMax_;
+    Set(amin, axis, anchorValue);
+    Set(amax, axis, anchorValue);
+    anchorMin_ = amin;
+    anchorMax_ = amax;
+    Vector2 sd = sizeDelta_;
+    Set(sd, axis, size);
+    sizeDelta_ = sd;
+    Vector2 pos = anchoredPosition();
+    float p = Get(pivot_, axis);
+    Set(pos, axis, end ? -inset - size * (1 - p) : inset + size * p);
+    SetAnchoredPosition(pos);
+}
+
+Rect RectTransform::screenRect() const {
+    Rect r = canvasRect();
+    Canvas* c = rootCanvas();
+    float s = c ? c->scaleFactor() : 1.0f;
+    return {r.x * s, r.y * s, r.width * s, r.height * s};
+}
+
+void RectTransform::GetWorldCorners(std::array<Vector3, 4>& corners) const {
+    Rect r = canvasRect();
+    float z = localPosition().z;
+    corners = {Vector3{r.xMin(), r.yMin(), z}, Vector3{r.xMin(), r.yMax(), z}, Vector3{r.xMax(), r.yMax(), z},
+               Vector3{r.xMax(), r.yMin(), z}};
+}
+
+void RectTransform::GetLocalCorners(std::array<Vector3, 4>& corners) const {
+    Rect r = rect();
+    corners = {Vector3{r.xMin(), r.yMin(), 0}, Vector3{r.xMin(), r.yMax(), 0}, Vector3{r.xMax(), r.yMax(), 0},
+               Vector3{r.xMax(), r.yMin(), 0}};
+}
+
+bool RectTransform::ScreenPointToLocalPoint(Vector2 screenPoint, Vector2& localPoint) const {
+    Canvas* c = rootCanvas();
+    if (!c) return false;
+    float s = c->scaleFactor();
+    if (!(s > 0)) return false;
+    localPoint = geometry().ToLocal(screenPoint / s);
+    return true;
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {
+    Vector2 local;
+    return ScreenPointToLocalPoint(screenPoint, local) && rect().Contains(local);
+}
+
+void RectTransform::OnEnable() { LayoutRebuilder::MarkDirty(); }
+void RectTransform::OnDisable() { LayoutRebuilder::MarkDirty(); }
+void RectTransform::OnTransformParentChanged() { LayoutRebuilder::MarkDirty(); }
+void RectTransform::OnTransformChildrenChanged() { LayoutRebuilder::MarkDirty(); }
+
+}  // namespace platform::ui

@@ -1,0 +1,39 @@
+#pragma once
+// An on/off switch: a click flips isOn (while active and interactable) and raises onValueChanged
+// with the new value. The check-mark graphic is shown while on. In a ToggleGroup, turning one on
+// turns the others off; without allowSwitchOff the last one on cannot be turned off.
+#include "platform/base/Event.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Selectable.h"
+
+namespace platform::ui {
+
+class Graphic;
+class ToggleGroup;
+
+class Toggle : public Selectable, public IPointerClickHandler {
+public:
+    Event<bool> onValueChanged;
+
+    bool isOn() const { return isOn_; }
+    void SetIsOn(bool value) { Set(value, true); }
+    void SetIsOnWithoutNotify(bool value) { Set(value, false); }
+
+    Graphic* graphic() const { return graphic_.Get(); }
+    void SetGraphic(Graphic* graphic);
+    ToggleGroup* group() const { return group_.Get(); }
+    void SetGroup(ToggleGroup* group);
+
+    void OnPointerClick(PointerEventData& eventData) override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    void Set(bool value, bool notify);
+    void UpdateGraphic();
+    bool isOn_ = false;
+    Ref<Graphic> graphic_;
+    Ref<ToggleGroup> group_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,30 @@
+#pragma once
+// Keeps at most one of its toggles on (exactly one unless allowSwitchOff).
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace platform::ui {
+
+class Toggle;
+
+class ToggleGroup : public Component {
+public:
+    bool allowSwitchOff = false;
+
+    void RegisterToggle(Toggle* toggle);
+    void UnregisterToggle(Toggle* toggle);
+    // Turns every other toggle off (with or without their events).
+    void NotifyToggleOn(Toggle* toggle, bool sendCallback = true);
+    bool AnyTogglesOn() const;
+    std::vector<Toggle*> ActiveToggles() const;
+    void SetAllTogglesOff(bool sendCallback = true);
+    // The registered toggles that still exist.
+    std::vector<Toggle*> toggles() const;
+
+private:
+    std::vector<Ref<Toggle>> toggles_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,63 @@
+#pragma once
+// A runtime with one screen-space canvas and helpers to build UI objects under it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/RectTransform.h"
+
+namespace uitest {
+
+using namespace platform;
+using namespace platform::ui;
+
+inline ::testing::AssertionResult RectNear(const Rect& actual, const Rect& expected, float eps = 1e-3f) {
+    if (std::fabs(actual.x - expected.x) <= eps && std::fabs(actual.y - expected.y) <= eps &&
+        std::fabs(actual.width - expected.width) <= eps && std::fabs(actual.height - expected.height) <= eps)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "rect (" << actual.x << ", " << actual.y << ", " << actual.width << ", "
+                                         << actual.height << ") expected (" << expected.x << ", " << expected.y << ", "
+                                         << expected.width << ", " << expected.height << ")";
+}
+
+struct UiFixture : ::testing::Test {
+    Runtime runtime;
+    GameObject* canvasObject = nullptr;
+    Canvas* canvas = nullptr;
+    EventSystem* events = nullptr;
+
+    explicit UiFixture(float width = 400, float height = 300) {
+        Canvas::SetScreenSize(width, height);
+        canvasObject = GameObject::Create<RectTransform>("Canvas");
+        canvas = canvasObject->AddComponent<Canvas>();
+        events = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    }
+    ~UiFixture() override { Canvas::SetScreenSize(540, 960); }
+
+    static RectTransform& Rt(GameObject* go) { return static_cast<RectTransform&>(go->transform()); }
+
+    // A rect under `parent` (the canvas by default): anchors, pivot, anchored position, size delta.
+    GameObject* Make(std::string name, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 position,
+                     Vector2 size, GameObject* parent = nullptr) {
+        GameObject* go = GameObject::Create<RectTransform>(std::move(name), &(parent ? parent : canvasObject)->transform());
+        RectTransform& r = Rt(go);
+        r.SetAnchorMin(anchorMin);
+        r.SetAnchorMax(anchorMax);
+        r.SetPivot(pivot);
+        r.SetAnchoredPosition(position);
+        r.SetSizeDelta(size);
+        return go;
+    }
+    // A centred box given by its canvas-space centre and size.
+    GameObject* Box(std::string name, Vector2 center, Vector2 size, GameObject* parent = nullptr) {
+        return Make(std::move(name), {0, 0}, {0, 0}, {0.5f, 0.5f}, center, size, parent);
+    }
+};
+
+}  // namespace uitest
