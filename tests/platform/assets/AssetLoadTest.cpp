@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 
 #include <unistd.h>
@@ -115,6 +116,18 @@ TEST_F(AssetLoads, LabelLoadsInCatalogOrder) {
     EXPECT_EQ(locations[0].primaryKey, "Configs/B");
     EXPECT_FALSE(Assets().ResourceLocators()[0]->Locate("Nothing", locations));
     EXPECT_TRUE(locations.empty());
+
+    // Located assets load together, results in location order; no location is an empty success.
+    ASSERT_TRUE(Assets().ResourceLocators()[0]->Locate("Module", locations));
+    std::reverse(locations.begin(), locations.end());
+    auto together = Assets().LoadAssets(locations);
+    auto none = Assets().LoadAssets(std::vector<ResourceLocation>{});
+    Frame();
+    ASSERT_EQ(together.Result().size(), 2u);
+    EXPECT_EQ(together.Result()[0]->address(), "Configs/C");
+    EXPECT_EQ(together.Result()[1], module.Result()[0]);
+    EXPECT_EQ(none.Status(), AsyncOperationStatus::Succeeded);
+    EXPECT_TRUE(none.Result().empty());
 }
 
 TEST_F(AssetLoads, FailuresCarryKindAndAddress) {

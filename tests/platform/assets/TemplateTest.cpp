@@ -263,6 +263,20 @@ TEST_F(Scenes, LoadSceneBuildsTheDocumentInALaterFrame) {
     EXPECT_FALSE(menu.Result().IsValid());
 }
 
+TEST_F(Scenes, LoadedTemplatesOutliveSingleSceneLoads) {
+    Add("Views/Tile", AssetKind::Template, R"({"name": "Tile"})");
+    auto tile = Assets().LoadTemplate("Views/Tile");
+    Frame();
+    auto level = Assets().LoadScene("Scenes/Level", LoadSceneMode::Single);
+    Frame();
+    auto menu = Assets().LoadScene("Scenes/Menu", LoadSceneMode::Single);
+    Frame();
+    ASSERT_EQ(menu.Status(), AsyncOperationStatus::Succeeded);
+    EXPECT_FALSE(level.Result().IsValid());
+    EXPECT_TRUE(Asset::IsAlive(tile.Result()));
+    EXPECT_EQ(Instantiate(*tile.Result(), nullptr, registry)->scene(), menu.Result().Scene());
+}
+
 TEST_F(Scenes, FailedSceneLoadsReportAndLeaveTheOpenScenes) {
     Frame();
     Scene* before = &runtime.scenes().GetActiveScene();
