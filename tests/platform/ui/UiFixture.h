@@ -54,9 +54,11 @@ struct UiFixture : ::testing::Test {
         r.SetSizeDelta(size);
         return go;
     }
-    // A centred box given by its canvas-space centre and size.
+    // A box by its centre and size: on the canvas, the centre in canvas units; under a parent,
+    // relative to the parent's centre.
     GameObject* Box(std::string name, Vector2 center, Vector2 size, GameObject* parent = nullptr) {
-        return Make(std::move(name), {0, 0}, {0, 0}, {0.5f, 0.5f}, center, size, parent);
+        Vector2 anchor = parent ? Vector2{0.5f, 0.5f} : Vector2{0, 0};
+        return Make(std::move(name), anchor, anchor, {0.5f, 0.5f}, center, size, parent);
     }
 };
 
