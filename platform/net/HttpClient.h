@@ -1,0 +1,52 @@
+#pragma once
+// The transfers of HttpRequest: one libcurl multi handle, driven by Poll() on the main thread.
+//
+// The shared client hooks itself into the current Runtime's frame callbacks when a request is
+// sent, so every frame polls it; when the runtime changes it hooks into the new one at the next
+// Send. Without a runtime, the owner of the loop calls Poll() itself. Nothing here locks: all calls
+// belong to the main thread.
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace platform::net {
+
+class HttpRequest;
+
+class HttpClient {
+public:
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // The process-wide client (made on first use, never destroyed).
+    static HttpClient& Shared();
+
+    // Advances every transfer without blocking and runs the completion callbacks of the requests
+    // that finished (also of those refused or aborted since the last poll).
+    void Poll();
+    // Waits up to `milliseconds` until a transfer has something to do (data, a time-out of its
+    // own), without running any callback; returns at once when nothing runs. For loops that idle
+    // between frames, such as headless runs and tests.
+    void WaitForActivity(int milliseconds);
+
+    // Requests sent and not yet completed.
+    size_t ActiveCount() const { return active_.size() + pending_.size(); }
+    // Drops every running request without calling its callback (shutdown).
+    void AbortAll();
+
+private:
+    friend class HttpRequest;
+    void Start(std::shared_ptr<HttpRequest> request);
+    void HookIntoRuntime();
+    void Finish(const std::shared_ptr<HttpRequest>& request, int curlResult);
+    void Release(HttpRequest& request);
+
+    void* multi_ = nullptr;
+    std::vector<std::shared_ptr<HttpRequest>> active_;   // in the multi handle
+    std::vector<std::shared_ptr<HttpRequest>> pending_;  // refused before starting; complete at the next poll
+    std::weak_ptr<int> hook_;                            // alive while a runtime's frame callback polls us
+};
+
+}  // namespace platform::net

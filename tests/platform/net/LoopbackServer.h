@@ -1,0 +1,102 @@
+#pragma once
+// A real HTTP server on 127.0.0.1 for the network tests: handlers are registered on server()
+// before Start(); the server runs on a thread of its own and is stopped and joined by the
+// destructor. Slow handlers wait on the gate (bounded), which Release() and the destructor open.
+//
+// FrameLoop steps a runtime until a condition holds, idling on the HTTP client's sockets between
+// frames (never sleeping), with a frame cap.
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "platform/net/HttpClient.h"
+#include "platform/runtime/Runtime.h"
+
+namespace nettest {
+
+class LoopbackServer {
+public:
+    LoopbackServer() {
+        // One request per connection, so that stopping never waits for an idle keep-alive.
+        server_.set_keep_alive_max_count(1);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        if (port_ <= 0) throw std::runtime_error("cannot bind a loopback port");
+    }
+    ~LoopbackServer() {
+        Release();
+        server_.stop();
+        if (thread_.joinable()) thread_.join();
+    }
+    httplib::Server& server() { return server_; }
+    void Start() {
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // stop() only reaches a server that is accepting: wait until it is (bounded).
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!server_.is_running() && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+    }
+    int port() const { return port_; }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+    // Opens the gate for every waiting (and later) handler.
+    void Release() {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        cv_.notify_all();
+    }
+    // Closes the gate again (for a handler that waits at several points).
+    void Close() {
+        std::lock_guard lock(mutex_);
+        released_ = false;
+    }
+    // Called from handlers: waits until the gate opens, at most `limit`.
+    bool WaitForRelease(std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+        std::unique_lock lock(mutex_);
+        return cv_.wait_for(lock, limit, [this] { return released_; });
+    }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool released_ = false;
+};
+
+// A loopback port on which nothing listens: bound once by us, then closed.
+inline int ClosedPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof(address);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    const int port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
+// Steps frames until `done` holds; false when the cap was reached first.
+inline bool FrameLoop(platform::Runtime& runtime, const std::function<bool()>& done, int maxFrames = 2000) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        if (done()) return true;
+        platform::net::HttpClient::Shared().WaitForActivity(20);
+        runtime.Step(1.0f / 60.0f);
+    }
+    return done();
+}
+
+}  // namespace nettest
