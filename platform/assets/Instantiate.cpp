@@ -97,7 +97,9 @@ private:
 
     void CopyFields() {
         json::WriteOptions wopt;
+        wopt.registry = &registry_;
         json::ReadOptions ropt;
+        ropt.registry = &registry_;
         for (const FieldCopy& f : fields_) {
             if (!f.type->HasFields()) continue;
             json::WriteContext wctx(wopt);

@@ -162,6 +162,7 @@ void ObjectTreeReader::ReadFields() {
     }
     for (PendingFields& p : pending_) {
         json::ReadOptions options;
+        options.registry = &registry_;
         std::string where = p.where;
         options.warning = [where](const std::string& message) { Log::Warning(message + " (" + where + ")"); };
         json::ReadContext ctx(options);

@@ -18,6 +18,19 @@ inline std::vector<std::string>& Journal() {
     return journal;
 }
 
+struct Shape {
+    static constexpr std::string_view kTypeName = "Test.Shape";
+    static constexpr std::string_view kModuleName = "Test";
+    virtual ~Shape() = default;
+    float size = 1;
+};
+
+struct Circle : Shape {
+    static constexpr std::string_view kTypeName = "Test.Circle";
+    static constexpr std::string_view kModuleName = "Test";
+    float radius = 0;
+};
+
 struct Mover : platform::Component {
     static constexpr std::string_view kTypeName = "Test.Mover";
     static constexpr std::string_view kModuleName = "Test";
@@ -25,6 +38,7 @@ struct Mover : platform::Component {
     platform::Ref<platform::GameObject> target;
     platform::Ref<Mover> buddy;
     std::vector<platform::Ref<platform::Transform>> points;
+    std::shared_ptr<Shape> shape;
 
     void Awake() override {
         Journal().push_back("Awake " + name() + " buddy=" + (buddy ? std::to_string(buddy->speed) : "none"));
@@ -56,12 +70,15 @@ struct LevelConfig : platform::DataAsset {
 
 inline void RegisterTestTypes(platform::reflect::TypeRegistry& registry) {
     platform::RegisterAssetTypes(registry);
+    platform::json::RegisterRecord<Shape>(registry).Field("size", &Shape::size);
+    platform::json::RegisterRecord<Circle>(registry).Base<Shape>().Field("radius", &Circle::radius);
     platform::json::RegisterRecord<Mover>(registry)
         .Base<platform::Component>()
         .Field("speed", &Mover::speed)
         .Field("target", &Mover::target)
         .Field("buddy", &Mover::buddy)
-        .Field("points", &Mover::points);
+        .Field("points", &Mover::points)
+        .Field("shape", &Mover::shape);
     platform::json::RegisterRecord<Label>(registry).Base<platform::Component>().Field("text", &Label::text);
     platform::json::RegisterRecord<Frozen>(registry).Base<platform::Component>().NoFactory();
     platform::json::RegisterRecord<LevelConfig>(registry)

@@ -18,7 +18,8 @@ const char* kBoard = R"({
   "transform": {"position": [1, 2, 3], "scale": [2, 2, 2]},
   "components": [{"type": "Test.Mover", "id": "m1",
                   "fields": {"speed": 4, "target": {"$ref": "marker"}, "buddy": {"$ref": "m2"},
-                             "points": [{"$ref": "marker"}, null, {"$ref": 7}]}}],
+                             "points": [{"$ref": "marker"}, null, {"$ref": 7}],
+                             "shape": {"$type": "Test.Circle, Test", "radius": 2.5}}}],
   "children": [
     {"id": "marker", "name": "Marker", "transform": {"position": [0, 0.5, 0]},
      "components": [{"type": "Test.Label", "fields": {"text": "here"}}]},
@@ -87,6 +88,11 @@ TEST_F(Templates, EachCopyReferencesItsOwnObjects) {
         EXPECT_FALSE(second->enabled());
         EXPECT_FALSE(copy->transform().Find("Second")->gameObject()->activeSelf());
         EXPECT_EQ(marker->GetComponent<Label>()->text, "here");
+        // Records held by a component are copied as their own type (types of the given registry).
+        auto circle = std::dynamic_pointer_cast<Circle>(m->shape);
+        ASSERT_TRUE(circle);
+        EXPECT_EQ(circle->radius, 2.5f);
+        EXPECT_NE(m->shape, board->GetComponent<Mover>()->shape);
     }
     EXPECT_NE(a->GetComponent<Mover>()->target.Get(), b->GetComponent<Mover>()->target.Get());
     EXPECT_NE(a->GetComponent<Mover>()->target.Get(), board->GetComponent<Mover>()->target.Get());
