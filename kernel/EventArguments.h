@@ -1,11 +1,15 @@
 #pragma once
+#include <string_view>
+
+#include "platform/assets/DataAsset.h"
 
 namespace vantor::core {
 
 // Base of the argument assets that designers make and pass to GlobalEvent::Invoke(arguments).
-class EventArguments {
+class EventArguments : public platform::DataAsset {
 public:
-    virtual ~EventArguments() = default;
+    static constexpr std::string_view kTypeName = "Vantor.Core.EventArguments";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
 };
 
 }  // namespace vantor::core

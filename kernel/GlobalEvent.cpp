@@ -42,7 +42,7 @@ void GlobalEvent::Invoke(const std::shared_ptr<EventArguments>& arguments) {
     const auto snapshot = listenersWithArgs;
     for (const auto& handler : snapshot) {
         if (!handler.action) continue;
-        InvokeGuarded(name, "Vantor.Core.GlobalEventWithArgsHandler", [&] { handler.action(arguments); });
+        InvokeGuarded(name(), "Vantor.Core.GlobalEventWithArgsHandler", [&] { handler.action(arguments); });
     }
 }
 
@@ -50,7 +50,7 @@ void GlobalEvent::Invoke() {
     const auto snapshot = listeners;
     for (const auto& handler : snapshot) {
         if (!handler.action) continue;
-        InvokeGuarded(name, "Vantor.Core.GlobalEventHandler", [&] { handler.action(); });
+        InvokeGuarded(name(), "Vantor.Core.GlobalEventHandler", [&] { handler.action(); });
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "kernel/Callback.h"
 #include "kernel/EventArguments.h"
+#include "platform/assets/DataAsset.h"
 #include "platform/base/Event.h"
 
 namespace vantor::core {
@@ -22,9 +23,14 @@ struct GlobalEventWithArgsHandler {
     Callback<void(const std::shared_ptr<EventArguments>& arguments)> action;
 };
 
-class GlobalEvent {
+class GlobalEvent : public platform::DataAsset {
 public:
-    explicit GlobalEvent(std::string name = "GlobalEvent") : name(std::move(name)) {}
+    static constexpr std::string_view kTypeName = "Vantor.Core.GlobalEvent";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
+
+    GlobalEvent() = default;
+    // An event made at run time, named as an asset would be after its address.
+    explicit GlobalEvent(std::string name) { SetName(std::move(name)); }
 
     // Calls the with-arguments listeners with `arguments` (the plain ones are not called).
     void Invoke(const std::shared_ptr<EventArguments>& arguments);
@@ -36,12 +42,10 @@ public:
     bool RemoveListener(const GlobalEventWithArgsHandler& eventHandler);
     void RemoveAllListeners();
 
-    const std::string& Name() const { return name; }
     // The editor-set arguments asset, by its address ("null" for none); no operation reads it.
     std::string defaultArguments = "null";
 
 private:
-    std::string name;
     std::vector<GlobalEventWithArgsHandler> listenersWithArgs;
     std::vector<GlobalEventHandler> listeners;
 };

@@ -4,11 +4,15 @@
 #include <memory>
 
 #include "kernel/Promise.h"
+#include "platform/assets/DataAsset.h"
 
 namespace vantor::core {
 
-class GlobalPromise {
+class GlobalPromise : public platform::DataAsset {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.GlobalPromise";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
+
     GlobalPromise() : globalPromise(Promise<>::Create()) {}
 
     PromiseState State() const { return globalPromise->CurrentState(); }

@@ -1,11 +1,15 @@
 #pragma once
+#include <string_view>
+
+#include "platform/assets/DataAsset.h"
 
 namespace vantor::core {
 
 // Base of every module configuration asset; `enableDebugLog` switches a module's own logging.
-class ModuleConfig {
+class ModuleConfig : public platform::DataAsset {
 public:
-    virtual ~ModuleConfig() = default;
+    static constexpr std::string_view kTypeName = "Vantor.Core.ModuleConfig";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
     bool enableDebugLog = false;
 };
 

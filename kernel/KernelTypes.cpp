@@ -1,0 +1,22 @@
+#include "kernel/KernelTypes.h"
+
+#include "kernel/EventArguments.h"
+#include "kernel/GlobalEvent.h"
+#include "kernel/GlobalPromise.h"
+#include "kernel/ModuleConfig.h"
+#include "platform/assets/AssetTypes.h"
+#include "platform/json/RecordBuilder.h"
+
+namespace vantor::core {
+
+void RegisterKernelTypes(platform::reflect::TypeRegistry& registry) {
+    platform::RegisterAssetTypes(registry);
+    platform::json::RegisterRecord<ModuleConfig>(registry)
+        .Base<platform::DataAsset>()
+        .Field("enableDebugLog", &ModuleConfig::enableDebugLog);
+    platform::json::RegisterRecord<EventArguments>(registry).Base<platform::DataAsset>();
+    platform::json::RegisterRecord<GlobalEvent>(registry).Base<platform::DataAsset>();
+    platform::json::RegisterRecord<GlobalPromise>(registry).Base<platform::DataAsset>();
+}
+
+}  // namespace vantor::core
