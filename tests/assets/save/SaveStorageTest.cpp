@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include "assets/save/FileHelper.h"
+#include "platform/device/DataFolder.h"
 #include "kernel/Promise.h"
 #include "platform/base/Errors.h"
 
@@ -266,4 +268,37 @@ TEST_F(SaveStorage, BaseClassKeyingHoldsOnlyUntilTheSaveIsReadBack) {
     ASSERT_TRUE(found);
     EXPECT_NE(found.get(), derived.get());
     EXPECT_EQ(found->b, 2);
+}
+
+TEST_F(SaveStorage, LinkPathsReadAsTheyStandAndNullAsTheEmptyLink) {
+    struct Case {
+        const char* path;
+        const char* expected;
+    };
+    const Case cases[] = {{"null", "null"}, {R"("")", ""}, {R"("null")", "null"}, {R"("UI/Shop")", "UI/Shop"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Store(ForeignSave(std::string(R"({"version":1,"items":[{"link":"not_linked","item":{)") +
+                          R"("$type":"Tessary.Tests.Records+PlayerState, Tessary.Tests",)" +
+                          R"("price":{"$type":"Tessary.Tests.FakeLink, Tessary.Tests","Path":)" + c.path + "}}}]}"));
+        log->Clear();
+        auto storage = NewStorage();
+        storage->Init();
+        auto state = storage->Load<PlayerState>();
+        ASSERT_TRUE(state && state->price);
+        EXPECT_EQ(state->price->Path, c.expected);
+        EXPECT_EQ(state->price->resets, 1);
+        EXPECT_EQ(log->Count(LogLevel::Warning), 0u);
+    }
+}
+
+TEST_F(SaveStorage, StreamingAssetsPathJoinsWithOneSeparator) {
+    using vantor::core::FileHelper;
+    platform::device::DataFolder::SetOverride(folder);
+    EXPECT_EQ(FileHelper::GetStreamingAssetsPath("/data/app", "a.txt"), "jar:file:///data/app/!assets/a.txt");
+    EXPECT_EQ(FileHelper::GetStreamingAssetsPath("/data/app", "/sub/a.txt"), "jar:file:///data/app/!assets/sub/a.txt");
+    std::string local = FileHelper::GetStreamingAssetsPath("a.txt");
+    EXPECT_EQ(local.rfind("jar:file://", 0), 0u);
+    EXPECT_EQ(local, "jar:file://" + folder.string() + "/!assets/a.txt");
+    platform::device::DataFolder::ClearOverride();
 }
