@@ -94,8 +94,6 @@ public:
     // has one). Logged as an error and nothing drawn when no scene renderer exists.
     void Render();
 
-protected:
-    bool ReceivesFrameCalls() const override { return false; }
 
 private:
     Vector3 ViewportToView(Vector3 viewport) const;

@@ -20,8 +20,6 @@ public:
     // The direction the light travels in world space (its object's forward).
     Vector3 direction() const;
 
-protected:
-    bool ReceivesFrameCalls() const override { return false; }
 
 private:
     Color color_ = Color::white();

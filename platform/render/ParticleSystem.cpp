@@ -49,6 +49,22 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && int(particles_.size()) < maxParticles; ++i) EmitOne();
 }
 
+void ParticleSystem::EmitAged(int count, float age) {
+    const size_t first = particles_.size();
+    Emit(count);
+    if (age <= 0) return;
+    const Vector3 gravity = Vector3(0, -9.81f, 0) * gravityModifier;
+    for (size_t i = first; i < particles_.size(); ++i) {
+        Particle& p = particles_[i];
+        p.remainingLifetime -= age;
+        p.velocity = p.velocity + gravity * age;
+        p.position = p.position + p.velocity * age;
+    }
+    particles_.erase(std::remove_if(particles_.begin() + std::ptrdiff_t(first), particles_.end(),
+                                    [](const Particle& p) { return p.remainingLifetime <= 0; }),
+                     particles_.end());
+}
+
 void ParticleSystem::EmitOne() {
     // A direction in the cone: a random angle off the axis and around it.
     const float off = random_.Range(0.0f, std::max(0.0f, shapeAngle)) * Mathf::Deg2Rad;
@@ -88,10 +104,12 @@ void ParticleSystem::Simulate(float seconds) {
         const int due = int(std::floor(emitAccumulator_));
         if (due > 0) {
             emitAccumulator_ -= float(due);
-            Emit(due);
+            // Spread over the step: the i-th is born at from + step * (i + 1) / due and has aged
+            // since, so a long frame looks like many short ones.
+            for (int i = 0; i < due; ++i) EmitAged(1, step * float(due - 1 - i) / float(due));
         }
         for (const ParticleBurst& b : bursts)
-            if (b.time > from && b.time <= to) Emit(b.count);
+            if (b.time > from && b.time <= to) EmitAged(b.count, to - b.time);
         time_ = to;
         left -= step;
         if (time_ >= duration) {

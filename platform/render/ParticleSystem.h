@@ -89,6 +89,7 @@ public:
 
 private:
     void EmitOne();
+    void EmitAged(int count, float age);
 
     std::vector<Particle> particles_;
     std::shared_ptr<Material> material_;

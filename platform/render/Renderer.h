@@ -31,8 +31,6 @@ public:
     // The box around what it draws, in world space.
     virtual Bounds bounds() const = 0;
 
-protected:
-    bool ReceivesFrameCalls() const override { return false; }
 
 private:
     std::shared_ptr<Material> material_;
