@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "platform/physics/Collider.h"
 
 namespace platform {
@@ -6,6 +8,9 @@ namespace platform {
 // A box: `center` and `size` in the object's local space.
 class BoxCollider : public Collider {
 public:
+    static constexpr std::string_view kTypeName = "Platform.BoxCollider";
+    static constexpr std::string_view kModuleName = "Platform";
+
     Vector3 center;
     Vector3 size = Vector3::one();
 

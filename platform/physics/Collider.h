@@ -6,6 +6,7 @@
 // Shapes overlap only when they interpenetrate: boxes that merely share a face (tiles side by side
 // on a grid) do not touch.
 #include <memory>
+#include <string_view>
 
 #include "platform/core/Component.h"
 #include "platform/math/Quaternion.h"
@@ -23,6 +24,9 @@ struct WorldShape;
 
 class Collider : public Component {
 public:
+    static constexpr std::string_view kTypeName = "Platform.Collider";
+    static constexpr std::string_view kModuleName = "Platform";
+
     Collider();
     ~Collider() override;
 

@@ -2,6 +2,8 @@
 // A physics body. There is no simulation here (nothing falls or bounces): a body marks the
 // colliders on its object and below it as one moving thing, which is what makes their contacts
 // report (see PhysicsWorld). Objects are moved by their transforms.
+#include <string_view>
+
 #include "platform/core/Component.h"
 #include "platform/math/Vector.h"
 
@@ -9,6 +11,9 @@ namespace platform {
 
 class Rigidbody : public Component {
 public:
+    static constexpr std::string_view kTypeName = "Platform.Rigidbody";
+    static constexpr std::string_view kModuleName = "Platform";
+
     bool isKinematic = false;
     bool useGravity = true;
     // False: the colliders of this body take part in no contact (queries still see them).

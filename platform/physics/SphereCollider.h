@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "platform/physics/Collider.h"
 
 namespace platform {
@@ -7,6 +9,9 @@ namespace platform {
 // the object's lossy scale.
 class SphereCollider : public Collider {
 public:
+    static constexpr std::string_view kTypeName = "Platform.SphereCollider";
+    static constexpr std::string_view kModuleName = "Platform";
+
     Vector3 center;
     float radius = 0.5f;
 
