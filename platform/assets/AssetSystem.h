@@ -188,4 +188,16 @@ private:
     AssetSystem* previous_ = nullptr;
 };
 
+// A data asset made at run time: registered with the current asset system (see CreateInstance),
+// or a plain new object when no system exists.
+template <typename T>
+    requires std::is_base_of_v<DataAsset, T>
+std::shared_ptr<T> CreateDataAsset() {
+    if (AssetSystem* system = AssetSystem::Current()) return system->CreateInstance<T>();
+    if constexpr (std::is_default_constructible_v<T>)
+        return std::make_shared<T>();
+    else
+        return nullptr;
+}
+
 }  // namespace platform

@@ -239,6 +239,14 @@ TEST_F(AssetLoads, RunTimeInstancesAreFoundByTheirGeneratedAddress) {
     EXPECT_TRUE(Assets().ReleaseInstance(address));
     EXPECT_TRUE(made->destroyed());
     EXPECT_FALSE(Assets().ReleaseInstance("Configs/A"));
+
+    // The free form uses the current system, and works without one.
+    auto current = CreateDataAsset<LevelConfig>();
+    EXPECT_TRUE(Assets().IsLoaded(current->address()));
+    assets.reset();
+    auto plain = CreateDataAsset<LevelConfig>();
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->address(), "");
 }
 
 TEST_F(AssetLoads, RemoteContentAnswersNothingNewAsynchronously) {
