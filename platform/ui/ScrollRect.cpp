@@ -159,7 +159,11 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {}; 
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     if (!isActiveAndEnabled() || !content_) return;
     UpdateBounds();
-    if (!LocalCursor(eventData, pointerStartLocalCursor_)) return;
+    // From the press, not from where the drag threshold was passed: the content stays under the
+    // finger.
+    PointerEventData fromPress = eventData;
+    fromPress.position = eventData.pressPosition;
+    if (!LocalCursor(fromPress, pointerStartLocalCursor_)) return;
     contentStartPosition_ = content_->anchoredPosition();
     dragging_ = true;
 }
