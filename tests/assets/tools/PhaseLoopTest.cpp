@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/tools/PhaseLoop.h"
+#include "assets/tools/PhaseLoop.h"
 
 namespace vantor::core {
 namespace {

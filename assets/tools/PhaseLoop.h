@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "assets/values/StatefulEvent.h"
-#include "kernel/tools/Phase.h"
+#include "assets/tools/Phase.h"
 
 namespace vantor::core {
 

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "kernel/tools/Route.h"
+#include "assets/tools/Route.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/runtime/Runtime.h"
