@@ -16,17 +16,30 @@ bool IsPointerEvent(InputEventType type) {
            type == InputEventType::PointerUp || type == InputEventType::PointerCancel;
 }
 
+}  // namespace
+
 // Lives inside the runtime's pre-frame hook: when the hook goes with its runtime, the input is no
-// longer attached to it.
-struct Attachment {
+// longer attached to it and forgets what it held there. The slot is owned by the input system, so
+// a slot that can still be locked means the system is still there.
+struct InputSystem::Attachment {
     std::weak_ptr<Runtime*> slot;
     Runtime* runtime;
+    InputSystem* system;
     ~Attachment() {
-        if (auto s = slot.lock(); s && *s == runtime) *s = nullptr;
+        if (auto s = slot.lock(); s && *s == runtime) {
+            *s = nullptr;
+            system->Detached();
+        }
     }
 };
 
-}  // namespace
+void InputSystem::Detached() {
+    Reset();
+    if (overUiBound_) {
+        overUi_ = nullptr;
+        overUiBound_ = false;
+    }
+}
 
 InputSystem::InputSystem() = default;
 InputSystem::~InputSystem() = default;
@@ -255,13 +268,9 @@ void InputSystem::SetPointerOverUiQuery(std::function<bool(Vector2)> query) {
 
 void InputSystem::AttachTo(Runtime& runtime) {
     if (*attached_ == &runtime) return;
-    Reset();
-    if (overUiBound_) {
-        overUi_ = nullptr;
-        overUiBound_ = false;
-    }
+    Detached();
     *attached_ = &runtime;
-    auto attachment = std::make_shared<Attachment>(attached_, &runtime);
+    auto attachment = std::make_shared<Attachment>(attached_, &runtime, this);
     InputSystem* self = this;
     runtime.AddPreFrameHook([attachment, self] {
         auto s = attachment->slot.lock();

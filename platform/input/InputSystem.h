@@ -23,8 +23,9 @@
 // release, then gone.
 //
 // Main() is the process-wide instance the Input facade reads. It attaches itself to the current
-// runtime when something pushes or reads input (EnsureAttached); attaching to another runtime
-// starts from a clean state (nothing held, nothing queued, no script).
+// runtime when something pushes or reads input (EnsureAttached). When that runtime goes, or the
+// input attaches to another one, it starts from a clean state (nothing held, nothing queued, no
+// script, no UI query of the old runtime).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -132,7 +133,10 @@ public:
     size_t pendingEventCount() const { return queue_.size(); }
 
 private:
+    struct Attachment;
     void ApplyPointer(const InputEvent& e);
+    // The runtime it was attached to is gone or replaced: a clean state, and no UI query of it.
+    void Detached();
 
     std::vector<InputEvent> queue_;
     std::optional<InputScript> script_;

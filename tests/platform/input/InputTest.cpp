@@ -240,6 +240,8 @@ TEST(InputAttachTest, ANewRuntimeStartsWithACleanInput) {
         input.PushKey(KeyCode::B, true);  // queued, never latched by this runtime
     }
     EXPECT_EQ(input.attachedRuntime(), nullptr);
+    EXPECT_FALSE(input.GetMouseButton(0));  // forgotten with the runtime that saw it
+    EXPECT_EQ(input.pendingEventCount(), 0u);
     bool askedOld = false;
     {
         Runtime withUi;
