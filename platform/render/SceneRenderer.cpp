@@ -12,6 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/ui/UiRenderer.h"
 
 namespace platform {
 
@@ -94,6 +95,14 @@ void SceneRenderer::BuildFrame(gfx::DrawList& list, int width, int height) {
     lastSceneTriangles_ = 0;
     for (Camera* camera : Camera::allCameras())
         if (!camera->targetTexture()) DrawCamera(*camera, list, width, height);
+    if (drawUi_) {
+        try {
+            ui::UiRenderer::DrawAll(list);
+        } catch (...) {
+            Log::Exception(std::current_exception());
+        }
+        while (list.ClipDepth() > 0) list.PopClip();
+    }
     for (auto& [id, overlay] : overlays_) {
         try {
             overlay(list, width, height);

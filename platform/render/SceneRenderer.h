@@ -5,7 +5,8 @@
 // on the camera's layers and the particles of the particle systems, lights them with the first
 // enabled directional light (per vertex), culls back faces, clips at the near plane, sorts the
 // triangles far to near (painter's order by view depth) and appends them to the frame's draw
-// list; then the overlays (the UI canvases) go on top; then the list goes to the back end.
+// list; then the UI canvases (platform/ui) and the overlays go on top; then the list goes to the
+// back end. The UI is laid out for ui::Canvas::screenSize(), which should be the frame's size.
 //
 // Cameras with a target texture are drawn only by Camera::Render(), through the off-screen drawer
 // (set by whoever owns an off-screen back end; without one Render logs an error).
@@ -58,6 +59,9 @@ public:
     // Overlays are drawn in the order they were added; the returned id removes one.
     int AddOverlay(Overlay overlay);
     bool RemoveOverlay(int id);
+    // Whether the UI canvases are drawn over the scene (true by default).
+    bool drawUi() const { return drawUi_; }
+    void SetDrawUi(bool value) { drawUi_ = value; }
 
     gfx::TextureRegistry& textures() { return textures_; }
     // The list of the last frame built by Render.
@@ -84,6 +88,7 @@ private:
     std::vector<size_t> order_;
     std::vector<gfx::Vertex> batch_;
     size_t lastSceneTriangles_ = 0;
+    bool drawUi_ = true;
 };
 
 }  // namespace platform
