@@ -67,6 +67,17 @@ void InputSystem::Push(InputEvent event) {
         event.key = NormalizeKeyName(event.key);
         if (event.key.empty()) return;
     }
+    // Moves in a row only count by the last one, scrolls in a row by their sum: keep one of each.
+    if (!queue_.empty() && queue_.back().type == event.type) {
+        if (event.type == InputEventType::PointerMove) {
+            queue_.back().position = event.position;
+            return;
+        }
+        if (event.type == InputEventType::Scroll) {
+            queue_.back().scroll += event.scroll;
+            return;
+        }
+    }
     queue_.push_back(std::move(event));
 }
 

@@ -295,6 +295,22 @@ TEST(InputSystemTest, StandaloneLatchWithoutARuntime) {
     EXPECT_TRUE(input.GetMouseButtonUp(0));
 }
 
+TEST(InputSystemTest, MovesAndScrollsBetweenFramesAreMerged) {
+    InputSystem input;
+    for (int i = 1; i <= 1000; ++i) {
+        input.PushPointerMove(float(i), 0);
+        input.PushScroll(0, 1);
+    }
+    input.BeginFrame();
+    EXPECT_EQ(input.mousePosition(), Vector2(1000, 0));
+    EXPECT_EQ(input.mouseScrollDelta(), Vector2(0, 1000));
+
+    for (int i = 1; i <= 1000; ++i) input.PushPointerMove(float(i), 5);
+    EXPECT_EQ(input.pendingEventCount(), 1u);
+    input.BeginFrame();
+    EXPECT_EQ(input.mousePosition(), Vector2(1000, 5));
+}
+
 TEST(InputConversionTest, WindowCoordinatesAndButtons) {
     EXPECT_EQ(InputSystem::FromTopLeft(0, 960), 960.0f);
     EXPECT_EQ(InputSystem::FromTopLeft(960, 960), 0.0f);
