@@ -1,7 +1,8 @@
 #pragma once
 // A real HTTP server on 127.0.0.1 for the network tests: handlers are registered on server()
 // before Start(); the server runs on a thread of its own and is stopped and joined by the
-// destructor. Slow handlers wait on the gate (bounded), which Release() and the destructor open.
+// destructor. Slow handlers wait on the gate (bounded), which Release() opens step by step and the
+// destructor opens fully.
 //
 // FrameLoop steps a runtime until a condition holds, idling on the HTTP client's sockets between
 // frames (never sleeping), with a frame cap.
@@ -32,7 +33,11 @@ public:
         if (port_ <= 0) throw std::runtime_error("cannot bind a loopback port");
     }
     ~LoopbackServer() {
-        Release();
+        {
+            std::lock_guard lock(mutex_);
+            released_ = 1 << 30;
+        }
+        cv_.notify_all();
         server_.stop();
         if (thread_.joinable()) thread_.join();
     }
@@ -46,23 +51,18 @@ public:
     int port() const { return port_; }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
-    // Opens the gate for every waiting (and later) handler.
+    // Opens the gate one step: handlers waiting for step n go on once Release() was called n times.
     void Release() {
         {
             std::lock_guard lock(mutex_);
-            released_ = true;
+            ++released_;
         }
         cv_.notify_all();
     }
-    // Closes the gate again (for a handler that waits at several points).
-    void Close() {
-        std::lock_guard lock(mutex_);
-        released_ = false;
-    }
-    // Called from handlers: waits until the gate opens, at most `limit`.
-    bool WaitForRelease(std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    // Called from handlers: waits until the gate has been opened `step` times, at most `limit`.
+    bool WaitForRelease(int step = 1, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
         std::unique_lock lock(mutex_);
-        return cv_.wait_for(lock, limit, [this] { return released_; });
+        return cv_.wait_for(lock, limit, [this, step] { return released_ >= step; });
     }
 
 private:
@@ -71,7 +71,7 @@ private:
     int port_ = 0;
     std::mutex mutex_;
     std::condition_variable cv_;
-    bool released_ = false;
+    int released_ = 0;
 };
 
 // A loopback port on which nothing listens: bound once by us, then closed.

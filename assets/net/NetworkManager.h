@@ -1,0 +1,47 @@
+#pragma once
+// The built-in network module behind INetworkManager, on the platform HTTP client. It keeps no
+// state between requests: each request lives until it completes, nothing cancels or retries it,
+// and a completion settles its promise even when the caller lost interest. It logs nothing itself
+// (a rejected typed promise is written to the engine log by the promise).
+//
+// Pictures are decoded by the decoder the app installs (SetImageDecoder; the SDL back end's
+// ImageCodec in the game); without one, or when the bytes are no picture, DownloadImage rejects
+// with "Empty response", as for an answer without a picture.
+//
+// Module hooks: the module has no config; GetInitPromise resolves at once. Raw downloads report
+// progress from a frame callback of the current runtime, first right after sending and then once
+// per frame until the request is done.
+#include <functional>
+#include <memory>
+#include <span>
+
+#include "assets/net/INetworkManager.h"
+
+namespace platform::net {
+class HttpClient;
+}
+
+namespace vantor::core {
+
+class NetworkManager : public INetworkManager {
+public:
+    using ImageDecoder = std::function<std::shared_ptr<Texture>(std::span<const uint8_t> bytes)>;
+
+    // On the shared HTTP client.
+    NetworkManager();
+    explicit NetworkManager(platform::net::HttpClient& client);
+
+    std::shared_ptr<IPromise<>> GetInitPromise();
+    void SetImageDecoder(ImageDecoder decoder) { decoder_ = std::move(decoder); }
+
+    std::shared_ptr<IPromise<std::string>> Get(const std::string& url, int timeoutSeconds = 5) override;
+    std::shared_ptr<IPromise<std::shared_ptr<Texture>>> DownloadImage(const std::string& url) override;
+    std::shared_ptr<IPromise<std::vector<uint8_t>>> DownloadRaw(
+        const std::string& url, std::function<void(int64_t)> progressBytes = nullptr) override;
+
+private:
+    platform::net::HttpClient* client_;
+    ImageDecoder decoder_;
+};
+
+}  // namespace vantor::core
