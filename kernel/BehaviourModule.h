@@ -2,6 +2,8 @@
 // The base of modules that live as a component on a scene object kept across scene changes.
 // Unloading destroys that object. Init is not guarded: an exception from GetInitPromise reaches
 // the caller.
+#include <string_view>
+
 #include "kernel/ModuleBase.h"
 #include "platform/core/Component.h"
 
@@ -9,6 +11,9 @@ namespace vantor::core {
 
 class BehaviourModule : public ModuleBase<platform::Component, false> {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.BehaviourModule";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
+
     void Unload() override;
 };
 

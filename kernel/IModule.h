@@ -3,6 +3,7 @@
 // virtually, so that a module class that derives from a base and implements its service interface
 // has one IModule, whose operations the base provides. Downcasts from IModule use dynamic_cast.
 #include <memory>
+#include <string_view>
 
 #include "kernel/IPromise.h"
 #include "kernel/ReInitializationResult.h"
@@ -14,6 +15,9 @@ class IApp;
 
 class IModule {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.IModule";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
+
     virtual ~IModule() = default;
     // Starts initialisation once and answers the init promise.
     virtual std::shared_ptr<IPromise<>> Init() = 0;

@@ -1,11 +1,14 @@
 #include "kernel/KernelTypes.h"
 
+#include "kernel/BehaviourModule.h"
 #include "kernel/EventArguments.h"
 #include "kernel/GlobalEvent.h"
 #include "kernel/GlobalPromise.h"
+#include "kernel/Module.h"
 #include "kernel/ModuleConfig.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/json/RecordBuilder.h"
+#include "platform/reflect/TypeBuilder.h"
 
 namespace vantor::core {
 
@@ -17,6 +20,11 @@ void RegisterKernelTypes(platform::reflect::TypeRegistry& registry) {
     platform::json::RegisterRecord<EventArguments>(registry).Base<platform::DataAsset>();
     platform::json::RegisterRecord<GlobalEvent>(registry).Base<platform::DataAsset>();
     platform::json::RegisterRecord<GlobalPromise>(registry).Base<platform::DataAsset>();
+    // The module contract and its bases: module classes register with .Base<Module>() or
+    // .Base<BehaviourModule>() and .Interface<their service interface>().
+    registry.Register<IModule>();
+    registry.Register<Module>().Interface<IModule>().NoFactory();
+    registry.Register<BehaviourModule>().Interface<IModule>().NoFactory();
 }
 
 }  // namespace vantor::core

@@ -14,6 +14,9 @@ namespace vantor::core {
 
 class Module : public ModuleBase<detail::NoModuleRoot, true> {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.Module";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
+
     Module() = default;
     // Configurable modules take their config link as the one constructor argument.
     explicit Module(std::shared_ptr<ModuleConfigLink> configLink) : ModuleBase(std::move(configLink)) {}

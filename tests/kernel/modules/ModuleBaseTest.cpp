@@ -30,6 +30,7 @@ public:
     bool IsEmpty() const override { return false; }
     std::shared_ptr<ModuleConfig> Value() const override { return asset; }
     std::string GetPath() const override { return "Configs/Demo"; }
+    std::shared_ptr<ModuleConfigLink> CopyLink() const override { return std::make_shared<FakeConfigLink>(*this); }
     std::shared_ptr<IPromise<std::shared_ptr<ModuleConfig>>> Load() override {
         if (loadFailure) return Promise<std::shared_ptr<ModuleConfig>>::Rejected(loadFailure);
         return Promise<std::shared_ptr<ModuleConfig>>::Resolved(asset);
