@@ -28,11 +28,6 @@ std::shared_ptr<IPromise<>> Clock::GetInitPromise() {
     return promise;
 }
 
-std::shared_ptr<IPromise<>> Clock::Init() {
-    if (!initPromise) initPromise = GetInitPromise();
-    return initPromise;
-}
-
 void Clock::Refresh() {
     if (!initPromise || initPromise->CurrentState() != PromiseState::Resolved) return;
     const std::int64_t seconds = deviceSeconds();

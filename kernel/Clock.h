@@ -5,14 +5,21 @@
 #include <functional>
 #include <memory>
 
+#include <string_view>
+
+#include "kernel/BehaviourModule.h"
 #include "kernel/IClock.h"
 #include "kernel/SecondValue.h"
 #include "kernel/TypedPromise.h"
 
 namespace vantor::core {
 
-class Clock : public IClock {
+// A behaviour module: its per-frame callback is the publishing step.
+class Clock : public BehaviourModule, public IClock {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.Clock";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
+
     // Reads the device clock as whole Unix seconds.
     using DeviceSeconds = std::function<std::int64_t()>;
 
@@ -20,11 +27,10 @@ public:
     // runs); `now` to a plain observable second holding 0.
     explicit Clock(DeviceSeconds deviceSeconds = nullptr, std::shared_ptr<ISecondValue> now = nullptr);
 
-    // The module's init: resolved when GetUnixNow resolves, which is at once. Idempotent.
-    std::shared_ptr<IPromise<>> Init();
-    std::shared_ptr<IPromise<>> GetInitPromise();
+    // Resolved when GetUnixNow resolves, which is at once.
+    std::shared_ptr<IPromise<>> GetInitPromise() override;
     // The per-frame step.
-    void Update() { Refresh(); }
+    void Update() override { Refresh(); }
 
     std::shared_ptr<IPromise<std::int64_t>> GetUnixNow() override;
     ISecondValue& Now() override;
@@ -38,7 +44,6 @@ private:
     DeviceSeconds deviceSeconds;
     std::int64_t prevNow = 0;
     std::shared_ptr<ISecondValue> now;
-    std::shared_ptr<IPromise<>> initPromise;
 };
 
 }  // namespace vantor::core

@@ -4,15 +4,20 @@
 #include <cstdint>
 #include <memory>
 
+#include <string_view>
+
 #include "kernel/DateTime.h"
-#include "kernel/ISecondValue.h"
+#include "kernel/IModule.h"
 #include "kernel/IPromise.h"
+#include "kernel/ISecondValue.h"
 
 namespace vantor::core {
 
-class IClock {
+class IClock : public virtual IModule {
 public:
-    virtual ~IClock() = default;
+    static constexpr std::string_view kTypeName = "Vantor.Core.IClock";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
+
     virtual std::shared_ptr<IPromise<std::int64_t>> GetUnixNow() = 0;
     virtual ISecondValue& Now() = 0;
     virtual std::shared_ptr<IPromise<DateTime>> GetNow() = 0;

@@ -1,6 +1,8 @@
 #include "kernel/KernelTypes.h"
 
 #include "kernel/BehaviourModule.h"
+#include "kernel/Clock.h"
+#include "kernel/ModuleAttributes.h"
 #include "kernel/EventArguments.h"
 #include "kernel/GlobalEvent.h"
 #include "kernel/GlobalPromise.h"
@@ -25,6 +27,12 @@ void RegisterKernelTypes(platform::reflect::TypeRegistry& registry) {
     registry.Register<IModule>();
     registry.Register<Module>().Interface<IModule>().NoFactory();
     registry.Register<BehaviourModule>().Interface<IModule>().NoFactory();
+    registry.Register<IClock>().Interface<IModule>().Mark(ModuleMarks::BuiltInModule);
+    registry.Register<Clock>()
+        .Base<BehaviourModule>()
+        .Interface<IClock>()
+        .Mark(ModuleMarks::DefaultModule)
+        .Mark(ModuleMarks::DisallowCustomModuleBehaviours);
 }
 
 }  // namespace vantor::core

@@ -12,7 +12,8 @@ void ManualClock::AddOffset(std::int64_t offset) {
 
 std::shared_ptr<IPromise<>> ManualClock::Init() {
     platform::Log::Warning("Module ManualClock not implemented!");
-    return Promise<>::Resolved();
+    if (!initPromise) initPromise = Promise<>::Resolved();
+    return initPromise;
 }
 
 std::shared_ptr<IPromise<std::int64_t>> ManualClock::GetUnixNow() { return Promise<std::int64_t>::Resolved(now->Value()); }

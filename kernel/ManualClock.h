@@ -4,19 +4,25 @@
 #include <cstdint>
 #include <memory>
 
+#include <string_view>
+
 #include "kernel/IClock.h"
+#include "kernel/Module.h"
 #include "kernel/SecondValue.h"
 #include "kernel/TypedPromise.h"
 
 namespace vantor::core {
 
-class ManualClock : public IClock {
+class ManualClock : public Module, public IClock {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.ManualClock";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
+
     explicit ManualClock(std::int64_t now);
 
     void AddOffset(std::int64_t offset);
     // Logs the warning "Module ManualClock not implemented!" and resolves.
-    std::shared_ptr<IPromise<>> Init();
+    std::shared_ptr<IPromise<>> Init() override;
 
     std::shared_ptr<IPromise<std::int64_t>> GetUnixNow() override;
     ISecondValue& Now() override { return *now; }

@@ -47,10 +47,6 @@ struct IDemo : virtual IModule {
     static constexpr std::string_view kTypeName = "Game.IDemo";
     static constexpr std::string_view kModuleName = "Game";
 };
-struct IClockLike : virtual IModule {
-    static constexpr std::string_view kTypeName = "Vantor.Core.IClock";
-    static constexpr std::string_view kModuleName = "Vantor.Core";
-};
 struct PlainDemo : Module, IDemo {
     static constexpr std::string_view kTypeName = "Game.PlainDemo";
     static constexpr std::string_view kModuleName = "Game";
@@ -66,18 +62,12 @@ struct BrokenDemo : Module, IDemo {
     static constexpr std::string_view kModuleName = "Game";
     BrokenDemo() { throw platform::InvalidOperationException("cannot build"); }
 };
-struct ClockLike : Module, IClockLike {
-    static constexpr std::string_view kTypeName = "Vantor.Core.Clock";
-    static constexpr std::string_view kModuleName = "Vantor.Core";
-};
 
 class ModuleDescriptorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterKernelTypes(registry);
         registry.Register<IDemo>().Interface<IModule>();
-        registry.Register<IClockLike>().Interface<IModule>();
-        registry.Register<ClockLike>().Base<Module>().Interface<IClockLike>();
         registry.Register<BrokenDemo>().Base<Module>().Interface<IDemo>();
         registry.Register<PlainDemo>()
             .Base<Module>()

@@ -10,6 +10,7 @@
 #include "kernel/UnixDuration.h"
 #include "kernel/UnixTimestamp.h"
 #include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
 #include "platform/runtime/Runtime.h"
 
 namespace vantor::core {
@@ -145,6 +146,24 @@ TEST(ClockReadTest, FollowsTheEnginesDeviceClockByDefault) {
     runtime.Step(1 / 60.0f);
     clock.Update();
     EXPECT_EQ(clock.GetSecondsLeft(5010), 8);
+}
+
+TEST(ClockReadTest, AsAModuleOnASceneObjectItPublishesEachFrame) {
+    platform::Runtime runtime;
+    runtime.unixClock().SetSeconds(7000);
+    auto* clock = platform::GameObject::Create("Clock")->AddComponent<Clock>();
+    std::vector<std::int64_t> told;
+    auto& second = static_cast<SecondValue&>(clock->Now());
+    auto token = second.OnValueChanged.Subscribe([&](std::int64_t v) { told.push_back(v); });
+    (void)token;
+    runtime.Step(1 / 60.0f);
+    EXPECT_TRUE(told.empty());  // nothing before the module's init
+    EXPECT_EQ(clock->Init()->CurrentState(), PromiseState::Resolved);
+    runtime.Step(1 / 60.0f);
+    runtime.unixClock().AdvanceSeconds(1);
+    runtime.Step(1 / 60.0f);
+    runtime.Step(1 / 60.0f);
+    EXPECT_EQ(told, (std::vector<std::int64_t>{7000, 7001}));
 }
 
 TEST(ManualClockTest, SetByHandAndNotClamped) {
