@@ -6,6 +6,7 @@
 // holds it, so "present and not destroyed" is a safe test: Asset::IsAlive).
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -44,8 +45,13 @@ private:
 
     std::string name_;
     std::string address_;
+    // Addresses this asset holds a reference to (assets its fields name), given back with it.
+    std::vector<std::string> dependencies_;
     bool destroyed_ = false;
     bool keepLoaded_ = false;
 };
 
 }  // namespace platform
+
+// The codec of asset fields, for every translation unit that knows an asset type.
+#include "platform/assets/AssetCodec.h"

@@ -1,11 +1,13 @@
 #include "platform/assets/AssetSystem.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/assets/BinaryAsset.h"
 #include "platform/assets/ObjectTreeReader.h"
+#include "platform/assets/ReferenceScope.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Format.h"
@@ -44,9 +46,9 @@ class AssetSystem::SceneSource : public ISceneSource {
 public:
     explicit SceneSource(AssetSystem& owner) : owner_(&owner) {}
     void Detach() { owner_ = nullptr; }
-    void Populate(const std::string& address, Scene&, std::function<void(std::exception_ptr)> done) override {
+    void Populate(const std::string& address, Scene& scene, std::function<void(std::exception_ptr)> done) override {
         if (!owner_) throw InvalidOperationException("The asset system was shut down (scene '" + address + "')");
-        owner_->PopulateScene(address);
+        owner_->PopulateScene(address, scene);
         done(nullptr);
     }
 
@@ -115,6 +117,7 @@ std::shared_ptr<AsyncOperation> AssetSystem::Schedule(std::string name, std::fun
 }
 
 void AssetSystem::RunQueue() {
+    SweepUnloadedScenes();
     if (queue_.empty()) return;
     auto batch = std::move(queue_);
     queue_.clear();
@@ -168,18 +171,28 @@ AsyncOperationHandle<std::vector<ResourceLocation>> AssetSystem::LoadResourceLoc
 // ---------------------------------------------------------------------------------------------
 // Loads
 
-std::shared_ptr<Asset> AssetSystem::Acquire(const std::string& address, AsyncOperation& op) {
+std::shared_ptr<Asset> AssetSystem::Acquire(const std::string& address, std::vector<std::string>& held) {
     if (auto it = loaded_.find(address); it != loaded_.end() && Asset::IsAlive(it->second.asset)) {
         ++it->second.refs;
-        op.heldAddresses.push_back(address);
+        held.push_back(address);
         return it->second.asset;
     }
     const AssetEntry* entry = RequireCatalog().Find(address);
     if (!entry) throw NotFoundException(Format("No asset is known at address '{0}'", address));
-    std::shared_ptr<Asset> asset = Create(*entry);
+    if (std::find(making_.begin(), making_.end(), address) != making_.end())
+        throw InvalidOperationException(Format("The asset '{0}' refers to itself", address));
+    making_.push_back(address);
+    std::shared_ptr<Asset> asset;
+    try {
+        asset = Create(*entry);
+    } catch (...) {
+        making_.pop_back();
+        throw;
+    }
+    making_.pop_back();
     asset->Bind(address);
     loaded_[address] = Loaded{asset, 1};
-    op.heldAddresses.push_back(address);
+    held.push_back(address);
     return asset;
 }
 
@@ -190,11 +203,14 @@ void AssetSystem::GiveBack(const std::string& address) {
     std::shared_ptr<Asset> asset = std::move(it->second.asset);
     loaded_.erase(it);
     asset->MarkDestroyed();
+    auto dependencies = std::move(asset->dependencies_);
+    asset->dependencies_.clear();
+    for (const std::string& d : dependencies) GiveBack(d);
 }
 
 AsyncOperationHandle<std::shared_ptr<Asset>> AssetSystem::LoadAsset(const std::string& address) {
     auto op = Schedule("LoadAsset " + address, [this, address](AsyncOperation& o) {
-        std::shared_ptr<Asset> asset = Acquire(address, o);
+        std::shared_ptr<Asset> asset = Acquire(address, o.heldAddresses);
         o.Succeed(std::move(asset));
     });
     return AsyncOperationHandle<std::shared_ptr<Asset>>(op);
@@ -206,7 +222,7 @@ AsyncOperationHandle<std::vector<std::shared_ptr<Asset>>> AssetSystem::LoadAsset
         if (!catalog.IsLabel(label)) throw NotFoundException(Format("No asset carries the label '{0}'", label));
         std::vector<std::shared_ptr<Asset>> out;
         try {
-            for (const AssetEntry* e : catalog.WithLabel(label)) out.push_back(Acquire(e->address, o));
+            for (const AssetEntry* e : catalog.WithLabel(label)) out.push_back(Acquire(e->address, o.heldAddresses));
         } catch (...) {
             for (const std::string& a : o.heldAddresses) GiveBack(a);
             o.heldAddresses.clear();
@@ -223,7 +239,7 @@ AsyncOperationHandle<std::vector<std::shared_ptr<Asset>>> AssetSystem::LoadAsset
                        [this, locations](AsyncOperation& o) {
                            std::vector<std::shared_ptr<Asset>> out;
                            try {
-                               for (const ResourceLocation& l : locations) out.push_back(Acquire(l.primaryKey, o));
+                               for (const ResourceLocation& l : locations) out.push_back(Acquire(l.primaryKey, o.heldAddresses));
                            } catch (...) {
                                for (const std::string& a : o.heldAddresses) GiveBack(a);
                                o.heldAddresses.clear();
@@ -239,7 +255,7 @@ AsyncOperationHandle<std::shared_ptr<ObjectTemplate>> AssetSystem::LoadTemplate(
         const AssetEntry* entry = RequireCatalog().Find(address);
         if (!entry || entry->kind != AssetKind::Template)
             throw NotFoundException(Format("No object template is known at address '{0}'", address));
-        auto made = std::dynamic_pointer_cast<ObjectTemplate>(Acquire(address, o));
+        auto made = std::dynamic_pointer_cast<ObjectTemplate>(Acquire(address, o.heldAddresses));
         o.Succeed(std::move(made));
     });
     return AsyncOperationHandle<std::shared_ptr<ObjectTemplate>>(op);
@@ -324,7 +340,13 @@ std::shared_ptr<Asset> AssetSystem::CreateDataAsset(const AssetEntry& entry) {
     std::string address = entry.address;
     options.warning = [address](const std::string& message) { Log::Warning(message + " (data asset '" + address + "')"); };
     json::ReadContext ctx(options);
-    json::ReadFields(made.Get(), *type, doc, ctx);
+    std::vector<std::string> held;
+    {
+        ReferenceScope scope;
+        scope.SetAssetResolver([this, &held](const std::string& a) { return Acquire(a, held); });
+        json::ReadFields(made.Get(), *type, doc, ctx);
+    }
+    asset->dependencies_ = std::move(held);
     return asset;
 }
 
@@ -340,6 +362,8 @@ Transform* AssetSystem::TemplateHolder() {
 std::shared_ptr<Asset> AssetSystem::CreateTemplate(const AssetEntry& entry) {
     json::Dom doc = ReadDocument(entry);
     ObjectTreeReader reader(*registry_, entry.address);
+    std::vector<std::string> held;
+    reader.SetAssetResolver([this, &held](const std::string& a) { return Acquire(a, held); });
     GameObject* root = nullptr;
     try {
         root = reader.AddRoot(doc, TemplateHolder());
@@ -347,26 +371,57 @@ std::shared_ptr<Asset> AssetSystem::CreateTemplate(const AssetEntry& entry) {
         reader.Activate();
     } catch (...) {
         for (GameObject* r : reader.roots()) Object::DestroyImmediate(r);
+        for (const std::string& a : held) GiveBack(a);
         throw;
     }
-    return std::make_shared<ObjectTemplate>(root);
+    auto made = std::make_shared<ObjectTemplate>(root);
+    made->dependencies_ = std::move(held);
+    return made;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Scenes
 
-void AssetSystem::PopulateScene(const std::string& address) {
+void AssetSystem::SweepUnloadedScenes() {
+    if (sceneHeld_.empty()) return;
+    auto loaded = runtime_.scenes().loadedScenes();
+    for (size_t i = 0; i < sceneHeld_.size();) {
+        const int32_t handle = sceneHeld_[i].first;
+        bool open = std::any_of(loaded.begin(), loaded.end(), [&](Scene* s) { return s->handle() == handle; });
+        if (open) {
+            ++i;
+            continue;
+        }
+        auto held = std::move(sceneHeld_[i].second);
+        sceneHeld_.erase(sceneHeld_.begin() + long(i));
+        for (const std::string& a : held) GiveBack(a);
+    }
+}
+
+void AssetSystem::PopulateScene(const std::string& address, Scene& scene) {
     const AssetEntry* entry = RequireCatalog().Find(address);
     if (!entry || entry->kind != AssetKind::Scene)
         throw NotFoundException(Format("No scene is known at address '{0}'", address));
     json::Dom doc = ReadDocument(*entry);
     ObjectTreeReader reader(*registry_, address);
+    std::vector<std::string> held;
+    reader.SetAssetResolver([this, &held](const std::string& a) { return Acquire(a, held); });
+    struct GiveBackOnFailure {
+        AssetSystem* self;
+        std::vector<std::string>* held;
+        ~GiveBackOnFailure() {
+            if (held)
+                for (const std::string& a : *held) self->GiveBack(a);
+        }
+    } guard{this, &held};
     if (auto objects = doc.find("objects"); objects != doc.end() && !objects->is_null()) {
         if (!objects->is_array())
             throw InvalidOperationException(Format("The scene '{0}': \"objects\" must be a list", address));
         for (const json::Dom& node : *objects) reader.AddRoot(node, nullptr);
     }
     reader.ReadFields();
+    if (!held.empty()) sceneHeld_.emplace_back(scene.handle(), std::move(held));
+    guard.held = nullptr;
     reader.Activate();
 }
 

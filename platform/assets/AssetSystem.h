@@ -18,6 +18,10 @@
 // left its asset is marked destroyed and dropped, and the next load makes a new one. Releasing a
 // handle whose operation is still running cancels its callbacks and gives back what it loads.
 //
+// Asset references: fields of asset types in data assets, templates and scenes name assets by
+// address ({"$asset": "..."}, ReferenceCodec.h). They are loaded with the asset that names them,
+// which holds a reference to each until it is itself given back (a scene until it is unloaded).
+//
 // Scenes: the system is the runtime's scene source, so SceneManager::LoadSceneAsync and
 // Runtime::Boot(address) build scenes of the catalog too. A scene document is {"objects": [<object
 // node>, ...]}, a template document is one object node (see ObjectTreeReader.h).
@@ -57,6 +61,7 @@
 namespace platform {
 
 class Runtime;
+class Scene;
 
 struct AssetSystemSettings {
     // The content folder; "" for the source tree's content/ (DefaultContentFolder()).
@@ -160,14 +165,15 @@ private:
     std::shared_ptr<AsyncOperation> Schedule(std::string name, std::function<void(AsyncOperation&)> work);
     void RunQueue();
     const AssetCatalog& RequireCatalog();
-    std::shared_ptr<Asset> Acquire(const std::string& address, AsyncOperation& op);
+    std::shared_ptr<Asset> Acquire(const std::string& address, std::vector<std::string>& held);
+    void SweepUnloadedScenes();
     void GiveBack(const std::string& address);
     std::shared_ptr<Asset> Create(const AssetEntry& entry);
     json::Dom ReadDocument(const AssetEntry& entry) const;
     std::string ReadContent(const AssetEntry& entry) const;
     std::shared_ptr<Asset> CreateDataAsset(const AssetEntry& entry);
     std::shared_ptr<Asset> CreateTemplate(const AssetEntry& entry);
-    void PopulateScene(const std::string& address);
+    void PopulateScene(const std::string& address, Scene& scene);
     Transform* TemplateHolder();
     void RegisterGenerated(std::shared_ptr<DataAsset> asset);
     std::string NewGuid();
@@ -181,6 +187,10 @@ private:
     std::shared_ptr<SceneSource> sceneSource_;
     std::map<std::string, Loaded, std::less<>> loaded_;
     std::map<AssetKind, Loader> loaders_;
+    // Addresses being made right now (a document that names itself is refused).
+    std::vector<std::string> making_;
+    // References held by loaded scenes (by scene handle), given back once the scene is unloaded.
+    std::vector<std::pair<int32_t, std::vector<std::string>>> sceneHeld_;
     std::vector<Work> queue_;
     CallbackToken hook_ = 0;
     Ref<GameObject> holder_;

@@ -156,6 +156,7 @@ GameObject* ObjectTreeReader::Build(const json::Dom& node, Transform* parent, co
 
 void ObjectTreeReader::ReadFields() {
     ReferenceScope scope;
+    scope.SetAssetResolver(resolver_);
     for (auto& [id, object] : ids_) {
         if (scope.TargetOf(id)) Log::Warning(Where("uses the id \"" + id + "\" twice: references name the last one"));
         scope.SetTarget(id, object);

@@ -19,6 +19,8 @@
 // Order: every object and component is made first (inactive, so nothing wakes), then the fields are
 // read (so references can point forwards), then Activate sets each root's own active flag, which
 // runs Awake and OnEnable down the tree in the engine's order.
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@
 
 namespace platform {
 
+class Asset;
 class GameObject;
 class Transform;
 
@@ -43,6 +46,11 @@ public:
     void Activate();
 
     const std::vector<GameObject*>& roots() const { return roots_; }
+    // Provides the assets that fields name by address ({"$asset": "..."}); without one such
+    // references are reported and left empty.
+    void SetAssetResolver(std::function<std::shared_ptr<Asset>(const std::string&)> resolver) {
+        resolver_ = std::move(resolver);
+    }
 
 private:
     struct PendingFields {
@@ -61,6 +69,7 @@ private:
     std::vector<bool> rootActive_;
     std::vector<std::pair<std::string, class Object*>> ids_;
     std::vector<PendingFields> pending_;
+    std::function<std::shared_ptr<Asset>(const std::string&)> resolver_;
 };
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 // The JSON codec of Ref<T> fields (references to scene objects and components) inside templates,
 // scenes and copied hierarchies. Include this header wherever a record with a Ref<T> field is
-// registered. See ReferenceScope.h for the written forms.
+// registered. See ReferenceScope.h for the written forms; asset fields: AssetCodec.h.
 //
 // A reference read as an object id where T is a component type becomes that object's component T;
 // one read as a component id where T is GameObject becomes the component's object.

@@ -7,12 +7,20 @@
 // copied, as {"$ext": <n>} (an object outside the copied hierarchy, kept as it is) otherwise, and
 // reads each form back as the object or component the scope maps it to. Without a current scope,
 // references are neither written (null) nor read (an error).
+//
+// Asset references (std::shared_ptr fields of Asset types) are shared, never copied: inside a scope
+// they are written as {"$held": <n>} (the n-th asset of the scope's table) and read back as the
+// same asset; a document names an asset by address, {"$asset": "Configs/Boot"}, which the scope's
+// asset resolver provides (the asset system loads it along with the template or scene).
+#include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace platform {
 
+class Asset;
 class Object;
 
 class ReferenceScope {
@@ -61,6 +69,15 @@ public:
     }
     Object* External(size_t index) const { return index < externals_.size() ? externals_[index] : nullptr; }
 
+    // Assets held by the values being copied, and the resolver of addresses in documents.
+    size_t HoldAsset(std::shared_ptr<Asset> asset);
+    std::shared_ptr<Asset> HeldAsset(size_t index) const {
+        return index < heldAssets_.size() ? heldAssets_[index] : nullptr;
+    }
+    using AssetResolver = std::function<std::shared_ptr<Asset>(const std::string& address)>;
+    void SetAssetResolver(AssetResolver resolver) { resolver_ = std::move(resolver); }
+    const AssetResolver& assetResolver() const { return resolver_; }
+
 private:
     std::unordered_map<const Object*, std::string> ids_;
     std::unordered_map<const Object*, size_t> copyIndex_;
@@ -68,6 +85,8 @@ private:
     std::unordered_map<std::string, Object*> targets_;
     std::vector<Object*> externals_;
     std::unordered_map<const Object*, size_t> externalIndex_;
+    std::vector<std::shared_ptr<Asset>> heldAssets_;
+    AssetResolver resolver_;
     ReferenceScope* previous_;
 };
 

@@ -31,6 +31,8 @@ struct Circle : Shape {
     float radius = 0;
 };
 
+struct LevelConfig;
+
 struct Mover : platform::Component {
     static constexpr std::string_view kTypeName = "Test.Mover";
     static constexpr std::string_view kModuleName = "Test";
@@ -39,6 +41,7 @@ struct Mover : platform::Component {
     platform::Ref<Mover> buddy;
     std::vector<platform::Ref<platform::Transform>> points;
     std::shared_ptr<Shape> shape;
+    std::shared_ptr<LevelConfig> config;
 
     void Awake() override {
         Journal().push_back("Awake " + name() + " buddy=" + (buddy ? std::to_string(buddy->speed) : "none"));
@@ -66,6 +69,7 @@ struct LevelConfig : platform::DataAsset {
     static constexpr std::string_view kModuleName = "Test";
     int width = 5;
     std::string title = "untitled";
+    std::shared_ptr<LevelConfig> next;
 };
 
 inline void RegisterTestTypes(platform::reflect::TypeRegistry& registry) {
@@ -78,13 +82,15 @@ inline void RegisterTestTypes(platform::reflect::TypeRegistry& registry) {
         .Field("target", &Mover::target)
         .Field("buddy", &Mover::buddy)
         .Field("points", &Mover::points)
-        .Field("shape", &Mover::shape);
+        .Field("shape", &Mover::shape)
+        .Field("config", &Mover::config);
     platform::json::RegisterRecord<Label>(registry).Base<platform::Component>().Field("text", &Label::text);
     platform::json::RegisterRecord<Frozen>(registry).Base<platform::Component>().NoFactory();
     platform::json::RegisterRecord<LevelConfig>(registry)
         .Base<platform::DataAsset>()
         .Field("width", &LevelConfig::width)
-        .Field("title", &LevelConfig::title);
+        .Field("title", &LevelConfig::title)
+        .Field("next", &LevelConfig::next);
 }
 
 }  // namespace assettest

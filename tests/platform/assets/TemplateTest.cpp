@@ -303,3 +303,78 @@ TEST_F(Scenes, RuntimeBootLoadsTheFirstSceneFromTheCatalog) {
 }
 
 }  // namespace
+
+namespace {
+
+// Fields of asset types: loaded with what names them, shared by copies, given back with it.
+struct AssetFields : AssetFixture {
+    AssetFields() {
+        Add("Configs/Level1", AssetKind::DataAsset, R"({"width": 11, "next": {"$asset": "Configs/Level2"}})", {},
+            "Test.LevelConfig");
+        Add("Configs/Level2", AssetKind::DataAsset, R"({"width": 12})", {}, "Test.LevelConfig");
+        Add("Configs/Loop", AssetKind::DataAsset, R"({"next": {"$asset": "Configs/Loop"}})", {}, "Test.LevelConfig");
+        Add("Views/Level", AssetKind::Template,
+            R"({"name": "Level", "components": [{"type": "Test.Mover", "fields": {"config": {"$asset": "Configs/Level1"}}}]})");
+        Add("Views/Wrong", AssetKind::Template,
+            R"({"name": "W", "components": [{"type": "Test.Mover", "fields": {"config": {"$asset": "Views/Level"}}}]})");
+        Add("Scenes/WithConfig", AssetKind::Scene,
+            R"({"objects": [{"name": "L", "components": [{"type": "Test.Mover", "fields": {"config": {"$asset": "Configs/Level2"}}}]}]})");
+        Add("Scenes/Empty", AssetKind::Scene, R"({"objects": []})");
+    }
+};
+
+TEST_F(AssetFields, TemplatesHoldWhatTheyNameAndCopiesShareIt) {
+    auto level = Assets().LoadTemplate("Views/Level");
+    Frame();
+    ASSERT_EQ(level.Status(), AsyncOperationStatus::Succeeded) << Describe(level.OperationException());
+    std::shared_ptr<LevelConfig> config = level.Result()->GetComponent<Mover>()->config;
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->width, 11);
+    ASSERT_TRUE(config->next);  // data assets name assets too
+    EXPECT_EQ(config->next->width, 12);
+    EXPECT_EQ(Assets().ReferenceCount("Configs/Level1"), 1);
+    EXPECT_EQ(Assets().ReferenceCount("Configs/Level2"), 1);
+
+    GameObject* copy = Instantiate(*level.Result(), nullptr, registry);
+    EXPECT_EQ(copy->GetComponent<Mover>()->config, config);  // shared, not copied
+
+    auto direct = Assets().LoadAsset("Configs/Level1");
+    Frame();
+    EXPECT_EQ(direct.Result(), config);
+    Assets().Release(level);
+    EXPECT_TRUE(Asset::IsAlive(config));  // still held by `direct`
+    EXPECT_TRUE(Asset::IsAlive(config->next));
+    Assets().Release(direct);
+    EXPECT_TRUE(config->destroyed());
+    EXPECT_TRUE(config->next->destroyed());
+    EXPECT_FALSE(Assets().IsLoaded("Configs/Level2"));
+}
+
+TEST_F(AssetFields, SelfReferencesAndWrongKindsAreWarningsAndEmptyFields) {
+    ScopedLogCapture log;
+    auto loop = Assets().LoadAsset("Configs/Loop");
+    auto wrong = Assets().LoadTemplate("Views/Wrong");
+    Frame();
+    ASSERT_EQ(loop.Status(), AsyncOperationStatus::Succeeded);
+    EXPECT_FALSE(std::dynamic_pointer_cast<LevelConfig>(loop.Result())->next);
+    EXPECT_TRUE(log->Contains(LogLevel::Warning, "The asset 'Configs/Loop' refers to itself"));
+    ASSERT_EQ(wrong.Status(), AsyncOperationStatus::Succeeded);
+    EXPECT_FALSE(wrong.Result()->GetComponent<Mover>()->config);
+    EXPECT_TRUE(log->Contains(LogLevel::Warning, "The referenced asset is not of the field's type"));
+}
+
+TEST_F(AssetFields, ScenesGiveBackWhatTheyNameWhenUnloaded) {
+    auto scene = Assets().LoadScene("Scenes/WithConfig");
+    Frame();
+    ASSERT_EQ(scene.Status(), AsyncOperationStatus::Succeeded) << Describe(scene.OperationException());
+    auto config = scene.Result().Scene()->GetRootGameObjects()[0]->GetComponent<Mover>()->config;
+    ASSERT_TRUE(config);
+    EXPECT_EQ(Assets().ReferenceCount("Configs/Level2"), 1);
+    auto next = Assets().LoadScene("Scenes/Empty", LoadSceneMode::Single);
+    Frame();
+    Frame();
+    ASSERT_EQ(next.Status(), AsyncOperationStatus::Succeeded);
+    EXPECT_TRUE(config->destroyed());
+}
+
+}  // namespace
