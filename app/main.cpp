@@ -5,6 +5,7 @@
 
 #include "app/lib/AppOptions.h"
 #include "app/lib/AppRunner.h"
+#include "app/lib/Presentation.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
         std::cout << tessary::app::AppUsage();
         return 0;
     }
-    return tessary::app::RunApp(parsed.options);
+    tessary::app::Presentation presentation;
+    return tessary::app::RunApp(parsed.options, presentation.Hooks());
 }

@@ -67,6 +67,23 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
              o.seed = seed;
              return "";
          }},
+        {"--window",
+         [&](const std::string& v) -> std::string {
+             const size_t x = v.find('x');
+             int64_t w = 0, h = 0;
+             if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 1 ||
+                 h < 1 || w > 16384 || h > 16384)
+                 return "--window needs a size WIDTHxHEIGHT from 1x1 to 16384x16384, not '" + v + "'";
+             o.windowWidth = int(w);
+             o.windowHeight = int(h);
+             return "";
+         }},
+        {"--screenshot",
+         [&](const std::string& v) -> std::string {
+             if (v.empty()) return "--screenshot needs a file";
+             o.screenshot = v;
+             return "";
+         }},
         {"--log-level",
          [&](const std::string& v) -> std::string {
              if (!platform::ParseLogLevel(v, o.logLevel))
@@ -122,6 +139,8 @@ std::string AppUsage() {
            "  --dt SECONDS          fixed frame time (1/60 by default when headless)\n"
            "  --seed N              seed the random generators\n"
            "  --log-level LEVEL     info, warning, error or exception\n"
+           "  --window WxH          window size in points (540x960 by default)\n"
+           "  --screenshot FILE     write the last frame as PNG at exit (also headless)\n"
            "  --help                show this text\n";
 }
 

@@ -8,6 +8,8 @@
 //   --dt SECONDS          fixed frame time (default 1/60 when headless)
 //   --seed N              seeds both random generators
 //   --log-level LEVEL     info, warning, error or exception
+//   --window WxH          the window's size in points (540x960); also the size of a headless frame
+//   --screenshot FILE     writes the last frame as PNG at exit (also headless)
 //   --help                prints the usage
 // Values can also be given as --option=value.
 #include <cstdint>
@@ -28,6 +30,9 @@ struct AppOptions {
     std::optional<uint64_t> seed;
     platform::LogLevel logLevel = platform::LogLevel::Info;
     bool help = false;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::string screenshot;  // empty: none
 };
 
 struct ParseResult {

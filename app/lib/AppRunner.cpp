@@ -51,7 +51,10 @@ bool PrepareFolder(const std::string& path, bool create, const char* what) {
     return true;
 }
 
-// Steps frames until the budget is spent or a quit is asked for.
+}  // namespace
+
+bool StopRequested() { return stopRequested.load(); }
+
 void RunFrames(platform::Runtime& runtime, const AppOptions& options) {
     const float dt = options.dt.value_or(1.0f / 60.0f);
     auto& app = runtime.application();
@@ -75,8 +78,6 @@ void RunFrames(platform::Runtime& runtime, const AppOptions& options) {
     }
 }
 
-}  // namespace
-
 bool DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -93,13 +94,6 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     if (!options.dataDir.empty() && !PrepareFolder(options.dataDir, true, "data folder")) return 1;
     if (!options.contentDir.empty() && !PrepareFolder(options.contentDir, false, "content folder")) return 1;
 
-    if (!options.headless) {
-        if (!DisplayAvailable())
-            platform::Log::Info("No display found: running headless");
-        else
-            platform::Log::Info("No window back end in this build: running headless");
-    }
-
     SignalScope signals;
     int exitCode = 0;
     try {
@@ -111,9 +105,20 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
             hooks.frameLoop(runtime, options);
         else
             RunFrames(runtime, options);
+        bool finished = true;
+        if (hooks.afterFrames) {
+            // Whatever fails here, the close below still runs (it writes the save).
+            try {
+                finished = hooks.afterFrames(runtime, options);
+            } catch (...) {
+                platform::Log::Exception(std::current_exception());
+                finished = false;
+            }
+        }
         platform::Log::Info("Closing after " + std::to_string(runtime.time().frameCount()) + " frames");
         runtime.Close();
         exitCode = runtime.application().exitCode();
+        if (!finished && exitCode == 0) exitCode = 1;
     } catch (const std::exception& e) {
         platform::Log::Exception(e);
         return 1;

@@ -4,9 +4,9 @@
 // application's Quit, or SIGINT / SIGTERM), then closes it as closing the window does (focus
 // lost, pause, quit) and returns the exit code.
 //
-// Without a window back end every run is headless for now; a run without --headless says so in
-// the log. Frames of a --frames run follow the fixed frame time as fast as possible; an open-ended
-// headless run is paced to the target frame rate in real time.
+// Without a frameLoop hook the run is headless: frames of a --frames run follow the fixed frame time
+// as fast as possible; an open-ended headless run is paced to the target frame rate in real time.
+// The window and the drawing plug in through the hooks (see Presentation.h).
 #include <functional>
 
 #include "app/lib/AppOptions.h"
@@ -26,10 +26,20 @@ struct AppHooks {
     // into focus, pause and quit requests, and returns when the app should close. RunApp then
     // closes the runtime as usual.
     std::function<void(platform::Runtime&, const AppOptions&)> frameLoop;
+    // After the frames, before the close (a screenshot of the last frame). False, or an
+    // exception, when it failed: the run still closes as usual and then exits 1.
+    std::function<bool(platform::Runtime&, const AppOptions&)> afterFrames;
 };
 
-// 0 on success, 1 when the run cannot start (a folder that cannot be used).
+// 0 on success, 1 when the run cannot start (a folder that cannot be used) or afterFrames failed;
+// otherwise the application's exit code.
 int RunApp(const AppOptions& options, const AppHooks& hooks = {});
+
+// The headless frame loop: steps frames until the --frames budget is spent or a quit is asked for.
+void RunFrames(platform::Runtime& runtime, const AppOptions& options);
+
+// True once SIGINT or SIGTERM arrived during RunApp (a frame loop hook stops on it).
+bool StopRequested();
 
 // True when a display server is reachable by its environment (DISPLAY or WAYLAND_DISPLAY).
 bool DisplayAvailable();

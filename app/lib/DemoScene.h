@@ -1,0 +1,40 @@
+#pragma once
+// The scene `tessary` shows until the game exists: a 5 x 5 grid of lit cubes seen from above at an
+// angle, a directional light, and a canvas with a title label (rich text with a link) and a
+// "Play" button. Built in the active scene of the current runtime.
+#include <vector>
+
+namespace platform {
+class Camera;
+class Light;
+class MeshRenderer;
+namespace ui {
+class Button;
+class Canvas;
+class Image;
+class Text;
+}  // namespace ui
+}  // namespace platform
+
+namespace tessary::app {
+
+struct DemoScene {
+    platform::Camera* camera = nullptr;
+    platform::Light* light = nullptr;
+    std::vector<platform::MeshRenderer*> cubes;  // row by row from the camera's far side
+    platform::ui::Canvas* canvas = nullptr;
+    platform::ui::Button* button = nullptr;
+    platform::ui::Image* buttonImage = nullptr;
+    platform::ui::Text* label = nullptr;
+    int clicks = 0;           // times the button was clicked
+    int linkClicks = 0;       // times the label's link was clicked
+};
+
+// The grid's size and spacing.
+inline constexpr int DemoGridSize = 5;
+inline constexpr float DemoCubeSpacing = 1.25f;
+
+// The returned object must outlive the scene's objects (the button counts its clicks into it).
+void BuildDemoScene(DemoScene& scene);
+
+}  // namespace tessary::app
