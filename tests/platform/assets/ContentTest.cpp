@@ -47,4 +47,9 @@ TEST(ShippedContent, BootsIntoTheFirstSceneAndLoadsEveryAsset) {
     GameObject* copy = Instantiate(*tile, board, registry);
     EXPECT_EQ(copy->transform().localScale(), Vector3(1, 0.2f, 1));
     EXPECT_FALSE(copy->transform().Find("Content")->gameObject()->activeSelf());
+
+    // As the headless app runs it: 120 frames, then closed as the window does.
+    runtime.StepFrames(120, 1.0f / 60);
+    runtime.Close();
+    EXPECT_EQ(runtime.scenes().GetActiveScene().address(), "Scenes/Demo");
 }
