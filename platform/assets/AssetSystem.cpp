@@ -69,12 +69,11 @@ AssetSystem::AssetSystem(Runtime& runtime, AssetSystemSettings settings)
     hook_ = runtime_.AddPreFrameHook([this] { RunQueue(); });
     sceneSource_ = std::make_shared<SceneSource>(*this);
     runtime_.scenes().SetSource(sceneSource_);
-    previous_ = current;
     current = this;
 }
 
 AssetSystem::~AssetSystem() {
-    if (current == this) current = previous_;
+    if (current == this) current = nullptr;
     const bool runtimeAlive = Runtime::Current() == &runtime_;
     sceneSource_->Detach();
     if (runtimeAlive) {

@@ -84,7 +84,7 @@ public:
     AssetSystem(const AssetSystem&) = delete;
     AssetSystem& operator=(const AssetSystem&) = delete;
 
-    // The living system (the last one made), or null.
+    // The system made last, while it lives; null once it is destroyed.
     static AssetSystem* Current();
     static std::string DefaultContentFolder();
 
@@ -195,7 +195,6 @@ private:
     CallbackToken hook_ = 0;
     Ref<GameObject> holder_;
     std::mt19937_64 guidRandom_;
-    AssetSystem* previous_ = nullptr;
 };
 
 // A data asset made at run time: registered with the current asset system (see CreateInstance),
