@@ -1,0 +1,17 @@
+#pragma once
+// One language offered to the player: the language and the address of the picture shown beside it.
+#include <string>
+#include <string_view>
+
+#include "platform/device/DeviceLanguage.h"
+
+namespace vantor::core {
+
+struct Language {
+    static constexpr std::string_view kTypeName = "Vantor.Core.Language";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
+    platform::device::DeviceLanguage language = platform::device::DeviceLanguage::Afrikaans;
+    std::string icon;
+};
+
+}  // namespace vantor::core

@@ -1,0 +1,221 @@
+#include "assets/localization/LocalizationManager.h"
+
+#include <optional>
+
+#include "assets/localization/SheetText.h"
+#include "assets/net/INetworkManager.h"
+#include "assets/save/ISaveStorage.h"
+#include "platform/base/Errors.h"
+#include "platform/base/Format.h"
+#include "platform/base/Log.h"
+#include "platform/codec/Utf.h"
+#include "platform/device/SystemLanguage.h"
+
+namespace vantor::core {
+
+using platform::device::DeviceLanguage;
+
+namespace {
+
+std::string ReplaceNoBreakSpaces(std::string_view text) {
+    static constexpr std::string_view NoBreakSpace = "\xC2\xA0";
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        if (text.substr(i, NoBreakSpace.size()) == NoBreakSpace) {
+            out += ' ';
+            i += NoBreakSpace.size();
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+LocalizationManager::LocalizationManager() : LocalizationManager(std::make_shared<LocalizationConfig>()) {}
+
+LocalizationManager::LocalizationManager(std::shared_ptr<LocalizationConfig> config)
+    : config_(config ? std::move(config) : std::make_shared<LocalizationConfig>()) {}
+
+LocalizationManager::~LocalizationManager() { *alive_ = false; }
+
+void LocalizationManager::SetUp(ISaveStorage* storage, INetworkManager* net,
+                                std::vector<std::shared_ptr<LocalizationSheet>> sheets) {
+    storage_ = storage;
+    net_ = net;
+    sheets_.clear();
+    for (auto& sheet : sheets)
+        if (sheet) sheets_.push_back(std::move(sheet));
+}
+
+std::shared_ptr<IPromise<>> LocalizationManager::GetInitPromise() {
+    if (downloadPromise_) return downloadPromise_;
+    downloadPromise_ = Promise<>::Create();
+    if (storage_ && storage_->Exists<SelectedLanguage>())
+        currentLanguage_ = storage_->Load<SelectedLanguage>().language;
+    else
+        SetLanguage(config_->onlyEnglish ? DeviceLanguage::English : platform::device::SystemLanguage::Current());
+    auto promise = downloadPromise_;
+    LoadSheet(0);
+    return promise;
+}
+
+void LocalizationManager::LoadSheet(size_t index) {
+    if (index >= sheets_.size()) {
+        downloadPromise_->Resolve();
+        return;
+    }
+    std::shared_ptr<LocalizationSheet> sheet = sheets_[index];
+    const std::string name = sheet->name();
+    const char separator = sheet->Separator();
+    std::weak_ptr<bool> alive = alive_;
+
+    auto parse = [this, alive, separator, name](const LocalizationSheet::Rows& rows) {
+        auto living = alive.lock();
+        if (!living || !*living) return;
+        try {
+            ParseSheet(rows, separator, name);
+        } catch (const std::exception& e) {
+            platform::Log::Error("LocalizationManager: Error while parsing " + name + ": " + e.what());
+        }
+    };
+
+    std::shared_ptr<IPromise<LocalizationSheet::Rows>> rows;
+    try {
+        rows = sheet->LoadSheet(net_, parse);
+    } catch (const std::exception& e) {
+        platform::Log::Error("LocalizationManager: Error while loading " + name + ": " + e.what());
+        LoadSheet(index + 1);
+        return;
+    }
+    rows->Done([this, alive, parse, index](const LocalizationSheet::Rows& loaded) {
+            auto living = alive.lock();
+            if (!living || !*living) return;
+            parse(loaded);
+            LoadSheet(index + 1);
+        })
+        .Catch([this, alive, name, index](const std::exception_ptr& error) {
+            auto living = alive.lock();
+            if (!living || !*living) return;
+            platform::Log::Error("LocalizationManager: Error while loading " + name + ": " + platform::MessageOf(error));
+            LoadSheet(index + 1);
+        });
+}
+
+void LocalizationManager::ParseSheet(const LocalizationSheet::Rows& rows, char separator, std::string_view sheetName) {
+    if (rows.empty()) {
+        DebugError("Invalid google sheet!");
+        return;
+    }
+    LocalizationSheet::Rows work = rows;
+    work[0] = std::string(platform::codec::StripUtf8Bom(work[0]));
+    size_t index = 0;
+    std::vector<std::string> header = SheetText::ReadRow(work, index, separator);
+    std::vector<std::optional<DeviceLanguage>> languages(header.size());
+    for (size_t k = 0; k < header.size(); ++k) {
+        header[k] = ReplaceNoBreakSpaces(header[k]);
+        if (k > 0) languages[k] = platform::device::ParseDeviceLanguage(platform::codec::TrimWhiteSpace(header[k]));
+    }
+
+    while (index < work.size()) {
+        const size_t line = index + 1;
+        const std::vector<std::string> cells = SheetText::ReadRow(work, index, separator);
+        if (cells.size() < 2) continue;
+        const std::string key = platform::codec::TrimWhiteSpace(cells[0]);
+        size_t width = cells.size();
+        if (width > header.size()) {
+            platform::Log::Error(platform::Format(
+                "LocalizationManager: Error while parsing {0}: row {1} has {2} cells but the header has {3}; "
+                "the cells past the header are ignored",
+                sheetName, line, cells.size(), header.size()));
+            width = header.size();
+        }
+        for (size_t k = 1; k < width; ++k) {
+            if (!languages[k]) {
+                DebugError("Cannot parse language " + header[k]);
+                continue;
+            }
+            auto& table = dict_[*languages[k]];
+            if (cells[k].empty()) continue;
+            table.try_emplace(key, cells[k]);
+        }
+    }
+}
+
+LocalizationManager::Lookup LocalizationManager::Find(std::string_view key, DeviceLanguage language) {
+    if (key.empty()) return {std::string(EmptyKeyText), false};
+    std::string trimmed = platform::codec::TrimWhiteSpace(key);
+    auto table = dict_.find(language);
+    if (table == dict_.end()) {
+        Warn(platform::Format("{0} is not localized!", platform::device::EnumName(language)));
+        return {std::move(trimmed), false};
+    }
+    auto entry = table->second.find(trimmed);
+    if (entry != table->second.end()) return {entry->second, true};
+    Warn(platform::Format("Localization key <b>{0}</b> for <b>{1}</b> is not localized!", trimmed,
+                          platform::device::EnumName(language)));
+    return {std::move(trimmed), false};
+}
+
+std::string LocalizationManager::GetText(std::string_view key) {
+    Lookup current = Find(key, currentLanguage_);
+    if (current.found) return std::move(current.text);
+    Warn("Using default language for key <b>" + std::string(key) + "</b>!");
+    return Find(key, config_->defaultLanguage).text;
+}
+
+std::string LocalizationManager::GetText(std::string_view key, const FormatArguments& args) {
+    std::string text = GetText(key);
+    FormatResult formatted = CompositeFormat::TryFormat(text, args);
+    if (formatted) return std::move(formatted.text);
+    DebugError("Invalid format for localization key " + std::string(key) + "!");
+    return text;
+}
+
+std::vector<DeviceLanguage> LocalizationManager::GetAvailableLanguages() const {
+    std::vector<DeviceLanguage> languages;
+    for (const Language& entry : config_->availableLanguages) languages.push_back(entry.language);
+    return languages;
+}
+
+platform::SubscriptionToken LocalizationManager::AddOnLanguageChanged(std::function<void()> handler) {
+    return onLanguageChanged_.Subscribe(std::move(handler));
+}
+
+bool LocalizationManager::RemoveOnLanguageChanged(platform::SubscriptionToken token) {
+    return onLanguageChanged_.Unsubscribe(token);
+}
+
+void LocalizationManager::SetLanguage(DeviceLanguage language) {
+    currentLanguage_ = language;
+    onLanguageChanged_.Raise();
+    if (storage_) storage_->Save<SelectedLanguage>(SelectedLanguage{language});
+}
+
+std::string LocalizationManager::GetLanguageIcon(DeviceLanguage language) const {
+    for (const Language& entry : config_->availableLanguages)
+        if (entry.language == language) return entry.icon;
+    return "";
+}
+
+LocalizedText LocalizationManager::AsLocalizedText() {
+    std::weak_ptr<bool> alive = alive_;
+    return [this, alive](std::string_view key, const FormatArguments& args) {
+        auto living = alive.lock();
+        if (!living || !*living) return std::string(key);
+        return GetText(key, args);
+    };
+}
+
+void LocalizationManager::Warn(const std::string& text) {
+    if (!warnings_.insert(text).second) return;
+    if (DebugLogEnabled()) platform::Log::Warning(text);
+}
+
+void LocalizationManager::DebugError(const std::string& text) const {
+    if (DebugLogEnabled()) platform::Log::Error(text);
+}
+
+}  // namespace vantor::core
