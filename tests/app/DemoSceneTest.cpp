@@ -315,3 +315,25 @@ TEST(AppBinary, HeadlessScreenshotWritesAPngOfTheDemoScene) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AppWindow, OpensAWindowDrawsTheDemoAndWritesItsLastFrame) {
+    if (!DisplayAvailable()) {
+        if (std::getenv("TESSARY_REQUIRE_DISPLAY")) FAIL() << "no display, but one was required";
+        GTEST_SKIP() << "no display";
+    }
+    const fs::path dir = Scratch("window");
+    const fs::path shot = dir / "window.png";
+    std::string err;
+    ASSERT_EQ(RunTessary("--frames 20 --window 300x500 --screenshot '" + shot.string() + "'", dir, err), 0) << err;
+    EXPECT_EQ(err.find("running headless"), std::string::npos) << err;
+    EXPECT_NE(err.find("Closing after 20 frames"), std::string::npos) << err;
+    const gfx::Image image = gfx::ImageCodec::LoadFile(shot.string());
+    EXPECT_EQ(image.Width(), 300);
+    EXPECT_EQ(image.Height(), 500);
+    EXPECT_GT(DistinctColours(image), 20u);
+    fs::remove_all(dir);
+}
+
+}  // namespace
