@@ -44,31 +44,45 @@ Canvas* Canvas::rootCanvas() const {
     return found ? found : const_cast<Canvas*>(this);
 }
 
-float Canvas::scaleFactor() const {
-    const Canvas* root = rootCanvas();
-    if (root != this) return root->scaleFactor();
+CanvasScaler* Canvas::Scaler() const {
+    const GameObject* go = gameObject();
+    if (!go) return nullptr;
+    const auto& list = go->components();
+    if (list.size() != scalerKeyCount_ || static_cast<const void*>(list.data()) != scalerKeyData_) {
+        scalerKeyCount_ = list.size();
+        scalerKeyData_ = list.data();
+        scaler_ = go->GetComponent<CanvasScaler>();
+    }
+    return scaler_ && !scaler_->destroyed() ? scaler_ : nullptr;
+}
+
+float Canvas::OwnScaleFactor() const {
     if (renderMode_ == RenderMode::WorldSpace) return 1;
-    auto* scaler = GetComponent<CanvasScaler>();
+    CanvasScaler* scaler = Scaler();
     if (!scaler || !scaler->enabled()) return 1;
     return scaler->ComputeScaleFactor(screen);
 }
 
+Vector2 Canvas::OwnSize() const {
+    if (renderMode_ == RenderMode::WorldSpace) return rect_ ? rect_->sizeDelta() : Vector2{};
+    return screen / OwnScaleFactor();
+}
+
+float Canvas::scaleFactor() const {
+    const Canvas* root = rootCanvas();
+    return root != this ? root->scaleFactor() : OwnScaleFactor();
+}
+
 Vector2 Canvas::canvasSize() const {
     const Canvas* root = rootCanvas();
-    if (root != this) return root->canvasSize();
-    if (renderMode_ == RenderMode::WorldSpace) {
-        RectTransform* r = rectTransform();
-        return r ? r->sizeDelta() : Vector2{};
-    }
-    float s = scaleFactor();
-    return screen / s;
+    return root != this ? root->canvasSize() : OwnSize();
 }
 
 Rect Canvas::pixelRect() const { return {0, 0, screen.x, screen.y}; }
 
 RectGeometry Canvas::RootGeometry() const {
     RectGeometry g;
-    Vector2 size = canvasSize();
+    Vector2 size = OwnSize();
     Vector2 pivot = rect_ ? rect_->pivot() : Vector2{0.5f, 0.5f};
     g.rect = Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
     if (renderMode_ == RenderMode::WorldSpace && rect_)

@@ -57,6 +57,10 @@ public:
 private:
     friend class RectTransform;
     RectGeometry RootGeometry() const;
+    // As a root canvas (no walk up).
+    float OwnScaleFactor() const;
+    Vector2 OwnSize() const;
+    class CanvasScaler* Scaler() const;
     void Attach();
     void Detach();
 
@@ -65,6 +69,9 @@ private:
     float planeDistance_ = 100;
     RectTransform* rect_ = nullptr;
     unsigned long long enableSequence_ = 0;
+    mutable size_t scalerKeyCount_ = size_t(-1);
+    mutable const void* scalerKeyData_ = nullptr;
+    mutable class CanvasScaler* scaler_ = nullptr;
 };
 
 }  // namespace platform::ui

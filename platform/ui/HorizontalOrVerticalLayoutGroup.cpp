@@ -81,7 +81,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
             float min, preferred, flexible;
             GetChildSizes(*child, axis, min, preferred, flexible);
             float requiredSpace = Mathf::Clamp(innerSize, min, flexible > 0 ? size : preferred);
-            float startOffset = GetStartOffset(axis, requiredSpace);
+            float startOffset = GetStartOffset(axis, requiredSpace, size);
             if (control_[axis]) {
                 SetChildAlongAxis(*child, axis, startOffset, requiredSpace);
             } else {
@@ -96,7 +96,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     float surplus = size - totalPreferred_[axis];
     if (surplus > 0) {
         if (totalFlexible_[axis] == 0)
-            pos = GetStartOffset(axis, totalPreferred_[axis] - Padding(axis));
+            pos = GetStartOffset(axis, totalPreferred_[axis] - Padding(axis), size);
         else if (totalFlexible_[axis] > 0)
             itemFlexibleMultiplier = surplus / totalFlexible_[axis];
     }

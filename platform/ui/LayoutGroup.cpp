@@ -20,7 +20,7 @@ void LayoutGroup::OnDisable() { LayoutRebuilder::MarkDirty(); }
 void LayoutGroup::OnTransformChildrenChanged() { LayoutRebuilder::MarkDirty(); }
 
 RectTransform* LayoutGroup::rectTransform() const {
-    return gameObject() ? dynamic_cast<RectTransform*>(&transform()) : nullptr;
+    return gameObject() ? RectTransform::AsRect(&transform()) : nullptr;
 }
 
 void LayoutGroup::CollectChildren() {
@@ -29,10 +29,10 @@ void LayoutGroup::CollectChildren() {
     if (!self) return;
     const int n = self->childCount();
     for (int i = 0; i < n; ++i) {
-        auto* child = dynamic_cast<RectTransform*>(self->GetChild(i));
+        RectTransform* child = RectTransform::AsRect(self->GetChild(i));
         if (!child || child->destroyed() || !child->gameObject()->activeInHierarchy()) continue;
-        auto* element = child->GetComponent<LayoutElement>();
-        if (element && element->enabled() && element->ignoreLayout()) continue;
+        LayoutElement* element = child->layoutComponents().layoutElement;
+        if (element && element->enabled() && !element->destroyed() && element->ignoreLayout()) continue;
         rectChildren_.push_back(child);
     }
 }
@@ -49,9 +49,13 @@ float LayoutGroup::GetAlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
-    float requiredSpace = requiredSpaceWithoutPadding + Padding(axis);
     RectTransform* self = rectTransform();
-    float available = self ? (axis == 0 ? self->rect().width : self->rect().height) : 0;
+    Rect r = self ? self->rect() : Rect();
+    return GetStartOffset(axis, requiredSpaceWithoutPadding, axis == 0 ? r.width : r.height);
+}
+
+float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding, float available) const {
+    float requiredSpace = requiredSpaceWithoutPadding + Padding(axis);
     float surplus = available - requiredSpace;
     return (axis == 0 ? padding_.left : padding_.top) + surplus * GetAlignmentOnAxis(axis);
 }

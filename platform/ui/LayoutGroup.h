@@ -57,6 +57,7 @@ protected:
     void CollectChildren();
     void SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int axis);
     float GetStartOffset(int axis, float requiredSpaceWithoutPadding) const;
+    float GetStartOffset(int axis, float requiredSpaceWithoutPadding, float availableSpace) const;
     float GetAlignmentOnAxis(int axis) const;
     float Padding(int axis) const { return axis == 0 ? padding_.horizontal() : padding_.vertical(); }
     static void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size);

@@ -26,9 +26,10 @@ void GatherInputs(GameObject& go, int axis) {
         GameObject* child = go.GetChildObject(i);
         if (child && child->activeInHierarchy()) GatherInputs(*child, axis);
     }
-    for (auto& c : go.components()) {
-        auto* e = dynamic_cast<ILayoutElement*>(c.get());
-        if (!e || !Usable(*c)) continue;
+    RectTransform* rect = RectTransform::AsRect(&go.transform());
+    if (!rect) return;
+    for (auto [c, e] : rect->layoutComponents().elements) {
+        if (!Usable(*c)) continue;
         if (axis == 0)
             e->CalculateLayoutInputHorizontal();
         else
@@ -44,12 +45,18 @@ void Apply(ILayoutController& controller, int axis) {
 }
 
 void SetLayouts(GameObject& go, int axis) {
-    // Controllers of the object's own size first, then those that place its children.
-    for (auto& c : go.components())
-        if (auto* f = dynamic_cast<ContentSizeFitter*>(c.get()); f && Usable(*c)) Apply(*f, axis);
-    for (auto& c : go.components()) {
-        auto* controller = dynamic_cast<ILayoutController*>(c.get());
-        if (controller && !dynamic_cast<ContentSizeFitter*>(c.get()) && Usable(*c)) Apply(*controller, axis);
+    RectTransform* rect = RectTransform::AsRect(&go.transform());
+    if (rect) {
+        // Controllers of the object's own size first, then those that place its children. The
+        // lists are read afresh for each one: a controller may add or remove components.
+        for (size_t i = 0; i < rect->layoutComponents().selfControllers.size(); ++i) {
+            auto [c, controller] = rect->layoutComponents().selfControllers[i];
+            if (Usable(*c)) Apply(*controller, axis);
+        }
+        for (size_t i = 0; i < rect->layoutComponents().controllers.size(); ++i) {
+            auto [c, controller] = rect->layoutComponents().controllers[i];
+            if (Usable(*c)) Apply(*controller, axis);
+        }
     }
     const int n = go.childCount();
     for (int i = 0; i < n; ++i) {

@@ -11,13 +11,10 @@ namespace platform::ui {
 namespace {
 template <typename Get>
 float Read(const RectTransform& rect, Get&& get) {
-    const GameObject* go = rect.gameObject();
-    if (!go) return 0;
     float best = -1;
     int bestPriority = -1 << 30;
-    for (auto& c : go->components()) {
-        auto* e = dynamic_cast<ILayoutElement*>(c.get());
-        if (!e || !c->enabled() || c->destroyed()) continue;
+    for (auto [c, e] : rect.layoutComponents().elements) {
+        if (!c->enabled() || c->destroyed()) continue;
         float v = get(*e);
         if (!(v >= 0)) continue;
         int p = e->layoutPriority();

@@ -1,9 +1,14 @@
 #include "platform/ui/RectTransform.h"
 
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/ILayoutElement.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/LayoutRebuilder.h"
 
 namespace platform::ui {
@@ -57,7 +62,46 @@ void RectTransform::SetOffsetMax(Vector2 value) {
     SetAnchoredPosition(anchoredPosition() + Vector2::Scale(offset, pivot_));
 }
 
-RectTransform* RectTransform::parentRect() const { return dynamic_cast<RectTransform*>(parent()); }
+RectTransform* RectTransform::AsRect(Transform* transform) {
+    if (!transform) return nullptr;
+    if (typeid(*transform) == typeid(RectTransform)) return static_cast<RectTransform*>(transform);
+    return dynamic_cast<RectTransform*>(transform);
+}
+
+RectTransform* RectTransform::parentRect() const {
+    Transform* p = parent();
+    if (p != cachedParent_) {
+        cachedParent_ = p;
+        cachedParentRect_ = AsRect(p);
+    }
+    return cachedParentRect_;
+}
+
+const LayoutComponents& RectTransform::layoutComponents() const {
+    const GameObject* go = gameObject();
+    if (!go) {
+        layout_ = {};
+        return layout_;
+    }
+    const auto& list = go->components();
+    if (list.size() == layoutKeyCount_ && static_cast<const void*>(list.data()) == layoutKeyData_) return layout_;
+    layoutKeyCount_ = list.size();
+    layoutKeyData_ = list.data();
+    layout_ = {};
+    for (const auto& c : list) {
+        Component* raw = c.get();
+        if (raw == this) continue;
+        if (auto* e = dynamic_cast<ILayoutElement*>(raw)) layout_.elements.emplace_back(raw, e);
+        if (auto* controller = dynamic_cast<ILayoutController*>(raw)) {
+            if (dynamic_cast<ContentSizeFitter*>(raw))
+                layout_.selfControllers.emplace_back(raw, controller);
+            else
+                layout_.controllers.emplace_back(raw, controller);
+        }
+        if (!layout_.layoutElement) layout_.layoutElement = dynamic_cast<LayoutElement*>(raw);
+    }
+    return layout_;
+}
 
 Canvas* RectTransform::rootCanvas() const {
     Canvas* found = nullptr;
@@ -83,13 +127,31 @@ RectGeometry RectTransform::ChildGeometry(const RectGeometry& parent) const {
     return g;
 }
 
+namespace {
+// The chain from a rect transform up to its topmost rect-transform ancestor, on the stack for
+// ordinary depths.
+struct Chain {
+    std::array<const RectTransform*, 48> fixed{};
+    std::vector<const RectTransform*> more;
+    size_t size = 0;
+    void Push(const RectTransform* r) {
+        if (size < fixed.size())
+            fixed[size] = r;
+        else
+            more.push_back(r);
+        ++size;
+    }
+    const RectTransform* operator[](size_t i) const { return i < fixed.size() ? fixed[i] : more[i - fixed.size()]; }
+};
+}  // namespace
+
 RectGeometry RectTransform::geometry() const {
     // The chain up to the root canvas (or the topmost rect transform), then down again.
-    std::vector<const RectTransform*> chain;
+    Chain chain;
     size_t rootIndex = size_t(-1);
     for (const RectTransform* r = this; r; r = r->parentRect()) {
-        chain.push_back(r);
-        if (r->ownCanvas_) rootIndex = chain.size() - 1;
+        chain.Push(r);
+        if (r->ownCanvas_) rootIndex = chain.size - 1;
     }
     RectGeometry g;
     size_t start;
@@ -97,7 +159,7 @@ RectGeometry RectTransform::geometry() const {
         g = chain[rootIndex]->ownCanvas_->RootGeometry();
         start = rootIndex;
     } else {
-        start = chain.size();  // the top one sits on a zero-sized parent at the origin
+        start = chain.size;  // the top one sits on a zero-sized parent at the origin
         g.rect = Rect();
     }
     for (size_t i = start; i-- > 0;) g = chain[i]->ChildGeometry(g);

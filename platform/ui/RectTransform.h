@@ -17,6 +17,7 @@
 // parents' sizes. A root canvas's rectangle is the screen in canvas units (see Canvas); a rect
 // transform without a parent rect transform sits on a zero-sized parent at the origin.
 #include <array>
+#include <vector>
 
 #include "platform/core/Transform.h"
 #include "platform/math/Rect.h"
@@ -25,6 +26,18 @@
 namespace platform::ui {
 
 class Canvas;
+class ILayoutElement;
+class ILayoutController;
+class LayoutElement;
+
+// The layout components of an object, found once and looked up again only when the object's
+// component list changes.
+struct LayoutComponents {
+    std::vector<std::pair<Component*, ILayoutElement*>> elements;
+    std::vector<std::pair<Component*, ILayoutController*>> selfControllers;  // fitters
+    std::vector<std::pair<Component*, ILayoutController*>> controllers;      // groups and others
+    LayoutElement* layoutElement = nullptr;
+};
 
 // Where a rectangle lies in its root canvas: canvas point = origin + scale * local point (local
 // points are relative to the rectangle's pivot; no rotation in UI geometry).
@@ -102,6 +115,10 @@ public:
         if (clipRefs_ > 0) --clipRefs_;
     }
 
+    // The rect transform of a transform, or null (fast for RectTransform itself).
+    static RectTransform* AsRect(Transform* transform);
+    const LayoutComponents& layoutComponents() const;
+
     // Geometry from a known parent geometry (the layout and drawing walks go top-down).
     RectGeometry ChildGeometry(const RectGeometry& parent) const;
 
@@ -118,6 +135,11 @@ private:
     Vector2 sizeDelta_{100, 100};
     Canvas* ownCanvas_ = nullptr;
     int clipRefs_ = 0;
+    mutable Transform* cachedParent_ = nullptr;
+    mutable RectTransform* cachedParentRect_ = nullptr;
+    mutable size_t layoutKeyCount_ = size_t(-1);
+    mutable const void* layoutKeyData_ = nullptr;
+    mutable LayoutComponents layout_;
 };
 
 }  // namespace platform::ui
