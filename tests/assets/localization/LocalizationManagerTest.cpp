@@ -79,6 +79,28 @@ TEST_F(LocalizationManagerTest, DownloadOnLoadHoldsTheInitUntilTheDownloadEnds) 
     EXPECT_EQ(manager->GetText("k"), "new");
 }
 
+TEST_F(LocalizationManagerTest, SheetsDownloadOneAfterAnother) {
+    auto manager = NewManager({Sheet("Slow", {"KEY\tEnglish"}, server.Url("/slow"), true),
+                               Sheet("Main", {"KEY\tEnglish"}, server.Url("/main"), true)},
+                              &net);
+    auto init = manager->GetInitPromise();
+    runtime.StepFrames(5, 1.0f / 60.0f);
+    EXPECT_EQ(requests, 0);  // the second sheet waits for the first
+    server.Release();
+    ASSERT_TRUE(FrameLoop(runtime, [&] { return init->CurrentState() != PromiseState::Pending; }));
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(manager->GetText("k2"), "x");
+}
+
+TEST_F(LocalizationManagerTest, ALazyDownloadEndingAfterUnloadChangesNothing) {
+    auto manager = NewManager({Sheet("Main", {"KEY\tEnglish", "k\told"}, server.Url("/slow"))}, &net);
+    manager->GetInitPromise();
+    manager.reset();
+    server.Release();
+    ASSERT_TRUE(FrameLoop(runtime, [&] { return std::filesystem::exists(folder / "Main_sheet.tsv"); }));
+    EXPECT_EQ(log->Count(LogLevel::Error), 0u);
+}
+
 TEST_F(LocalizationManagerTest, FailedOrEmptyDownloadsUseTheStoredRows) {
     struct Case {
         const char* what;
