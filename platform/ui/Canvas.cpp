@@ -48,9 +48,8 @@ CanvasScaler* Canvas::Scaler() const {
     const GameObject* go = gameObject();
     if (!go) return nullptr;
     const auto& list = go->components();
-    if (list.size() != scalerKeyCount_ || static_cast<const void*>(list.data()) != scalerKeyData_) {
-        scalerKeyCount_ = list.size();
-        scalerKeyData_ = list.data();
+    if (!scalerKey_.Matches(list)) {
+        scalerKey_.Assign(list);
         scaler_ = go->GetComponent<CanvasScaler>();
     }
     return scaler_ && !scaler_->destroyed() ? scaler_ : nullptr;

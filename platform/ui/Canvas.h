@@ -14,6 +14,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/math/Vector.h"
+#include "platform/ui/ComponentListKey.h"
 #include "platform/ui/RectTransform.h"
 
 namespace platform::ui {
@@ -69,8 +70,7 @@ private:
     float planeDistance_ = 100;
     RectTransform* rect_ = nullptr;
     unsigned long long enableSequence_ = 0;
-    mutable size_t scalerKeyCount_ = size_t(-1);
-    mutable const void* scalerKeyData_ = nullptr;
+    mutable ComponentListKey scalerKey_;
     mutable class CanvasScaler* scaler_ = nullptr;
 };
 

@@ -81,12 +81,12 @@ const LayoutComponents& RectTransform::layoutComponents() const {
     const GameObject* go = gameObject();
     if (!go) {
         layout_ = {};
+        layoutKey_.Reset();
         return layout_;
     }
     const auto& list = go->components();
-    if (list.size() == layoutKeyCount_ && static_cast<const void*>(list.data()) == layoutKeyData_) return layout_;
-    layoutKeyCount_ = list.size();
-    layoutKeyData_ = list.data();
+    if (layoutKey_.Matches(list)) return layout_;
+    layoutKey_.Assign(list);
     layout_ = {};
     for (const auto& c : list) {
         Component* raw = c.get();

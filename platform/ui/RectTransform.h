@@ -22,6 +22,7 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector.h"
+#include "platform/ui/ComponentListKey.h"
 
 namespace platform::ui {
 
@@ -137,8 +138,7 @@ private:
     int clipRefs_ = 0;
     mutable Transform* cachedParent_ = nullptr;
     mutable RectTransform* cachedParentRect_ = nullptr;
-    mutable size_t layoutKeyCount_ = size_t(-1);
-    mutable const void* layoutKeyData_ = nullptr;
+    mutable ComponentListKey layoutKey_;
     mutable LayoutComponents layout_;
 };
 

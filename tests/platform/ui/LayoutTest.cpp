@@ -158,6 +158,19 @@ TEST_F(Rows, VerticalGroupPlacesActiveChildrenOnly) {
     EXPECT_TRUE(RectNear(Rt(a).canvasRect(), {5, 300 - 185 - 50, 190, 50}));
 }
 
+TEST_F(Rows, ComponentsAddedOrRemovedAfterAPassCount) {
+    GameObject* a = Row("A", 50);
+    LayoutRebuilder::RebuildIfDirty();
+    Object::DestroyImmediate(a->GetComponent<LayoutElement>());
+    a->AddComponent<Image>()->SetSprite(Sprite::FromTexture(1, 10, 20));  // preferred height 20
+    LayoutRebuilder::MarkDirty();
+    LayoutRebuilder::RebuildIfDirty();
+    EXPECT_FLOAT_EQ(Rt(a).rect().height, 20);
+    a->AddComponent<LayoutElement>()->SetPreferredHeight(70);  // wins by priority
+    LayoutRebuilder::RebuildIfDirty();
+    EXPECT_FLOAT_EQ(Rt(a).rect().height, 70);
+}
+
 TEST_F(Rows, FitterSizesTheListToItsRows) {
     Row("A", 50);
     Row("B", 30);
