@@ -5,7 +5,9 @@
 
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
+#include "platform/base/Checked.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Screen.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/LayoutRebuilder.h"
 
@@ -17,7 +19,7 @@ std::vector<Canvas*>& Enabled() {
     return list;
 }
 unsigned long long nextSequence = 1;
-Vector2 screen{540, 960};
+Vector2 ScreenSize() { return {float(Screen::width()), float(Screen::height())}; }
 }  // namespace
 
 Canvas::Canvas() = default;
@@ -59,12 +61,12 @@ float Canvas::OwnScaleFactor() const {
     if (renderMode_ == RenderMode::WorldSpace) return 1;
     CanvasScaler* scaler = Scaler();
     if (!scaler || !scaler->enabled()) return 1;
-    return scaler->ComputeScaleFactor(screen);
+    return scaler->ComputeScaleFactor(ScreenSize());
 }
 
 Vector2 Canvas::OwnSize() const {
     if (renderMode_ == RenderMode::WorldSpace) return rect_ ? rect_->sizeDelta() : Vector2{};
-    return screen / OwnScaleFactor();
+    return ScreenSize() / OwnScaleFactor();
 }
 
 float Canvas::scaleFactor() const {
@@ -77,7 +79,10 @@ Vector2 Canvas::canvasSize() const {
     return root != this ? root->canvasSize() : OwnSize();
 }
 
-Rect Canvas::pixelRect() const { return {0, 0, screen.x, screen.y}; }
+Rect Canvas::pixelRect() const {
+    Vector2 s = ScreenSize();
+    return {0, 0, s.x, s.y};
+}
 
 RectGeometry Canvas::RootGeometry() const {
     RectGeometry g;
@@ -102,12 +107,12 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
     return out;
 }
 
-Vector2 Canvas::screenSize() { return screen; }
+Vector2 Canvas::screenSize() { return ScreenSize(); }
 
 void Canvas::SetScreenSize(float width, float height) {
     if (!(width >= 1) || !(height >= 1) || !std::isfinite(width) || !std::isfinite(height))
         throw ArgumentException("Screen size must be at least 1x1");
-    screen = {width, height};
+    Screen::SetResolution(RoundToInt(width), RoundToInt(height));
     LayoutRebuilder::MarkDirty();
 }
 

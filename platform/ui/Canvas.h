@@ -8,8 +8,8 @@
 // overlays in this toolkit (a world-space canvas keeps its own size); placing them in a 3D scene
 // is the 3D layer's concern.
 //
-// The screen size is process-wide: the window layer sets it with SetScreenSize when the window
-// opens and on every resize (540x960 until then).
+// The screen size is the process-wide Screen of the input layer (the window layer sets it when the
+// window opens and on every resize; 540x960 until then); a change re-runs the layout pass.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -47,7 +47,7 @@ public:
     static std::vector<Canvas*> RootCanvasesInDrawOrder();
 
     static Vector2 screenSize();
-    // Sizes below 1 are refused (ArgumentException).
+    // Sets Screen's resolution (whole pixels); sizes below 1 are refused (ArgumentException).
     static void SetScreenSize(float width, float height);
 
     void Awake() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/input/InputSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventInterfaces.h"
@@ -75,15 +76,34 @@ EventSystem* EventSystem::current() {
     return list.empty() ? nullptr : list.back();
 }
 
+void EventSystem::InstallOverUiQuery() {
+    if (EventSystem::current())
+        InputSystem::Main().SetPointerOverUiQuery([](Vector2 point) {
+            EventSystem* es = EventSystem::current();
+            return es && es->IsPointerOverUI(point);
+        });
+    else
+        InputSystem::Main().SetPointerOverUiQuery(nullptr);
+}
+
 void EventSystem::OnEnable() {
     auto& list = Systems();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     list.push_back(this);
+    InstallOverUiQuery();
 }
 
 void EventSystem::OnDisable() {
     auto& list = Systems();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    InstallOverUiQuery();
+}
+
+void EventSystem::Update() {
+    if (!driveFromInput || current() != this) return;
+    InputSystem& input = InputSystem::Main();
+    input.EnsureAttached();
+    ProcessPointer({-1, input.mousePosition(), input.GetMouseButton(0), input.mouseScrollDelta(), true});
 }
 
 void EventSystem::AddRaycaster(IRaycaster* raycaster) {

@@ -16,7 +16,10 @@
 // raycast targets, enabled, in active objects, inside every clipping rectangle above them and not
 // under a CanvasGroup that stops blocking raycasts, last drawn first; then the secondary raycasters.
 //
-// One event system is current at a time (the most recently enabled one).
+// One event system is current at a time (the most recently enabled one). While enabled it answers
+// the input layer's "is the pointer over UI" query, and with driveFromInput (the default) it feeds
+// itself in its Update from the input layer's mouse: position, primary button, wheel. Tests that
+// feed pointers by hand turn driveFromInput off.
 #include <map>
 #include <string_view>
 #include <vector>
@@ -40,6 +43,7 @@ public:
     static EventSystem* current();
 
     int pixelDragThreshold = 10;
+    bool driveFromInput = true;
 
     void ProcessPointer(const PointerInput& input);
     // Convenience for tests and tools: one frame each.
@@ -73,8 +77,10 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
 private:
+    void InstallOverUiQuery();
     struct PointerState {
         PointerEventData data;
         bool pressed = false;

@@ -1,6 +1,7 @@
 #include "platform/ui/LayoutRebuilder.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/input/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/ILayoutElement.h"
@@ -12,6 +13,9 @@ namespace platform::ui {
 namespace {
 bool dirty = true;
 bool running = false;
+int passWidth = 0, passHeight = 0;  // the screen of the last full pass
+
+bool ScreenChanged() { return Screen::width() != passWidth || Screen::height() != passHeight; }
 
 struct RunningScope {
     RunningScope() { running = true; }
@@ -77,14 +81,16 @@ void LayoutRebuilder::MarkDirty() {
     if (!running) dirty = true;
 }
 
-bool LayoutRebuilder::IsDirty() { return dirty; }
+bool LayoutRebuilder::IsDirty() { return dirty || ScreenChanged(); }
 
 void LayoutRebuilder::RebuildIfDirty() {
-    if (dirty) RebuildAll();
+    if (IsDirty()) RebuildAll();
 }
 
 void LayoutRebuilder::RebuildAll() {
     if (running) return;
+    passWidth = Screen::width();
+    passHeight = Screen::height();
     {
         RunningScope scope;
         for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder())

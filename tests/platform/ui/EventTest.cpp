@@ -5,6 +5,7 @@
 
 #include "UiFixture.h"
 #include "platform/base/Log.h"
+#include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventInterfaces.h"
@@ -293,6 +294,30 @@ TEST_F(Dispatch, DestroyingThePressedObjectMidPressIsSafe) {
     events->PointerMove({220, 150}, true);
     events->PointerUp({220, 150});
     EXPECT_EQ(log, (std::vector<std::string>{"Area:enter", "Area:down"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Raycasts, DrivenByTheInputLayer) {
+    InputSystem& input = InputSystem::Main();
+    input.AttachTo(runtime);
+    events->driveFromInput = true;
+    input.PushPointerDown(100, 100);
+    input.PushPointerUp(100, 100);
+    runtime.Step(1 / 60.0f);  // held
+    EXPECT_EQ(topClicks, 0);
+    runtime.Step(1 / 60.0f);  // released
+    EXPECT_EQ(topClicks, 1);
+    EXPECT_TRUE(input.IsPointerOverUi());
+    input.PushPointerMove(10, 10);
+    runtime.Step(1 / 60.0f);
+    EXPECT_FALSE(input.IsPointerOverUi());
+    EXPECT_TRUE(input.IsPointOverUi({100, 100}));
+    // Without an event system nothing is UI.
+    events->SetEnabled(false);
+    EXPECT_FALSE(input.IsPointOverUi({100, 100}));
 }
 
 }  // namespace

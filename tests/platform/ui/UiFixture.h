@@ -37,6 +37,7 @@ struct UiFixture : ::testing::Test {
         canvasObject = GameObject::Create<RectTransform>("Canvas");
         canvas = canvasObject->AddComponent<Canvas>();
         events = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+        events->driveFromInput = false;  // pointers are fed by hand
     }
     ~UiFixture() override { Canvas::SetScreenSize(540, 960); }
 
