@@ -1,6 +1,15 @@
 #include "app/lib/DemoScene.h"
 
+#include <fstream>
+#include <sstream>
+
+#include "platform/assets/AssetCatalog.h"
+#include "platform/assets/ObjectTreeReader.h"
+#include "platform/base/Errors.h"
 #include "platform/base/Log.h"
+#include "platform/core/World.h"
+#include "platform/json/JsonText.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -43,9 +52,53 @@ ui::RectTransform* MakeRect(const char* name, Transform* parent, Vector2 anchor,
     return rect;
 }
 
-}  // namespace
+// The 3D part from the content folder; false (with a warning) when it cannot be had there.
+bool Load3D(DemoScene& scene, const std::string& contentFolder) {
+    std::vector<GameObject*> made;
+    try {
+        auto catalog = AssetCatalog::Load(contentFolder);
+        const AssetEntry* entry = catalog->Find(DemoSceneAddress);
+        if (!entry) throw NotFoundException(std::string("the catalog lists no '") + DemoSceneAddress + "'");
+        std::ifstream in(catalog->PathOf(*entry), std::ios::binary);
+        if (!in) throw IoException("'" + catalog->PathOf(*entry) + "' cannot be read");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        auto doc = json::JsonText::Parse(text.str(), &error);
+        if (!doc) throw FormatException(error);
+        auto objects = doc->find("objects");
+        if (objects == doc->end() || !objects->is_array()) throw FormatException("\"objects\" must be a list");
 
-void BuildDemoScene(DemoScene& scene) {
+        reflect::TypeRegistry registry;
+        RegisterRenderTypes(registry);
+        ObjectTreeReader reader(registry, DemoSceneAddress);
+        for (const json::Dom& node : *objects) made.push_back(reader.AddRoot(node, nullptr));
+        reader.ReadFields();
+        reader.Activate();
+    } catch (const std::exception& e) {
+        Log::Warning(std::string("The demo scene is made in code: ") + DemoSceneAddress + " cannot be loaded from '" +
+                     contentFolder + "': " + e.what());
+        for (GameObject* go : made) Object::DestroyImmediate(go);
+        return false;
+    }
+    scene.camera = Camera::main();
+    World* world = World::Current();
+    scene.light = world ? world->FindObjectOfType<Light>() : nullptr;
+    for (GameObject* root : made)
+        for (MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>()) scene.cubes.push_back(r);
+    if (!scene.camera || !scene.light || scene.cubes.empty()) {
+        Log::Warning(std::string("The demo scene is made in code: ") + DemoSceneAddress +
+                     " lacks a main camera, a light or cubes");
+        for (GameObject* go : made) Object::DestroyImmediate(go);
+        scene.camera = nullptr;
+        scene.light = nullptr;
+        scene.cubes.clear();
+        return false;
+    }
+    return true;
+}
+
+void Build3D(DemoScene& scene) {
     // Camera: above and in front of the grid, looking down at it.
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->SetTag("MainCamera");
@@ -81,6 +134,13 @@ void BuildDemoScene(DemoScene& scene) {
             renderer->SetSharedMaterial(materials[size_t(row + col) % materials.size()]);
             scene.cubes.push_back(renderer);
         }
+}
+
+}  // namespace
+
+void BuildDemoScene(DemoScene& scene, const std::string& contentFolder) {
+    scene.fromContent = !contentFolder.empty() && Load3D(scene, contentFolder);
+    if (!scene.fromContent) Build3D(scene);
 
     // UI.
     GameObject::Create("EventSystem")->AddComponent<ui::EventSystem>();

@@ -2,6 +2,11 @@
 // The scene `tessary` shows until the game exists: a 5 x 5 grid of lit cubes seen from above at an
 // angle, a directional light, and a canvas with a title label (rich text with a link) and a
 // "Play" button. Built in the active scene of the current runtime.
+//
+// The 3D part (camera, light, grid) comes from the content folder's scene "Scenes/Demo3D" when its
+// catalog lists it; without a content folder, or when the scene cannot be read (a warning says
+// why), the same objects are made in code. The canvas is made in code.
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -28,13 +33,16 @@ struct DemoScene {
     platform::ui::Text* label = nullptr;
     int clicks = 0;           // times the button was clicked
     int linkClicks = 0;       // times the label's link was clicked
+    bool fromContent = false; // the 3D part came from the content folder
 };
+
+inline constexpr const char* DemoSceneAddress = "Scenes/Demo3D";
 
 // The grid's size and spacing.
 inline constexpr int DemoGridSize = 5;
 inline constexpr float DemoCubeSpacing = 1.25f;
 
 // The returned object must outlive the scene's objects (the button counts its clicks into it).
-void BuildDemoScene(DemoScene& scene);
+void BuildDemoScene(DemoScene& scene, const std::string& contentFolder = "");
 
 }  // namespace tessary::app

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/lib/WindowInput.h"
+#include "platform/assets/AssetSystem.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/gfx/FramePacer.h"
@@ -118,7 +119,7 @@ void Presentation::Setup(Runtime& runtime, const AppOptions& options) {
         events->ProcessPointer(pointer);
     });
 
-    BuildDemoScene(demo_);
+    BuildDemoScene(demo_, options.contentDir.empty() ? AssetSystem::DefaultContentFolder() : options.contentDir);
 }
 
 void Presentation::WindowLoop(Runtime& runtime, const AppOptions& options) {

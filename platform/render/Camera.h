@@ -13,6 +13,7 @@
 // top edge.
 //
 // Camera::main() is the first enabled camera, active in the hierarchy, tagged "MainCamera".
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -22,12 +23,20 @@
 
 namespace platform {
 
+namespace reflect {
+class TypeRegistry;
+}
+void RegisterRenderTypes(reflect::TypeRegistry& registry);
+
 class RenderTexture;
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 class Camera : public Component {
 public:
+    static constexpr std::string_view kTypeName = "Platform.Camera";
+    static constexpr std::string_view kModuleName = "Platform";
+
     static Camera* main();
     // Enabled cameras active in the hierarchy, by ascending depth (ties in scene order).
     static std::vector<Camera*> allCameras();
@@ -110,6 +119,8 @@ private:
     float depth_ = 0;
     int cullingMask_ = -1;
     RenderTexture* target_ = nullptr;
+
+    friend void RegisterRenderTypes(reflect::TypeRegistry& registry);
 };
 
 }  // namespace platform

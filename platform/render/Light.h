@@ -2,16 +2,25 @@
 // A directional light: it shines along its object's forward direction with a colour and an
 // intensity. The scene renderer uses the first enabled, active light it finds; lit colour =
 // base x (ambient + colour x intensity x max(0, n . l)), with l pointing towards the light.
+#include <string_view>
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector.h"
 
 namespace platform {
 
+namespace reflect {
+class TypeRegistry;
+}
+void RegisterRenderTypes(reflect::TypeRegistry& registry);
+
 enum class LightType { Directional = 1 };
 
 class Light : public Component {
 public:
+    static constexpr std::string_view kTypeName = "Platform.Light";
+    static constexpr std::string_view kModuleName = "Platform";
+
     LightType type() const { return LightType::Directional; }
     Color color() const { return color_; }
     void SetColor(Color value) { color_ = value; }
@@ -24,6 +33,8 @@ public:
 private:
     Color color_ = Color::white();
     float intensity_ = 1;
+
+    friend void RegisterRenderTypes(reflect::TypeRegistry& registry);
 };
 
 // Scene-wide lighting settings (process-wide, like the engine's render settings).

@@ -1,5 +1,6 @@
 #pragma once
 // The mesh a MeshRenderer on the same object draws.
+#include <string_view>
 #include <memory>
 
 #include "platform/core/Component.h"
@@ -7,8 +8,16 @@
 
 namespace platform {
 
+namespace reflect {
+class TypeRegistry;
+}
+void RegisterRenderTypes(reflect::TypeRegistry& registry);
+
 class MeshFilter : public Component {
 public:
+    static constexpr std::string_view kTypeName = "Platform.MeshFilter";
+    static constexpr std::string_view kModuleName = "Platform";
+
     const std::shared_ptr<const Mesh>& sharedMesh() const { return mesh_; }
     void SetSharedMesh(std::shared_ptr<const Mesh> mesh) { mesh_ = std::move(mesh); }
 
@@ -17,6 +26,8 @@ protected:
 
 private:
     std::shared_ptr<const Mesh> mesh_;
+
+    friend void RegisterRenderTypes(reflect::TypeRegistry& registry);
 };
 
 }  // namespace platform

@@ -1,17 +1,28 @@
 #pragma once
 // Draws the mesh of the MeshFilter on its object with its material. Without a filter or a mesh
 // nothing is drawn and the bounds are an empty box at the object's position.
+#include <string_view>
 #include "platform/render/MeshFilter.h"
 #include "platform/render/Renderer.h"
 
 namespace platform {
 
+namespace reflect {
+class TypeRegistry;
+}
+void RegisterRenderTypes(reflect::TypeRegistry& registry);
+
 class MeshRenderer : public Renderer {
 public:
+    static constexpr std::string_view kTypeName = "Platform.MeshRenderer";
+    static constexpr std::string_view kModuleName = "Platform";
+
     // The mesh drawn (null without a filter or mesh).
     const Mesh* mesh() const;
     // The mesh's box carried into world space (the box around its eight transformed corners).
     Bounds bounds() const override;
+
+    friend void RegisterRenderTypes(reflect::TypeRegistry& registry);
 };
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 //
 // Particles are simulated in world space. Their random start directions come from the system's
 // own generator (`randomSeed`), so a scene draws the same on every run.
+#include <string_view>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -25,6 +26,11 @@
 
 namespace platform {
 
+namespace reflect {
+class TypeRegistry;
+}
+void RegisterRenderTypes(reflect::TypeRegistry& registry);
+
 enum class ParticleSystemStopBehavior { StopEmittingAndClear = 0, StopEmitting = 1 };
 
 struct Particle {
@@ -37,12 +43,17 @@ struct Particle {
 };
 
 struct ParticleBurst {
+    static constexpr std::string_view kTypeName = "Platform.ParticleSystem+Burst";
+    static constexpr std::string_view kModuleName = "Platform";
     float time = 0;
     int count = 0;
 };
 
 class ParticleSystem : public Component {
 public:
+    static constexpr std::string_view kTypeName = "Platform.ParticleSystem";
+    static constexpr std::string_view kModuleName = "Platform";
+
     // Main settings.
     float duration = 5;
     bool loop = true;
@@ -98,6 +109,8 @@ private:
     bool playing_ = false;
     float time_ = 0;
     float emitAccumulator_ = 0;
+
+    friend void RegisterRenderTypes(reflect::TypeRegistry& registry);
 };
 
 }  // namespace platform

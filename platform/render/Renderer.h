@@ -7,6 +7,7 @@
 // "<name> (Instance)") and from then on returns that copy, so changing it changes only this
 // renderer. Assigning with SetMaterial or SetSharedMaterial replaces it (a later material() copies
 // again).
+#include <string_view>
 #include <memory>
 
 #include "platform/core/Component.h"
@@ -15,8 +16,16 @@
 
 namespace platform {
 
+namespace reflect {
+class TypeRegistry;
+}
+void RegisterRenderTypes(reflect::TypeRegistry& registry);
+
 class Renderer : public Component {
 public:
+    static constexpr std::string_view kTypeName = "Platform.Renderer";
+    static constexpr std::string_view kModuleName = "Platform";
+
     Renderer();
     ~Renderer() override;
 
@@ -35,6 +44,8 @@ public:
 private:
     std::shared_ptr<Material> material_;
     bool instanced_ = false;
+
+    friend void RegisterRenderTypes(reflect::TypeRegistry& registry);
 };
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/lib/AppOptions.h"
+#include "platform/base/Log.h"
 #include "app/lib/DemoScene.h"
 #include "app/lib/Presentation.h"
 #include "app/lib/WindowInput.h"
@@ -45,11 +46,11 @@ constexpr int W = 540, H = 960;
 
 // One headless drawing of the demo scene in a runtime of its own.
 struct DemoDrawing {
-    DemoDrawing() : offscreen(W, H, fonts), renderer(&offscreen, textures) {
+    explicit DemoDrawing(const std::string& contentFolder = "") : offscreen(W, H, fonts), renderer(&offscreen, textures) {
         Screen::SetResolution(W, H);
         ui::Canvas::SetScreenSize(W, H);
         ui::Text::SetMeasurer(&fonts);
-        BuildDemoScene(demo);
+        BuildDemoScene(demo, contentFolder);
     }
     ~DemoDrawing() { ui::Text::SetMeasurer(nullptr); }
     gfx::Image Draw() {
@@ -136,6 +137,57 @@ fs::path Scratch(const std::string& name) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
+}
+
+TEST(DemoScene, ContentSceneDrawsAsTheSceneMadeInCode) {
+    std::vector<uint8_t> fromCode, fromContent;
+    {
+        DemoDrawing d;
+        EXPECT_FALSE(d.demo.fromContent);
+        fromCode = gfx::ImageCodec::EncodePng(d.Draw());
+    }
+    {
+        DemoDrawing d(TESSARY_SOURCE_DIR "/content");
+        ASSERT_TRUE(d.demo.fromContent);
+        EXPECT_EQ(d.demo.cubes.size(), size_t(DemoGridSize * DemoGridSize));
+        EXPECT_EQ(d.demo.light->intensity(), 0.9f);
+        fromContent = gfx::ImageCodec::EncodePng(d.Draw());
+    }
+    EXPECT_EQ(fromCode, fromContent);
+}
+
+TEST(DemoScene, ABrokenContentSceneFallsBackToCodeWithAWarning) {
+    const fs::path dir = Scratch("content");
+    fs::create_directories(dir / "scenes");
+    std::ofstream(dir / "catalog.json")
+        << R"({"assets": [{"address": "Scenes/Demo3D", "kind": "scene", "file": "scenes/demo3d.json"}]})";
+    struct Case {
+        const char* what;
+        const char* scene;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown component", R"({"objects": [{"name": "Cam", "components": [{"type": "Platform.Nope"}]}]})",
+         "is not registered"},
+        {"not json", "{objects", "cannot be loaded"},
+        {"no camera", R"({"objects": [{"name": "Empty"}]})", "lacks a main camera"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir / "scenes" / "demo3d.json") << c.scene;
+        ScopedLogCapture log;
+        DemoDrawing d(dir.string());
+        EXPECT_FALSE(d.demo.fromContent) << c.what;
+        EXPECT_TRUE(log->Contains(LogLevel::Warning, c.message)) << c.what;
+        // Nothing of the broken scene is left beside the one made in code.
+        EXPECT_EQ(d.runtime.world().FindObjectsOfType<MeshRenderer>().size(), size_t(DemoGridSize * DemoGridSize))
+            << c.what;
+        EXPECT_EQ(Camera::allCameras().size(), 1u) << c.what;
+    }
+    ScopedLogCapture log;
+    DemoDrawing missing((dir / "nowhere").string());
+    EXPECT_FALSE(missing.demo.fromContent);
+    EXPECT_EQ(log->Count(LogLevel::Warning), 1u);
+    fs::remove_all(dir);
 }
 
 TEST(DemoScene, ClicksOnTheButtonAndTheLinkArriveThroughTheInput) {
