@@ -201,6 +201,9 @@ TEST_F(RoutineWaits, ExceptionInAStepEndsOnlyThatRoutine) {
     EXPECT_EQ(other, 4);
     EXPECT_EQ(log->Count(LogLevel::Exception), 1u);
     EXPECT_TRUE(log->Contains(LogLevel::Exception, "routine failed"));
+    // The surviving routine refers to locals of this test: end it while they still exist.
+    StopRoutine(good);
+    EXPECT_TRUE(gone);
 }
 
 TEST_F(RoutineWaits, ConditionsAreCheckedFromTheNextFrame) {
