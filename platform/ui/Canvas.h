@@ -10,7 +10,10 @@
 //
 // The screen size is the process-wide Screen of the input layer (the window layer sets it when the
 // window opens and on every resize; 540x960 until then); a change re-runs the layout pass.
+#include <string>
 #include <vector>
+
+#include "platform/core/Ref.h"
 
 #include "platform/core/Component.h"
 #include "platform/math/Vector.h"
@@ -32,6 +35,12 @@ public:
     void SetSortingOrder(int order) { sortingOrder_ = order; }
     float planeDistance() const { return planeDistance_; }
     void SetPlaneDistance(float d) { planeDistance_ = d; }
+
+    // The camera of camera and world modes (a component of the 3D layer; kept, not used here).
+    Component* worldCamera() const { return worldCamera_.Get(); }
+    void SetWorldCamera(Component* camera) { worldCamera_ = camera; }
+    const std::string& sortingLayerName() const { return sortingLayerName_; }
+    void SetSortingLayerName(std::string name) { sortingLayerName_ = std::move(name); }
 
     bool isRootCanvas() const;
     Canvas* rootCanvas() const;
@@ -69,6 +78,8 @@ private:
     int sortingOrder_ = 0;
     float planeDistance_ = 100;
     RectTransform* rect_ = nullptr;
+    Ref<Component> worldCamera_;
+    std::string sortingLayerName_ = "Default";
     unsigned long long enableSequence_ = 0;
     mutable ComponentListKey scalerKey_;
     mutable class CanvasScaler* scaler_ = nullptr;

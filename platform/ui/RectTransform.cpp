@@ -1,5 +1,6 @@
 #include "platform/ui/RectTransform.h"
 
+#include <cmath>
 #include <typeinfo>
 #include <vector>
 
@@ -203,6 +204,28 @@ Rect RectTransform::screenRect() const {
     Canvas* c = rootCanvas();
     float s = c ? c->scaleFactor() : 1.0f;
     return {r.x * s, r.y * s, r.width * s, r.height * s};
+}
+
+Vector2 RectTransform::screenPosition() const {
+    Canvas* c = rootCanvas();
+    return canvasPosition() * (c ? c->scaleFactor() : 1.0f);
+}
+
+void RectTransform::SetCanvasPosition(Vector2 canvasPoint) {
+    if (!std::isfinite(canvasPoint.x) || !std::isfinite(canvasPoint.y)) return;
+    RectGeometry g = geometry();
+    // The parent's accumulated scale turns anchored units into canvas units.
+    Vector3 own = localScale();
+    float sx = own.x != 0 ? g.scale.x / own.x : 0, sy = own.y != 0 ? g.scale.y / own.y : 0;
+    if (sx == 0 || sy == 0) return;
+    Vector2 delta = canvasPoint - g.origin;
+    SetAnchoredPosition(anchoredPosition() + Vector2{delta.x / sx, delta.y / sy});
+}
+
+void RectTransform::SetScreenPosition(Vector2 screenPoint) {
+    Canvas* c = rootCanvas();
+    float s = c ? c->scaleFactor() : 1.0f;
+    SetCanvasPosition(screenPoint / s);
 }
 
 void RectTransform::GetWorldCorners(std::array<Vector3, 4>& corners) const {

@@ -10,8 +10,9 @@
 // The local position of a rect transform (Transform::localPosition) IS its anchored position
 // (x, y; z is kept as it is): what is read before parenting is what must be written after it to
 // put the rectangle back in the same place relative to its anchors. Consequently
-// Transform::position() of a UI object sums anchored positions; use GetWorldCorners or canvasRect
-// for where a rectangle really is.
+// Transform::position() of a UI object sums anchored positions; for where a rectangle really is
+// use canvasPosition / screenPosition (its pivot), canvasRect, screenRect or GetWorldCorners, and
+// move it to a place with SetCanvasPosition / SetScreenPosition.
 //
 // Geometry is computed from the parent chain when asked (no stale cache): rect() needs only the
 // parents' sizes. A root canvas's rectangle is the screen in canvas units (see Canvas); a rect
@@ -94,6 +95,13 @@ public:
     Rect canvasRect() const { return geometry().CanvasRect(); }
     // The rectangle in screen pixels (lower-left origin), through the root canvas's scale factor.
     Rect screenRect() const;
+    // The pivot in root-canvas units / in screen pixels (lower-left origin).
+    Vector2 canvasPosition() const { return geometry().origin; }
+    Vector2 screenPosition() const;
+    // Moves the anchored position so that the pivot lands on the point (nothing when the parents'
+    // scale is zero or the point is not finite).
+    void SetCanvasPosition(Vector2 canvasPoint);
+    void SetScreenPosition(Vector2 screenPoint);
     // Corners in canvas units (z = the local z): lower-left, upper-left, upper-right, lower-right.
     void GetWorldCorners(std::array<Vector3, 4>& corners) const;
     void GetLocalCorners(std::array<Vector3, 4>& corners) const;

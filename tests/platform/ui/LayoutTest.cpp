@@ -97,6 +97,19 @@ TEST_F(Layout, OffsetsSizesAndLocalPositionAreTheAnchoredPosition) {
     EXPECT_TRUE(RectNear(Rt(window).canvasRect(), {200 + 12 - 25, 150 - 7 - 25, 50, 50}));
 }
 
+TEST_F(Layout, PlacingAPivotAtACanvasOrScreenPoint) {
+    auto* scaler = canvasObject->AddComponent<CanvasScaler>();
+    scaler->scaleFactor = 2;  // canvas 200 x 150
+    GameObject* panel = Make("Panel", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 100});
+    Rt(panel).SetLocalScale({0.5f, 0.5f, 1});
+    GameObject* tip = Make("Tip", {0, 0}, {0, 0}, {0.5f, 0}, {0, 0}, {20, 10}, panel);
+    Rt(tip).SetScreenPosition({100, 60});
+    EXPECT_EQ(Rt(tip).canvasPosition(), Vector2(50, 30));
+    EXPECT_EQ(Rt(tip).screenPosition(), Vector2(100, 60));
+    Rt(tip).SetCanvasPosition({std::nanf(""), 0});  // ignored
+    EXPECT_EQ(Rt(tip).canvasPosition(), Vector2(50, 30));
+}
+
 TEST_F(Layout, ScalerMatchesTheReferenceResolution) {
     auto* scaler = canvasObject->AddComponent<CanvasScaler>();
     scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
