@@ -7,8 +7,11 @@
 
 namespace platform::ui {
 
-void Selectable::Awake() {
-    if (!targetGraphic_) targetGraphic_ = GetComponent<Graphic>();
+void Selectable::Awake() {}
+
+Graphic* Selectable::targetGraphic() const {
+    if (!targetGraphicSet_ && !targetGraphic_) const_cast<Selectable*>(this)->targetGraphic_ = GetComponent<Graphic>();
+    return targetGraphic_.Get();
 }
 
 void Selectable::SetInteractable(bool value) {
@@ -39,6 +42,7 @@ void Selectable::SetColors(const ColorBlock& colors) {
 void Selectable::SetTargetGraphic(Graphic* graphic) {
     if (Graphic* old = targetGraphic_.Get(); old && old != graphic) old->SetStateTint(Color::white());
     targetGraphic_ = graphic;
+    targetGraphicSet_ = true;
     RefreshState();
 }
 
@@ -53,7 +57,7 @@ Selectable::SelectionState Selectable::currentSelectionState() const {
 void Selectable::RefreshState() { DoStateTransition(isActiveAndEnabled() ? currentSelectionState() : SelectionState::Normal); }
 
 void Selectable::DoStateTransition(SelectionState state) {
-    Graphic* g = targetGraphic_.Get();
+    Graphic* g = targetGraphic();
     if (!g) return;
     if (transition_ != Transition::ColorTint) {
         g->SetStateTint(Color::white());

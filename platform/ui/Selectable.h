@@ -1,8 +1,8 @@
 #pragma once
 // Base of the interactive widgets: interactable (and-ed with the CanvasGroups above), a state
 // (normal, highlighted under the pointer, pressed, selected, disabled) and a colour tint of its
-// target graphic per state (applied at once). The target graphic defaults to a graphic on the
-// same object.
+// target graphic per state (applied at once). Until one is set, the target graphic is the first
+// graphic on the same object (looked up when needed, so it may be added after the selectable).
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
@@ -42,7 +42,7 @@ public:
     void SetTransition(Transition t);
     const ColorBlock& colors() const { return colors_; }
     void SetColors(const ColorBlock& colors);
-    Graphic* targetGraphic() const { return targetGraphic_.Get(); }
+    Graphic* targetGraphic() const;
     void SetTargetGraphic(Graphic* graphic);
 
     SelectionState currentSelectionState() const;
@@ -73,6 +73,7 @@ private:
     bool pointerInside_ = false;
     bool pointerDown_ = false;
     bool selected_ = false;
+    bool targetGraphicSet_ = false;
 };
 
 }  // namespace platform::ui

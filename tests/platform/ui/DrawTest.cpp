@@ -133,8 +133,8 @@ TEST_F(Drawing, FilledImagesDrawTheirPart) {
 
 TEST_F(Drawing, ButtonsDrawWithTheirStateTint) {
     GameObject* b = Box("Button", {200, 150}, {100, 40});
+    auto* button = b->AddComponent<Button>();  // before its graphic: found when needed
     b->AddComponent<Image>();
-    auto* button = b->AddComponent<Button>();
     button->SetInteractable(false);
     UiRenderer::DrawAll(list);
     auto quads = All<QuadCommand>();
