@@ -9,6 +9,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/PhysicsRaycaster.h"
 
 namespace platform {
 
@@ -178,6 +179,7 @@ void RegisterRenderTypes(reflect::TypeRegistry& registry) {
         .Field("clearFlags", &Camera::clearFlags_)
         .Field("depth", &Camera::depth_)
         .Field("cullingMask", &Camera::cullingMask_);
+    json::RegisterRecord<PhysicsRaycaster>(registry).Base<Component>().Field("eventMask", &PhysicsRaycaster::eventMask);
     json::RegisterRecord<Light>(registry)
         .Base<Component>()
         .Field("color", &Light::color_, WriteColor, ReadColor)

@@ -1,6 +1,7 @@
 #pragma once
 // Registers the 3D components (Platform.Camera, Platform.Light, Platform.MeshFilter,
-// Platform.MeshRenderer with its base Platform.Renderer, Platform.ParticleSystem) with a type
+// Platform.MeshRenderer with its base Platform.Renderer, Platform.ParticleSystem,
+// Platform.PhysicsRaycaster) with a type
 // registry, so that templates and scenes can carry them. Call once at start-up; calling it again
 // changes nothing.
 //

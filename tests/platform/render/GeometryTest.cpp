@@ -6,6 +6,10 @@
 #include "platform/base/Errors.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Screen.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/PhysicsRaycaster.h"
+#include "platform/ui/EventInterfaces.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -217,6 +221,49 @@ TEST_F(WithRuntime, LitColourIsBaseTimesAmbientPlusDiffuse) {
     Color down = RenderSettings::Shade(base, Vector3::down(), light);
     EXPECT_NEAR(down.r, 0.8f * ambient.r, 1e-6f);
     EXPECT_NEAR(RenderSettings::Shade(base, Vector3::up(), nullptr).b, 0.2f * ambient.b, 1e-6f);
+}
+
+}  // namespace
+
+// Pointer events reach 3D objects with colliders through the camera's physics raycaster.
+
+namespace {
+
+struct ClickCounter : Component, ui::IPointerClickHandler {
+    int clicks = 0;
+    void OnPointerClick(ui::PointerEventData&) override { ++clicks; }
+};
+
+TEST_F(WithRuntime, PointerClicksReachCollidersThroughTheCamera) {
+    // The raycaster comes before the event system: it attaches once the system exists.
+    GameObject* camObject = GameObject::Create("cam");
+    camObject->transform().SetPosition({0, 0, -10});
+    auto* cam = camObject->AddComponent<Camera>();
+    auto* raycaster = camObject->AddComponent<PhysicsRaycaster>();
+    auto* events = GameObject::Create("events")->AddComponent<ui::EventSystem>();
+    runtime.Step(1.0f / 60);
+
+    GameObject* cube = GameObject::Create("cube");
+    cube->AddComponent<BoxCollider>();
+    auto* counter = cube->AddComponent<ClickCounter>();
+    const Vector3 centre = cam->WorldToScreenPoint({0, 0, 0});
+    events->Click({centre.x, centre.y});
+    EXPECT_EQ(counter->clicks, 1);
+    events->Click({5, 5});  // beside the cube
+    EXPECT_EQ(counter->clicks, 1);
+
+    // A layer outside the mask, or the raycaster off: nothing.
+    cube->SetLayer(4);
+    raycaster->eventMask = ~(1 << 4);
+    events->Click({centre.x, centre.y});
+    EXPECT_EQ(counter->clicks, 1);
+    raycaster->eventMask = -1;
+    raycaster->SetEnabled(false);
+    events->Click({centre.x, centre.y});
+    EXPECT_EQ(counter->clicks, 1);
+    raycaster->SetEnabled(true);
+    events->Click({centre.x, centre.y});
+    EXPECT_EQ(counter->clicks, 2);
 }
 
 }  // namespace
