@@ -1,0 +1,247 @@
+#include "assets/sound/SoundManager.h"
+
+#include <algorithm>
+
+#include "kernel/Promise.h"
+#include "platform/base/Format.h"
+#include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/World.h"
+#include "platform/audio/Vibration.h"
+
+namespace vantor::sound {
+
+namespace {
+constexpr size_t kPlayedClipsCapacity = 10;
+}
+
+// ---- SoundChannel ----
+
+SoundManager::SoundChannel::SoundChannel(SoundType type_, platform::GameObject* hostObject_, int startPlayersAmount,
+                                         int maxActivePlayerCount_, platform::AudioSystem& audio)
+    : type(type_), hostObject(hostObject_), maxActivePlayerCount(maxActivePlayerCount_), audio_(&audio) {
+    for (int i = 0; i < startPlayersAmount; ++i) players.push_back(AddPlayer());
+    oneShotPlayer = AddPlayer();
+    oneShotPlayer->SetLoop(false);
+    oneShotPlayer->SetSpatialBlend(0.0f);
+    oneShotPlayer->SetRolloffMode(platform::AudioRolloffMode::Linear);
+}
+
+platform::AudioSource* SoundManager::SoundChannel::AddPlayer() {
+    auto* source = hostObject->AddComponent<platform::AudioSource>(*audio_);
+    source->playOnAwake = false;
+    source->SetMute(isMuted);
+    return source;
+}
+
+platform::AudioSource* SoundManager::SoundChannel::GetFreePlayer() {
+    for (platform::AudioSource* player : players)
+        if (!player->isPlaying()) return player;
+    if (static_cast<int>(players.size()) < maxActivePlayerCount) {
+        platform::AudioSource* player = AddPlayer();
+        players.push_back(player);
+        return player;
+    }
+    platform::Log::Warning(platform::Format("Can't get free audio player! Players count: {0}!", players.size()));
+    return nullptr;
+}
+
+void SoundManager::SoundChannel::SetMuted(bool muted) {
+    isMuted = muted;
+    for (platform::AudioSource* player : players) player->SetMute(muted);
+    oneShotPlayer->SetMute(muted);
+}
+
+// ---- SoundManager ----
+
+SoundManager* SoundManager::Create(platform::AudioSystem* audio) {
+    auto* object = platform::GameObject::Create("SoundManager");
+    auto* manager = audio ? object->AddComponent<SoundManager>(*audio) : object->AddComponent<SoundManager>();
+    object->world().scenes().DontDestroyOnLoad(object);
+    return manager;
+}
+
+SoundManager::SoundManager() : SoundManager(platform::AudioSystem::Main()) {}
+
+SoundManager::SoundManager(platform::AudioSystem& audio) : audio_(&audio) {
+    clipsPlayedCurrentFrame.reserve(kPlayedClipsCapacity);
+}
+
+SoundManager::~SoundManager() { Disconnect(); }
+
+void SoundManager::SetStorage(vantor::core::ISaveStorage* storage) {
+    if (storage == storage_) return;
+    Disconnect();
+    storage_ = storage;
+}
+
+std::shared_ptr<SoundManagerConfig> SoundManager::Config() const {
+    if (auto config = GetModuleConfig<SoundManagerConfig>()) return config;
+    static const auto defaults = std::make_shared<SoundManagerConfig>();
+    return defaults;
+}
+
+std::shared_ptr<vantor::core::IPromise<>> SoundManager::GetInitPromise() {
+    const auto config = Config();
+    for (SoundType type : kSoundTypes) {
+        if (channels.contains(type)) continue;
+        channels.emplace(type, std::make_unique<SoundChannel>(type, gameObject(), config->startPlayersAmount,
+                                                              config->maxActivePlayerCount, *audio_));
+    }
+    // A copy: setting a switch writes into the same list.
+    const std::vector<SoundManagerState::SoundTypeState> saved = State()->statesByType;
+    for (const auto& entry : saved) SetMuted(entry.muted, entry.type);
+    return vantor::core::Promise<>::Resolved();
+}
+
+void SoundManager::OnInit() {
+    if (!storage_ || registered_) return;
+    producerToken_ = storage_->RegisterState<SoundManagerState>([this] { return state_; });
+    afterLoadToken_ = storage_->AddOnAfterLoad([this] { Storage_OnAfterLoad(); });
+    registered_ = true;
+}
+
+void SoundManager::Disconnect() {
+    if (storage_ && registered_) {
+        storage_->RemoveOnBeforeSave(producerToken_);
+        storage_->RemoveOnAfterLoad(afterLoadToken_);
+    }
+    registered_ = false;
+}
+
+void SoundManager::Unload() {
+    Disconnect();
+    BehaviourModule::Unload();
+}
+
+void SoundManager::OnDestroy() { Disconnect(); }
+
+const std::shared_ptr<SoundManagerState>& SoundManager::State() {
+    if (!state_) {
+        if (storage_)
+            state_ = storage_->LoadOrCreateNew<SoundManagerState>([this] { return GetDefaultState(); });
+        else
+            state_ = GetDefaultState();
+        if (!state_) state_ = std::make_shared<SoundManagerState>();
+    }
+    return state_;
+}
+
+std::shared_ptr<SoundManagerState> SoundManager::GetDefaultState() {
+    auto state = std::make_shared<SoundManagerState>();
+    state->statesByType = {{SoundType::Music, false}, {SoundType::SFX, false}};
+    state->enableVibration = true;
+    return state;
+}
+
+void SoundManager::Storage_OnAfterLoad() {
+    if (storage_) state_ = storage_->LoadOrCreateNew<SoundManagerState>();
+}
+
+SoundManager::SoundChannel* SoundManager::Channel(SoundType type) const {
+    auto found = channels.find(type);
+    return found == channels.end() ? nullptr : found->second.get();
+}
+
+bool SoundManager::StartOneShot(const AudioClipPtr& clip, SoundChannel& channel, float volumeScale) {
+    if (!clip) return false;
+    if (std::find(clipsPlayedCurrentFrame.begin(), clipsPlayedCurrentFrame.end(), clip) != clipsPlayedCurrentFrame.end())
+        return false;
+    channel.oneShotPlayer->SetPitch(1.0f);
+    channel.oneShotPlayer->PlayOneShot(clip, volumeScale);
+    auto slot = std::find(clipsPlayedCurrentFrame.begin(), clipsPlayedCurrentFrame.end(), nullptr);
+    if (slot != clipsPlayedCurrentFrame.end())
+        *slot = clip;
+    else
+        clipsPlayedCurrentFrame.push_back(clip);
+    clipHistoryChanged = true;
+    return true;
+}
+
+void SoundManager::PlayOnce(const AudioClipPtr& clip, SoundType type, float volumeScale) {
+    if (SoundChannel* channel = Channel(type)) StartOneShot(clip, *channel, volumeScale);
+}
+
+void SoundManager::PlayOncePitched(const AudioClipPtr& clip, float pitch, float volumeScale) {
+    SoundChannel* channel = Channel(SoundType::SFX);
+    if (channel && StartOneShot(clip, *channel, volumeScale)) channel->oneShotPlayer->SetPitch(pitch);
+}
+
+void SoundManager::PlayLoop(const AudioClipPtr& clip, SoundType type, float volumeScale) {
+    if (!clip) {
+        platform::Log::Error("Trying to play null audio clip!");
+        return;
+    }
+    SoundChannel* channel = Channel(type);
+    if (!channel) return;
+    if (channel->activeLoops.contains(clip)) {
+        platform::Log::Warning(platform::Format("Clip {0} already playing!", clip->ToString()));
+        return;
+    }
+    platform::AudioSource* player = channel->GetFreePlayer();
+    if (!player) {
+        platform::Log::Warning(
+            platform::Format("Can't get free audio player! Players count: {0}!", channel->players.size()));
+        return;
+    }
+    player->SetClip(clip);
+    player->SetVolume(volumeScale);
+    player->SetLoop(true);
+    player->Play();
+    channel->activeLoops[clip] = player;
+}
+
+void SoundManager::StopLoop(const AudioClipPtr& clip, SoundType type) {
+    if (!clip) {
+        platform::Log::Error("Trying to play null audio clip!");
+        return;
+    }
+    SoundChannel* channel = Channel(type);
+    if (!channel) return;
+    auto found = channel->activeLoops.find(clip);
+    if (found == channel->activeLoops.end()) return;
+    found->second->Stop();
+    channel->activeLoops.erase(found);
+}
+
+void SoundManager::SetMuted(bool muted, SoundType type) {
+    // A type without a channel (an unknown number in a save) changes nothing.
+    SoundChannel* channel = Channel(type);
+    if (!channel) return;
+    channel->SetMuted(muted);
+    auto& entries = State()->statesByType;
+    auto entry = std::find_if(entries.begin(), entries.end(), [type](const auto& e) { return e.type == type; });
+    if (entry != entries.end())
+        entry->muted = muted;
+    else
+        entries.push_back({type, muted});  // so that the switch is kept for the next start
+}
+
+void SoundManager::SetMutedAll(bool muted) {
+    SetMuted(muted, SoundType::Music);
+    SetMuted(muted, SoundType::SFX);
+}
+
+bool SoundManager::IsMuted(SoundType type) {
+    SoundChannel* channel = Channel(type);
+    return channel && channel->isMuted;
+}
+
+bool SoundManager::IsMutedAll() { return IsMuted(SoundType::SFX) && IsMuted(SoundType::Music); }
+
+void SoundManager::Vibrate() {
+    if (State()->enableVibration) platform::Vibration::Vibrate();
+}
+
+bool SoundManager::IsVibrationEnabled() { return State()->enableVibration; }
+
+void SoundManager::SetVibrationEnabled(bool enabled) { State()->enableVibration = enabled; }
+
+void SoundManager::LateUpdate() {
+    if (!clipHistoryChanged) return;
+    std::fill(clipsPlayedCurrentFrame.begin(), clipsPlayedCurrentFrame.end(), nullptr);
+    clipHistoryChanged = false;
+}
+
+}  // namespace vantor::sound

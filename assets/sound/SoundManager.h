@@ -1,0 +1,128 @@
+#pragma once
+// The sound module: sound effects and music on two channels, and the device's vibration.
+//
+// The module is a component on a scene object of its own; every sound source lives on that object.
+// Each channel owns `startPlayersAmount` pooled sources from the start (growing up to
+// `maxActivePlayerCount`) that play loops, and one one-shot source that plays any number of
+// overlapping one-shot sounds. A clip starts at most once per frame as a one-shot, however many
+// callers ask for it: the late step of each frame forgets which clips started.
+//
+// The mute switch of each channel and the vibration switch are kept in a SoundManagerState record
+// registered with the save storage: it is loaded (or made from GetDefaultState) on first use, handed
+// to the storage before every write and replaced when a save is read.
+#include <map>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "assets/save/ISaveStorage.h"
+#include "assets/sound/ISoundManager.h"
+#include "assets/sound/SoundManagerConfig.h"
+#include "assets/sound/SoundManagerState.h"
+#include "kernel/BehaviourModule.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/base/Event.h"
+
+namespace vantor::sound {
+
+using AudioClipPtr = std::shared_ptr<const platform::AudioClip>;
+
+class SoundManager : public vantor::core::BehaviourModule, public ISoundManager {
+public:
+    static constexpr std::string_view kTypeName = "Vantor.Sound.SoundManager";
+    static constexpr std::string_view kModuleName = "Vantor.Sound";
+
+    // The pooled sources of one sound type and its one-shot source, all on the host object.
+    class SoundChannel {
+    public:
+        SoundChannel(SoundType type, platform::GameObject* hostObject, int startPlayersAmount, int maxActivePlayerCount,
+                     platform::AudioSystem& audio);
+
+        // A free pooled source: the first one not playing, else a new one while below the cap, else
+        // nothing (with the warning "Can't get free audio player! Players count: {0}!").
+        platform::AudioSource* GetFreePlayer();
+        void SetMuted(bool muted);
+
+        std::vector<platform::AudioSource*> players;
+        std::map<AudioClipPtr, platform::AudioSource*> activeLoops;
+        platform::AudioSource* oneShotPlayer = nullptr;
+        SoundType type;
+        platform::GameObject* hostObject;
+        int maxActivePlayerCount;
+        bool isMuted = false;
+
+    private:
+        platform::AudioSource* AddPlayer();
+        platform::AudioSystem* audio_;
+    };
+
+    // Makes the module on a new scene object named "SoundManager", kept across scene changes.
+    // `audio` is the audio system its sources play into (AudioSystem::Main() when null).
+    static SoundManager* Create(platform::AudioSystem* audio = nullptr);
+
+    SoundManager();
+    explicit SoundManager(platform::AudioSystem& audio);
+    ~SoundManager() override;
+
+    // The save storage that keeps the state record. Set it before Init; without one the state
+    // lives only in memory. The storage must outlive the module (or be unset first).
+    void SetStorage(vantor::core::ISaveStorage* storage);
+
+    // The module's life cycle: the init promise creates the channels and applies the saved mute
+    // switches, then resolves at once; OnInit registers the state with the storage.
+    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
+    void OnInit() override;
+    void Unload() override;
+
+    // The state record, loaded or made on first use.
+    const std::shared_ptr<SoundManagerState>& State();
+    // The first-run state: Music unmuted, then SFX unmuted, vibration on.
+    virtual std::shared_ptr<SoundManagerState> GetDefaultState();
+    // Replaces the state by the storage's record (or a new one) after a save was read.
+    void Storage_OnAfterLoad();
+
+    // ISoundManager
+    void PlayOnce(const AudioClipPtr& clip, SoundType type, float volumeScale = 1.0f) override;
+    void PlayLoop(const AudioClipPtr& clip, SoundType type, float volumeScale = 1.0f) override;
+    void StopLoop(const AudioClipPtr& clip, SoundType type) override;
+    void SetMuted(bool muted, SoundType type) override;
+    void SetMutedAll(bool muted) override;
+    bool IsMuted(SoundType type) override;
+    bool IsMutedAll() override;
+    void PlayOncePitched(const AudioClipPtr& clip, float pitch, float volumeScale = 1.0f) override;
+    void Vibrate() override;
+    bool IsVibrationEnabled() override;
+    void SetVibrationEnabled(bool enabled) override;
+
+    // The config asset; a module without one uses the defaults of a new SoundManagerConfig.
+    std::shared_ptr<SoundManagerConfig> Config() const;
+
+    // Engine calls.
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+    // The channel of a type; nothing before start.
+    SoundChannel* Channel(SoundType type) const;
+
+    // Read them, do not change them from outside.
+    // The clips started as one-shots in this frame; slots are cleared (nullptr), never removed.
+    std::vector<AudioClipPtr> clipsPlayedCurrentFrame;
+    bool clipHistoryChanged = false;
+    std::map<SoundType, std::unique_ptr<SoundChannel>> channels;
+
+private:
+    // Starts the clip once on the channel's one-shot source; false when it was skipped.
+    bool StartOneShot(const AudioClipPtr& clip, SoundChannel& channel, float volumeScale);
+    void Disconnect();
+
+    platform::AudioSystem* audio_;
+    vantor::core::ISaveStorage* storage_ = nullptr;
+    std::shared_ptr<SoundManagerState> state_;
+    platform::SubscriptionToken producerToken_{};
+    platform::SubscriptionToken afterLoadToken_{};
+    bool registered_ = false;
+};
+
+}  // namespace vantor::sound
