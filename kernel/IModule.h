@@ -12,6 +12,7 @@
 namespace vantor::core {
 
 class IApp;
+class ModuleDependencies;
 
 class IModule {
 public:
@@ -23,6 +24,9 @@ public:
     virtual std::shared_ptr<IPromise<>> Init() = 0;
     virtual void Unload() = 0;
     virtual void SetUp(IApp* app) = 0;
+    // The modules this one needs (valid after SetUp). By default the interfaces listed by the
+    // DependsOnModules mark of the module's registered class, resolved through the current App.
+    virtual ModuleDependencies GetDependencies();
     virtual std::shared_ptr<Signal<ReInitializationResult>> HandleReInitialization() = 0;
 };
 

@@ -15,7 +15,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "assets/values/DomainReload.h"
+#include "kernel/app/DomainReload.h"
 #include "assets/values/IStatefulEvent.h"
 #include "platform/base/Format.h"
 

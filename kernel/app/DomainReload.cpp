@@ -1,4 +1,4 @@
-#include "assets/values/DomainReload.h"
+#include "kernel/app/DomainReload.h"
 
 namespace vantor::core {
 

@@ -1,0 +1,57 @@
+#include "kernel/app/AppTypes.h"
+
+#include "kernel/BehaviourModule.h"
+#include "kernel/ModuleAttributes.h"
+#include "kernel/app/BootConfig.h"
+#include "kernel/timer/CoroutineManager.h"
+#include "kernel/timer/CoroutineTimer.h"
+#include "platform/assets/DataAsset.h"
+#include "platform/json/RecordBuilder.h"
+
+template <>
+struct platform::reflect::TypeName<vantor::core::ITimer> {
+    static constexpr std::string_view value = "Vantor.Core.ITimer";
+    static constexpr std::string_view module = "Vantor.Core";
+};
+template <>
+struct platform::reflect::TypeName<vantor::core::CoroutineTimer> {
+    static constexpr std::string_view value = "Vantor.Core.CoroutineTimer";
+    static constexpr std::string_view module = "Vantor.Core";
+};
+template <>
+struct platform::reflect::TypeName<vantor::core::ICoroutineManager> {
+    static constexpr std::string_view value = "Vantor.Core.ICoroutineManager";
+    static constexpr std::string_view module = "Vantor.Core";
+};
+template <>
+struct platform::reflect::TypeName<vantor::core::CoroutineManager> {
+    static constexpr std::string_view value = "Vantor.Core.CoroutineManager";
+    static constexpr std::string_view module = "Vantor.Core";
+};
+
+namespace vantor::core {
+
+void RegisterAppTypes(platform::reflect::TypeRegistry& registry) {
+    if (!registry.IsRegistered<BootConfig>())
+        platform::json::RegisterRecord<BootConfig>(registry)
+            .Base<platform::DataAsset>()
+            .Field("buildNumber", &BootConfig::buildNumber);
+    if (!registry.IsRegistered<ITimer>())
+        registry.Register<ITimer>().Interface<IModule>().Mark(ModuleMarks::BuiltInModule);
+    if (!registry.IsRegistered<CoroutineTimer>())
+        registry.Register<CoroutineTimer>()
+            .Base<BehaviourModule>()
+            .Interface<ITimer>()
+            .Mark(ModuleMarks::DefaultModule)
+            .Mark(ModuleMarks::DisallowCustomModuleBehaviours);
+    if (!registry.IsRegistered<ICoroutineManager>())
+        registry.Register<ICoroutineManager>().Interface<IModule>().Mark(ModuleMarks::BuiltInModule);
+    if (!registry.IsRegistered<CoroutineManager>())
+        registry.Register<CoroutineManager>()
+            .Base<BehaviourModule>()
+            .Interface<ICoroutineManager>()
+            .Mark(ModuleMarks::DefaultModule)
+            .Mark(ModuleMarks::DisallowCustomModuleBehaviours);
+}
+
+}  // namespace vantor::core

@@ -1,0 +1,37 @@
+#include "kernel/app/ModuleDependencies.h"
+
+#include "kernel/Module.h"
+#include "kernel/app/App.h"
+
+namespace vantor::core {
+
+ModuleDependencies::ModuleDependencies(IApp* app, std::vector<std::type_index> interfaces) : app(app) {
+    for (const auto& type : interfaces) entries.emplace_back(type);
+}
+
+ModuleDependencies::ModuleDependencies(std::vector<std::optional<ModuleLink>> links) {
+    for (auto& link : links) entries.emplace_back(std::move(link));
+}
+
+std::optional<ModuleLink> ModuleDependencies::At(size_t index) const {
+    if (index >= entries.size()) return std::nullopt;
+    const auto& entry = entries[index];
+    if (const auto* link = std::get_if<std::optional<ModuleLink>>(&entry)) return *link;
+    if (!app) return std::nullopt;
+    return app->GetModuleLink(std::get<std::type_index>(entry));
+}
+
+std::vector<std::optional<ModuleLink>> ModuleDependencies::ToVector() const {
+    std::vector<std::optional<ModuleLink>> links;
+    for (size_t i = 0; i < entries.size(); ++i) links.push_back(At(i));
+    return links;
+}
+
+// The default of every module: the DependsOnModules mark of its registered class, resolved by the
+// App that set it up (the current one).
+ModuleDependencies IModule::GetDependencies() {
+    const platform::reflect::TypeInfo* type = App::Registry().DynamicTypeOf(*this);
+    return ModuleDependencies(App::Core(), Module::GetDependenciesForType(type));
+}
+
+}  // namespace vantor::core

@@ -1,0 +1,159 @@
+#pragma once
+// A headless App: a runtime stepped at 1/60 s, test module classes registered in the default type
+// registry, manifests handed to a module factory whose "Module" preload completes on the next
+// frame (or at once), a capturing App logger and a capturing engine log.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kernel/KernelTypes.h"
+#include "kernel/Module.h"
+#include "kernel/ModuleAttributes.h"
+#include "kernel/ModuleFactory.h"
+#include "kernel/ModuleManifest.h"
+#include "kernel/RuntimeModuleFactory.h"
+#include "kernel/app/App.h"
+#include "kernel/app/AppBoot.h"
+#include "kernel/app/AppTypes.h"
+#include "platform/base/Errors.h"
+#include "platform/base/Log.h"
+#include "platform/reflect/TypeBuilder.h"
+#include "platform/runtime/Runtime.h"
+
+namespace apptest {
+
+using namespace vantor::core;
+
+inline constexpr float kFrame = 1.0f / 60.0f;
+
+struct LoggedLine {
+    std::string level;
+    std::string text;
+    bool operator==(const LoggedLine&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& os, const LoggedLine& l) { return os << l.level << ": " << l.text; }
+
+class CapturingLogger : public ILogger {
+public:
+    std::vector<LoggedLine> lines;
+    void Log(std::string_view m) override { lines.push_back({"info", std::string(m)}); }
+    void LogError(std::string_view m) override { lines.push_back({"error", std::string(m)}); }
+    void LogWarning(std::string_view m) override { lines.push_back({"warning", std::string(m)}); }
+    void LogException(const std::exception_ptr& e) override { lines.push_back({"exception", platform::Describe(e)}); }
+    size_t Count(const std::string& level, const std::string& text) const {
+        size_t n = 0;
+        for (const auto& l : lines)
+            if (l.level == level && l.text.find(text) != std::string::npos) ++n;
+        return n;
+    }
+};
+
+// A process-wide record of what happened, in order.
+inline std::vector<std::string>& Record() {
+    static std::vector<std::string> record;
+    return record;
+}
+
+// The seven built-in services, as plain test modules under the service names (the timer, routine
+// manager and clock are the kernel's own).
+#define APPTEST_SERVICE(Iface, Impl, Name)                                                 \
+    class Iface : public virtual IModule {                                                 \
+    public:                                                                                \
+        static constexpr std::string_view kTypeName = Name;                                \
+        static constexpr std::string_view kModuleName = "Vantor.Core";                     \
+    };                                                                                     \
+    class Impl : public Module, public Iface {                                             \
+    public:                                                                                \
+        static constexpr std::string_view kTypeName = "Game.Tests." #Impl;                \
+        static constexpr std::string_view kModuleName = "Game.Tests";                      \
+    };
+APPTEST_SERVICE(IStorageService, StorageService, "Vantor.Core.ISaveStorage")
+APPTEST_SERVICE(IViewsService, ViewsService, "Vantor.Core.IViewFactory")
+APPTEST_SERVICE(INetService, NetService, "Vantor.Core.INetworkManager")
+APPTEST_SERVICE(ILocalService, LocalService, "Vantor.Core.ILocalizationManager")
+#undef APPTEST_SERVICE
+
+// A module class whose life cycle the test steers: `init` is what GetInitPromise gives.
+template <typename Iface>
+class TestModule : public Module, public Iface {
+public:
+    std::shared_ptr<IPromise<>> init = Promise<>::Resolved();
+    std::function<void()> onSetUp, onInit, onUnload;
+    std::shared_ptr<IPromise<>> GetInitPromise() override { return init; }
+    void OnSetUp(IApp*) override {
+        if (onSetUp) onSetUp();
+    }
+    void OnInit() override {
+        if (onInit) onInit();
+    }
+    void Unload() override {
+        if (onUnload) onUnload();
+    }
+};
+
+class BootForTests : public AppBoot {
+public:
+    static constexpr std::string_view kTypeName = "Game.Tests.BootForTests";
+    static constexpr std::string_view kModuleName = "Game.Tests";
+    bool readyToRestart = true;
+    int willBoot = 0;
+    std::vector<std::string> relays;
+    void OnAppWillBoot() override { ++willBoot; }
+    void OnAppInitialized() override { Record().push_back("hook:" + ToString(App::State())); }
+    void OnAppPaused() override { relays.push_back("hook:paused"); }
+    void OnAppResumed() override { relays.push_back("hook:resumed"); }
+    void OnAppFocusChanged(bool f) override { relays.push_back(std::string("hook(") + (f ? "true" : "false") + ")"); }
+    bool IsReadyToRestart() override { return readyToRestart; }
+    std::shared_ptr<ILogger> testLogger;
+    std::shared_ptr<ILogger> GetLogger() override { return testLogger ? testLogger : AppBoot::GetLogger(); }
+    using AppBoot::OnApplicationFocus;
+    using AppBoot::OnApplicationPause;
+    using AppBoot::OnApplicationQuit;
+};
+
+class AppFixture : public ::testing::Test {
+protected:
+    AppFixture();
+    ~AppFixture() override;
+
+    // A manifest for link (Impl, Iface) with the given load type.
+    template <typename Iface, typename Impl>
+    std::shared_ptr<ModuleManifest> AddManifest(bool initializeOnLoad = true) {
+        auto& registry = platform::reflect::TypeRegistry::Default();
+        auto manifest = std::make_shared<ModuleManifest>();
+        manifest->module = ModuleLink::Create(registry.Find<Impl>(), registry.Find<Iface>(), nullptr, nullptr);
+        manifest->options.initializeOnLoad = initializeOnLoad;
+        manifests.push_back(manifest);
+        return manifest;
+    }
+    template <typename Iface, typename Impl>
+    static ModuleLink LinkOf() {
+        auto& registry = platform::reflect::TypeRegistry::Default();
+        return ModuleLink::Create(registry.Find<Impl>(), registry.Find<Iface>(), nullptr, nullptr);
+    }
+    void AddBuiltIns();
+    std::shared_ptr<ModuleFactory> MakeFactory();
+    // App.Create with the fixture's logger and a new factory.
+    std::shared_ptr<IPromise<>> CreateApp(bool debug = false, IBoot* boot = nullptr);
+    // A boot component on a new object; it boots at the next frame.
+    BootForTests* AddBoot();
+    void Step(int frames = 1) { runtime.StepFrames(frames, kFrame); }
+    // Steps until the App reached ModulesInitialized (at most `limit` frames).
+    bool StepUntilInitialized(int limit = 20);
+
+    platform::ScopedLogCapture engineLog;
+    platform::Runtime runtime;
+    std::shared_ptr<CapturingLogger> logger = std::make_shared<CapturingLogger>();
+    std::vector<std::shared_ptr<ModuleManifest>> manifests;
+    // The "Module" preload answers at once instead of in the next frame.
+    bool synchronousAssets = false;
+    std::function<std::shared_ptr<IPromise<AppEnvironment::AssetList>>(const std::string&)> prewarm;
+    // How often the factory was asked to make each link.
+    std::vector<std::string> factoryCalls;
+    int factoryInits = 0;
+};
+
+}  // namespace apptest
