@@ -1,0 +1,51 @@
+#include "assets/links/LinkTypes.h"
+
+#include "assets/links/AudioClipLink.h"
+#include "assets/links/EngineComponentLink.h"
+#include "assets/links/IPrice.h"
+#include "assets/links/IReward.h"
+#include "assets/links/MaterialLink.h"
+#include "assets/links/PriceLink.h"
+#include "assets/links/RewardLink.h"
+#include "assets/links/SceneLink.h"
+#include "assets/links/SceneObjectLink.h"
+#include "assets/links/ScriptableLink.h"
+#include "assets/links/SpriteLink.h"
+#include "assets/links/Texture2DLink.h"
+#include "assets/links/ViewLink.h"
+#include "assets/save/LinkRecord.h"
+#include "assets/values/BigNumberCodec.h"
+#include "platform/json/RecordBuilder.h"
+
+namespace vantor::core {
+
+namespace {
+
+template <typename L>
+platform::json::RecordBuilder<L> RegisterLink(platform::reflect::TypeRegistry& registry) {
+    auto builder = platform::json::RegisterRecord<L>(registry).template Base<Link>();
+    if (std::string folder = LinkFolderOf<L>(); !folder.empty()) builder.Mark(marks::LinkFolder, folder);
+    return builder;
+}
+
+}  // namespace
+
+void RegisterLinkTypes(platform::reflect::TypeRegistry& registry) {
+    if (registry.IsRegistered<Link>()) return;
+    RegisterLinkRecord<Link>(registry, &Link::Path);
+    RegisterLink<SpriteLink>(registry);
+    RegisterLink<Texture2DLink>(registry);
+    RegisterLink<MaterialLink>(registry);
+    RegisterLink<SceneObjectLink>(registry);
+    RegisterLink<ScriptableLink>(registry);
+    RegisterLink<EngineComponentLink>(registry);
+    RegisterLink<ViewLink>(registry);
+    RegisterLink<AudioClipLink>(registry);
+    RegisterLink<SceneLink>(registry).Mark(marks::FlatHierarchy);
+    RegisterLink<PriceLink>(registry).Mark(marks::FlatHierarchy).Field("amount", &PriceLink::amount);
+    RegisterLink<RewardLink>(registry);
+    registry.Register<IPrice>().Mark(marks::PrewarmAsset);
+    registry.Register<IReward>().Mark(marks::PrewarmAsset);
+}
+
+}  // namespace vantor::core

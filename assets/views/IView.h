@@ -1,0 +1,32 @@
+#pragma once
+// The contract of a pooled view, as the view factory drives it: the pooled-item part (made once,
+// taken, returned) and the view part (the per-frame step and the view's root object).
+//
+// A view returns itself with ReturnToPool(), which must call the pool's Return(this); pools also
+// call it once on a new item to put it among the idle ones before its first Take.
+#include <string_view>
+
+namespace platform {
+class GameObject;
+}
+
+namespace vantor::core {
+
+class IViewPool;
+
+class IView {
+public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.IView";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
+
+    virtual ~IView() = default;
+    // Once, right after the pool made the item.
+    virtual void Init(IViewPool& pool) = 0;
+    // Each time the item is taken.
+    virtual void TakeFromPool() = 0;
+    virtual void ReturnToPool() = 0;
+    virtual void Process(float deltaTime) = 0;
+    virtual platform::GameObject* GetRoot() = 0;
+};
+
+}  // namespace vantor::core

@@ -1,0 +1,127 @@
+#pragma once
+// A runtime and an asset system over a catalog built in memory, with pictures made as Sprite
+// assets, the link types registered, and the asset cache and view pools emptied around each case.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/cache/AssetCache.h"
+#include "assets/links/EngineAssets.h"
+#include "assets/links/LinkTypes.h"
+#include "assets/views/ViewPool.h"
+#include "kernel/Promise.h"
+#include "platform/assets/AssetSystem.h"
+#include "platform/assets/AssetTypes.h"
+#include "platform/base/Errors.h"
+#include "platform/base/Log.h"
+#include "platform/runtime/Runtime.h"
+
+namespace linktest {
+
+struct AssetLayerFixture : ::testing::Test {
+    platform::reflect::TypeRegistry registry;
+    platform::Runtime runtime;
+    std::shared_ptr<platform::AssetCatalog> catalog = std::make_shared<platform::AssetCatalog>();
+    std::unique_ptr<platform::AssetSystem> assets;
+    platform::ScopedLogCapture log;
+
+    AssetLayerFixture() {
+        platform::RegisterAssetTypes(registry);
+        vantor::core::RegisterLinkTypes(registry);
+        vantor::core::RegisterLinkTypes();
+    }
+
+    platform::AssetSystem& Assets() {
+        if (!assets) {
+            platform::AssetSystemSettings settings;
+            settings.catalog = catalog;
+            settings.registry = &registry;
+            assets = std::make_unique<platform::AssetSystem>(runtime, settings);
+            assets->SetLoader(platform::AssetKind::Texture, [this](const platform::AssetEntry&, const std::string&) {
+                ++pictureLoads;
+                return std::make_shared<vantor::core::Sprite>();
+            });
+        }
+        return *assets;
+    }
+
+    void Add(std::string address, platform::AssetKind kind, std::string content, std::vector<std::string> labels = {},
+             std::string type = "") {
+        platform::AssetEntry e;
+        e.address = std::move(address);
+        e.kind = kind;
+        e.content = std::move(content);
+        e.labels = std::move(labels);
+        e.type = std::move(type);
+        catalog->Add(std::move(e));
+    }
+    void AddPicture(std::string address, std::vector<std::string> labels = {}) {
+        Add(std::move(address), platform::AssetKind::Texture, "png", std::move(labels));
+    }
+
+    void Frame() { runtime.Step(1.0f / 60.0f); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+
+    // Preloads a label and steps until it settles.
+    void Preload(const std::string& label) {
+        Assets();
+        auto promise = vantor::core::AssetCache::PreloadAll(label);
+        for (int i = 0; i < 5 && promise->CurrentState() == vantor::core::PromiseState::Pending; ++i) Frame();
+        ASSERT_EQ(promise->CurrentState(), vantor::core::PromiseState::Resolved);
+    }
+
+    // Every message logged at `level` that contains `text`.
+    size_t Count(platform::LogLevel level, std::string_view text) const {
+        size_t n = 0;
+        for (auto& m : const_cast<platform::ScopedLogCapture&>(log).Sink().Messages(level))
+            if (m.find(text) != std::string::npos) ++n;
+        return n;
+    }
+
+    ~AssetLayerFixture() override {
+        vantor::core::ViewPool::DisposeAllPools();
+        vantor::core::AssetCache::Dispose();
+        assets.reset();
+    }
+
+    int pictureLoads = 0;
+};
+
+template <typename T>
+std::string FailureText(const std::shared_ptr<vantor::core::IPromise<T>>& promise) {
+    std::string text;
+    promise->Catch([&](const std::exception_ptr& e) { text = platform::MessageOf(e); });
+    return text;
+}
+
+template <typename T>
+platform::ErrorKind FailureKind(const std::shared_ptr<vantor::core::IPromise<T>>& promise) {
+    platform::ErrorKind kind = platform::ErrorKind::Generic;
+    promise->Catch([&](const std::exception_ptr& e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const platform::Exception& ex) {
+            kind = ex.Kind();
+        } catch (...) {
+        }
+    });
+    return kind;
+}
+
+}  // namespace linktest
+
+namespace linktest {
+
+// The value of a resolved promise (the empty value otherwise).
+template <typename T>
+T ResultOf(const std::shared_ptr<vantor::core::IPromise<T>>& promise) {
+    T value{};
+    promise->Done([&](const T& v) { value = v; });
+    return value;
+}
+
+}  // namespace linktest
