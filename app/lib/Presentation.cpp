@@ -20,6 +20,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 
 namespace tessary::app {
@@ -141,6 +142,20 @@ void Presentation::WindowLoop(Runtime& runtime, const AppOptions& options) {
     InputSystem& input = InputSystem::Main();
     int64_t frames = 0;
     double frameTime = 1.0 / rate();
+    // Typed text flows while a text field is selected (an on-screen keyboard on a phone).
+    bool typing = true;
+    auto updateTyping = [&] {
+        ui::EventSystem* events = ui::EventSystem::current();
+        GameObject* selected = events ? events->currentSelectedGameObject() : nullptr;
+        const bool want = selected && selected->GetComponent<ui::InputField>();
+        if (want == typing) return;
+        typing = want;
+        if (want)
+            window_->StartTextInput();
+        else
+            window_->StopTextInput();
+    };
+    updateTyping();
     while (!app.quitRequested() && !StopRequested()) {
         bool open = true;
         for (const gfx::WindowEvent& event : window_->PollEvents())
@@ -152,6 +167,7 @@ void Presentation::WindowLoop(Runtime& runtime, const AppOptions& options) {
         }
         if (!state.minimized) {
             runtime.Step(options.dt.value_or(float(std::min(frameTime, 0.25))));
+            updateTyping();
             if (options.frames && ++frames >= *options.frames) break;
         }
         pacer.SetTargetFrameRate(rate());

@@ -9,6 +9,7 @@
 //             frame (at most 0.25 s) unless --dt fixes it. --frames ends the loop after N frames.
 //   headless: the app runner's frame loop; frames are drawn (offscreen) only for --screenshot.
 //
+// Typed text (SDL text input) is on while the UI's selected object is a text field.
 // The UI event system is fed from the input system's pointer at the start of every frame, and the
 // input system asks the UI whether a point is over it.
 #include <memory>
