@@ -1,0 +1,359 @@
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "kernel/BehaviourModule.h"
+#include "kernel/app/IScreenTransition.h"
+
+namespace apptest {
+namespace {
+
+#define APPTEST_INTERFACE(Name)                                                \
+    class Name : public virtual IModule {                                      \
+    public:                                                                    \
+        static constexpr std::string_view kTypeName = "Game.Tests." #Name;     \
+        static constexpr std::string_view kModuleName = "Game.Tests";          \
+    };
+APPTEST_INTERFACE(IX)
+APPTEST_INTERFACE(IY)
+APPTEST_INTERFACE(IZ)
+APPTEST_INTERFACE(IW)
+APPTEST_INTERFACE(IMissing)
+APPTEST_INTERFACE(IA)
+APPTEST_INTERFACE(IB)
+APPTEST_INTERFACE(IP)
+APPTEST_INTERFACE(IQ)
+APPTEST_INTERFACE(IAds)
+APPTEST_INTERFACE(IAdNetwork)
+APPTEST_INTERFACE(IThrowing)
+APPTEST_INTERFACE(IRecovering)
+APPTEST_INTERFACE(IWindowsLike)
+#undef APPTEST_INTERFACE
+
+#define APPTEST_MODULE(Name, Base, ...)                                        \
+    class Name : public Base, __VA_ARGS__ {                                    \
+    public:                                                                    \
+        static constexpr std::string_view kTypeName = "Game.Tests." #Name;     \
+        static constexpr std::string_view kModuleName = "Game.Tests";          \
+        int initCalls = 0;                                                     \
+        std::shared_ptr<IPromise<>> Init() override {                          \
+            ++initCalls;                                                       \
+            return Base::Init();                                               \
+        }
+#define APPTEST_END };
+
+APPTEST_MODULE(XImpl, Module, public IX)
+APPTEST_END
+APPTEST_MODULE(YImpl, Module, public IY)
+    std::shared_ptr<IPromise<>> GetInitPromise() override {
+        return Promise<>::Rejected(platform::MakeError<platform::InvalidOperationException>("boom"));
+    }
+APPTEST_END
+APPTEST_MODULE(ZImpl, Module, public IZ)
+APPTEST_END
+APPTEST_MODULE(WImpl, Module, public IW)
+APPTEST_END
+APPTEST_MODULE(AImpl, Module, public IA)
+APPTEST_END
+APPTEST_MODULE(BImpl, Module, public IB)
+APPTEST_END
+APPTEST_MODULE(PImpl, Module, public IP)
+APPTEST_END
+APPTEST_MODULE(QImpl, Module, public IQ)
+APPTEST_END
+// The ads mediator and a network that also answers as an ads module.
+APPTEST_MODULE(AdsMediator, Module, public IAds)
+    std::shared_ptr<IPromise<>> GetInitPromise() override {
+        auto done = Promise<>::Create();
+        GetApp()->CreateModule(GetApp()->GetModuleLink<IAdNetwork>())->Then([done](const std::shared_ptr<IModule>&) { done->Resolve(); });
+        return done;
+    }
+APPTEST_END
+APPTEST_MODULE(AdNetwork, Module, public IAdNetwork, public IAds)
+APPTEST_END
+// A scene-component module whose init throws (the base does not guard it).
+APPTEST_MODULE(ThrowingBehaviour, BehaviourModule, public IThrowing)
+    std::shared_ptr<IPromise<>> GetInitPromise() override { throw platform::InvalidOperationException("init throws"); }
+APPTEST_END
+// Fails its init, answers Failed, then Success once the test says so.
+APPTEST_MODULE(Recovering, Module, public IRecovering)
+    static Recovering*& Last() {
+        static Recovering* last = nullptr;
+        return last;
+    }
+    Recovering() { Last() = this; }
+    std::shared_ptr<Signal<ReInitializationResult>> answer = std::make_shared<Signal<ReInitializationResult>>();
+    std::shared_ptr<IPromise<>> GetInitPromise() override {
+        return Promise<>::Rejected(platform::MakeError<platform::InvalidOperationException>("offline"));
+    }
+    std::shared_ptr<Signal<ReInitializationResult>> HandleReInitialization() override { return answer; }
+    void Recover() {
+        initPromise = Promise<>::Resolved();
+        answer->Fire(ReInitializationResult::Success);
+    }
+APPTEST_END
+APPTEST_MODULE(WindowsLike, Module, public IWindowsLike, public IScreenTransition)
+    std::shared_ptr<Promise<>> cover = Promise<>::Create();
+    std::shared_ptr<IPromise<>> MakeTransition(std::shared_ptr<IPromise<>>, std::function<void()> action) override {
+        action();
+        return cover;
+    }
+APPTEST_END
+#undef APPTEST_MODULE
+#undef APPTEST_END
+
+template <typename Iface, typename Impl, typename Base = Module>
+void RegisterPair(std::optional<DependsOnModules> dependencies = std::nullopt) {
+    auto& registry = platform::reflect::TypeRegistry::Default();
+    if (registry.IsRegistered<Impl>()) return;
+    if (!registry.IsRegistered<Iface>()) registry.Register<Iface>().template Interface<IModule>();
+    auto builder = registry.Register<Impl>().template Base<Base>().template Interface<Iface>();
+    if (dependencies) builder.Mark(DependsOnModules::Key, *dependencies);
+}
+
+std::string FailureText(const ModulePromise& promise) {
+    std::string text;
+    promise->Catch([&](const std::exception_ptr& e) { text = platform::Describe(e); });
+    return text;
+}
+
+class AppModulesTest : public AppFixture {
+protected:
+    AppModulesTest() {
+        auto& registry = platform::reflect::TypeRegistry::Default();
+        if (!registry.IsRegistered<IMissing>()) registry.Register<IMissing>().Interface<IModule>();
+        RegisterPair<IX, XImpl>(DependsOnModules::Of<IY, IMissing, IZ>());
+        RegisterPair<IY, YImpl>();
+        RegisterPair<IZ, ZImpl>();
+        RegisterPair<IW, WImpl>(DependsOnModules::Of<IY>());
+        RegisterPair<IA, AImpl>(DependsOnModules::Of<IB>());
+        RegisterPair<IB, BImpl>(DependsOnModules::Of<IA>());
+        RegisterPair<IP, PImpl>(DependsOnModules::Of<IQ>());
+        RegisterPair<IQ, QImpl>(DependsOnModules::Of<IP>());
+        RegisterPair<IAds, AdsMediator>();
+        if (!registry.IsRegistered<IAdNetwork>()) registry.Register<IAdNetwork>().Interface<IModule>();
+        if (!registry.IsRegistered<AdNetwork>())
+            registry.Register<AdNetwork>().Base<Module>().Interface<IAdNetwork>().Interface<IAds>();
+        RegisterPair<IThrowing, ThrowingBehaviour, BehaviourModule>();
+        RegisterPair<IRecovering, Recovering>();
+        RegisterPair<IWindowsLike, WindowsLike>();
+        AddBuiltIns();
+    }
+
+    // Starts the App with the given on-demand manifests and clears the logs.
+    void Start(bool debug = true) {
+        CreateApp(debug);
+        ASSERT_TRUE(StepUntilInitialized());
+        logger->lines.clear();
+        engineLog->Clear();
+        factoryCalls.clear();
+    }
+    template <typename Iface, typename Impl>
+    void OnDemand() {
+        AddManifest<Iface, Impl>(false)->module.createAfterAppLoaded = false;
+    }
+};
+
+TEST_F(AppModulesTest, DependenciesAreResolvedInOrderAndFailuresAreLoggedWithTheirTexts) {
+    OnDemand<IX, XImpl>();
+    OnDemand<IY, YImpl>();
+    OnDemand<IZ, ZImpl>();
+    OnDemand<IW, WImpl>();
+    Start();
+
+    auto x = App::Core()->CreateModule(LinkOf<IX, XImpl>());
+    std::vector<float> progress;
+    x->Progress([&](float p) { progress.push_back(p); });
+    const std::vector<LoggedLine> expected = {
+        {"info", "Trying to create IX"},
+        {"info", "Trying to resolve dependency: <b>IY</b> for <b>IX</b>"},
+        {"info", "Trying to create IY"},
+        {"info", "Trying to initialize Game.Tests.YImpl"},
+        {"exception", "InvalidOperationException: boom"},
+        {"error", "Cannot init module Interface: IY, Implementation: YImpl"},
+        {"exception", "InvalidOperationException: boom"},
+        {"error", "Cannot resolve dependency Interface: IY, Implementation: YImpl for module Interface: IX, Implementation: XImpl"},
+        {"warning", "Module of type IMissing not defined!"},
+        {"info", "Trying to resolve dependency: <b>IZ</b> for <b>IX</b>"},
+        {"info", "Trying to create IZ"},
+        {"info", "Trying to initialize Game.Tests.ZImpl"},
+        {"info", "Game.Tests.ZImpl initialized"},
+        {"info", "Trying to initialize Game.Tests.XImpl"},
+        {"info", "Game.Tests.XImpl initialized"},
+    };
+    EXPECT_EQ(logger->lines, expected);
+    ASSERT_EQ(x->CurrentState(), PromiseState::Resolved);
+    EXPECT_EQ(progress, std::vector<float>{1.0f});
+    EXPECT_EQ(App::Core()->GetModule<IY>(), nullptr);
+    EXPECT_NE(App::Core()->GetModule<IX>(), nullptr);
+    EXPECT_EQ(engineLog->Count(platform::LogLevel::Exception), 1u);
+
+    // A second dependent of IY joins the failed creation: the factory is not asked again.
+    auto w = App::Core()->CreateModule(LinkOf<IW, WImpl>());
+    EXPECT_EQ(w->CurrentState(), PromiseState::Resolved);
+    EXPECT_EQ(std::count_if(factoryCalls.begin(), factoryCalls.end(),
+                            [](const std::string& c) { return c.find("IY") != std::string::npos; }),
+              1);
+}
+
+TEST_F(AppModulesTest, CreatingALinkTwiceMakesOneModule) {
+    OnDemand<IZ, ZImpl>();
+    Start(false);
+    auto first = App::Core()->CreateModule(LinkOf<IZ, ZImpl>());
+    auto second = App::Core()->CreateModule(LinkOf<IZ, ZImpl>());
+    std::shared_ptr<IModule> a, b;
+    first->Done([&](const std::shared_ptr<IModule>& m) { a = m; });
+    second->Done([&](const std::shared_ptr<IModule>& m) { b = m; });
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(factoryCalls.size(), 1u);
+}
+
+TEST_F(AppModulesTest, AbsentLinksAndUnresolvedInterfacesReject) {
+    Start(false);
+    EXPECT_EQ(FailureText(App::Core()->CreateModule(std::nullopt)), "Exception: Module not found!");
+    ModuleLink unresolved;
+    unresolved.interfaceType = SerializedType(std::string("Game.Tests.Nothing, Game.Tests"));
+    EXPECT_EQ(FailureText(App::Core()->CreateModule(unresolved)), "Exception: Module interface type not found!");
+
+    auto loaded = App::Core()->LoadModule<IMissing>();
+    std::string text;
+    loaded->Catch([&](const std::exception_ptr& e) { text = platform::Describe(e); });
+    EXPECT_EQ(text, "Exception: Module not found!");
+    EXPECT_EQ(logger->Count("warning", "Module of type IMissing not defined!"), 1u);
+}
+
+TEST_F(AppModulesTest, AModuleOfAReadyDependencyThatListsItBackIsNotInitialisedAgain) {
+    AddManifest<IB, BImpl>(false)->module.createAfterAppLoaded = false;
+    AddManifest<IA, AImpl>(false)->module.createAfterAppLoaded = false;
+    Start(false);
+    auto b = App::Core()->CreateCoreModule<IB, BImpl>();
+    ASSERT_EQ(b->CurrentState(), PromiseState::Resolved);
+    auto bModule = App::Core()->GetModule<BImpl>();
+    ASSERT_NE(bModule, nullptr);
+    const int bInits = bModule->initCalls;
+
+    auto a = App::Core()->CreateModule(LinkOf<IA, AImpl>());
+    EXPECT_EQ(a->CurrentState(), PromiseState::Resolved);
+    EXPECT_EQ(logger->Count("error", "Circular dependency detected: BImpl and AImpl depend on each other"), 1u);
+    EXPECT_EQ(bModule->initCalls, bInits);
+    EXPECT_NE(App::Core()->GetModule<IA>(), nullptr);
+}
+
+TEST_F(AppModulesTest, TwoManifestModulesThatNeedEachOtherBothBecomeReady) {
+    AddManifest<IP, PImpl>();
+    AddManifest<IQ, QImpl>();
+    CreateApp();
+    ASSERT_TRUE(StepUntilInitialized());
+    EXPECT_EQ(logger->Count("error", "Circular dependency detected: PImpl and QImpl depend on each other"), 1u);
+    EXPECT_NE(App::Core()->GetModule<IP>(), nullptr);
+    EXPECT_NE(App::Core()->GetModule<IQ>(), nullptr);
+}
+
+TEST_F(AppModulesTest, AThrowingInitRejectsOnlyThatModule) {
+    AddManifest<IThrowing, ThrowingBehaviour>();
+    AddManifest<IZ, ZImpl>();
+    CreateApp();
+    ASSERT_TRUE(StepUntilInitialized());
+    EXPECT_EQ(logger->Count("exception", "init throws"), 1u);
+    EXPECT_EQ(logger->Count("error", "Cannot init module Interface: IThrowing, Implementation: ThrowingBehaviour"), 1u);
+    EXPECT_EQ(App::Core()->GetModule<IThrowing>(), nullptr);
+    EXPECT_NE(App::Core()->GetModule<IZ>(), nullptr);
+}
+
+TEST_F(AppModulesTest, ARecoveringModuleStaysPendingUntilItAnswersSuccess) {
+    OnDemand<IRecovering, Recovering>();
+    Start(false);
+    auto creation = App::Core()->CreateModule(LinkOf<IRecovering, Recovering>());
+    ASSERT_EQ(creation->CurrentState(), PromiseState::Pending);
+    std::shared_ptr<IModule> made;
+    App::Core()->WaitForModule<IRecovering>([&](const std::shared_ptr<IModule>& m) { made = m; });
+    ASSERT_NE(Recovering::Last(), nullptr);
+    Recovering::Last()->answer->Fire(ReInitializationResult::Failed);
+    EXPECT_EQ(creation->CurrentState(), PromiseState::Pending);
+    EXPECT_TRUE(logger->lines.empty());
+    EXPECT_EQ(made, nullptr);
+    Recovering::Last()->Recover();
+    EXPECT_EQ(creation->CurrentState(), PromiseState::Resolved);
+    EXPECT_NE(made, nullptr);
+    EXPECT_NE(App::Core()->GetModule<IRecovering>(), nullptr);
+    EXPECT_TRUE(logger->lines.empty());
+}
+
+TEST_F(AppModulesTest, AManifestInterfaceIsAnsweredByItsOwnModuleOnly) {
+    AddManifest<IAds, AdsMediator>(false)->module.createAfterAppLoaded = false;
+    AddManifest<IAdNetwork, AdNetwork>(false)->module.createAfterAppLoaded = false;
+    Start(false);
+    std::vector<std::string> heard;
+    App::Core()->WaitForModule<IAds>([&](const std::shared_ptr<IModule>& m) {
+        heard.push_back(std::dynamic_pointer_cast<AdsMediator>(m) ? "mediator" : "network");
+    });
+    // The network becomes ready first, during the mediator's init.
+    auto network = App::Core()->CreateModule(LinkOf<IAdNetwork, AdNetwork>());
+    ASSERT_EQ(network->CurrentState(), PromiseState::Resolved);
+    EXPECT_EQ(App::Core()->GetModule<IAds>(), nullptr);
+    EXPECT_TRUE(heard.empty());
+    App::Core()->CreateModule(LinkOf<IAds, AdsMediator>());
+    EXPECT_NE(std::dynamic_pointer_cast<AdsMediator>(App::Core()->GetModule<IAds>()), nullptr);
+    EXPECT_EQ(heard, std::vector<std::string>{"mediator"});
+    // Without a manifest link the first ready module implementing the class answers.
+    EXPECT_NE(App::Core()->GetModule<AdNetwork>(), nullptr);
+}
+
+TEST_F(AppModulesTest, WaitForModuleActionsRunOnceGuardedAndAtOnceWhenReady) {
+    OnDemand<IZ, ZImpl>();
+    Start(false);
+    int calls = 0;
+    App::Core()->WaitForModule<IZ>([&](const std::shared_ptr<IModule>&) {
+        ++calls;
+        throw platform::InvalidOperationException("listener fails");
+    });
+    App::Core()->WaitForModule<IZ>([&](const std::shared_ptr<IModule>&) { ++calls; });
+    App::Core()->LoadModule<IZ>();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(engineLog->Messages(platform::LogLevel::Error), std::vector<std::string>{"listener fails"});
+    App::Core()->WaitForModule<IZ>([&](const std::shared_ptr<IModule>&) { ++calls; });
+    EXPECT_EQ(calls, 3);
+}
+
+TEST_F(AppModulesTest, UnloadModuleNeedsAnEarlierLookupByInterface) {
+    AddManifest<IZ, ZImpl>();
+    Start(false);
+    EXPECT_FALSE(App::Core()->UnloadModule<IZ>());
+    auto z = App::Core()->GetModule<IZ>();
+    ASSERT_NE(z, nullptr);
+    EXPECT_TRUE(App::Core()->UnloadModule<IZ>());
+    EXPECT_EQ(App::Core()->GetModule<IZ>(), nullptr);
+    EXPECT_FALSE(App::Core()->IsCreated(LinkOf<IZ, ZImpl>()));
+    // It can be made again.
+    App::Core()->LoadModule<IZ>();
+    EXPECT_NE(App::Core()->GetModule<IZ>(), nullptr);
+    EXPECT_NE(App::Core()->GetModule<IZ>(), z);
+}
+
+TEST_F(AppModulesTest, MakeTransitionRunsTheActionAndNeverRejects) {
+    Start(false);
+    auto waited = Promise<>::Create();
+    bool ran = false;
+    auto result = App::Core()->MakeTransition(waited, [&] { ran = true; });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(result->CurrentState(), PromiseState::Pending);
+    waited->Reject(platform::MakeError<platform::InvalidOperationException>("cover failed"));
+    EXPECT_EQ(result->CurrentState(), PromiseState::Resolved);
+}
+
+TEST_F(AppModulesTest, DeclaredDependenciesComeAsLinksInTheListedOrder) {
+    OnDemand<IY, YImpl>();
+    OnDemand<IZ, ZImpl>();
+    Start(false);
+    XImpl x;
+    x.SetUp(App::Core());
+    auto links = x.GetDependencies().ToVector();
+    ASSERT_EQ(links.size(), 3u);
+    EXPECT_EQ(links[0], std::optional<ModuleLink>(LinkOf<IY, YImpl>()));
+    EXPECT_FALSE(links[1].has_value());
+    EXPECT_EQ(links[2], std::optional<ModuleLink>(LinkOf<IZ, ZImpl>()));
+    EXPECT_EQ(logger->Count("warning", "Module of type IMissing not defined!"), 1u);
+}
+
+}  // namespace
+}  // namespace apptest
