@@ -10,6 +10,7 @@
 //
 // The screen size is the process-wide Screen of the input layer (the window layer sets it when the
 // window opens and on every resize; 540x960 until then); a change re-runs the layout pass.
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/math/Vector.h"
 #include "platform/ui/ComponentListKey.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTypes.h"
 
 namespace platform::ui {
 
@@ -26,6 +28,10 @@ enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpac
 
 class Canvas : public Component {
 public:
+    static constexpr std::string_view kTypeName = "Platform.Canvas";
+    static constexpr std::string_view kModuleName = "Platform";
+    friend void RegisterUiTypes(reflect::TypeRegistry&);
+
     Canvas();
     ~Canvas() override;
 

@@ -2,7 +2,9 @@
 // Alpha, interactivity and raycast blocking for a subtree. Alpha is clamped to 0..1 and multiplied
 // down the tree; interactable and blocksRaycasts are and-ed down the tree. A group with
 // ignoreParentGroups stops the walk up. A disabled group has no effect.
+#include <string_view>
 #include "platform/core/Component.h"
+#include "platform/ui/UiTypes.h"
 
 namespace platform {
 class GameObject;
@@ -12,6 +14,10 @@ namespace platform::ui {
 
 class CanvasGroup : public Component {
 public:
+    static constexpr std::string_view kTypeName = "Platform.CanvasGroup";
+    static constexpr std::string_view kModuleName = "Platform";
+    friend void RegisterUiTypes(reflect::TypeRegistry&);
+
     float alpha() const { return alpha_; }
     // NaN counts as 0.
     void SetAlpha(float value);

@@ -2,13 +2,19 @@
 // Scales a root canvas to the screen. ConstantPixelSize: the fixed scaleFactor. ScaleWithScreenSize:
 // the reference resolution is matched by width (match 0), by height (match 1) or in between,
 // interpolated in log space (a screen twice as wide and as high as the reference gives 2).
+#include <string_view>
 #include "platform/core/Component.h"
 #include "platform/math/Vector.h"
+#include "platform/ui/UiTypes.h"
 
 namespace platform::ui {
 
 class CanvasScaler : public Component {
 public:
+    static constexpr std::string_view kTypeName = "Platform.CanvasScaler";
+    static constexpr std::string_view kModuleName = "Platform";
+    friend void RegisterUiTypes(reflect::TypeRegistry&);
+
     enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
 
     ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;

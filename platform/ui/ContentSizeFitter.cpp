@@ -7,21 +7,22 @@
 namespace platform::ui {
 
 void ContentSizeFitter::SetHorizontalFit(FitMode v) {
-    fit_[0] = v;
+    horizontalFit_ = v;
     LayoutRebuilder::MarkDirty();
 }
 void ContentSizeFitter::SetVerticalFit(FitMode v) {
-    fit_[1] = v;
+    verticalFit_ = v;
     LayoutRebuilder::MarkDirty();
 }
 void ContentSizeFitter::OnEnable() { LayoutRebuilder::MarkDirty(); }
 void ContentSizeFitter::OnDisable() { LayoutRebuilder::MarkDirty(); }
 
 void ContentSizeFitter::Fit(int axis) {
-    if (fit_[axis] == FitMode::Unconstrained || !gameObject()) return;
+    FitMode fit = axis == 0 ? horizontalFit_ : verticalFit_;
+    if (fit == FitMode::Unconstrained || !gameObject()) return;
     auto* rect = dynamic_cast<RectTransform*>(&transform());
     if (!rect) return;
-    float size = fit_[axis] == FitMode::MinSize ? LayoutUtility::GetMinSize(*rect, axis)
+    float size = fit == FitMode::MinSize ? LayoutUtility::GetMinSize(*rect, axis)
                                                 : LayoutUtility::GetPreferredSize(*rect, axis);
     rect->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
 }

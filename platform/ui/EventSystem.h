@@ -27,6 +27,7 @@
 #include "platform/core/Component.h"
 #include "platform/ui/IRaycaster.h"
 #include "platform/ui/PointerEventData.h"
+#include "platform/ui/UiTypes.h"
 
 namespace platform::ui {
 
@@ -40,6 +41,10 @@ struct PointerInput {
 
 class EventSystem : public Component {
 public:
+    static constexpr std::string_view kTypeName = "Platform.EventSystem";
+    static constexpr std::string_view kModuleName = "Platform";
+    friend void RegisterUiTypes(reflect::TypeRegistry&);
+
     static EventSystem* current();
 
     int pixelDragThreshold = 10;

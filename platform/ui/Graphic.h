@@ -2,10 +2,12 @@
 // Base of everything drawn on a canvas: a colour, whether it is a raycast target, and the way it
 // adds itself to a draw list. Selectables tint their target graphic (stateTint) and toggles fade
 // their check mark (rendererAlpha); both multiply the colour when drawing.
+#include <string_view>
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiDrawContext.h"
+#include "platform/ui/UiTypes.h"
 
 namespace platform::ui {
 
@@ -13,6 +15,10 @@ class Canvas;
 
 class Graphic : public Component {
 public:
+    static constexpr std::string_view kTypeName = "Platform.Graphic";
+    static constexpr std::string_view kModuleName = "Platform";
+    friend void RegisterUiTypes(reflect::TypeRegistry&);
+
     Color color() const { return color_; }
     virtual void SetColor(Color value) { color_ = value; }
     bool raycastTarget() const { return raycastTarget_; }

@@ -1,10 +1,16 @@
 #pragma once
 // Marks a canvas for raycasts. Every root canvas takes part in raycasts; disabling the
 // GraphicRaycaster on a canvas turns raycasts off for its whole tree.
+#include <string_view>
 #include "platform/core/Component.h"
+#include "platform/ui/UiTypes.h"
 
 namespace platform::ui {
 
-class GraphicRaycaster : public Component {};
+class GraphicRaycaster : public Component {
+public:
+    static constexpr std::string_view kTypeName = "Platform.GraphicRaycaster";
+    static constexpr std::string_view kModuleName = "Platform";
+};
 
 }  // namespace platform::ui

@@ -1,13 +1,19 @@
 #pragma once
 // Children in a grid of equal cells: cellSize, spacing, filled row by row (startAxis Horizontal) or
 // column by column from the start corner; the number of columns or rows fixed or as many as fit.
+#include <string_view>
 #include "platform/math/Vector.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/UiTypes.h"
 
 namespace platform::ui {
 
 class GridLayoutGroup : public LayoutGroup {
 public:
+    static constexpr std::string_view kTypeName = "Platform.GridLayoutGroup";
+    static constexpr std::string_view kModuleName = "Platform";
+    friend void RegisterUiTypes(reflect::TypeRegistry&);
+
     enum class Corner { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight = 3 };
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Constraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };

@@ -14,25 +14,25 @@ void HorizontalOrVerticalLayoutGroup::SetSpacing(float v) {
     LayoutRebuilder::MarkDirty();
 }
 void HorizontalOrVerticalLayoutGroup::SetChildForceExpandWidth(bool v) {
-    forceExpand_[0] = v;
+    forceExpandWidth_ = v;
     LayoutRebuilder::MarkDirty();
 }
 void HorizontalOrVerticalLayoutGroup::SetChildForceExpandHeight(bool v) {
-    forceExpand_[1] = v;
+    forceExpandHeight_ = v;
     LayoutRebuilder::MarkDirty();
 }
 void HorizontalOrVerticalLayoutGroup::SetChildControlWidth(bool v) {
-    control_[0] = v;
+    controlWidth_ = v;
     LayoutRebuilder::MarkDirty();
 }
 void HorizontalOrVerticalLayoutGroup::SetChildControlHeight(bool v) {
-    control_[1] = v;
+    controlHeight_ = v;
     LayoutRebuilder::MarkDirty();
 }
 
 void HorizontalOrVerticalLayoutGroup::GetChildSizes(const RectTransform& child, int axis, float& min,
                                                     float& preferred, float& flexible) const {
-    if (!control_[axis]) {
+    if (!Control(axis)) {
         min = axis == 0 ? child.sizeDelta().x : child.sizeDelta().y;
         preferred = min;
         flexible = 0;
@@ -41,7 +41,7 @@ void HorizontalOrVerticalLayoutGroup::GetChildSizes(const RectTransform& child, 
         preferred = LayoutUtility::GetPreferredSize(child, axis);
         flexible = LayoutUtility::GetFlexibleSize(child, axis);
     }
-    if (forceExpand_[axis]) flexible = std::max(flexible, 1.0f);
+    if (ForceExpand(axis)) flexible = std::max(flexible, 1.0f);
 }
 
 void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
@@ -82,7 +82,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
             GetChildSizes(*child, axis, min, preferred, flexible);
             float requiredSpace = Mathf::Clamp(innerSize, min, flexible > 0 ? size : preferred);
             float startOffset = GetStartOffset(axis, requiredSpace, size);
-            if (control_[axis]) {
+            if (Control(axis)) {
                 SetChildAlongAxis(*child, axis, startOffset, requiredSpace);
             } else {
                 float own = axis == 0 ? child->sizeDelta().x : child->sizeDelta().y;
@@ -107,7 +107,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
         float min, preferred, flexible;
         GetChildSizes(*child, axis, min, preferred, flexible);
         float childSize = Mathf::LerpUnclamped(min, preferred, minMaxLerp) + flexible * itemFlexibleMultiplier;
-        if (control_[axis]) {
+        if (Control(axis)) {
             SetChildAlongAxis(*child, axis, pos, childSize);
         } else {
             float own = axis == 0 ? child->sizeDelta().x : child->sizeDelta().y;

@@ -3,20 +3,26 @@
 // min/preferred/flexible sizes) or left as they are, extra space given to flexible children or,
 // with childForceExpand, shared out between all of them. Without extra room for flexible children
 // the row is placed by childAlignment.
+#include <string_view>
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/UiTypes.h"
 
 namespace platform::ui {
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 public:
+    static constexpr std::string_view kTypeName = "Platform.HorizontalOrVerticalLayoutGroup";
+    static constexpr std::string_view kModuleName = "Platform";
+    friend void RegisterUiTypes(reflect::TypeRegistry&);
+
     float spacing() const { return spacing_; }
     void SetSpacing(float v);
-    bool childForceExpandWidth() const { return forceExpand_[0]; }
-    bool childForceExpandHeight() const { return forceExpand_[1]; }
+    bool childForceExpandWidth() const { return forceExpandWidth_; }
+    bool childForceExpandHeight() const { return forceExpandHeight_; }
     void SetChildForceExpandWidth(bool v);
     void SetChildForceExpandHeight(bool v);
-    bool childControlWidth() const { return control_[0]; }
-    bool childControlHeight() const { return control_[1]; }
+    bool childControlWidth() const { return controlWidth_; }
+    bool childControlHeight() const { return controlHeight_; }
     void SetChildControlWidth(bool v);
     void SetChildControlHeight(bool v);
 
@@ -26,13 +32,19 @@ protected:
 
 private:
     void GetChildSizes(const RectTransform& child, int axis, float& min, float& preferred, float& flexible) const;
+    bool ForceExpand(int axis) const { return axis == 0 ? forceExpandWidth_ : forceExpandHeight_; }
+    bool Control(int axis) const { return axis == 0 ? controlWidth_ : controlHeight_; }
     float spacing_ = 0;
-    bool forceExpand_[2] = {true, true};
-    bool control_[2] = {true, true};
+    bool forceExpandWidth_ = true, forceExpandHeight_ = true;
+    bool controlWidth_ = true, controlHeight_ = true;
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
 public:
+    static constexpr std::string_view kTypeName = "Platform.HorizontalLayoutGroup";
+    static constexpr std::string_view kModuleName = "Platform";
+    friend void RegisterUiTypes(reflect::TypeRegistry&);
+
     void CalculateLayoutInputHorizontal() override {
         CollectChildren();
         CalcAlongAxis(0, false);
@@ -44,6 +56,10 @@ public:
 
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
 public:
+    static constexpr std::string_view kTypeName = "Platform.VerticalLayoutGroup";
+    static constexpr std::string_view kModuleName = "Platform";
+    friend void RegisterUiTypes(reflect::TypeRegistry&);
+
     void CalculateLayoutInputHorizontal() override {
         CollectChildren();
         CalcAlongAxis(0, true);

@@ -3,16 +3,22 @@
 // fitted inside the rectangle with preserveAspect. Sliced: nine-slice by the sprite's border (for
 // sprites that cover their whole texture; others draw as Simple). Filled: a part of the sprite by
 // fillAmount (0..1), horizontally, vertically or radially (360 degrees around the centre).
+#include <string_view>
 #include <memory>
 
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ILayoutElement.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/UiTypes.h"
 
 namespace platform::ui {
 
 class Image : public Graphic, public ILayoutElement {
 public:
+    static constexpr std::string_view kTypeName = "Platform.Image";
+    static constexpr std::string_view kModuleName = "Platform";
+    friend void RegisterUiTypes(reflect::TypeRegistry&);
+
     enum class Type { Simple = 0, Sliced = 1, Filled = 2 };
     enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
     // Fill origins: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top;

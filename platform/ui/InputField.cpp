@@ -143,6 +143,11 @@ void InputField::OnDeselect() {
     DeactivateInputField();
 }
 
+void InputField::OnEnable() {
+    Selectable::OnEnable();
+    UpdateLabel();
+}
+
 void InputField::OnDisable() {
     DeactivateInputField();
     Selectable::OnDisable();

@@ -11,6 +11,7 @@
 #include "platform/base/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UiTypes.h"
 
 namespace platform::ui {
 
@@ -19,6 +20,10 @@ class Text;
 
 class InputField : public Selectable, public IPointerClickHandler {
 public:
+    static constexpr std::string_view kTypeName = "Platform.InputField";
+    static constexpr std::string_view kModuleName = "Platform";
+    friend void RegisterUiTypes(reflect::TypeRegistry&);
+
     enum class ContentType { Standard = 0, IntegerNumber = 1, Password = 2 };
     enum class LineType { SingleLine = 0, MultiLineNewline = 1 };
     enum class EditKey { Backspace, Delete, Return, Escape };
@@ -55,6 +60,7 @@ public:
     void OnPointerClick(PointerEventData& eventData) override;
     void OnSelect() override;
     void OnDeselect() override;
+    void OnEnable() override;
     void OnDisable() override;
 
     // The longest prefix of whole characters within `limit` UTF-16 units (no limit for 0).

@@ -1,13 +1,19 @@
 #pragma once
 // Explicit layout sizes for an object (each -1 = not set), or ignoreLayout to keep the object out
 // of its parent's layout group. Overrides what other elements of the object say (priority 1).
+#include <string_view>
 #include "platform/core/Component.h"
 #include "platform/ui/ILayoutElement.h"
+#include "platform/ui/UiTypes.h"
 
 namespace platform::ui {
 
 class LayoutElement : public Component, public ILayoutElement {
 public:
+    static constexpr std::string_view kTypeName = "Platform.LayoutElement";
+    static constexpr std::string_view kModuleName = "Platform";
+    friend void RegisterUiTypes(reflect::TypeRegistry&);
+
     bool ignoreLayout() const { return ignoreLayout_; }
     void SetIgnoreLayout(bool v);
     void SetMinWidth(float v);

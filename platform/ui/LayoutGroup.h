@@ -3,10 +3,12 @@
 // whose LayoutElement says ignoreLayout are left alone) inside its rectangle minus the padding.
 // A placed child is anchored to the parent's upper-left corner. The group itself reports its
 // content's sizes as a layout element, so a ContentSizeFitter on the same object can size it.
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/ui/ILayoutElement.h"
+#include "platform/ui/UiTypes.h"
 
 namespace platform::ui {
 
@@ -33,6 +35,10 @@ public:
 
 class LayoutGroup : public Component, public ILayoutElement, public ILayoutController {
 public:
+    static constexpr std::string_view kTypeName = "Platform.LayoutGroup";
+    static constexpr std::string_view kModuleName = "Platform";
+    friend void RegisterUiTypes(reflect::TypeRegistry&);
+
     const RectOffset& padding() const { return padding_; }
     void SetPadding(RectOffset value);
     TextAnchor childAlignment() const { return childAlignment_; }

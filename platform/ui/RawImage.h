@@ -1,13 +1,19 @@
 #pragma once
 // A texture (from content, a download or made at run time) drawn over the rectangle; uvRect picks
 // the part of it (0..1, v down as textures are stored). Without a texture it draws its colour.
+#include <string_view>
 #include "platform/gfx/GfxTypes.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/UiTypes.h"
 
 namespace platform::ui {
 
 class RawImage : public Graphic {
 public:
+    static constexpr std::string_view kTypeName = "Platform.RawImage";
+    static constexpr std::string_view kModuleName = "Platform";
+    friend void RegisterUiTypes(reflect::TypeRegistry&);
+
     gfx::TextureId texture() const { return texture_; }
     void SetTexture(gfx::TextureId texture) { texture_ = texture; }
     Rect uvRect() const { return uvRect_; }

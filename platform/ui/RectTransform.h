@@ -17,6 +17,7 @@
 // Geometry is computed from the parent chain when asked (no stale cache): rect() needs only the
 // parents' sizes. A root canvas's rectangle is the screen in canvas units (see Canvas); a rect
 // transform without a parent rect transform sits on a zero-sized parent at the origin.
+#include <string_view>
 #include <array>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "platform/math/Rect.h"
 #include "platform/math/Vector.h"
 #include "platform/ui/ComponentListKey.h"
+#include "platform/ui/UiTypes.h"
 
 namespace platform::ui {
 
@@ -58,6 +60,10 @@ struct RectGeometry {
 
 class RectTransform : public Transform {
 public:
+    static constexpr std::string_view kTypeName = "Platform.RectTransform";
+    static constexpr std::string_view kModuleName = "Platform";
+    friend void RegisterUiTypes(reflect::TypeRegistry&);
+
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 

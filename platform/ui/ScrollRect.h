@@ -6,11 +6,13 @@
 // keeps its velocity, decaying by decelerationRate per second, when inertia is on. All motion runs
 // on real (unscaled) time in LateUpdate. onValueChanged reports normalizedPosition whenever the
 // content or the bounds changed (0 = left/bottom end, 1 = right/top end).
+#include <string_view>
 #include "platform/base/Event.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Rect.h"
 #include "platform/ui/EventInterfaces.h"
+#include "platform/ui/UiTypes.h"
 
 namespace platform::ui {
 
@@ -23,6 +25,10 @@ class ScrollRect : public Component,
                    public IEndDragHandler,
                    public IScrollHandler {
 public:
+    static constexpr std::string_view kTypeName = "Platform.ScrollRect";
+    static constexpr std::string_view kModuleName = "Platform";
+    friend void RegisterUiTypes(reflect::TypeRegistry&);
+
     enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 
     Event<Vector2> onValueChanged;

@@ -3,10 +3,12 @@
 // (normal, highlighted under the pointer, pressed, selected, disabled) and a colour tint of its
 // target graphic per state (applied at once). Until one is set, the target graphic is the first
 // graphic on the same object (looked up when needed, so it may be added after the selectable).
+#include <string_view>
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
 #include "platform/ui/EventInterfaces.h"
+#include "platform/ui/UiTypes.h"
 
 namespace platform::ui {
 
@@ -29,6 +31,10 @@ class Selectable : public Component,
                    public ISelectHandler,
                    public IDeselectHandler {
 public:
+    static constexpr std::string_view kTypeName = "Platform.Selectable";
+    static constexpr std::string_view kModuleName = "Platform";
+    friend void RegisterUiTypes(reflect::TypeRegistry&);
+
     enum class Transition { None = 0, ColorTint = 1 };
     enum class SelectionState { Normal = 0, Highlighted = 1, Pressed = 2, Selected = 3, Disabled = 4 };
 

@@ -2,9 +2,11 @@
 // A value between minValue and maxValue (whole numbers optionally), shown by the fill rectangle's
 // anchors and the handle's position, set by pressing or dragging along the slider's rectangle.
 // onValueChanged is raised when the value changes.
+#include <string_view>
 #include "platform/base/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UiTypes.h"
 
 namespace platform::ui {
 
@@ -12,6 +14,10 @@ class RectTransform;
 
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
 public:
+    static constexpr std::string_view kTypeName = "Platform.Slider";
+    static constexpr std::string_view kModuleName = "Platform";
+    friend void RegisterUiTypes(reflect::TypeRegistry&);
+
     enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 
     Event<float> onValueChanged;

@@ -6,6 +6,7 @@
 // local scale), so what is drawn and what the link hit test measures are the same glyph boxes.
 // Fonts are measured by the process-wide measurer (SetMeasurer; a FixedTextMeasurer until the
 // desktop build installs its font cache).
+#include <string_view>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,11 +17,16 @@
 #include "platform/ui/ILayoutElement.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RichText.h"
+#include "platform/ui/UiTypes.h"
 
 namespace platform::ui {
 
 class Text : public Graphic, public ILayoutElement {
 public:
+    static constexpr std::string_view kTypeName = "Platform.Text";
+    static constexpr std::string_view kModuleName = "Platform";
+    friend void RegisterUiTypes(reflect::TypeRegistry&);
+
     const std::string& text() const { return text_; }
     virtual void SetText(std::string value);
     float fontSize() const { return fontSize_; }

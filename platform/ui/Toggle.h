@@ -2,9 +2,11 @@
 // An on/off switch: a click flips isOn (while active and interactable) and raises onValueChanged
 // with the new value. The check-mark graphic is shown while on. In a ToggleGroup, turning one on
 // turns the others off; without allowSwitchOff the last one on cannot be turned off.
+#include <string_view>
 #include "platform/base/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UiTypes.h"
 
 namespace platform::ui {
 
@@ -13,6 +15,10 @@ class ToggleGroup;
 
 class Toggle : public Selectable, public IPointerClickHandler {
 public:
+    static constexpr std::string_view kTypeName = "Platform.Toggle";
+    static constexpr std::string_view kModuleName = "Platform";
+    friend void RegisterUiTypes(reflect::TypeRegistry&);
+
     Event<bool> onValueChanged;
 
     bool isOn() const { return isOn_; }

@@ -1,9 +1,11 @@
 #pragma once
 // Keeps at most one of its toggles on (exactly one unless allowSwitchOff).
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/UiTypes.h"
 
 namespace platform::ui {
 
@@ -11,6 +13,10 @@ class Toggle;
 
 class ToggleGroup : public Component {
 public:
+    static constexpr std::string_view kTypeName = "Platform.ToggleGroup";
+    static constexpr std::string_view kModuleName = "Platform";
+    friend void RegisterUiTypes(reflect::TypeRegistry&);
+
     bool allowSwitchOff = false;
 
     void RegisterToggle(Toggle* toggle);
