@@ -131,6 +131,24 @@ TEST_F(Drawing, FilledImagesDrawTheirPart) {
     EXPECT_TRUE(list.Empty());
 }
 
+TEST_F(Drawing, PreserveAspectFitsTheSpriteInside) {
+    auto* image = Make("Icon", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 50})->AddComponent<Image>();
+    image->SetSprite(Sprite::FromTexture(3, 20, 20));
+    image->SetPreserveAspect(true);
+    EXPECT_EQ(image->DrawnRect({0, 0, 100, 50}), Rect(25, 0, 50, 50));
+    EXPECT_EQ(image->DrawnRect({0, 0, 50, 100}), Rect(0, 25, 50, 50));
+    EXPECT_EQ(image->DrawnRect({0, 0, 0, 0}), Rect(0, 0, 0, 0));  // no NaN from an empty rect
+    image->SetType(Image::Type::Filled);
+    image->SetFillMethod(Image::FillMethod::Vertical);
+    image->SetFillAmount(0.5f);
+    UiRenderer::DrawAll(list);
+    auto quads = All<QuadCommand>();
+    ASSERT_EQ(quads.size(), 1u);
+    // The lower half of the fitted square (y down in pixels: 300 - 25 .. 300).
+    EXPECT_EQ(quads[0].rect, Rect(25, 275, 50, 25));
+    EXPECT_EQ(quads[0].uv, Rect(0, 0.5f, 1, 0.5f));
+}
+
 TEST_F(Drawing, ButtonsDrawWithTheirStateTint) {
     GameObject* b = Box("Button", {200, 150}, {100, 40});
     auto* button = b->AddComponent<Button>();  // before its graphic: found when needed
