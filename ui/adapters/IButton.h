@@ -1,0 +1,16 @@
+#pragma once
+// A button as code drives it.
+#include <functional>
+
+namespace vantor::core {
+
+class IButton {
+public:
+    virtual ~IButton() = default;
+    virtual bool Interactable() const = 0;
+    virtual void SetInteractable(bool value) = 0;
+    // Adds a callback run on each click.
+    virtual void AddListener(std::function<void()> action) = 0;
+};
+
+}  // namespace vantor::core

@@ -1,0 +1,21 @@
+#pragma once
+// A bar shown by an image's fill amount, with an optional "current/total" text.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Image.h"
+#include "ui/adapters/GenericText.h"
+#include "ui/adapters/IProgressBar.h"
+
+namespace vantor::core::views {
+
+class ImageFillProgressBar : public platform::Component, public IProgressBar {
+public:
+    platform::Ref<platform::ui::Image> barImage;
+    GenericText amountText;
+
+    // The toolkit keeps the fill within 0..1.
+    void SetUp(float progressNormalized) override;
+    void SetUp(int current, int total) override;
+};
+
+}  // namespace vantor::core::views

@@ -1,0 +1,78 @@
+#include "ui/adapters/LocalizedText.h"
+
+#include <vector>
+
+#include "assets/localization/ILocalizationManager.h"
+#include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
+#include "ui/adapters/RichTextWrapper.h"
+#include "ui/pools/AppLookups.h"
+
+namespace vantor::utils::ui {
+
+using vantor::core::AppLookups;
+using vantor::core::AppState;
+
+std::string GetFullName(const platform::GameObject* object) {
+    std::vector<const platform::GameObject*> chain;
+    for (const platform::GameObject* go = object; go; go = go->parentObject()) chain.push_back(go);
+    std::string out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!out.empty()) out += '/';
+        out += (*it)->name();
+    }
+    return out;
+}
+
+void LocalizedText::Start() {
+    platform::Ref<LocalizedText> self(this);
+    AppLookups::WaitForState(AppState::CoreModulesInitialized, [self] {
+        LocalizedText* label = self.Get();
+        if (!label || label->subscription) return;
+        auto local = AppLookups::Localization();
+        if (!local) return;
+        label->subscribedTo = local;
+        label->subscription = local->AddOnLanguageChanged([self] {
+            if (LocalizedText* alive = self.Get()) alive->Translate();
+        });
+    });
+}
+
+void LocalizedText::OnEnable() {
+    platform::Ref<LocalizedText> self(this);
+    AppLookups::WaitForState(AppState::CoreModulesInitialized, [self] {
+        if (LocalizedText* label = self.Get()) label->Translate();
+    });
+}
+
+void LocalizedText::OnDestroy() {
+    if (auto local = subscribedTo.lock(); local && subscription) local->RemoveOnLanguageChanged(subscription);
+    subscription = 0;
+    subscribedTo.reset();
+}
+
+vantor::core::IText* LocalizedText::GetText() { return GetComponent<vantor::core::IText>(); }
+
+void LocalizedText::Translate() {
+    if (destroyed()) return;
+    auto local = AppLookups::Localization();
+    if (!local) return;
+    vantor::core::IText* label = text.Get();
+    if (!label) {
+        label = GetText();
+        if (!label) {
+            platform::Log::Error("IText interface is missing on " + GetFullName(gameObject()));
+            return;
+        }
+        text.Reset(label);
+    }
+    label->SetText(local->GetText(key));
+}
+
+}  // namespace vantor::utils::ui
+
+namespace qorvane::utils::ui {
+
+vantor::core::IText* LocalizedRichText::GetText() { return GetComponent<RichTextWrapper>(); }
+
+}  // namespace qorvane::utils::ui

@@ -1,0 +1,21 @@
+#pragma once
+// A bar shown by a slider's normalised value (kept within 0..1 by the toolkit); no text.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Slider.h"
+#include "ui/adapters/IProgressBar.h"
+#include "ui/adapters/SimpleProgressBar.h"
+
+namespace vantor::core::views {
+
+class SliderProgressBar : public platform::Component, public IProgressBar {
+public:
+    platform::Ref<platform::ui::Slider> slider;
+
+    void SetUp(float progressNormalized) override {
+        if (platform::ui::Slider* s = slider.Get()) s->SetNormalizedValue(progressNormalized);
+    }
+    void SetUp(int current, int total) override { SetUp(ProgressFraction(current, total)); }
+};
+
+}  // namespace vantor::core::views

@@ -1,0 +1,150 @@
+#include "ui/pools/Pool.h"
+
+#include <algorithm>
+
+#include "platform/base/Format.h"
+#include "platform/base/Log.h"
+#include "ui/pools/PoolWarmUp.h"
+
+namespace vantor::core {
+
+std::vector<std::shared_ptr<Pool>>& Pool::pools() {
+    static auto* registry = new std::vector<std::shared_ptr<Pool>>();
+    return *registry;
+}
+
+std::shared_ptr<Pool> Pool::Create(CreateInstanceHandler createInstanceHandler) {
+    std::shared_ptr<Pool> pool(new Pool(std::move(createInstanceHandler)));
+    pools().push_back(pool);
+    return pool;
+}
+
+int Pool::PoolsCount() { return static_cast<int>(pools().size()); }
+
+std::shared_ptr<Pool> Pool::GetPool(int i) {
+    if (i < 0 || i >= PoolsCount())
+        throw platform::IndexOutOfRangeException("Index was outside the bounds of the array.");
+    return pools()[static_cast<size_t>(i)];
+}
+
+void Pool::DisposeAllPools() {
+    // A pool disposed here may make or list pools; walk what was registered when the call began.
+    std::vector<std::shared_ptr<Pool>> registered = pools();
+    for (const auto& pool : registered) {
+        try {
+            pool->Dispose();
+        } catch (const std::exception& e) {
+            platform::Log::Error(e.what());
+        } catch (...) {
+            platform::Log::Error("Unknown failure while disposing a pool");
+        }
+    }
+    pools().clear();
+}
+
+void Pool::ResetRegistryForTests() { pools().clear(); }
+
+bool Pool::AddInstanceToPool() {
+    std::shared_ptr<IPooled> item = createInstanceHandler ? createInstanceHandler() : nullptr;
+    if (!item) {
+        platform::Log::Error("Pool factory gave no item");
+        return false;
+    }
+    item->Init(*this);
+    activeItems.push_back(item);
+    item->ReturnToPool();
+    return true;
+}
+
+bool Pool::IsTaken(const IPooled* item) const {
+    return std::any_of(activeItems.begin(), activeItems.end(), [item](const auto& p) { return p.get() == item; });
+}
+
+IPooled* Pool::Take() {
+    if (poolStack.empty() && !AddInstanceToPool()) return nullptr;
+    if (poolStack.empty()) return nullptr;  // the new item did not come back through its return
+    std::shared_ptr<IPooled> item = std::move(poolStack.back());
+    poolStack.pop_back();
+    item->TakeFromPool();
+    activeItems.push_back(item);
+    return item.get();
+}
+
+IPooled* Pool::TakeMatching(Matcher matches, const std::string& typeName) {
+    IPooled* item = Take();
+    if (!item || matches(item)) return item;
+    platform::Log::Error(platform::Format("Pooled item is not of type {0}; it goes back to its pool", typeName));
+    item->ReturnToPool();
+    if (IsTaken(item)) Return(item);
+    return nullptr;
+}
+
+void Pool::ForEachActiveItem(const std::function<void(IPooled*)>& handler) const {
+    std::vector<std::shared_ptr<IPooled>> snapshot = activeItems;
+    for (const auto& item : snapshot) handler(item.get());
+}
+
+void Pool::Return(IPooled* pooledObject) {
+    auto it = std::find_if(activeItems.begin(), activeItems.end(),
+                           [pooledObject](const auto& p) { return p.get() == pooledObject; });
+    if (it == activeItems.end()) return;  // idle already, or not from this pool
+    std::shared_ptr<IPooled> item = std::move(*it);
+    activeItems.erase(it);
+    poolStack.push_back(std::move(item));
+}
+
+void Pool::WarmUp(int capacity) {
+    for (int i = 0; i < capacity; ++i)
+        if (!AddInstanceToPool()) break;
+}
+
+std::shared_ptr<IPromise<>> Pool::WarmUpAsync(int capacity) {
+    std::weak_ptr<Pool> weak = std::static_pointer_cast<Pool>(IPool::shared_from_this());
+    return detail::WarmUpOverFrames(weak, [weak] {
+        if (auto self = weak.lock()) self->AddInstanceToPool();
+    }, capacity);
+}
+
+void Pool::ReturnAll() {
+    buffer = activeItems;
+    for (const auto& item : buffer) item->ReturnToPool();
+    buffer.clear();
+}
+
+void Pool::Dispose() {
+    std::vector<std::shared_ptr<IPooled>> idle = std::move(poolStack);
+    poolStack.clear();
+    for (const auto& item : idle) {
+        try {
+            item->Dispose();
+        } catch (...) {
+            // One failing item does not stop the others.
+        }
+    }
+}
+
+void Pool::Dispose(IPooled* pooled) {
+    auto same = [pooled](const auto& p) { return p.get() == pooled; };
+    activeItems.erase(std::remove_if(activeItems.begin(), activeItems.end(), same), activeItems.end());
+    poolStack.erase(std::remove_if(poolStack.begin(), poolStack.end(), same), poolStack.end());
+}
+
+IView* Pool::TakeView() { return Take<IView>(); }
+
+void Pool::Return(IView* view) {
+    if (auto* item = dynamic_cast<IPooled*>(view)) Return(item);
+}
+
+std::vector<IView*> Pool::ActiveItems() const {
+    std::vector<IView*> out;
+    for (const auto& item : activeItems)
+        if (auto* view = dynamic_cast<IView*>(item.get())) out.push_back(view);
+    return out;
+}
+
+bool Pool::IsActive(const IView* view) const {
+    return std::any_of(activeItems.begin(), activeItems.end(),
+                       [view](const auto& p) { return dynamic_cast<const IView*>(p.get()) == view; });
+}
+
+}  // namespace vantor::core
