@@ -30,6 +30,7 @@
 #include "kernel/app/ILogger.h"
 #include "kernel/app/ModuleDependencies.h"
 #include "platform/assets/Asset.h"
+#include "platform/assets/ObjectTemplate.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace vantor::core {
@@ -48,6 +49,8 @@ struct AppEnvironment {
         createTemplateModule;
     // Loads the singleton boot configuration (the asset "BootConfig").
     std::function<std::shared_ptr<IPromise<std::shared_ptr<BootConfig>>>()> loadBootConfig;
+    // The preloaded object templates, in cache order (composite modules that collect resources).
+    std::function<std::vector<std::shared_ptr<platform::ObjectTemplate>>()> preloadedTemplates;
     // Releases engine assets nothing references any more (before a restart creates the new App).
     std::function<void()> releaseUnusedAssets;
 };

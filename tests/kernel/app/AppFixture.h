@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,11 +71,57 @@ inline std::vector<std::string>& Record() {
         static constexpr std::string_view kTypeName = "Game.Tests." #Impl;                \
         static constexpr std::string_view kModuleName = "Game.Tests";                      \
     };
-APPTEST_SERVICE(IStorageService, StorageService, "Vantor.Core.ISaveStorage")
 APPTEST_SERVICE(IViewsService, ViewsService, "Vantor.Core.IViewFactory")
 APPTEST_SERVICE(INetService, NetService, "Vantor.Core.INetworkManager")
 APPTEST_SERVICE(ILocalService, LocalService, "Vantor.Core.ILocalizationManager")
 #undef APPTEST_SERVICE
+
+// A save storage with the operations stateful modules use: records by full type name, a producer
+// per type read at every write, and a reload from a held copy.
+class IStorageService : public virtual IModule {
+public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.ISaveStorage";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
+};
+class StorageService : public Module, public IStorageService {
+public:
+    static constexpr std::string_view kTypeName = "Game.Tests.StorageService";
+    static constexpr std::string_view kModuleName = "Game.Tests";
+
+    // What a write stored (and a reload reads): full type name -> record.
+    std::map<std::string, std::shared_ptr<void>> written;
+    std::map<std::string, std::shared_ptr<void>> held;
+
+    template <typename T>
+    std::shared_ptr<T> LoadOrCreateNew(const std::function<std::shared_ptr<T>()>& defaultValue = nullptr) {
+        auto found = held.find(std::string(platform::reflect::TypeNameOf<T>));
+        if (found != held.end() && found->second) return std::static_pointer_cast<T>(found->second);
+        return defaultValue ? defaultValue() : std::make_shared<T>();
+    }
+    template <typename T>
+    platform::SubscriptionToken RegisterState(std::function<std::shared_ptr<T>()> state) {
+        const std::string key(platform::reflect::TypeNameOf<T>);
+        return beforeSave.Subscribe([this, key, state] {
+            if (auto record = state()) held[key] = record;
+            else held.erase(key);  // saving nothing drops the entry
+        });
+    }
+    platform::SubscriptionToken AddOnAfterLoad(std::function<void()> handler) { return afterLoad.Subscribe(std::move(handler)); }
+    bool RemoveOnBeforeSave(platform::SubscriptionToken token) { return beforeSave.Unsubscribe(token); }
+    bool RemoveOnAfterLoad(platform::SubscriptionToken token) { return afterLoad.Unsubscribe(token); }
+    void Write() {
+        beforeSave.Raise();
+        written = held;
+    }
+    // Reads back what the last write stored (or the given records).
+    void Reload(std::map<std::string, std::shared_ptr<void>> records) {
+        held = std::move(records);
+        afterLoad.Raise();
+    }
+
+private:
+    platform::Event<> beforeSave, afterLoad;
+};
 
 // A module class whose life cycle the test steers: `init` is what GetInitPromise gives.
 template <typename Iface>

@@ -1,0 +1,22 @@
+#include "kernel/app/DummyModule.h"
+
+#include <typeinfo>
+
+#include "kernel/Promise.h"
+#include "kernel/app/App.h"
+#include "platform/base/Log.h"
+
+namespace vantor::core {
+
+std::shared_ptr<IPromise<>> DummyModule::Init() {
+    platform::Log::Warning("Module " + ShortTypeName(typeid(*this)) + " not implemented!");
+    return Promise<>::Resolved();
+}
+
+std::shared_ptr<IPromise<>> DummyModule::InitModule() { return Promise<>::Resolved(); }
+
+std::shared_ptr<Signal<ReInitializationResult>> DummyModule::HandleReInitialization() {
+    return Signal<ReInitializationResult>::PreFired(ReInitializationResult::None);
+}
+
+}  // namespace vantor::core

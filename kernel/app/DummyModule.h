@@ -1,0 +1,22 @@
+#pragma once
+// A placeholder for a service that is not implemented: Init warns "Module <class> not
+// implemented!" every time and answers the shared resolved promise.
+#include <memory>
+
+#include "kernel/IModule.h"
+#include "kernel/app/ModuleDependencies.h"
+
+namespace vantor::core {
+
+class DummyModule : public virtual IModule {
+public:
+    std::shared_ptr<IPromise<>> Init() override;
+    // The shared resolved promise, without a warning.
+    std::shared_ptr<IPromise<>> InitModule();
+    void Unload() override {}
+    void SetUp(IApp* /*app*/) override {}
+    ModuleDependencies GetDependencies() override { return {}; }
+    std::shared_ptr<Signal<ReInitializationResult>> HandleReInitialization() override;
+};
+
+}  // namespace vantor::core
