@@ -1,0 +1,17 @@
+#pragma once
+#include <string_view>
+
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector.h"
+
+namespace vantor::core {
+
+// A component that plays an effect at a place.
+class IEffect {
+public:
+    static constexpr std::string_view kInterfaceName = "IEffect";
+    virtual ~IEffect() = default;
+    virtual void Play(platform::Vector3 position, platform::Quaternion rotation) = 0;
+};
+
+}  // namespace vantor::core

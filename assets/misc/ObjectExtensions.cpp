@@ -1,0 +1,213 @@
+#include "assets/misc/ObjectExtensions.h"
+
+#include <cctype>
+
+#include "assets/misc/IAppearAnimationHandler.h"
+#include "platform/assets/Instantiate.h"
+#include "platform/assets/ObjectTemplate.h"
+#include "platform/device/Clipboard.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/runtime/Time.h"
+#include "platform/ui/RectTransform.h"
+
+namespace vantor::core {
+
+namespace {
+
+bool PassesTypeFilter(const platform::Component& component, const platform::reflect::TypeInfo* mustHaveType) {
+    if (!mustHaveType) return true;
+    const auto& registry = mustHaveType->Registry();
+    for (const auto& other : component.gameObject()->components()) {
+        if (!other) continue;
+        const platform::reflect::TypeInfo* type = registry.DynamicTypeOf(*other);
+        if (type && type->IsAssignableTo(*mustHaveType)) return true;
+    }
+    return false;
+}
+
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+}  // namespace
+
+// ---- scene objects and UI elements ----
+
+void ObjectExtensions::FitParent(platform::ui::RectTransform& rect) {
+    rect.SetAnchoredPosition({0, 0});
+    rect.SetSizeDelta({0, 0});
+    rect.SetAnchorMax({1, 1});
+    rect.SetAnchorMin({0, 0});
+}
+
+platform::Bounds ObjectExtensions::GetChildRendererBounds(const platform::GameObject& object, bool includeCollider,
+                                                          bool includeTriggers,
+                                                          const platform::reflect::TypeInfo* mustHaveType) {
+    std::vector<platform::Renderer*> renderers;
+    for (platform::Renderer* renderer : object.GetComponentsInChildren<platform::Renderer>(false))
+        if (PassesTypeFilter(*renderer, mustHaveType)) renderers.push_back(renderer);
+    if (renderers.empty()) return platform::Bounds(platform::Vector3::zero(), object.transform().localScale());
+
+    platform::Bounds bounds = renderers.front()->bounds();
+    for (size_t i = 1; i < renderers.size(); ++i) bounds.Encapsulate(renderers[i]->bounds());
+    if (includeCollider) {
+        // (This platform has 3D colliders only.)
+        for (platform::Collider* collider : object.GetComponentsInChildren<platform::Collider>(false)) {
+            if (collider->isTrigger && !includeTriggers) continue;
+            if (!PassesTypeFilter(*collider, mustHaveType)) continue;
+            bounds.Encapsulate(collider->bounds());
+        }
+    }
+    return bounds;
+}
+
+platform::Bounds ObjectExtensions::GetIsometricBounds(const platform::Camera& camera) {
+    const float size = camera.orthographicSize();
+    return platform::Bounds(platform::Vector3::zero(), platform::Vector3(camera.aspect() * size, size, 0) * 2.0f);
+}
+
+std::string ObjectExtensions::GetFullName(const platform::GameObject& object) {
+    std::string name = object.name();
+    for (const platform::GameObject* parent = object.parentObject(); parent; parent = parent->parentObject())
+        name = parent->name() + "/" + name;
+    return name;
+}
+
+void ObjectExtensions::CopyToClipboard(const std::string& text) { platform::device::Clipboard::SetText(text); }
+
+// ---- types ----
+
+bool ObjectExtensions::IsInterface(const platform::reflect::TypeInfo& type) {
+    return type.IsAbstract() && type.BaseClasses().empty() && type.OwnFields().empty();
+}
+
+std::string ObjectExtensions::GetDisplayName(const platform::reflect::TypeInfo* type) {
+    if (!type) return "None";
+    std::string name = type->Name();
+    if (IsInterface(*type) && !name.empty() && name[0] == 'I') name.erase(0, 1);
+    std::string spaced;
+    for (char c : name) {
+        if (c >= 'A' && c <= 'Z') spaced += ' ';
+        spaced += c;
+    }
+    const size_t first = spaced.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return spaced.substr(first, spaced.find_last_not_of(' ') - first + 1);
+}
+
+// ---- promises ----
+
+std::string ObjectExtensions::Origin(const std::source_location& where) {
+    return ReplaceAll(platform::Format("{0} in {1}:{2}", where.function_name(), where.file_name(), where.line()), " in ",
+                      " at ");
+}
+
+std::shared_ptr<IPromise<>> ObjectExtensions::LogException(std::shared_ptr<IPromise<>> promise) {
+    promise->Catch([](const std::exception_ptr& e) { platform::Log::Exception(e); });
+    return promise;
+}
+
+std::shared_ptr<IPromise<>> ObjectExtensions::LogSuccess(std::shared_ptr<IPromise<>> promise, std::source_location where) {
+    promise->Done([origin = Origin(where)] { platform::Log::Info("Success\n\n\n" + origin); });
+    return promise;
+}
+
+std::shared_ptr<IPromise<>> ObjectExtensions::LogAll(std::shared_ptr<IPromise<>> promise, std::source_location where) {
+    return LogException(LogSuccess(std::move(promise), where));
+}
+
+std::shared_ptr<IPromise<platform::GameObject*>> ObjectExtensions::Instantiate(
+    const std::shared_ptr<IPromise<std::shared_ptr<platform::ObjectTemplate>>>& promise) {
+    auto result = Promise<platform::GameObject*>::Create();
+    promise->Then([result](const std::shared_ptr<platform::ObjectTemplate>& original) {
+               if (!original) throw platform::NullReferenceException("The template to copy is missing");
+               result->Resolve(platform::Instantiate(*original));
+           })
+        ->Catch([result](const std::exception_ptr& e) { result->Reject(e); });
+    return result;
+}
+
+std::shared_ptr<IPromise<>> ObjectExtensions::GetPromise(const std::shared_ptr<platform::SceneOperation>& operation) {
+    auto result = Promise<>::Create();
+    operation->OnCompleted([result](platform::SceneOperation& done) {
+        if (done.succeeded())
+            result->Resolve();
+        else
+            result->Reject(std::make_exception_ptr(platform::Exception("")));
+    });
+    return result;
+}
+
+std::shared_ptr<IPromise<>> ObjectExtensions::GetPromise(const platform::OperationHandle& operation) {
+    auto result = Promise<>::Create();
+    operation.Completed([result](const platform::OperationHandle& done) {
+        // A load that completed with a failure is not done in the sense of this promise.
+        if (done.Status() == platform::AsyncOperationStatus::Succeeded)
+            result->Resolve();
+        else
+            result->Reject(std::make_exception_ptr(platform::Exception("")));
+    });
+    return result;
+}
+
+// ---- appear routines ----
+
+platform::RoutineHandle ObjectExtensions::Show(ICoroutineManager& routines, IAppearAnimationHandler& handler,
+                                               float appearTime, float duration) {
+    return routines.Begin(ShowRoutine(routines, handler, appearTime, duration, false, nullptr));
+}
+
+platform::RoutineHandle ObjectExtensions::ShowUntilTap(ICoroutineManager& routines, IAppearAnimationHandler& handler,
+                                                       float appearTime, std::function<void()> onHide) {
+    return routines.Begin(ShowRoutine(routines, handler, appearTime, -1.0f, true, std::move(onHide)));
+}
+
+platform::RoutineHandle ObjectExtensions::Hide(ICoroutineManager& routines, IAppearAnimationHandler& handler,
+                                               float disappearTime, std::function<void()> onHide) {
+    return routines.Begin(HideRoutine(handler, disappearTime, std::move(onHide)));
+}
+
+bool ObjectExtensions::PrimaryPointerDown() {
+    for (const auto& touch : platform::Input::touches())
+        if (touch.phase == platform::TouchPhase::Began) return true;
+    return platform::Input::GetMouseButtonDown(0);
+}
+
+platform::Routine ObjectExtensions::ShowRoutine(ICoroutineManager& routines, IAppearAnimationHandler& handler,
+                                                float appearTime, float duration, bool hideOnTap,
+                                                std::function<void()> onHide) {
+    float t = 0.0f;
+    while (t < 1.0f) {
+        handler.ProcessShowing(t);
+        t += platform::Time::unscaledDeltaTime() / appearTime;
+        co_await platform::NextFrame{};
+    }
+    handler.ProcessShowing(1.0f);
+    if (hideOnTap) {
+        while (!PrimaryPointerDown()) co_await platform::NextFrame{};
+        Hide(routines, handler, appearTime, std::move(onHide));
+        co_return;
+    }
+    if (duration == -1.0f) co_return;
+    co_await platform::WaitForSecondsRealtime(duration);
+    Hide(routines, handler, appearTime, std::move(onHide));
+}
+
+platform::Routine ObjectExtensions::HideRoutine(IAppearAnimationHandler& handler, float duration,
+                                                std::function<void()> onHide) {
+    float t = 0.0f;
+    while (t < 1.0f) {
+        handler.ProcessHiding(t);
+        t += platform::Time::unscaledDeltaTime() / duration;
+        co_await platform::NextFrame{};
+    }
+    handler.ProcessHiding(1.0f);
+    if (onHide) onHide();
+}
+
+}  // namespace vantor::core

@@ -1,0 +1,215 @@
+#pragma once
+// The framework's static helpers on scene objects and UI elements, on registered types, on
+// promises, and the appear routines that pose a show or hide animation over time; also ToJson.
+// (The collection, text and number helpers are in ExtensionMethods.)
+//
+// Types here are the type registry's: "an interface" is a registered abstract type that declares
+// no base class of its own (only interfaces) and no fields; class marks stand for attributes.
+#include <any>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <source_location>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "assets/save/Json.h"
+#include "kernel/IPromise.h"
+#include "kernel/Promise.h"
+#include "kernel/TypedPromise.h"
+#include "kernel/timer/ICoroutineManager.h"
+#include "platform/assets/AsyncOperationHandle.h"
+#include "platform/base/Format.h"
+#include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneOperation.h"
+#include "platform/math/Rect.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "platform/runtime/Routine.h"
+
+namespace platform {
+class Camera;
+namespace ui {
+class RectTransform;
+}
+class ObjectTemplate;
+}  // namespace platform
+
+namespace vantor::core {
+
+class IAppearAnimationHandler;
+
+class ObjectExtensions {
+public:
+    // ---- scene objects and UI elements ----
+
+    // Anchored position (0, 0), size delta (0, 0), anchor max (1, 1), anchor min (0, 0), in this
+    // order: the rectangle fills its parent.
+    static void FitParent(platform::ui::RectTransform& rect);
+
+    // The world box around the renderers of the object and its active descendants (and their
+    // colliders on request). With `mustHaveType` only renderers and colliders whose object also
+    // carries a component of that registered type count. Without renderers: a box at the origin the
+    // size of the object's local scale.
+    static platform::Bounds GetChildRendererBounds(const platform::GameObject& object, bool includeCollider = false,
+                                                   bool includeTriggers = false,
+                                                   const platform::reflect::TypeInfo* mustHaveType = nullptr);
+    // The half-size of an orthographic camera's view, centred at the origin.
+    static platform::Bounds GetIsometricBounds(const platform::Camera& camera);
+    // The names from the root down to the object, joined by "/".
+    static std::string GetFullName(const platform::GameObject& object);
+    static void CopyToClipboard(const std::string& text);
+
+    // ---- types ----
+
+    // "None" for no type; else the simple name (without the leading "I" of an interface) with a
+    // space before every capital letter, trimmed: ISaveStorage -> "Save Storage".
+    static std::string GetDisplayName(const platform::reflect::TypeInfo* type);
+    // Whether the registry counts the type as an interface (see above).
+    static bool IsInterface(const platform::reflect::TypeInfo& type);
+    // The element type of a list or array field type, else the type itself.
+    template <typename V>
+    static std::type_index GetChildValueType() {
+        return std::type_index(typeid(typename ChildValue<V>::type));
+    }
+
+    // The mark of kind T (a struct with a static `Key`) on the object's registered type, bases
+    // included; for a scene object, else on its components in order. `type` is the last type looked
+    // at (nothing for a missing or destroyed object).
+    template <typename T>
+    static bool TryGetAttribute(const platform::Object* asset, const platform::reflect::TypeInfo*& type,
+                                const T*& attribute,
+                                const platform::reflect::TypeRegistry& registry = platform::reflect::TypeRegistry::Default()) {
+        type = nullptr;
+        attribute = nullptr;
+        if (!asset || asset->destroyed()) return false;
+        type = registry.DynamicTypeOf(*asset);
+        if (type && (attribute = type->GetMark<T>(T::Key))) return true;
+        if (auto* object = dynamic_cast<const platform::GameObject*>(asset)) {
+            for (const auto& component : object->components()) {
+                if (!component) continue;
+                const platform::reflect::TypeInfo* componentType = registry.DynamicTypeOf(*component);
+                type = componentType;
+                if (componentType && (attribute = componentType->GetMark<T>(T::Key))) return true;
+            }
+        }
+        return false;
+    }
+
+    // ---- promises ----
+
+    // The origin of an adapter call: where it was called from, with " in " written as " at ".
+    static std::string Origin(const std::source_location& where);
+
+    static std::shared_ptr<IPromise<>> LogException(std::shared_ptr<IPromise<>> promise);
+    template <typename T>
+    static std::shared_ptr<IPromise<T>> LogException(std::shared_ptr<IPromise<T>> promise) {
+        promise->Catch([](const std::exception_ptr& e) { platform::Log::Exception(e); });
+        return promise;
+    }
+    // Logs "Success\n\n\n" and the origin when the promise resolves.
+    static std::shared_ptr<IPromise<>> LogSuccess(std::shared_ptr<IPromise<>> promise,
+                                                  std::source_location where = std::source_location::current());
+    // Logs the result's text, "\n\n\n" and the origin when the promise resolves.
+    template <typename T>
+    static std::shared_ptr<IPromise<T>> LogResult(std::shared_ptr<IPromise<T>> promise,
+                                                  std::source_location where = std::source_location::current()) {
+        promise->Done([origin = Origin(where)](const T& result) { platform::Log::Info(ResultText(result) + "\n\n\n" + origin); });
+        return promise;
+    }
+    static std::shared_ptr<IPromise<>> LogAll(std::shared_ptr<IPromise<>> promise,
+                                              std::source_location where = std::source_location::current());
+    template <typename T>
+    static std::shared_ptr<IPromise<T>> LogAll(std::shared_ptr<IPromise<T>> promise,
+                                               std::source_location where = std::source_location::current()) {
+        return LogException<T>(LogResult<T>(std::move(promise), where));
+    }
+
+    // A new promise resolved with a fresh copy of the template the given promise resolves with; a
+    // failure of the given promise reaches it.
+    static std::shared_ptr<IPromise<platform::GameObject*>> Instantiate(
+        const std::shared_ptr<IPromise<std::shared_ptr<platform::ObjectTemplate>>>& promise);
+
+    // Settled when the operation completes: resolved when it succeeded, else rejected with an
+    // exception without a message.
+    static std::shared_ptr<IPromise<>> GetPromise(const std::shared_ptr<platform::SceneOperation>& operation);
+    static std::shared_ptr<IPromise<>> GetPromise(const platform::OperationHandle& operation);
+    // Resolved with the loaded asset when it is a T (nothing when it is not), rejected with
+    // "Cannot load resource" when the request did not succeed.
+    template <typename T, typename A>
+    static std::shared_ptr<IPromise<std::shared_ptr<T>>> GetPromise(const platform::AsyncOperationHandle<std::shared_ptr<A>>& request) {
+        auto result = Promise<std::shared_ptr<T>>::Create();
+        request.Completed([result](const platform::AsyncOperationHandle<std::shared_ptr<A>>& done) {
+            if (done.Status() != platform::AsyncOperationStatus::Succeeded) {
+                result->Reject(std::make_exception_ptr(platform::Exception("Cannot load resource")));
+                return;
+            }
+            result->Resolve(std::dynamic_pointer_cast<T>(done.Result()));
+        });
+        return result;
+    }
+
+    // ---- appear routines ----
+
+    // Start ShowRoutine / HideRoutine on the routine manager and return the handle.
+    static platform::RoutineHandle Show(ICoroutineManager& routines, IAppearAnimationHandler& handler, float appearTime,
+                                        float duration = -1.0f);
+    static platform::RoutineHandle ShowUntilTap(ICoroutineManager& routines, IAppearAnimationHandler& handler,
+                                                float appearTime, std::function<void()> onHide = nullptr);
+    static platform::RoutineHandle Hide(ICoroutineManager& routines, IAppearAnimationHandler& handler,
+                                        float disappearTime, std::function<void()> onHide = nullptr);
+    // Poses 0, then growing values below 1 frame by frame (unscaled time / appearTime), then 1; then
+    // hides on the first tap (hideOnTap), stays shown (duration -1), or hides after `duration` real
+    // seconds. The hide lasts appearTime. The handler must outlive the routine.
+    static platform::Routine ShowRoutine(ICoroutineManager& routines, IAppearAnimationHandler& handler, float appearTime,
+                                         float duration = -1.0f, bool hideOnTap = false,
+                                         std::function<void()> onHide = nullptr);
+    static platform::Routine HideRoutine(IAppearAnimationHandler& handler, float duration,
+                                         std::function<void()> onHide = nullptr);
+    // Whether the primary pointer (a touch or the left mouse button) went down in this frame.
+    static bool PrimaryPointerDown();
+
+    // ---- JSON ----
+
+    // The object as indented JSON with the save's settings.
+    template <typename T>
+    static std::string ToJson(const T& data) {
+        return Json::Serialize(data, Formatting::Indented);
+    }
+
+private:
+    template <typename V>
+    struct ChildValue {
+        using type = V;
+    };
+    template <typename V, typename A>
+    struct ChildValue<std::vector<V, A>> {
+        using type = V;
+    };
+    template <typename V, size_t N>
+    struct ChildValue<V[N]> {
+        using type = V;
+    };
+    template <typename V, size_t N>
+    struct ChildValue<std::array<V, N>> {
+        using type = V;
+    };
+
+    template <typename T>
+    static std::string ResultText(const T& result) {
+        if constexpr (requires { result == nullptr; }) {
+            if (result == nullptr) return "";
+        }
+        if constexpr (requires { platform::ToText(result); })
+            return platform::ToText(result);
+        else if constexpr (requires { platform::ToText(*result); })
+            return platform::ToText(*result);
+        else
+            return "";
+    }
+};
+
+}  // namespace vantor::core
