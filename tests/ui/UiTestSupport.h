@@ -1,0 +1,132 @@
+#pragma once
+// Shared by the UI framework's tests: a runtime, captured logs, the App lookups pointed at a real
+// timer and routine manager on the test's runtime (and at fakes of the sound and localization
+// modules), and an App state the test moves by hand.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "assets/localization/ILocalizationManager.h"
+#include "assets/sound/ISoundManager.h"
+#include "kernel/Module.h"
+#include "kernel/timer/CoroutineManager.h"
+#include "kernel/timer/CoroutineTimer.h"
+#include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/runtime/Time.h"
+#include "ui/pools/AppLookups.h"
+#include "ui/pools/Pool.h"
+
+namespace uitest {
+
+using platform::LogLevel;
+
+class FakeLocalization : public vantor::core::ILocalizationManager {
+public:
+    std::string prefix = "en:";
+    std::vector<platform::device::DeviceLanguage> GetAvailableLanguages() const override { return {}; }
+    platform::device::DeviceLanguage CurrentLanguage() const override { return platform::device::DeviceLanguage{}; }
+    std::string GetText(std::string_view key) override { return prefix + std::string(key); }
+    std::string GetText(std::string_view key, const vantor::core::FormatArguments&) override { return GetText(key); }
+    platform::SubscriptionToken AddOnLanguageChanged(std::function<void()> handler) override {
+        return changed.Subscribe(std::move(handler));
+    }
+    bool RemoveOnLanguageChanged(platform::SubscriptionToken token) override { return changed.Unsubscribe(token); }
+    void SetLanguage(platform::device::DeviceLanguage) override {}
+    std::string GetLanguageIcon(platform::device::DeviceLanguage) const override { return ""; }
+    void Change(std::string newPrefix) {
+        prefix = std::move(newPrefix);
+        changed.Raise();
+    }
+    size_t Subscribers() const { return changed.Count(); }
+    platform::Event<> changed;
+};
+
+class FakeSound : public vantor::core::Module, public vantor::sound::ISoundManager {
+public:
+    struct Played {
+        const platform::AudioClip* clip;
+        vantor::sound::SoundType type;
+        float volume;
+    };
+    std::vector<Played> played;
+    bool mutedAll = false;
+    std::vector<bool> muteCalls;
+
+    void PlayOnce(const Clip& clip, vantor::sound::SoundType type, float volumeScale) override {
+        played.push_back({clip.get(), type, volumeScale});
+    }
+    void PlayLoop(const Clip&, vantor::sound::SoundType, float) override {}
+    void StopLoop(const Clip&, vantor::sound::SoundType) override {}
+    void SetMuted(bool, vantor::sound::SoundType) override {}
+    void SetMutedAll(bool muted) override {
+        mutedAll = muted;
+        muteCalls.push_back(muted);
+    }
+    bool IsMuted(vantor::sound::SoundType) override { return mutedAll; }
+    bool IsMutedAll() override { return mutedAll; }
+    void PlayOncePitched(const Clip&, float, float) override {}
+    void Vibrate() override {}
+    bool IsVibrationEnabled() override { return false; }
+    void SetVibrationEnabled(bool) override {}
+};
+
+struct UiTest : ::testing::Test {
+    platform::ScopedLogCapture log;
+    platform::Runtime runtime;
+    vantor::core::CoroutineTimer* timer = nullptr;
+    vantor::core::CoroutineManager* coroutines = nullptr;
+    std::shared_ptr<FakeLocalization> localization = std::make_shared<FakeLocalization>();
+    std::shared_ptr<FakeSound> sound = std::make_shared<FakeSound>();
+    bool soundReady = true;
+    bool localizationReady = true;
+    vantor::core::AppState state = vantor::core::AppState::Asleep;
+    std::vector<std::pair<vantor::core::AppState, std::function<void()>>> waiting;
+
+    UiTest() {
+        vantor::core::Pool::ResetRegistryForTests();
+        runtime.Boot();
+        timer = vantor::core::CoroutineTimer::Create();
+        coroutines = vantor::core::CoroutineManager::Create();
+        vantor::core::AppLookups::Hooks hooks;
+        hooks.timer = [this]() -> vantor::core::ITimer* { return timer; };
+        hooks.coroutine = [this]() -> vantor::core::ICoroutineManager* { return coroutines; };
+        hooks.sound = [this]() -> std::shared_ptr<vantor::sound::ISoundManager> { return soundReady ? sound : nullptr; };
+        hooks.localization = [this]() -> std::shared_ptr<vantor::core::ILocalizationManager> {
+            return localizationReady ? localization : nullptr;
+        };
+        hooks.waitForState = [this](vantor::core::AppState s, std::function<void()> action) {
+            if (static_cast<int>(state) >= static_cast<int>(s))
+                action();
+            else
+                waiting.emplace_back(s, std::move(action));
+        };
+        hooks.initialized = [this] { return static_cast<int>(state) >= static_cast<int>(vantor::core::AppState::ModulesInitialized); };
+        vantor::core::AppLookups::Install(std::move(hooks));
+    }
+    ~UiTest() override {
+        vantor::core::AppLookups::Reset();
+        vantor::core::Pool::ResetRegistryForTests();
+    }
+
+    // Moves the App's state on and runs what waited for it.
+    void SetState(vantor::core::AppState s) {
+        state = s;
+        auto pending = std::move(waiting);
+        waiting.clear();
+        for (auto& [need, action] : pending) {
+            if (static_cast<int>(state) >= static_cast<int>(need))
+                action();
+            else
+                waiting.emplace_back(need, std::move(action));
+        }
+    }
+    void Step(float dt, int frames = 1) { runtime.StepFrames(frames, dt); }
+};
+
+}  // namespace uitest

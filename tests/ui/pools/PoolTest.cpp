@@ -1,0 +1,333 @@
+// Pools: creation path, LIFO reuse, warm-up (now and over frames), returns, disposal, the
+// registry, typed takes that do not leak, pooled views and their parents, PopText and Effect.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "kernel/Promise.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/runtime/Time.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/adapters/RichTextWrapper.h"
+#include "ui/pools/BasePooled.h"
+#include "ui/pools/BehaviourPool.h"
+#include "ui/pools/Effect.h"
+#include "ui/pools/Pool.h"
+#include "ui/pools/PopText.h"
+#include "ui/pools/SimplePool.h"
+#include "ui/pools/View.h"
+
+using namespace vantor::core;
+using platform::GameObject;
+using platform::LogLevel;
+using uitest::UiTest;
+
+namespace {
+
+struct Recorder : BasePooled {
+    explicit Recorder(std::vector<std::string>* log, int id = 0) : calls(log), id(id) {}
+    void Init(IPool& p) override {
+        calls->push_back("Init " + std::to_string(id));
+        BasePooled::Init(p);
+    }
+    void OnTakenFromPool() override { calls->push_back("Taken " + std::to_string(id)); }
+    void OnReturnedToPool() override { calls->push_back("Returned " + std::to_string(id)); }
+    void Dispose() override {
+        calls->push_back("Dispose " + std::to_string(id));
+        if (throwOnDispose) throw std::runtime_error("broken item");
+    }
+    std::vector<std::string>* calls;
+    int id;
+    bool throwOnDispose = false;
+};
+struct OtherRecorder : Recorder {
+    using Recorder::Recorder;
+};
+
+struct TestView : View {
+    int inits = 0;
+    int processed = 0;
+    void OnInit() override { ++inits; }
+    void Process(float) override { ++processed; }
+};
+
+class Pools : public UiTest {
+protected:
+    std::vector<std::string> calls;
+    int made = 0;
+    std::vector<std::shared_ptr<Recorder>> items;
+
+    std::shared_ptr<Pool> RecorderPool() {
+        return Pool::Create([this]() -> std::shared_ptr<IPooled> {
+            auto item = std::make_shared<Recorder>(&calls, ++made);
+            items.push_back(item);
+            return item;
+        });
+    }
+};
+
+TEST_F(Pools, TakeOnAnEmptyPoolCreatesOneItemThroughItsReturn) {
+    auto pool = RecorderPool();
+    IPooled* item = pool->Take();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Init 1", "Returned 1", "Taken 1"}));
+    EXPECT_TRUE(item->Active());
+    EXPECT_EQ(pool->ActiveCount(), 1);
+    EXPECT_EQ(pool->CurrentCapacity(), 0);
+}
+
+TEST_F(Pools, IdleItemsComeBackLastReturnedFirstAndTheSecondReturnIsIgnored) {
+    auto pool = RecorderPool();
+    IPooled* a = pool->Take();
+    IPooled* b = pool->Take();
+    a->ReturnToPool();
+    b->ReturnToPool();
+    EXPECT_EQ(pool->CurrentCapacity(), 2);
+    b->ReturnToPool();  // idle already
+    pool->Return(a);
+    EXPECT_EQ(pool->CurrentCapacity(), 2);
+    EXPECT_EQ(pool->Take(), b);
+    EXPECT_EQ(pool->Take(), a);
+    EXPECT_EQ(made, 2);
+}
+
+TEST_F(Pools, WarmUpCreatesIdleItemsAndZeroCreatesNone) {
+    auto pool = RecorderPool();
+    pool->WarmUp(0);
+    pool->WarmUp(-2);
+    EXPECT_EQ(made, 0);
+    pool->WarmUp(3);
+    EXPECT_EQ(pool->CurrentCapacity(), 3);
+    EXPECT_EQ(pool->ActiveCount(), 0);
+    EXPECT_EQ(made, 3);
+}
+
+TEST_F(Pools, WarmUpOverFramesMakesOneItemPerFrameAndResolvesAfterTheLast) {
+    auto pool = RecorderPool();
+    auto promise = pool->WarmUpAsync(3);
+    std::vector<int> capacity;
+    std::vector<bool> resolved;
+    for (int i = 0; i < 5; ++i) {
+        Step(0.1f);
+        capacity.push_back(pool->CurrentCapacity());
+        resolved.push_back(promise->CurrentState() == PromiseState::Resolved);
+    }
+    EXPECT_EQ(capacity, (std::vector<int>{1, 2, 3, 3, 3}));
+    EXPECT_EQ(resolved, (std::vector<bool>{false, false, false, true, true}));
+}
+
+TEST_F(Pools, TypedTakeOfAnotherTypeGivesNothingAndLeavesNothingTaken) {
+    auto pool = RecorderPool();
+    EXPECT_EQ(pool->Take<OtherRecorder>(), nullptr);
+    EXPECT_EQ(pool->ActiveCount(), 0);
+    EXPECT_EQ(pool->CurrentCapacity(), 1);
+    EXPECT_EQ(log->Count(LogLevel::Error), 1u);
+    EXPECT_NE(pool->Take<Recorder>(), nullptr);
+    EXPECT_EQ(made, 1);
+    EXPECT_THROW(pool->GetActiveItems<OtherRecorder>(), platform::InvalidCastException);
+    EXPECT_EQ(pool->GetActiveItems<Recorder>().size(), 1u);
+}
+
+TEST_F(Pools, DisposeReachesOnlyIdleItemsAndSkipsAFailingOne) {
+    auto pool = RecorderPool();
+    pool->WarmUp(3);
+    IPooled* taken = pool->Take();  // item 3
+    items[0]->throwOnDispose = true;
+    calls.clear();
+    pool->Dispose();
+    EXPECT_EQ(calls, (std::vector<std::string>{"Dispose 1", "Dispose 2"}));
+    EXPECT_EQ(pool->CurrentCapacity(), 0);
+    EXPECT_EQ(pool->ActiveCount(), 1);
+    taken->ReturnToPool();
+    EXPECT_EQ(pool->CurrentCapacity(), 1);
+}
+
+TEST_F(Pools, RegistryListsPoolsUntilDisposeAll) {
+    auto first = RecorderPool();
+    auto second = RecorderPool();
+    EXPECT_EQ(Pool::PoolsCount(), 2);
+    EXPECT_EQ(Pool::GetPool(1), second);
+    EXPECT_THROW(Pool::GetPool(2), platform::IndexOutOfRangeException);
+    EXPECT_THROW(Pool::GetPool(-1), platform::IndexOutOfRangeException);
+    first->WarmUp(1);
+    second->WarmUp(1);
+    items[0]->throwOnDispose = true;
+    Pool::DisposeAllPools();
+    EXPECT_EQ(Pool::PoolsCount(), 0);
+    EXPECT_EQ(second->CurrentCapacity(), 0);  // the second pool was disposed after the first failed item
+}
+
+class Views : public UiTest {
+protected:
+    GameObject* home = GameObject::Create("Home");
+    GameObject* elsewhere = GameObject::Create("Elsewhere");
+    std::shared_ptr<Pool> pool = Pool::Create([this]() -> std::shared_ptr<IPooled> {
+        GameObject* go = GameObject::Create("View", &home->transform());
+        return Pool::Share(go->AddComponent<TestView>());
+    });
+};
+
+TEST_F(Views, ReturnAllDeactivatesAndReparentsEveryTakenView) {
+    std::vector<TestView*> taken;
+    for (int i = 0; i < 3; ++i) taken.push_back(pool->Take<TestView>());
+    for (TestView* v : taken) {
+        ASSERT_NE(v, nullptr);
+        EXPECT_TRUE(v->gameObject()->activeSelf());
+        EXPECT_TRUE(v->Active());
+        EXPECT_EQ(v->inits, 1);
+        v->transform().SetParent(&elsewhere->transform());
+    }
+    pool->ReturnAll();
+    EXPECT_EQ(pool->CurrentCapacity(), 3);
+    EXPECT_EQ(pool->ActiveCount(), 0);
+    for (TestView* v : taken) {
+        EXPECT_FALSE(v->gameObject()->activeSelf());
+        EXPECT_FALSE(v->Active());
+        EXPECT_EQ(v->transform().parent(), &home->transform());
+    }
+}
+
+TEST_F(Views, ActiveFollowsTheObjectAndDisposeOfATakenViewLeavesItInTheScene) {
+    TestView* view = pool->Take<TestView>();
+    view->gameObject()->SetActive(false);
+    EXPECT_FALSE(view->Active());
+    view->gameObject()->SetActive(true);
+    EXPECT_TRUE(view->Active());
+    pool->Dispose();
+    EXPECT_TRUE(platform::Object::IsAlive(view->gameObject()));
+    EXPECT_EQ(pool->ActiveCount(), 1);
+}
+
+TEST_F(Views, ADestroyedViewIsForgottenAndNeverHandedOutAgain) {
+    TestView* idle = pool->Take<TestView>();
+    TestView* taken = pool->Take<TestView>();
+    idle->ReturnToPool();
+    platform::Ref<TestView> idleRef(idle);
+    platform::Object::Destroy(idle->gameObject());
+    platform::Object::Destroy(taken->gameObject());
+    Step(0.1f);
+    EXPECT_EQ(pool->ActiveCount(), 0);
+    EXPECT_EQ(pool->CurrentCapacity(), 0);
+    TestView* fresh = pool->Take<TestView>();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(platform::Object::IsAlive(fresh));
+    EXPECT_FALSE(idleRef);
+}
+
+TEST_F(Views, DisposeDestroysTheViewOnceAndTellsThePool) {
+    TestView* view = pool->Take<TestView>();
+    view->Dispose();
+    EXPECT_EQ(pool->ActiveCount(), 0);
+    Step(0.1f);
+    EXPECT_TRUE(view->destroyed());
+}
+
+TEST_F(Views, TheViewFactoryContractWorksOverTheSamePool) {
+    IViewPool& viewPool = *pool;
+    IView* view = viewPool.TakeView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(viewPool.IsActive(view));
+    EXPECT_EQ(viewPool.ActiveItems().size(), 1u);
+    view->ReturnToPool();
+    EXPECT_FALSE(viewPool.IsActive(view));
+    EXPECT_EQ(viewPool.CurrentCapacity(), 1);
+}
+
+TEST_F(Pools, SimplePoolRaisesReturnsAndRefusesToHandOneItemOutTwice) {
+    int made = 0;
+    auto pool = std::make_shared<SimplePool<Recorder>>([&] { return std::make_shared<Recorder>(&calls, ++made); });
+    std::vector<int> returned;
+    pool->OnItemReturnedToPool.Subscribe([&](Recorder* r) { returned.push_back(r->id); });
+    Recorder* a = pool->Take();
+    EXPECT_EQ(calls, (std::vector<std::string>{"Init 1", "Returned 1", "Taken 1"}));
+    EXPECT_EQ(returned, (std::vector<int>{1}));
+    a->ReturnToPool();
+    a->ReturnToPool();
+    EXPECT_EQ(pool->CurrentCapacity(), 1);
+    Recorder* first = pool->Take();
+    Recorder* second = pool->Take();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(pool->ActiveObjects(), (std::vector<Recorder*>{first, second}));
+    EXPECT_THROW(pool->Take<OtherRecorder>(), platform::InvalidCastException);
+    EXPECT_THROW(pool->Return(static_cast<IPooled*>(nullptr)), platform::InvalidCastException);
+    pool->ReturnAll();  // the refused take had made a third item, idle
+    EXPECT_EQ(pool->ActiveCount(), 0);
+    EXPECT_EQ(pool->CurrentCapacity(), 3);
+}
+
+TEST_F(Pools, BehaviourPoolKeepsReturnedObjectsActiveAndResetDeactivates) {
+    GameObject* parent = GameObject::Create("Effects");
+    auto pool = std::make_shared<BehaviourPool<TestView>>([&] {
+        return GameObject::Create("Copy", &parent->transform())->AddComponent<TestView>();
+    });
+    pool->WarmUp(2);
+    EXPECT_EQ(pool->CurrentCapacity(), 2);
+    TestView* a = pool->Take();
+    EXPECT_TRUE(a->gameObject()->activeSelf());
+    pool->Return(a);
+    EXPECT_TRUE(a->gameObject()->activeSelf());
+    pool->Return(a);  // idle already
+    EXPECT_EQ(pool->CurrentCapacity(), 2);
+    TestView* b = pool->Take();
+    EXPECT_EQ(b, a);
+    pool->Reset();
+    EXPECT_FALSE(b->gameObject()->activeSelf());
+    EXPECT_EQ(pool->CurrentCapacity(), 2);
+    EXPECT_EQ(pool->Take<platform::ParticleSystem>(), nullptr);
+    EXPECT_EQ(pool->ActiveCount(), 0);
+    EXPECT_EQ(pool->CurrentCapacity(), 2);
+}
+
+TEST_F(UiTest, PopTextDrawsTheStepThatPassesItsDurationThenFreezes) {
+    GameObject* go = GameObject::Create("Pop");
+    auto* label = go->AddComponent<platform::ui::Text>();
+    go->AddComponent<qorvane::utils::ui::RichTextWrapper>();
+    auto* pop = go->AddComponent<PopText>();
+    pop->text.SetTarget(go);
+    pop->scaleCurve = platform::AnimationCurve::Linear(0, 0, 2, 2);
+    pop->flyUpCurve = platform::AnimationCurve::Linear(0, 0, 1, 1);
+    pop->speed = 2;
+    pop->Show("+5", {1, 3, 0}, platform::Quaternion::identity());
+    EXPECT_EQ(label->text(), "+5");
+    std::vector<float> scales, heights;
+    for (int i = 0; i < 7; ++i) {
+        pop->Process(0.25f);
+        scales.push_back(go->transform().localScale().x);
+        heights.push_back(go->transform().position().y);
+    }
+    EXPECT_EQ(scales, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f, 1.25f, 1.25f, 1.25f}));
+    EXPECT_EQ(heights, (std::vector<float>{3.5f, 4.0f, 4.5f, 5.0f, 5.0f, 5.0f, 5.0f}));
+    EXPECT_EQ(pop->Time(), 1.25f);
+}
+
+TEST_F(UiTest, EffectGrowsItsPoolWhenEveryCopyIsBusyAndTakesCopiesBackAfterTheirDuration) {
+    static bool registered = false;
+    if (!registered) {
+        platform::RegisterRenderTypes(platform::reflect::TypeRegistry::Default());
+        registered = true;
+    }
+    GameObject* fxObject = GameObject::Create("Sparkle");
+    auto* fx = fxObject->AddComponent<platform::ParticleSystem>();
+    fx->duration = 0.5f;
+    GameObject* host = GameObject::Create("Effect", nullptr, nullptr, false);
+    auto* effect = host->AddComponent<vantor::utils::Effect>();
+    effect->fx.Reset(fx);
+    host->SetActive(true);
+    ASSERT_NE(effect->pool(), nullptr);
+    EXPECT_EQ(effect->pool()->CurrentCapacity(), 5);
+    platform::Time::SetTimeScale(0);  // the copies come back on real time
+    for (int i = 0; i < 6; ++i) effect->Play({float(i), 0, 0});
+    EXPECT_EQ(host->transform().childCount(), 6);
+    EXPECT_EQ(effect->pool()->ActiveCount(), 6);
+    Step(0.25f, 4);
+    EXPECT_EQ(effect->pool()->ActiveCount(), 0);
+    EXPECT_EQ(effect->pool()->CurrentCapacity(), 6);
+}
+
+}  // namespace
