@@ -10,12 +10,40 @@
 namespace platform {
 
 void ParticleSystem::Awake() {
-    if (playOnAwake) Play();
+    if (playOnAwake) PlaySelf();
 }
 
 void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
 
-void ParticleSystem::Play() {
+template <typename Fn>
+void ParticleSystem::ForSelfAndChildren(bool withChildren, Fn&& fn) {
+    if (!withChildren || !gameObject()) {
+        fn(*this);
+        return;
+    }
+    for (ParticleSystem* system : gameObject()->GetComponentsInChildren<ParticleSystem>(true)) fn(*system);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    ForSelfAndChildren(withChildren, [](ParticleSystem& s) { s.PlaySelf(); });
+}
+
+void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
+    ForSelfAndChildren(withChildren, [behavior](ParticleSystem& s) { s.StopSelf(behavior); });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    ForSelfAndChildren(withChildren, [](ParticleSystem& s) { s.particles_.clear(); });
+}
+
+bool ParticleSystem::IsAlive(bool withChildren) const {
+    if (!withChildren || !gameObject()) return playing_ || !particles_.empty();
+    for (ParticleSystem* system : gameObject()->GetComponentsInChildren<ParticleSystem>(true))
+        if (system->playing_ || !system->particles_.empty()) return true;
+    return false;
+}
+
+void ParticleSystem::PlaySelf() {
     if (!seeded_) {
         random_.Seed(randomSeed);
         seeded_ = true;
@@ -32,14 +60,12 @@ void ParticleSystem::Play() {
     playing_ = true;
 }
 
-void ParticleSystem::Stop(ParticleSystemStopBehavior behavior) {
+void ParticleSystem::StopSelf(ParticleSystemStopBehavior behavior) {
     playing_ = false;
     time_ = 0;
     emitAccumulator_ = 0;
     if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) particles_.clear();
 }
-
-void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int count) {
     if (!seeded_) {

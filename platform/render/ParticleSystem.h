@@ -71,9 +71,11 @@ public:
     float shapeAngle = 25;
     uint64_t randomSeed = 1;
 
-    void Play();
-    void Stop(ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
-    void Clear();
+    // With withChildren, the particle systems on the objects below (active or not) do the same.
+    void Play(bool withChildren = true);
+    void Stop(bool withChildren = true,
+              ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+    void Clear(bool withChildren = true);
     // Emits `count` particles at once (also while stopped), up to maxParticles.
     void Emit(int count);
     // Advances the system by `seconds` (the frame does it with the scaled delta).
@@ -81,7 +83,7 @@ public:
 
     bool isPlaying() const { return playing_; }
     bool isStopped() const { return !playing_ && particles_.empty(); }
-    bool IsAlive() const { return playing_ || !particles_.empty(); }
+    bool IsAlive(bool withChildren = true) const;
     // Seconds into the current cycle.
     float time() const { return time_; }
     int particleCount() const { return int(particles_.size()); }
@@ -99,6 +101,10 @@ public:
     void Update() override;
 
 private:
+    template <typename Fn>
+    void ForSelfAndChildren(bool withChildren, Fn&& fn);
+    void PlaySelf();
+    void StopSelf(ParticleSystemStopBehavior behavior);
     void EmitOne();
     void EmitAged(int count, float age);
 

@@ -216,7 +216,7 @@ TEST_F(SceneDraw, ParticlesAreCameraFacingSquaresOfTheirColour) {
     Camera* cam = MakeCamera({0, 0, -10}, {0, 0, 0});
     GameObject* go = GameObject::Create("Sparks");
     auto* ps = go->AddComponent<ParticleSystem>();
-    ps->Stop(ParticleSystemStopBehavior::StopEmittingAndClear);
+    ps->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
     ps->startSpeed = 0;
     ps->startSize = 2;
     ps->startColor = Color::green();

@@ -98,9 +98,32 @@ TEST_F(Particles, StopEndsEmissionAndClearEmptiesIt) {
     EXPECT_EQ(ps->particleCount(), 0);
     ps->Play();
     ps->Simulate(0.5f);
-    ps->Stop(ParticleSystemStopBehavior::StopEmittingAndClear);
+    ps->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
     EXPECT_EQ(ps->particleCount(), 0);
     EXPECT_FALSE(ps->IsAlive());
+}
+
+TEST_F(Particles, PlayStopAndClearReachTheSystemsBelowWithChildren) {
+    ParticleSystem* parent = Make();
+    ParticleSystem* child = Make();
+    child->transform().SetParent(&parent->transform());
+    child->gameObject()->SetActive(false);  // inactive ones are reached too
+    parent->Play();
+    EXPECT_TRUE(child->isPlaying());
+    parent->Stop(false);
+    EXPECT_FALSE(parent->isPlaying());
+    EXPECT_TRUE(child->isPlaying());
+    EXPECT_TRUE(parent->IsAlive());
+    EXPECT_FALSE(parent->IsAlive(false));
+    child->Emit(3);
+    parent->Clear(false);
+    EXPECT_EQ(child->particleCount(), 3);
+    parent->Clear();
+    EXPECT_EQ(child->particleCount(), 0);
+    parent->Stop();
+    EXPECT_FALSE(child->isPlaying());
+    child->Play(false);
+    EXPECT_FALSE(parent->isPlaying());
 }
 
 TEST_F(Particles, EmitRespectsMaxParticlesAndParticlesCanBeRewritten) {
