@@ -115,6 +115,10 @@ TEST(DemoScene, HeadlessDrawingShowsLitCubesAndTheButton) {
             captionSeen = true;
     EXPECT_TRUE(captionSeen);
     EXPECT_GT(DistinctColours(image), 20u);
+
+    // Without its caption the very centre shows the button's colour.
+    d.demo.button->transform().Find("Caption")->gameObject()->SetActive(false);
+    ExpectColor(DemoDrawing::At(d.Draw(), button.center()), Color32::From(d.demo.buttonImage->color()), "button centre");
 }
 
 TEST(DemoScene, DrawnTwiceFromScratchGivesIdenticalPng) {
