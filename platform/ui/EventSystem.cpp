@@ -177,15 +177,22 @@ void EventSystem::DeselectIfSelectionChanged(GameObject* currentGo) {
 
 void EventSystem::HandlePointerExitAndEnter(PointerEventData& data, GameObject* newEnter) {
     GameObject* oldEnter = data.pointerEnter.Get();
+    auto& hv = data.hovered;
+    hv.erase(std::remove_if(hv.begin(), hv.end(), [](const Ref<GameObject>& r) { return !r; }), hv.end());
+    // The object entered last is gone: what is still hovered below it stands in for it.
+    if (!oldEnter && !hv.empty()) oldEnter = hv.front().Get();
     if (!newEnter || !oldEnter) {
-        auto hovered = data.hovered;
-        for (auto it = hovered.rbegin(); it != hovered.rend(); ++it)
-            ExecuteEvents::Execute<IPointerExitHandler>(it->Get(), [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+        auto hovered = data.hovered;  // deepest first
+        for (const Ref<GameObject>& r : hovered)
+            ExecuteEvents::Execute<IPointerExitHandler>(r.Get(), [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
         data.hovered.clear();
         data.pointerEnter = nullptr;
         if (!newEnter) return;
     }
-    if (oldEnter == newEnter && data.pointerEnter) return;
+    if (oldEnter == newEnter) {
+        data.pointerEnter = newEnter;
+        return;
+    }
     // The nearest common ancestor stays hovered.
     GameObject* common = nullptr;
     if (oldEnter)
@@ -198,15 +205,16 @@ void EventSystem::HandlePointerExitAndEnter(PointerEventData& data, GameObject* 
     if (oldEnter) {
         for (GameObject* g = oldEnter; g && g != common; g = g->parentObject()) {
             ExecuteEvents::Execute<IPointerExitHandler>(g, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
-            auto& hv = data.hovered;
             hv.erase(std::remove_if(hv.begin(), hv.end(), [&](const Ref<GameObject>& r) { return r.Get() == g || !r; }),
                      hv.end());
         }
     }
     data.pointerEnter = newEnter;
+    // The hovered list runs from the deepest object up.
+    size_t at = 0;
     for (GameObject* g = newEnter; g && g != common; g = g->parentObject()) {
         ExecuteEvents::Execute<IPointerEnterHandler>(g, [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
-        data.hovered.push_back(g);
+        hv.insert(hv.begin() + std::ptrdiff_t(std::min(at++, hv.size())), Ref<GameObject>(g));
     }
 }
 
@@ -289,6 +297,12 @@ void EventSystem::ProcessPointer(const PointerInput& input) {
 
     if (pressedNow) ProcessPress(data, currentGo);
     if (releasedNow) ProcessRelease(data, currentGo);
+    if (currentGo && !data.pointerCurrentRaycast.gameObject) {
+        // A handler destroyed what the pointer is over: look again.
+        hits = RaycastAll(input.position);
+        data.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+        currentGo = data.pointerCurrentRaycast.gameObject.Get();
+    }
 
     if (!input.hovers && !input.pressed) {
         // A lifted finger hovers nothing and is forgotten.

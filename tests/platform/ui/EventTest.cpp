@@ -229,7 +229,10 @@ TEST_F(Dispatch, MovingBetweenSiblingsExitsOneAndEntersTheOther) {
     events->PointerMove({100, 150}, false);
     events->PointerMove({300, 150}, false);
     events->PointerMove({200, 150}, false);
-    EXPECT_EQ(log, (std::vector<std::string>{"A:enter", "Parent:enter", "A:exit", "B:enter", "B:exit"}));
+    events->PointerMove({300, 150}, false);
+    events->PointerMove({5, 5}, false);  // off everything: deepest first
+    EXPECT_EQ(log, (std::vector<std::string>{"A:enter", "Parent:enter", "A:exit", "B:enter", "B:exit", "B:enter",
+                                             "B:exit", "Parent:exit"}));
 }
 
 TEST_F(Dispatch, DragStartsPastTheThresholdAndCancelsTheClick) {
@@ -275,6 +278,23 @@ TEST_F(Dispatch, ALiftedFingerLeavesEverythingAndAThrowingHandlerIsLogged) {
     events->Click({200, 150});
     EXPECT_EQ(after, 1);  // the second button on the object still hears the click
     EXPECT_EQ(capture->Count(LogLevel::Exception), 1u);
+}
+
+TEST_F(Dispatch, AClickThatDestroysItsButtonIsSafe) {
+    GameObject* panel = Box("Panel", {200, 150}, {300, 200});
+    panel->AddComponent<Image>();
+    Rec(panel);
+    GameObject* close = Box("Close", {0, 0}, {50, 50}, panel);
+    close->AddComponent<Image>();
+    Rec(close);
+    close->AddComponent<Button>()->onClick.Subscribe([&] { Object::DestroyImmediate(close); });
+    events->PointerMove({200, 150}, false);
+    events->Click({200, 150});
+    events->PointerMove({210, 150}, false);
+    events->PointerMove({390, 290}, false);
+    runtime.Step(1 / 60.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"Close:enter", "Panel:enter", "Close:down", "Close:up", "Close:click",
+                                             "Panel:exit"}));
 }
 
 TEST_F(Dispatch, WheelGoesToTheScrollHandler) {
