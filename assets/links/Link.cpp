@@ -49,7 +49,8 @@ int32_t Link::HashOf(std::string_view text) {
 
 int32_t Link::GetHashCode() const {
     if (cachedHash != 0) return cachedHash;
-    cachedHash = HashOf(Path);
+    // Every form of the empty path hashes as "null".
+    cachedHash = HashOf(IsEmpty() ? std::string_view(NULL_PATH) : std::string_view(Path));
     return cachedHash;
 }
 
@@ -58,7 +59,8 @@ bool Link::Equals(const Link* other) const {
     if (other == this) return true;
     // The hash tells most unequal links apart; equal hashes are confirmed on the texts, so two
     // addresses whose hashes collide stay different links.
-    return other->GetHashCode() == GetHashCode() && other->Path == Path;
+    if (other->GetHashCode() != GetHashCode()) return false;
+    return other->Path == Path || (IsEmpty() && other->IsEmpty());
 }
 
 bool Link::AreEqual(const Link* a, const Link* b) {

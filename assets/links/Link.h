@@ -8,7 +8,8 @@
 // cached value and its one load promise. Equality: two links are equal when their paths are equal
 // (the cached hash of the path is compared first, so unequal links are told apart without touching
 // the texts); the class of a link takes no part, so a window link and a view link with one address
-// are equal. A null pointer equals only a null pointer (AreEqual), never an empty link.
+// are equal; every empty link (path "null" or the empty text) equals every other empty link. A null
+// pointer equals only a null pointer (AreEqual), never an empty link.
 //
 // Saved form: {"Path": "<address>"} plus the fields of the link's class (RegisterLinkTypes).
 #include <cstdint>
@@ -52,13 +53,13 @@ public:
     void SetPath(std::string path);
 
     // Path empty or "null".
-    bool IsEmpty() const final;
+    bool IsEmpty() const override;
     // A plain link: Path is not "null" (an empty text counts as a value). Every concrete link
     // class: exactly !IsEmpty().
     bool HasValue() const override;
     std::string GetPath() const override { return Path; }
     // Path begins with "generated_".
-    bool IsGenerated() const final;
+    bool IsGenerated() const override;
     // The text after the last '/'.
     std::string GetName() const;
     // Path with every '/' and '\' turned into '-'.

@@ -1,6 +1,10 @@
 #include "assets/links/LinkTypes.h"
 
 #include "assets/links/AudioClipLink.h"
+#include "assets/links/BehaviourModuleAssetLink.h"
+#include "assets/links/GlobalEventAssetLink.h"
+#include "assets/links/GlobalPromiseAssetLink.h"
+#include "assets/links/ModuleConfigAssetLink.h"
 #include "assets/links/EngineComponentLink.h"
 #include "assets/links/IPrice.h"
 #include "assets/links/IReward.h"
@@ -44,6 +48,10 @@ void RegisterLinkTypes(platform::reflect::TypeRegistry& registry) {
     RegisterLink<SceneLink>(registry).Mark(marks::FlatHierarchy);
     RegisterLink<PriceLink>(registry).Mark(marks::FlatHierarchy).Field("amount", &PriceLink::amount);
     RegisterLink<RewardLink>(registry);
+    RegisterLink<ModuleConfigAssetLink>(registry).Mark(marks::FlatHierarchy);
+    RegisterLink<BehaviourModuleAssetLink>(registry).Mark(marks::FlatHierarchy);
+    RegisterLink<GlobalEventAssetLink>(registry);
+    RegisterLink<GlobalPromiseAssetLink>(registry);
     registry.Register<IPrice>().Mark(marks::PrewarmAsset);
     registry.Register<IReward>().Mark(marks::PrewarmAsset);
 }

@@ -57,7 +57,7 @@ TEST(LinkIdentity, EqualityFollowsThePathWhateverTheClass) {
                                            {"UI/Shop", "UI/shop", false},
                                            {"UI/Shop", "UI/Shop ", false},
                                            {"null", "null", true},
-                                           {"null", "", false}}) {
+                                           {"null", "", true}}) {
         auto sprite = Link::Create<SpriteLink>(c.a);
         auto view = Link::Create<ViewLink>(c.b);
         EXPECT_EQ(Link::AreEqual(sprite, view), c.equal) << c.a << " / " << c.b;

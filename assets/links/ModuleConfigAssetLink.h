@@ -1,0 +1,25 @@
+#pragma once
+// The link to a module's configuration asset that module manifests hold (the kernel's
+// ModuleConfigLink, saved as a link with its "Path").
+#include <memory>
+#include <string_view>
+
+#include "assets/links/KernelAssetLink.h"
+#include "kernel/ModuleConfigLink.h"
+
+namespace vantor::core {
+
+class ModuleConfigAssetLink : public KernelAssetLink<ModuleConfigLink, ModuleConfig> {
+public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.ModuleConfigLink";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
+
+    using KernelAssetLink::KernelAssetLink;
+    ModuleConfigAssetLink() = default;
+
+    using LinkTo<ModuleConfig>::Load;
+    std::shared_ptr<IPromise<std::shared_ptr<ModuleConfig>>> Load() override { return LinkTo<ModuleConfig>::Load(); }
+    std::shared_ptr<ModuleConfigLink> CopyLink() const override { return Link::Create<ModuleConfigAssetLink>(Path); }
+};
+
+}  // namespace vantor::core
