@@ -37,9 +37,7 @@ void HorizontalOrVerticalLayoutGroup::GetChildSizes(const RectTransform& child, 
         preferred = min;
         flexible = 0;
     } else {
-        min = LayoutUtility::GetMinSize(child, axis);
-        preferred = LayoutUtility::GetPreferredSize(child, axis);
-        flexible = LayoutUtility::GetFlexibleSize(child, axis);
+        LayoutUtility::GetSizes(child, axis, min, preferred, flexible);
     }
     if (ForceExpand(axis)) flexible = std::max(flexible, 1.0f);
 }

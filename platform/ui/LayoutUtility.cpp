@@ -45,4 +45,37 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {
                      : Read(rect, [](ILayoutElement& e) { return e.flexibleHeight(); });
 }
 
+void LayoutUtility::GetSizes(const RectTransform& rect, int axis, float& min, float& preferred, float& flexible) {
+    struct Pick {
+        float value = -1;
+        int priority = -1 << 30;
+        void Offer(float v, int p) {
+            if (!(v >= 0)) return;
+            if (p > priority) {
+                priority = p;
+                value = v;
+            } else if (p == priority) {
+                value = std::max(value, v);
+            }
+        }
+        float Get() const { return value >= 0 ? value : 0; }
+    } lo, pref, flex;
+    for (auto [c, e] : rect.layoutComponents().elements) {
+        if (!c->enabled() || c->destroyed()) continue;
+        int p = e->layoutPriority();
+        if (axis == 0) {
+            lo.Offer(e->minWidth(), p);
+            pref.Offer(e->preferredWidth(), p);
+            flex.Offer(e->flexibleWidth(), p);
+        } else {
+            lo.Offer(e->minHeight(), p);
+            pref.Offer(e->preferredHeight(), p);
+            flex.Offer(e->flexibleHeight(), p);
+        }
+    }
+    min = lo.Get();
+    preferred = std::max(pref.Get(), min);
+    flexible = flex.Get();
+}
+
 }  // namespace platform::ui

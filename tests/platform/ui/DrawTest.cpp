@@ -149,6 +149,20 @@ TEST_F(Drawing, PreserveAspectFitsTheSpriteInside) {
     EXPECT_EQ(quads[0].uv, Rect(0, 0.5f, 1, 0.5f));
 }
 
+TEST_F(Drawing, SlicedImagesKeepTheirCornersAtTheCanvasScale) {
+    canvasObject->AddComponent<CanvasScaler>()->scaleFactor = 2;
+    Canvas::SetScreenSize(800, 600);
+    auto* image = Make("Panel", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 50})->AddComponent<Image>();
+    Sprite sprite = Sprite::FromTexture(4, 32, 32);
+    sprite.border = {8, 8, 8, 8};
+    image->SetSprite(sprite);
+    image->SetType(Image::Type::Sliced);
+    UiRenderer::DrawAll(list);
+    auto quads = All<QuadCommand>();
+    ASSERT_EQ(quads.size(), 9u);
+    EXPECT_EQ(quads[0].rect, Rect(0, 500, 16, 16));  // the top-left corner: 8 texture pixels x 2
+}
+
 TEST_F(Drawing, ButtonsDrawWithTheirStateTint) {
     GameObject* b = Box("Button", {200, 150}, {100, 40});
     auto* button = b->AddComponent<Button>();  // before its graphic: found when needed
