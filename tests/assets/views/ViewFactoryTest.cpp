@@ -192,3 +192,26 @@ TEST_F(Views, UnloadDisposesThePools) {
 }
 
 }  // namespace
+
+#include "assets/views/ViewTypes.h"
+#include "kernel/KernelTypes.h"
+#include "kernel/ModuleAttributes.h"
+
+namespace {
+
+TEST(ViewTypes, TheFactoryIsTheBuiltInViewModule) {
+    platform::reflect::TypeRegistry registry;
+    RegisterKernelTypes(registry);
+    RegisterViewTypes(registry);
+    RegisterViewTypes(registry);
+    const auto* iface = registry.Find("Vantor.Core.IViewFactory");
+    const auto* impl = registry.Find("Vantor.Core.ViewFactory");
+    ASSERT_TRUE(iface && impl);
+    EXPECT_TRUE(iface->HasMark(ModuleMarks::BuiltInModule));
+    EXPECT_TRUE(impl->IsAssignableTo(*iface));
+    EXPECT_TRUE(impl->IsAssignableTo(*registry.Find<BehaviourModule>()));
+    auto made = registry.Create<IViewFactory>(*impl);
+    EXPECT_TRUE(made);
+}
+
+}  // namespace
