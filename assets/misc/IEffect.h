@@ -1,15 +1,13 @@
 #pragma once
-#include <string_view>
-
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector.h"
 
 namespace vantor::core {
 
-// A component that plays an effect at a place.
+// A component that plays an effect at a place. Code reaches one through an interface field of
+// the UI layer (InterfaceComponentField<IEffect>).
 class IEffect {
 public:
-    static constexpr std::string_view kInterfaceName = "IEffect";
     virtual ~IEffect() = default;
     virtual void Play(platform::Vector3 position, platform::Quaternion rotation) = 0;
 };

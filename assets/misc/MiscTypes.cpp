@@ -2,7 +2,9 @@
 
 #include "assets/links/LinkMarks.h"
 #include "assets/misc/AnimationCurveCodec.h"
+#include "assets/links/LinkTypes.h"
 #include "assets/misc/Curve.h"
+#include "assets/misc/CurveLink.h"
 #include "assets/misc/CustomAnimation.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/json/RecordBuilder.h"
@@ -16,6 +18,10 @@ void RegisterMiscTypes(platform::reflect::TypeRegistry& registry) {
         .Base<platform::DataAsset>()
         .Mark(marks::PrewarmAsset)
         .Field("curve", &shareddata::Curve::curve);
+    RegisterLinkTypes(registry);
+    RegisterRecord<shareddata::CurveLink>(registry)
+        .Base<Link>()
+        .Mark(marks::LinkFolder, std::string(shareddata::CurveLink::kLinkFolder));
     RegisterRecord<shareddata::CustomAnimation>(registry)
         .Field("curve", &shareddata::CustomAnimation::curve)
         .Field("duration", &shareddata::CustomAnimation::duration);

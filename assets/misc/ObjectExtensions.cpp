@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "assets/misc/IAppearAnimationHandler.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/ObjectTemplate.h"
 #include "platform/device/Clipboard.h"
@@ -11,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Time.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
 namespace vantor::core {
@@ -43,6 +43,26 @@ void ObjectExtensions::FitParent(platform::ui::RectTransform& rect) {
     rect.SetSizeDelta({0, 0});
     rect.SetAnchorMax({1, 1});
     rect.SetAnchorMin({0, 0});
+}
+
+void ObjectExtensions::SetSpriteAsync(platform::ui::Image* image, const std::shared_ptr<SpriteLink>& link,
+                                      const PictureOf& pictureOf) {
+    if (!link || !link->HasValue() || !image) return;
+    const auto picture = [pictureOf](const std::shared_ptr<Sprite>& sprite) {
+        return pictureOf ? pictureOf(sprite) : nullptr;
+    };
+    if (link->Loaded()) {
+        image->SetSprite(picture(link->Value()));
+        return;
+    }
+    image->SetEnabled(false);
+    platform::Ref<platform::ui::Image> target(image);
+    link->Load()->Done([target, picture](const std::shared_ptr<Sprite>& sprite) {
+        platform::ui::Image* alive = target.Get();
+        if (!alive) return;
+        alive->SetSprite(picture(sprite));
+        alive->SetEnabled(true);
+    });
 }
 
 platform::Bounds ObjectExtensions::GetChildRendererBounds(const platform::GameObject& object, bool includeCollider,
@@ -157,57 +177,12 @@ std::shared_ptr<IPromise<>> ObjectExtensions::GetPromise(const platform::Operati
 
 // ---- appear routines ----
 
-platform::RoutineHandle ObjectExtensions::Show(ICoroutineManager& routines, IAppearAnimationHandler& handler,
-                                               float appearTime, float duration) {
-    return routines.Begin(ShowRoutine(routines, handler, appearTime, duration, false, nullptr));
-}
-
-platform::RoutineHandle ObjectExtensions::ShowUntilTap(ICoroutineManager& routines, IAppearAnimationHandler& handler,
-                                                       float appearTime, std::function<void()> onHide) {
-    return routines.Begin(ShowRoutine(routines, handler, appearTime, -1.0f, true, std::move(onHide)));
-}
-
-platform::RoutineHandle ObjectExtensions::Hide(ICoroutineManager& routines, IAppearAnimationHandler& handler,
-                                               float disappearTime, std::function<void()> onHide) {
-    return routines.Begin(HideRoutine(handler, disappearTime, std::move(onHide)));
-}
-
 bool ObjectExtensions::PrimaryPointerDown() {
     for (const auto& touch : platform::Input::touches())
         if (touch.phase == platform::TouchPhase::Began) return true;
     return platform::Input::GetMouseButtonDown(0);
 }
 
-platform::Routine ObjectExtensions::ShowRoutine(ICoroutineManager& routines, IAppearAnimationHandler& handler,
-                                                float appearTime, float duration, bool hideOnTap,
-                                                std::function<void()> onHide) {
-    float t = 0.0f;
-    while (t < 1.0f) {
-        handler.ProcessShowing(t);
-        t += platform::Time::unscaledDeltaTime() / appearTime;
-        co_await platform::NextFrame{};
-    }
-    handler.ProcessShowing(1.0f);
-    if (hideOnTap) {
-        while (!PrimaryPointerDown()) co_await platform::NextFrame{};
-        Hide(routines, handler, appearTime, std::move(onHide));
-        co_return;
-    }
-    if (duration == -1.0f) co_return;
-    co_await platform::WaitForSecondsRealtime(duration);
-    Hide(routines, handler, appearTime, std::move(onHide));
-}
-
-platform::Routine ObjectExtensions::HideRoutine(IAppearAnimationHandler& handler, float duration,
-                                                std::function<void()> onHide) {
-    float t = 0.0f;
-    while (t < 1.0f) {
-        handler.ProcessHiding(t);
-        t += platform::Time::unscaledDeltaTime() / duration;
-        co_await platform::NextFrame{};
-    }
-    handler.ProcessHiding(1.0f);
-    if (onHide) onHide();
-}
+float ObjectExtensions::UnscaledFrameTime() { return platform::Time::unscaledDeltaTime(); }
 
 }  // namespace vantor::core

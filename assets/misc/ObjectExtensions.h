@@ -16,6 +16,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "assets/links/SpriteLink.h"
 #include "assets/save/Json.h"
 #include "kernel/IPromise.h"
 #include "kernel/Promise.h"
@@ -33,14 +34,14 @@
 namespace platform {
 class Camera;
 namespace ui {
+class Image;
 class RectTransform;
+struct Sprite;
 }
 class ObjectTemplate;
 }  // namespace platform
 
 namespace vantor::core {
-
-class IAppearAnimationHandler;
 
 class ObjectExtensions {
 public:
@@ -49,6 +50,15 @@ public:
     // Anchored position (0, 0), size delta (0, 0), anchor max (1, 1), anchor min (0, 0), in this
     // order: the rectangle fills its parent.
     static void FitParent(platform::ui::RectTransform& rect);
+
+    // The picture an image shows for a sprite asset (the UI layer's sprites carry one).
+    using PictureOf = std::function<std::shared_ptr<const platform::ui::Sprite>(const std::shared_ptr<Sprite>&)>;
+    // Shows the link's picture on the image: nothing for no image, no link or a link without value;
+    // at once for a loaded link (the image's enabled state untouched); otherwise the image is
+    // disabled until the load brings the picture, then enabled. A failed load leaves it disabled
+    // (the link reports the failure); an image destroyed meanwhile is left alone.
+    static void SetSpriteAsync(platform::ui::Image* image, const std::shared_ptr<SpriteLink>& link,
+                               const PictureOf& pictureOf);
 
     // The world box around the renderers of the object and its active descendants (and their
     // colliders on request). With `mustHaveType` only renderers and colliders whose object also
@@ -153,24 +163,62 @@ public:
     }
 
     // ---- appear routines ----
+    // The handler is the animated element's appear animation: anything with ProcessShowing(float)
+    // and ProcessHiding(float) (the UI's IAppearAnimationHandler). It must outlive the routine.
 
     // Start ShowRoutine / HideRoutine on the routine manager and return the handle.
-    static platform::RoutineHandle Show(ICoroutineManager& routines, IAppearAnimationHandler& handler, float appearTime,
-                                        float duration = -1.0f);
-    static platform::RoutineHandle ShowUntilTap(ICoroutineManager& routines, IAppearAnimationHandler& handler,
-                                                float appearTime, std::function<void()> onHide = nullptr);
-    static platform::RoutineHandle Hide(ICoroutineManager& routines, IAppearAnimationHandler& handler,
-                                        float disappearTime, std::function<void()> onHide = nullptr);
+    template <typename Handler>
+    static platform::RoutineHandle Show(ICoroutineManager& routines, Handler& handler, float appearTime,
+                                        float duration = -1.0f) {
+        return routines.Begin(ShowRoutine(routines, handler, appearTime, duration, false, nullptr));
+    }
+    template <typename Handler>
+    static platform::RoutineHandle ShowUntilTap(ICoroutineManager& routines, Handler& handler, float appearTime,
+                                                std::function<void()> onHide = nullptr) {
+        return routines.Begin(ShowRoutine(routines, handler, appearTime, -1.0f, true, std::move(onHide)));
+    }
+    template <typename Handler>
+    static platform::RoutineHandle Hide(ICoroutineManager& routines, Handler& handler, float disappearTime,
+                                        std::function<void()> onHide = nullptr) {
+        return routines.Begin(HideRoutine(handler, disappearTime, std::move(onHide)));
+    }
     // Poses 0, then growing values below 1 frame by frame (unscaled time / appearTime), then 1; then
     // hides on the first tap (hideOnTap), stays shown (duration -1), or hides after `duration` real
-    // seconds. The hide lasts appearTime. The handler must outlive the routine.
-    static platform::Routine ShowRoutine(ICoroutineManager& routines, IAppearAnimationHandler& handler, float appearTime,
+    // seconds. The hide lasts appearTime.
+    template <typename Handler>
+    static platform::Routine ShowRoutine(ICoroutineManager& routines, Handler& handler, float appearTime,
                                          float duration = -1.0f, bool hideOnTap = false,
-                                         std::function<void()> onHide = nullptr);
-    static platform::Routine HideRoutine(IAppearAnimationHandler& handler, float duration,
-                                         std::function<void()> onHide = nullptr);
+                                         std::function<void()> onHide = nullptr) {
+        float t = 0.0f;
+        while (t < 1.0f) {
+            handler.ProcessShowing(t);
+            t += UnscaledFrameTime() / appearTime;
+            co_await platform::NextFrame{};
+        }
+        handler.ProcessShowing(1.0f);
+        if (hideOnTap) {
+            while (!PrimaryPointerDown()) co_await platform::NextFrame{};
+            Hide(routines, handler, appearTime, std::move(onHide));
+            co_return;
+        }
+        if (duration == -1.0f) co_return;
+        co_await platform::WaitForSecondsRealtime(duration);
+        Hide(routines, handler, appearTime, std::move(onHide));
+    }
+    template <typename Handler>
+    static platform::Routine HideRoutine(Handler& handler, float duration, std::function<void()> onHide = nullptr) {
+        float t = 0.0f;
+        while (t < 1.0f) {
+            handler.ProcessHiding(t);
+            t += UnscaledFrameTime() / duration;
+            co_await platform::NextFrame{};
+        }
+        handler.ProcessHiding(1.0f);
+        if (onHide) onHide();
+    }
     // Whether the primary pointer (a touch or the left mouse button) went down in this frame.
     static bool PrimaryPointerDown();
+    static float UnscaledFrameTime();
 
     // ---- JSON ----
 

@@ -9,6 +9,8 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/audio/Vibration.h"
+#include "assets/sound/DecodedAudioClip.h"
+#include "kernel/app/IApp.h"
 
 namespace vantor::sound {
 
@@ -76,6 +78,37 @@ void SoundManager::SetStorage(vantor::core::ISaveStorage* storage) {
     storage_ = storage;
 }
 
+vantor::core::ISaveStorage* SoundManager::Storage() const {
+    if (storage_) return storage_;
+    vantor::core::IApp* owner = GetApp();
+    return owner ? owner->Storage<vantor::core::ISaveStorage>() : nullptr;
+}
+
+template <typename F>
+void SoundManager::WithClip(AudioClipLink& link, F then) {
+    platform::Ref<SoundManager> self(this);
+    link.Load([self, then = std::move(then)](const std::shared_ptr<vantor::core::AudioClip>& asset) {
+        if (SoundManager* manager = self.Get()) then(*manager, ClipOf(asset));
+    });
+}
+
+void SoundManager::PlayOnce(AudioClipLink& clip, SoundType type, float volumeScale) {
+    WithClip(clip, [type, volumeScale](SoundManager& m, const AudioClipPtr& c) { m.PlayOnce(c, type, volumeScale); });
+}
+
+void SoundManager::PlayLoop(AudioClipLink& clip, SoundType type, float volumeScale) {
+    WithClip(clip, [type, volumeScale](SoundManager& m, const AudioClipPtr& c) { m.PlayLoop(c, type, volumeScale); });
+}
+
+void SoundManager::StopLoop(AudioClipLink& clip, SoundType type) {
+    WithClip(clip, [type](SoundManager& m, const AudioClipPtr& c) { m.StopLoop(c, type); });
+}
+
+void SoundManager::PlayOncePitched(AudioClipLink& clipLink, float pitch, float volumeScale) {
+    WithClip(clipLink,
+             [pitch, volumeScale](SoundManager& m, const AudioClipPtr& c) { m.PlayOncePitched(c, pitch, volumeScale); });
+}
+
 std::shared_ptr<SoundManagerConfig> SoundManager::Config() const {
     if (auto config = GetModuleConfig<SoundManagerConfig>()) return config;
     static const auto defaults = std::make_shared<SoundManagerConfig>();
@@ -96,17 +129,20 @@ std::shared_ptr<vantor::core::IPromise<>> SoundManager::GetInitPromise() {
 }
 
 void SoundManager::OnInit() {
-    if (!storage_ || registered_) return;
-    producerToken_ = storage_->RegisterState<SoundManagerState>([this] { return state_; });
-    afterLoadToken_ = storage_->AddOnAfterLoad([this] { Storage_OnAfterLoad(); });
+    vantor::core::ISaveStorage* storage = Storage();
+    if (!storage || registered_) return;
+    registeredWith_ = storage;
+    producerToken_ = storage->RegisterState<SoundManagerState>([this] { return state_; });
+    afterLoadToken_ = storage->AddOnAfterLoad([this] { Storage_OnAfterLoad(); });
     registered_ = true;
 }
 
 void SoundManager::Disconnect() {
-    if (storage_ && registered_) {
-        storage_->RemoveOnBeforeSave(producerToken_);
-        storage_->RemoveOnAfterLoad(afterLoadToken_);
+    if (registeredWith_ && registered_) {
+        registeredWith_->RemoveOnBeforeSave(producerToken_);
+        registeredWith_->RemoveOnAfterLoad(afterLoadToken_);
     }
+    registeredWith_ = nullptr;
     registered_ = false;
 }
 
@@ -119,8 +155,8 @@ void SoundManager::OnDestroy() { Disconnect(); }
 
 const std::shared_ptr<SoundManagerState>& SoundManager::State() {
     if (!state_) {
-        if (storage_)
-            state_ = storage_->LoadOrCreateNew<SoundManagerState>([this] { return GetDefaultState(); });
+        if (vantor::core::ISaveStorage* storage = Storage())
+            state_ = storage->LoadOrCreateNew<SoundManagerState>([this] { return GetDefaultState(); });
         else
             state_ = GetDefaultState();
         if (!state_) state_ = std::make_shared<SoundManagerState>();
@@ -136,7 +172,7 @@ std::shared_ptr<SoundManagerState> SoundManager::GetDefaultState() {
 }
 
 void SoundManager::Storage_OnAfterLoad() {
-    if (storage_) state_ = storage_->LoadOrCreateNew<SoundManagerState>();
+    if (vantor::core::ISaveStorage* storage = Storage()) state_ = storage->LoadOrCreateNew<SoundManagerState>();
 }
 
 SoundManager::SoundChannel* SoundManager::Channel(SoundType type) const {

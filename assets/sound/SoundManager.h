@@ -24,6 +24,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Event.h"
+#include "platform/core/Ref.h"
 
 namespace vantor::sound {
 
@@ -66,9 +67,11 @@ public:
     explicit SoundManager(platform::AudioSystem& audio);
     ~SoundManager() override;
 
-    // The save storage that keeps the state record. Set it before Init; without one the state
-    // lives only in memory. The storage must outlive the module (or be unset first).
+    // The save storage that keeps the state record: the one set here, else the App's (from
+    // SetUp). Set it before Init; without any the state lives only in memory. The storage must
+    // outlive the module (or be unset first).
     void SetStorage(vantor::core::ISaveStorage* storage);
+    vantor::core::ISaveStorage* Storage() const;
 
     // The module's life cycle: the init promise creates the channels and applies the saved mute
     // switches, then resolves at once; OnInit registers the state with the storage.
@@ -83,18 +86,25 @@ public:
     // Replaces the state by the storage's record (or a new one) after a save was read.
     void Storage_OnAfterLoad();
 
-    // ISoundManager
-    void PlayOnce(const AudioClipPtr& clip, SoundType type, float volumeScale = 1.0f) override;
-    void PlayLoop(const AudioClipPtr& clip, SoundType type, float volumeScale = 1.0f) override;
-    void StopLoop(const AudioClipPtr& clip, SoundType type) override;
+    // ISoundManager: each loads its clip through the link (callback form: at once when the clip is
+    // loaded; a failed load is only logged by the link), then does what the clip form does.
+    void PlayOnce(AudioClipLink& clip, SoundType type, float volumeScale = 1.0f) override;
+    void PlayLoop(AudioClipLink& clip, SoundType type, float volumeScale = 1.0f) override;
+    void StopLoop(AudioClipLink& clip, SoundType type) override;
+    void PlayOncePitched(AudioClipLink& clipLink, float pitch, float volumeScale = 1.0f) override;
     void SetMuted(bool muted, SoundType type) override;
     void SetMutedAll(bool muted) override;
     bool IsMuted(SoundType type) override;
     bool IsMutedAll() override;
-    void PlayOncePitched(const AudioClipPtr& clip, float pitch, float volumeScale = 1.0f) override;
     void Vibrate() override;
     bool IsVibrationEnabled() override;
     void SetVibrationEnabled(bool enabled) override;
+
+    // The same with the clip at hand (what happens once a link's clip has arrived).
+    void PlayOnce(const AudioClipPtr& clip, SoundType type, float volumeScale = 1.0f);
+    void PlayLoop(const AudioClipPtr& clip, SoundType type, float volumeScale = 1.0f);
+    void StopLoop(const AudioClipPtr& clip, SoundType type);
+    void PlayOncePitched(const AudioClipPtr& clip, float pitch, float volumeScale = 1.0f);
 
     // The config asset; a module without one uses the defaults of a new SoundManagerConfig.
     std::shared_ptr<SoundManagerConfig> Config() const;
@@ -113,12 +123,16 @@ public:
     std::map<SoundType, std::unique_ptr<SoundChannel>> channels;
 
 private:
+    // Loads the link's clip and hands it to `then` while this module lives.
+    template <typename F>
+    void WithClip(AudioClipLink& link, F then);
     // Starts the clip once on the channel's one-shot source; false when it was skipped.
     bool StartOneShot(const AudioClipPtr& clip, SoundChannel& channel, float volumeScale);
     void Disconnect();
 
     platform::AudioSystem* audio_;
     vantor::core::ISaveStorage* storage_ = nullptr;
+    vantor::core::ISaveStorage* registeredWith_ = nullptr;
     std::shared_ptr<SoundManagerState> state_;
     platform::SubscriptionToken producerToken_{};
     platform::SubscriptionToken afterLoadToken_{};

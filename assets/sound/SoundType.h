@@ -1,16 +1,15 @@
 #pragma once
-#include <cstdint>
+// The two sound channels (declared with the audio clip link, which names them too), the order in
+// which the module creates them, and their names in texts.
 #include <string_view>
 #include <utility>
 
+#include "assets/links/SoundType.h"
 #include "platform/base/Format.h"
 
 namespace vantor::sound {
 
-// The two sound channels. Stored as its number.
-enum class SoundType : int32_t { SFX = 0, Music = 1 };
-
-// Every value in declaration order (the order in which channels are created).
+// Every value in declaration order.
 inline constexpr SoundType kSoundTypes[] = {SoundType::SFX, SoundType::Music};
 
 }  // namespace vantor::sound

@@ -1,5 +1,6 @@
 #include "assets/sound/SoundTypes.h"
 
+#include "assets/sound/DecodedAudioClip.h"
 #include "assets/sound/SoundManager.h"
 #include "kernel/KernelTypes.h"
 #include "kernel/ModuleAttributes.h"
@@ -20,6 +21,7 @@ void RegisterSoundTypes(platform::reflect::TypeRegistry& registry) {
         .Base<vantor::core::ModuleConfig>()
         .Field("maxActivePlayerCount", &SoundManagerConfig::maxActivePlayerCount)
         .Field("startPlayersAmount", &SoundManagerConfig::startPlayersAmount);
+    registry.Register<DecodedAudioClip>().Base<vantor::core::AudioClip>();
     registry.Register<ISoundManager>().Interface<vantor::core::IModule>();
     registry.Register<SoundManager>()
         .Base<vantor::core::BehaviourModule>()

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "assets/misc/IAppearAnimationHandler.h"
 #include "assets/misc/ObjectExtensions.h"
 #include "kernel/Promise.h"
 #include "kernel/timer/CoroutineManager.h"
@@ -263,10 +262,11 @@ TEST(PromiseAdapters, OperationsBecomePromises) {
     EXPECT_EQ(message, "Cannot load resource");
 }
 
-struct Poses : vantor::core::IAppearAnimationHandler {
+// An appear animation that records its poses.
+struct Poses {
     std::vector<float> showing, hiding;
-    void ProcessShowing(float t) override { showing.push_back(t); }
-    void ProcessHiding(float t) override { hiding.push_back(t); }
+    void ProcessShowing(float t) { showing.push_back(t); }
+    void ProcessHiding(float t) { hiding.push_back(t); }
 };
 
 class AppearRoutines : public SceneHelpers {

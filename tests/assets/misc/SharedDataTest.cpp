@@ -1,4 +1,4 @@
-// Curve asset, custom animation on the timer, the advertising identifier, and the effect field.
+// Curve asset, custom animation on the timer, and the advertising identifier.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +6,6 @@
 
 #include "assets/misc/Curve.h"
 #include "assets/misc/CustomAnimation.h"
-#include "assets/misc/Effect.h"
 #include "assets/misc/MiscTypes.h"
 #include "assets/misc/MobileUtils.h"
 #include "assets/misc/ObjectExtensions.h"
@@ -143,36 +142,6 @@ TEST_F(WithTimer, AdvertisingIdentifierAndItsFallbacks) {
     pending({"ad-late", true, ""});
     EXPECT_EQ(ValueOf(id), deviceId);
     EXPECT_TRUE(log->Messages().empty());
-}
-
-struct Sparks : platform::Component, vantor::core::IEffect {
-    std::vector<platform::Vector3> played;
-    void Play(platform::Vector3 position, platform::Quaternion) override { played.push_back(position); }
-};
-
-TEST_F(WithTimer, EffectFieldFindsTheComponentAndReportsAnEmptyTarget) {
-    vantor::core::Effect effect;
-    EXPECT_FALSE(effect.HasValue());
-    EXPECT_EQ(effect.Value(), nullptr);
-    EXPECT_EQ(log->Messages(LogLevel::Error),
-              (std::vector<std::string>{"Unassigned variable on InterfaceComponentField: IEffect"}));
-
-    auto* object = platform::GameObject::Create("Sparks");
-    auto* sparks = object->AddComponent<Sparks>();
-    effect.SetTarget(object);
-    ASSERT_EQ(effect.Value(), sparks);
-    effect.Value()->Play({1, 2, 3}, platform::Quaternion::identity());
-    EXPECT_EQ(sparks->played.size(), 1u);
-    effect.SetActive(false);
-    EXPECT_FALSE(object->activeSelf());
-    EXPECT_EQ(effect.Transform(), &object->transform());
-
-    platform::Object::Destroy(object);
-    runtime.Step(kFrame);
-    EXPECT_FALSE(effect.HasValue());
-    log->Clear();
-    EXPECT_EQ(effect.Value(), nullptr);
-    EXPECT_EQ(log->Messages(LogLevel::Error).size(), 1u);
 }
 
 }  // namespace

@@ -13,9 +13,13 @@
 
 #include "assets/save/Json.h"
 #include "assets/save/SaveStorageManager.h"
+#include "assets/links/AudioClipLink.h"
+#include "assets/links/LinkTypes.h"
+#include "assets/sound/DecodedAudioClip.h"
 #include "assets/sound/SoundManager.h"
 #include "assets/sound/SoundTypes.h"
 #include "kernel/Promise.h"
+#include "platform/assets/AssetSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/Vibration.h"
 #include "platform/base/Log.h"
@@ -381,6 +385,65 @@ TEST_F(SoundModule, ConfigSetsThePoolSizes) {
     manager->PlayLoop(LoadClip("button_click"), SoundType::SFX);
     EXPECT_EQ(channel->players.size(), 2u);
     EXPECT_EQ(log->Messages(LogLevel::Warning).size(), 2u);
+}
+
+TEST_F(SoundModule, LinksLoadTheirClipsFromTheContentAndPlayThroughTheModule) {
+    vantor::core::RegisterLinkTypes();
+    platform::AssetSystem assets(runtime);  // the shipped content catalog
+    InstallAudioClipLoader(assets);
+    SoundManager* manager = Start();
+    std::shared_ptr<SoundManager> shared =
+        std::dynamic_pointer_cast<SoundManager>(manager->gameObject()->SharedComponent(manager));
+    vantor::core::AudioClipLink::SetPlayerLookup([shared] { return shared; });
+
+    // Not loaded yet: both requests wait for the one load and start the clip once.
+    vantor::core::AudioClipLink click("Sounds/ButtonClick");
+    click.PlayOnce(SoundType::SFX);
+    click.PlayOnce(SoundType::SFX);
+    EXPECT_TRUE(manager->clipsPlayedCurrentFrame.empty());
+    for (int i = 0; i < 5 && !click.Loaded(); ++i) runtime.Step(kFrame);
+    ASSERT_TRUE(click.Loaded());
+    runtime.StepFrames(10, kFrame);
+    const double twiceAsked = Energy(sink());
+    sink().Clear();
+    manager->PlayOnce(ClipOf(click.Value()), SoundType::SFX);
+    runtime.StepFrames(10, kFrame);
+    EXPECT_NEAR(twiceAsked, Energy(sink()), Energy(sink()) * 1e-4);
+    EXPECT_GT(twiceAsked, 0.0);
+
+    // A loaded link plays in the same call.
+    manager->PlayOnce(click, SoundType::SFX);
+    ASSERT_FALSE(manager->clipsPlayedCurrentFrame.empty());
+    EXPECT_EQ(manager->clipsPlayedCurrentFrame[0]->name(), "button_click");
+
+    // Loops through links; the clip's text form names the file.
+    vantor::core::AudioClipLink paintLink("Sounds/TilePaint");
+    paintLink.PlayLoop(SoundType::Music);
+    for (int i = 0; i < 5 && !paintLink.Loaded(); ++i) runtime.Step(kFrame);
+    manager->PlayLoop(paintLink, SoundType::Music);
+    EXPECT_EQ(log->Messages(LogLevel::Warning), (std::vector<std::string>{"Clip tile_paint (AudioClip) already playing!"}));
+    manager->StopLoop(paintLink, SoundType::Music);
+    EXPECT_TRUE(manager->Channel(SoundType::Music)->activeLoops.empty());
+
+    // A clip that cannot be loaded: the link reports it, nothing plays.
+    log->Clear();
+    vantor::core::AudioClipLink missing("Sounds/Missing");
+    manager->PlayLoop(missing, SoundType::SFX);
+    runtime.StepFrames(3, kFrame);
+    EXPECT_TRUE(manager->Channel(SoundType::SFX)->activeLoops.empty());
+    EXPECT_TRUE(log->Messages(LogLevel::Error).empty());
+    EXPECT_FALSE(log->Messages(LogLevel::Exception).empty());
+
+    // The module gone before a load ends: nothing happens.
+    vantor::core::AudioClipLink late("Sounds/TilePaint");
+    late.Reset();
+    vantor::core::AudioClipLink::SetPlayerLookup(nullptr);
+    manager->PlayLoop(late, SoundType::SFX);
+    ASSERT_FALSE(late.Loaded());  // still loading when the module goes
+    shared.reset();
+    manager->Unload();
+    for (int i = 0; i < 5 && !late.Loaded(); ++i) runtime.Step(kFrame);
+    EXPECT_TRUE(late.Loaded());  // the load ended after the module (checked under the sanitizers)
 }
 
 }  // namespace

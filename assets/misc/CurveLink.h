@@ -1,0 +1,24 @@
+#pragma once
+// A link to a curve asset (address folder "Configs/Curves").
+#include <string_view>
+
+#include "assets/links/LinkToScriptable.h"
+#include "assets/misc/Curve.h"
+
+namespace vantor::core::shareddata {
+
+class CurveLink : public vantor::core::LinkToScriptable<Curve> {
+public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.SharedData.CurveLink";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
+    static constexpr std::string_view kLinkFolder = "Configs/Curves";
+    using LinkToScriptable<Curve>::LinkToScriptable;
+    CurveLink() = default;
+
+    // The linked curve's value at time, read through the synchronous Value: the curve must be
+    // loaded or preloaded. A link without a value fails as Value does (NullReferenceException here
+    // where Value gives nothing).
+    float Evaluate(float time);
+};
+
+}  // namespace vantor::core::shareddata
