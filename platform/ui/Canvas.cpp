@@ -96,10 +96,20 @@ RectGeometry Canvas::RootGeometry() const {
     return g;
 }
 
+void Canvas::SyncScale() {
+    if (!rect_ || !isRootCanvas()) return;
+    float s = OwnScaleFactor();
+    Vector3 current = rect_->localScale();
+    if (current.x != s || current.y != s) rect_->SetLocalScale({s, s, current.z});
+}
+
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
     std::vector<Canvas*> out;
     for (Canvas* c : Enabled())
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) {
+            c->SyncScale();
+            out.push_back(c);
+        }
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder_ != b->sortingOrder_) return a->sortingOrder_ < b->sortingOrder_;
         return a->enableSequence_ < b->enableSequence_;
@@ -127,6 +137,7 @@ void Canvas::Awake() {
 
 void Canvas::OnEnable() {
     Attach();
+    SyncScale();
     enableSequence_ = nextSequence++;
     LayoutRebuilder::MarkDirty();
 }

@@ -8,6 +8,10 @@
 // overlays in this toolkit (a world-space canvas keeps its own size); placing them in a 3D scene
 // is the 3D layer's concern.
 //
+// A root canvas's local scale shows its scale factor (x and y; z stays), as engine canvases do, so
+// code that divides screen movements by it gets canvas units; the geometry itself does not read it.
+// It is brought up to date whenever the canvas is enabled, laid out, drawn or raycast.
+//
 // The screen size is the process-wide Screen of the input layer (the window layer sets it when the
 // window opens and on every resize; 540x960 until then); a change re-runs the layout pass.
 #include <string_view>
@@ -57,6 +61,9 @@ public:
     // The screen in pixels, lower-left origin.
     Rect pixelRect() const;
     RectTransform* rectTransform() const;
+
+    // Writes the scale factor into a root canvas's local scale (when it differs).
+    void SyncScale();
 
     // Enabled root canvases active in the hierarchy, in drawing order.
     static std::vector<Canvas*> RootCanvasesInDrawOrder();

@@ -120,6 +120,10 @@ TEST_F(Layout, ScalerMatchesTheReferenceResolution) {
     GameObject* box = Make("Box", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {50, 50});
     EXPECT_TRUE(RectNear(Rt(box).canvasRect(), {150, 100, 50, 50}));
     EXPECT_TRUE(RectNear(Rt(box).screenRect(), {300, 200, 100, 100}));
+    // Once laid out, the canvas shows its factor as its scale; the geometry stays the same.
+    LayoutRebuilder::RebuildAll();
+    EXPECT_EQ(canvasObject->transform().localScale(), Vector3(2, 2, 1));
+    EXPECT_TRUE(RectNear(Rt(box).screenRect(), {300, 200, 100, 100}));
     // Width 4x, height 1x the reference: half way in log space gives 2.
     Canvas::SetScreenSize(800, 150);
     scaler->matchWidthOrHeight = 0.5f;
