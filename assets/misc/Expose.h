@@ -15,6 +15,7 @@
 //   "Missing generic type definition".
 // - Operators are never overloaded by a registered type, so comparisons and arithmetic go straight
 //   to their decimal (and text) forms.
+// - No indexers and no enumeration: the registry does not describe collections.
 #include <compare>
 #include <cstdint>
 #include <string>
@@ -24,6 +25,7 @@
 
 #include <gmpxx.h>
 
+#include "platform/base/Errors.h"
 #include "platform/reflect/AnyObject.h"
 #include "platform/reflect/TypeRegistry.h"
 
@@ -72,6 +74,16 @@ public:
     static Expose FromType(const platform::reflect::TypeInfo* type);
     // A new object of the wrapped registered type through its factory (no arguments only).
     Expose New(const std::vector<Value>& args = {}) const;
+
+    // The wrapped registered object as T: nothing for no value; InvalidCastException when it is
+    // not a T (also for plain values).
+    template <typename T>
+    std::shared_ptr<T> As() const {
+        if (std::holds_alternative<std::monostate>(value)) return nullptr;
+        if (const auto* object = std::get_if<platform::reflect::AnyObject>(&value))
+            if (auto typed = object->As<T>()) return typed;
+        throw platform::InvalidCastException("Specified cast is not valid.");
+    }
 
     // ---- members ----
     Expose Get(std::string_view memberName) const;

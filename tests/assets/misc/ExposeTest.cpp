@@ -135,6 +135,11 @@ TEST(Expose, ReadsAndWritesRegisteredFields) {
     EXPECT_EQ(FailureOf([&] { wrapper.Call("Jump", {Value(1)}); }, platform::ErrorKind::MissingMember),
               "Member 'Player.Jump' not found.");
 
+    EXPECT_EQ(wrapper.As<Player>(), player);
+    EXPECT_EQ(Expose().As<Player>(), nullptr);
+    EXPECT_THROW(wrapper.As<OtherPlayer>(), platform::InvalidCastException);
+    EXPECT_THROW(Expose::FromObject(3).As<Player>(), platform::InvalidCastException);
+
     // Construction through the factory; a type wrapper has no instance fields.
     const Expose type = Expose::FromType(wrapper.Type);
     EXPECT_EQ(type.ToString(), "Tessary.Tests.Expose+Player");

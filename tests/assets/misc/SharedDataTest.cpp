@@ -15,6 +15,7 @@
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Device.h"
+#include "platform/input/InputSystem.h"
 #include "platform/runtime/Runtime.h"
 
 using platform::LogLevel;
@@ -142,6 +143,26 @@ TEST_F(WithTimer, AdvertisingIdentifierAndItsFallbacks) {
     pending({"ad-late", true, ""});
     EXPECT_EQ(ValueOf(id), deviceId);
     EXPECT_TRUE(log->Messages().empty());
+}
+
+TEST_F(WithTimer, TouchingUiFollowsThePointerOverUiTest) {
+    auto& input = platform::InputSystem::Main();
+    input.Reset();
+    input.AttachTo(runtime);
+    input.SetPointerOverUiQuery([](platform::Vector2 p) { return p.x < 50; });
+    input.PushPointerMove(10, 10);
+    runtime.Step(kFrame);
+    EXPECT_TRUE(vantor::helpers::MobileUtils::IsTouchingUI());
+    input.PushPointerMove(100, 10);
+    runtime.Step(kFrame);
+    EXPECT_FALSE(vantor::helpers::MobileUtils::IsTouchingUI());
+    // A touch (the held button) over the UI.
+    input.PushPointerDown(20, 10);
+    runtime.Step(kFrame);
+    EXPECT_TRUE(vantor::helpers::MobileUtils::IsTouchingUI());
+    input.PushPointerUp(20, 10);
+    input.SetPointerOverUiQuery(nullptr);
+    input.Reset();
 }
 
 }  // namespace
