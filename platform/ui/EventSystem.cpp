@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/KeyCode.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventInterfaces.h"
@@ -104,6 +105,11 @@ void EventSystem::Update() {
     InputSystem& input = InputSystem::Main();
     input.EnsureAttached();
     ProcessPointer({-1, input.mousePosition(), input.GetMouseButton(0), input.mouseScrollDelta(), true});
+    if (!selected_) return;
+    if (input.GetKeyDown(KeyCode::Backspace)) SendKey(Key::Backspace);
+    if (input.GetKeyDown(KeyCode::Delete)) SendKey(Key::Delete);
+    if (input.GetKeyDown(KeyCode::Return)) SendKey(Key::Return);
+    if (input.GetKeyDown(KeyCode::Escape)) SendKey(Key::Escape);
 }
 
 void EventSystem::AddRaycaster(IRaycaster* raycaster) {

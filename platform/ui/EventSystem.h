@@ -18,8 +18,10 @@
 //
 // One event system is current at a time (the most recently enabled one). While enabled it answers
 // the input layer's "is the pointer over UI" query, and with driveFromInput (the default) it feeds
-// itself in its Update from the input layer's mouse: position, primary button, wheel. Tests that
-// feed pointers by hand turn driveFromInput off.
+// itself in its Update from the input layer's mouse (position, primary button, wheel) and passes
+// Backspace, Delete, Return and Escape to the selected input field. Typed text has no input-layer
+// event: the window loop calls SendTextInput. Tests that feed pointers by hand turn
+// driveFromInput off.
 #include <map>
 #include <string_view>
 #include <vector>

@@ -11,6 +11,7 @@
 #include "platform/ui/EventInterfaces.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/Text.h"
 
@@ -335,6 +336,23 @@ TEST_F(Raycasts, DrivenByTheInputLayer) {
     runtime.Step(1 / 60.0f);
     EXPECT_FALSE(input.IsPointerOverUi());
     EXPECT_TRUE(input.IsPointOverUi({100, 100}));
+    // Editing keys reach the selected input field.
+    GameObject* fieldObject = Box("Field", {300, 50}, {100, 30});
+    fieldObject->AddComponent<Image>();
+    auto* field = fieldObject->AddComponent<InputField>();
+    field->SetText("abc");
+    input.PushPointerDown(300, 50);
+    input.PushPointerUp(300, 50);
+    runtime.StepFrames(2, 1 / 60.0f);
+    ASSERT_TRUE(field->isFocused());
+    events->SendTextInput("d");
+    input.PushKey(KeyCode::Backspace, true);
+    input.PushKey(KeyCode::Backspace, false);
+    runtime.StepFrames(2, 1 / 60.0f);
+    EXPECT_EQ(field->text(), "abc");
+    input.PushKey(KeyCode::Return, true);
+    runtime.Step(1 / 60.0f);
+    EXPECT_FALSE(field->isFocused());
     // Without an event system nothing is UI.
     events->SetEnabled(false);
     EXPECT_FALSE(input.IsPointOverUi({100, 100}));
