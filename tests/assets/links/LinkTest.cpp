@@ -242,6 +242,10 @@ TEST_F(Links, LinkedAssetsKeepTheirFirstLink) {
     second->Value();
     EXPECT_EQ(asset->GetLink().get(), second.get());
     EXPECT_EQ(asset->linkedCalls, 2);
+    // The identity outlives the link object.
+    second.reset();
+    ASSERT_TRUE(asset->GetLink());
+    EXPECT_EQ(asset->GetLink()->GetPath(), "Configs/Tracked");
 }
 
 TEST_F(Links, GeneratedLinksReadTheSaveStorage) {
