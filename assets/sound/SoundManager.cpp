@@ -116,6 +116,8 @@ std::shared_ptr<SoundManagerConfig> SoundManager::Config() const {
 }
 
 std::shared_ptr<vantor::core::IPromise<>> SoundManager::GetInitPromise() {
+    if (!gameObject())
+        throw platform::InvalidOperationException("The sound module must live on a scene object to hold its sources");
     const auto config = Config();
     for (SoundType type : kSoundTypes) {
         if (channels.contains(type)) continue;

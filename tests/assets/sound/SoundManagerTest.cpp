@@ -123,6 +123,10 @@ TEST_F(SoundModule, StartBuildsBothChannelsWithPooledAndOneShotSources) {
     EXPECT_EQ(state->statesByType[1].type, SoundType::SFX);
     EXPECT_TRUE(manager->IsVibrationEnabled());
     EXPECT_EQ(manager->State(), state);
+
+    // Without a scene object there is nowhere to put the sources.
+    SoundManager loose(audio);
+    EXPECT_THROW(loose.Init(), platform::InvalidOperationException);
 }
 
 TEST_F(SoundModule, AClipStartsOncePerFrameHoweverOftenItIsAskedFor) {
