@@ -3,6 +3,7 @@
 #include "assets/views/ViewFactory.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/runtime/Time.h"
 #include "platform/core/Transform.h"
 #include "tests/assets/links/AssetLayerFixture.h"
 #include "tests/assets/links/LinkTestTypes.h"
@@ -126,6 +127,12 @@ TEST_F(Views, EachFrameStepsTheActiveViewsOnly) {
     EXPECT_EQ(a->steps, std::vector<float>{1.0f / 60.0f});
     EXPECT_TRUE(b->steps.empty());
     EXPECT_EQ(c->steps.size(), 1u);
+    // Game time: the delta follows the time scale.
+    platform::Time::SetTimeScale(0.5f);
+    Frame();
+    platform::Time::SetTimeScale(1.0f);
+    ASSERT_EQ(a->steps.size(), 2u);
+    EXPECT_FLOAT_EQ(a->steps[1], 0.5f / 60.0f);
 
     // A view that returns another before that one's turn: the returned one is skipped.
     a->steps.clear();
