@@ -71,10 +71,32 @@ inline std::vector<std::string>& Record() {
         static constexpr std::string_view kTypeName = "Game.Tests." #Impl;                \
         static constexpr std::string_view kModuleName = "Game.Tests";                      \
     };
-APPTEST_SERVICE(IViewsService, ViewsService, "Vantor.Core.IViewFactory")
 APPTEST_SERVICE(INetService, NetService, "Vantor.Core.INetworkManager")
 APPTEST_SERVICE(ILocalService, LocalService, "Vantor.Core.ILocalizationManager")
 #undef APPTEST_SERVICE
+
+// A view factory whose views the test makes: `make` answers the stage of a path.
+class IViewsService : public virtual IModule {
+public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.IViewFactory";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
+};
+class ViewsService : public Module, public IViewsService {
+public:
+    static constexpr std::string_view kTypeName = "Game.Tests.ViewsService";
+    static constexpr std::string_view kModuleName = "Game.Tests";
+    std::function<std::shared_ptr<IPromise<void*>>(const std::string& path)> make;
+    std::vector<std::string> created;
+    template <typename T, typename L>
+    std::shared_ptr<IPromise<T*>> CreateAsync(const std::shared_ptr<L>& link) {
+        created.push_back(link->GetPath());
+        auto result = Promise<T*>::Create();
+        make(link->GetPath())
+            ->Done([result](void* view) { result->Resolve(static_cast<T*>(view)); })
+            .Catch([result](const std::exception_ptr& e) { result->Reject(e); });
+        return result;
+    }
+};
 
 // A save storage with the operations stateful modules use: records by full type name, a producer
 // per type read at every write, and a reload from a held copy.

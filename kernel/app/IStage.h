@@ -1,0 +1,28 @@
+#pragma once
+// What the stage manager needs of a stage: closing, opening and unloading it, each answered by a
+// promise. Stage kinds of the layers above combine it with their pooled view interfaces.
+#include <memory>
+
+#include "kernel/IPromise.h"
+
+namespace vantor::core {
+
+class IStageManager;
+
+class IStage {
+public:
+    virtual ~IStage() = default;
+    virtual std::shared_ptr<IPromise<>> CloseStage(IStageManager& stageManager) = 0;
+    virtual std::shared_ptr<IPromise<>> OpenStage(IStageManager& stageManager) = 0;
+    virtual std::shared_ptr<IPromise<>> UnloadStage(IStageManager& stageManager) = 0;
+};
+
+// The operations of a stage manager that do not depend on its link and view types.
+class IStageManager {
+public:
+    virtual ~IStageManager() = default;
+    virtual std::shared_ptr<IPromise<>> LoadPrevious() = 0;
+    virtual IStage* ActiveStage() const = 0;
+};
+
+}  // namespace vantor::core
