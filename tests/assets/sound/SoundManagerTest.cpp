@@ -335,6 +335,22 @@ TEST_F(SoundModule, AStateWithoutAChannelsEntryGainsOneWhenThatChannelIsSwitched
     EXPECT_TRUE(manager->IsMutedAll());
 }
 
+TEST_F(SoundModule, AnUnknownChannelNumberInTheSaveIsIgnored) {
+    {
+        SaveStorageManager writer;
+        writer.Init();
+        auto odd = std::make_shared<SoundManagerState>();
+        odd->statesByType = {{static_cast<SoundType>(5), true}, {SoundType::SFX, true}};
+        writer.Save<SoundManagerState>(odd);
+        writer.WriteSaveToDisk();
+    }
+    SoundManager* manager = Start();
+    EXPECT_TRUE(manager->IsMuted(SoundType::SFX));
+    EXPECT_FALSE(manager->IsMuted(SoundType::Music));
+    EXPECT_FALSE(manager->IsMuted(static_cast<SoundType>(5)));
+    EXPECT_EQ(manager->State()->statesByType.size(), 2u);
+}
+
 TEST_F(SoundModule, AReadSaveReplacesTheState) {
     SoundManager* manager = Start();
     const auto first = manager->State();
