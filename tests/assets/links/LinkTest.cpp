@@ -175,6 +175,12 @@ TEST_F(Links, PreloadedValueIsSynchronousOthersLogAndGiveNothing) {
     EXPECT_EQ(Count(LogLevel::Error, message), 2u);
     EXPECT_EQ(Link::CreateNull<SpriteLink>()->Value(), nullptr);
     EXPECT_EQ(log->Count(LogLevel::Error), 2u);
+    // Data-asset and template links name the engine's base classes.
+    EXPECT_EQ(Link::Create<ScriptableLink>("Cfg/None")->Value(), nullptr);
+    EXPECT_EQ(Link::Create<ViewLink>("UI/None")->Value(), nullptr);
+    EXPECT_EQ(Count(LogLevel::Error, "Cannot get preloaded asset of type 'DataAsset' at address 'Cfg/None'"), 1u);
+    EXPECT_EQ(Count(LogLevel::Error, "Cannot get preloaded asset of type 'GameObject' at address 'UI/None'"), 1u);
+    log->Clear();
 
     // The asynchronous load of the same link delivers it; a loaded link answers without a lookup.
     auto promise = later->Load();
@@ -182,7 +188,7 @@ TEST_F(Links, PreloadedValueIsSynchronousOthersLogAndGiveNothing) {
     ASSERT_EQ(promise->CurrentState(), PromiseState::Resolved);
     EXPECT_TRUE(later->Loaded());
     EXPECT_EQ(later->Value(), ResultOf(promise));
-    EXPECT_EQ(log->Count(LogLevel::Error), 2u);
+    EXPECT_EQ(log->Count(LogLevel::Error), 0u);
 
     // Release gives the handle back: the asset is destroyed and the link unloaded.
     auto asset = later->Value();
