@@ -357,3 +357,67 @@ TEST_F(AppModulesTest, DeclaredDependenciesComeAsLinksInTheListedOrder) {
 
 }  // namespace
 }  // namespace apptest
+
+namespace apptest {
+namespace {
+
+class IShared : public virtual IModule {
+public:
+    static constexpr std::string_view kTypeName = "Game.Tests.IShared";
+    static constexpr std::string_view kModuleName = "Game.Tests";
+};
+class FirstShared : public Module, public IShared {
+public:
+    static constexpr std::string_view kTypeName = "Game.Tests.FirstShared";
+    static constexpr std::string_view kModuleName = "Game.Tests";
+};
+class SecondShared : public Module, public IShared {
+public:
+    static constexpr std::string_view kTypeName = "Game.Tests.SecondShared";
+    static constexpr std::string_view kModuleName = "Game.Tests";
+};
+class IBehaviourCore : public virtual IModule {
+public:
+    static constexpr std::string_view kTypeName = "Game.Tests.IBehaviourCore";
+    static constexpr std::string_view kModuleName = "Game.Tests";
+};
+class BehaviourCore : public BehaviourModule, public IBehaviourCore {
+public:
+    static constexpr std::string_view kTypeName = "Game.Tests.BehaviourCore";
+    static constexpr std::string_view kModuleName = "Game.Tests";
+};
+
+TEST_F(AppModulesTest, WithoutAManifestTheFirstReadyImplementationAnswersForGood) {
+    auto& registry = platform::reflect::TypeRegistry::Default();
+    if (!registry.IsRegistered<FirstShared>()) {
+        registry.Register<IShared>().Interface<IModule>();
+        registry.Register<FirstShared>().Base<Module>().Interface<IShared>();
+        registry.Register<SecondShared>().Base<Module>().Interface<IShared>();
+    }
+    Start(false);
+    App::Core()->CreateCoreModule<IShared, FirstShared>();
+    auto first = App::Core()->GetModule<IShared>();
+    ASSERT_NE(std::dynamic_pointer_cast<FirstShared>(first), nullptr);
+    App::Core()->CreateCoreModule<IShared, SecondShared>();
+    EXPECT_EQ(App::Core()->ReadyModules().size(), 9u);
+    EXPECT_EQ(App::Core()->GetModule<IShared>(), first);
+}
+
+TEST_F(AppModulesTest, ABehaviourCoreModuleLivesOnItsOwnObject) {
+    auto& registry = platform::reflect::TypeRegistry::Default();
+    if (!registry.IsRegistered<BehaviourCore>()) {
+        registry.Register<IBehaviourCore>().Interface<IModule>();
+        registry.Register<BehaviourCore>().Base<BehaviourModule>().Interface<IBehaviourCore>();
+    }
+    Start(false);
+    auto created = App::Core()->CreateBehaviourCoreModule<IBehaviourCore, BehaviourCore>();
+    ASSERT_EQ(created->CurrentState(), PromiseState::Resolved);
+    auto module = App::Core()->GetModule<BehaviourCore>();
+    ASSERT_NE(module, nullptr);
+    ASSERT_NE(module->gameObject(), nullptr);
+    EXPECT_EQ(module->gameObject()->name(), "BehaviourCore");
+    EXPECT_FALSE(App::Core()->IsCreated(LinkOf<IBehaviourCore, BehaviourCore>()));
+}
+
+}  // namespace
+}  // namespace apptest

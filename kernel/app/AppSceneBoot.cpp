@@ -1,0 +1,84 @@
+#include "kernel/app/AppSceneBoot.h"
+
+#include "platform/base/Log.h"
+#include "platform/runtime/Runtime.h"
+
+namespace vantor::core {
+
+void AppSceneBoot::OnAppWillBoot() {
+    if (platform::Runtime* runtime = platform::Runtime::Current()) {
+        runtime->application().SetTargetFrameRate(TargetFrameRate());
+        runtime->application().SetSleepTimeout(SleepTimeout());
+    }
+    if (loadingScreenWrapper) loadingScreen = loadingScreenWrapper->GetComponent<ILoadingScreen>();
+    if (loadingScreen) {
+        if (platform::Runtime* runtime = platform::Runtime::Current())
+            loadingScreen->SetVersion(runtime->application().version());
+    }
+    ShowLoadingScreen();
+}
+
+std::shared_ptr<IPromise<>> AppSceneBoot::ShowLoadingScreen() {
+    if (!loadingScreen) return Promise<>::Resolved();
+    loadingScreen->SetLoadProgress(0.0f);
+    return loadingScreen->Show();
+}
+
+std::shared_ptr<IPromise<>> AppSceneBoot::HideLoadingScreen() {
+    if (!loadingScreen) return Promise<>::Resolved();
+    return loadingScreen->Hide();
+}
+
+void AppSceneBoot::OnLoadingProgressChanged(float progress) {
+    if (loadingScreen) loadingScreen->SetLoadProgress(progress);
+}
+
+std::shared_ptr<IPromise<bool>> AppSceneBoot::LoadMainScene() {
+    if (mainScene && mainScene->HasValue()) return mainScene->Load();
+    return Promise<bool>::Resolved(true);
+}
+
+void AppSceneBoot::OnAppInitialized() {
+    std::weak_ptr<bool> weak = sceneAlive;
+    auto loaded = [this, weak](bool ok) {
+        if (weak.expired()) return;
+        mainSceneLoaded = ok && mainScene && mainScene->HasValue();
+        HideLoadingScreen();
+        OnMainSceneLoaded();
+    };
+    LoadMainScene()->Done(loaded).Catch([loaded](const std::exception_ptr&) { loaded(false); });
+}
+
+void AppSceneBoot::OnAppWillBeRestarted() {
+    // Without a loaded main scene there is nothing to wait for; a failed unload is logged and the
+    // restart goes on, so that a new App is always created.
+    if (mainSceneLoaded && mainScene) {
+        isUnloading = true;
+        std::weak_ptr<bool> weak = sceneAlive;
+        std::shared_ptr<IPromise<>> unloading;
+        try {
+            unloading = mainScene->Unload();
+        } catch (...) {
+            platform::Log::Exception(std::current_exception());
+        }
+        if (unloading) {
+            unloading
+                ->Done([this, weak] {
+                    if (weak.expired()) return;
+                    isUnloading = false;
+                    mainSceneLoaded = false;
+                })
+                .Catch([this, weak](const std::exception_ptr& e) {
+                    platform::Log::Exception(e);
+                    if (weak.expired()) return;
+                    isUnloading = false;
+                    mainSceneLoaded = false;
+                });
+        } else {
+            isUnloading = false;
+        }
+    }
+    ShowLoadingScreen();
+}
+
+}  // namespace vantor::core

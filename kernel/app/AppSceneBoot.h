@@ -1,0 +1,68 @@
+#pragma once
+// A ready-made boot that shows a loading screen while the App starts, then loads a main scene and
+// hides the loading screen. A restart unloads the main scene first and waits for that.
+#include <memory>
+#include <string_view>
+
+#include "kernel/TypedPromise.h"
+#include "kernel/app/AppBoot.h"
+#include "platform/core/GameObject.h"
+
+namespace vantor::core {
+
+// The loading screen (the UI layer's implements it).
+class ILoadingScreen {
+public:
+    virtual ~ILoadingScreen() = default;
+    virtual std::shared_ptr<IPromise<>> Show() = 0;
+    virtual std::shared_ptr<IPromise<>> Hide() = 0;
+    virtual void SetLoadProgress(float progress) = 0;
+    virtual void SetVersion(const std::string& version) = 0;
+};
+
+// A scene by address, loaded added to the open scenes (the asset layer's scene link provides it).
+class IMainSceneLink {
+public:
+    virtual ~IMainSceneLink() = default;
+    virtual bool HasValue() const = 0;
+    virtual std::shared_ptr<IPromise<bool>> Load() = 0;
+    virtual std::shared_ptr<IPromise<>> Unload() = 0;
+};
+
+class AppSceneBoot : public AppBoot {
+public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.AppSceneBoot";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
+
+    ~AppSceneBoot() override { *sceneAlive = false; }
+
+    std::shared_ptr<IMainSceneLink> mainScene;
+    platform::GameObject* loadingScreenWrapper = nullptr;
+
+    virtual int TargetFrameRate() const { return 90; }
+    // -1: never sleep.
+    virtual int SleepTimeout() const { return -1; }
+    bool IsUnloading() const { return isUnloading; }
+
+protected:
+    void OnAppWillBoot() override;
+    void OnAppInitialized() override;
+    void OnAppWillBeRestarted() override;
+    void OnLoadingProgressChanged(float progress) override;
+    bool IsReadyToRestart() override { return !isUnloading; }
+
+    virtual void OnMainSceneLoaded() {}
+    virtual std::shared_ptr<IPromise<bool>> LoadMainScene();
+
+    ILoadingScreen* loadingScreen = nullptr;
+
+private:
+    std::shared_ptr<IPromise<>> ShowLoadingScreen();
+    std::shared_ptr<IPromise<>> HideLoadingScreen();
+
+    bool isUnloading = false;
+    bool mainSceneLoaded = false;
+    std::shared_ptr<bool> sceneAlive = std::make_shared<bool>(true);
+};
+
+}  // namespace vantor::core
