@@ -119,6 +119,17 @@ TEST_F(AppBootTest, RestartUnloadsInReadyOrderAndBootsANewAppOnce) {
     auto& record = Record();
     record.clear();
     boot->AddOnInitialized([&record] { record.push_back("event"); });
+    class EventLink : public GlobalEventLink {
+    public:
+        std::shared_ptr<GlobalEvent> asset = std::make_shared<GlobalEvent>();
+        bool IsEmpty() const override { return false; }
+        std::shared_ptr<GlobalEvent> Value() const override { return asset; }
+        std::string GetPath() const override { return "Events/AppInitialized"; }
+    };
+    auto eventLink = std::make_shared<EventLink>();
+    int key = 0;
+    eventLink->asset->AddListener(GlobalEventHandler{{&key, 0}, [&record] { record.push_back("asset"); }});
+    boot->onAppInitialized = eventLink;
 
     bool waitedInOldApp = false;
     App::Core()->WaitForModule<ILater>([&](const std::shared_ptr<IModule>&) { waitedInOldApp = true; });
@@ -134,7 +145,7 @@ TEST_F(AppBootTest, RestartUnloadsInReadyOrderAndBootsANewAppOnce) {
     p2->Done([&record] { record.push_back("boot promise"); });
 
     ASSERT_TRUE(StepUntilInitialized());
-    EXPECT_EQ(record, (std::vector<std::string>{"unload Unloadable", "event", "hook:CoreModulesInitialized", "boot promise"}));
+    EXPECT_EQ(record, (std::vector<std::string>{"unload Unloadable", "event", "hook:CoreModulesInitialized", "asset", "boot promise"}));
     EXPECT_EQ(boot->willBoot, 1);
     EXPECT_FALSE(boot->IsRestarting());
     App::Core()->LoadModule<ILater>();

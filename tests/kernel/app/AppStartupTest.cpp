@@ -91,6 +91,15 @@ public:
     std::shared_ptr<IPromise<>> GetInitPromise() override { return SlowInit(); }
 };
 
+// An event asset link whose asset is loaded.
+class LoadedEventLink : public GlobalEventLink {
+public:
+    std::shared_ptr<GlobalEvent> asset = std::make_shared<GlobalEvent>();
+    bool IsEmpty() const override { return false; }
+    std::shared_ptr<GlobalEvent> Value() const override { return asset; }
+    std::string GetPath() const override { return "Events/AppInitialized"; }
+};
+
 template <typename Iface, typename Impl>
 void RegisterPair() {
     auto& registry = platform::reflect::TypeRegistry::Default();
@@ -143,12 +152,16 @@ TEST_P(StartupOrderTest, StatesHooksAndLoadTypesComeInOrder) {
     BootForTests* boot = AddBoot();
     boot->AddOnInitialized([&record] { record.push_back("event"); });
     boot->BootPromise()->Done([&record] { record.push_back("boot promise"); });
+    auto eventLink = std::make_shared<LoadedEventLink>();
+    int key = 0;
+    eventLink->asset->AddListener(GlobalEventHandler{{&key, 0}, [&record] { record.push_back("asset"); }});
+    boot->onAppInitialized = eventLink;
     ASSERT_TRUE(StepUntilInitialized());
 
     const std::vector<std::string> expected = {
         "state:Loading", "state:AssetsPreloaded", "state:CoreModulesInitialized", "CMI:true", "A initialised",
-        "event",         "hook:CoreModulesInitialized", "boot promise", "B created", "state:ModulesInitialized",
-        "MI"};
+        "event",         "hook:CoreModulesInitialized", "boot promise", "asset", "B created",
+        "state:ModulesInitialized", "MI"};
     EXPECT_EQ(record, expected);
     EXPECT_TRUE(App::Initialized());
     EXPECT_NE(App::Core()->GetModule<IFeatureB>(), nullptr);
