@@ -50,7 +50,7 @@ public:
 class FakeSound : public vantor::core::Module, public vantor::sound::ISoundManager {
 public:
     struct Played {
-        const platform::AudioClip* clip;
+        std::string path;
         vantor::sound::SoundType type;
         float volume;
     };
@@ -58,11 +58,11 @@ public:
     bool mutedAll = false;
     std::vector<bool> muteCalls;
 
-    void PlayOnce(const Clip& clip, vantor::sound::SoundType type, float volumeScale) override {
-        played.push_back({clip.get(), type, volumeScale});
+    void PlayOnce(AudioClipLink& clip, vantor::sound::SoundType type, float volumeScale) override {
+        played.push_back({clip.GetPath(), type, volumeScale});
     }
-    void PlayLoop(const Clip&, vantor::sound::SoundType, float) override {}
-    void StopLoop(const Clip&, vantor::sound::SoundType) override {}
+    void PlayLoop(AudioClipLink&, vantor::sound::SoundType, float) override {}
+    void StopLoop(AudioClipLink&, vantor::sound::SoundType) override {}
     void SetMuted(bool, vantor::sound::SoundType) override {}
     void SetMutedAll(bool muted) override {
         mutedAll = muted;
@@ -70,7 +70,7 @@ public:
     }
     bool IsMuted(vantor::sound::SoundType) override { return mutedAll; }
     bool IsMutedAll() override { return mutedAll; }
-    void PlayOncePitched(const Clip&, float, float) override {}
+    void PlayOncePitched(AudioClipLink&, float, float) override {}
     void Vibrate() override {}
     bool IsVibrationEnabled() override { return false; }
     void SetVibrationEnabled(bool) override {}

@@ -2,10 +2,13 @@
 // A button as code drives it.
 #include <functional>
 
+#include <string_view>
+
 namespace vantor::core {
 
 class IButton {
 public:
+    static constexpr std::string_view kInterfaceName = "IButton";
     virtual ~IButton() = default;
     virtual bool Interactable() const = 0;
     virtual void SetInteractable(bool value) = 0;

@@ -4,10 +4,13 @@
 
 #include "kernel/IPromise.h"
 
+#include <string_view>
+
 namespace vantor::core {
 
 class IGenericAnimation {
 public:
+    static constexpr std::string_view kInterfaceName = "IGenericAnimation";
     virtual ~IGenericAnimation() = default;
     virtual std::shared_ptr<IPromise<>> Animate() = 0;
 };

@@ -5,12 +5,15 @@
 #include "platform/math/Color.h"
 #include "platform/ui/Sprite.h"
 
+#include <string_view>
+
 namespace vantor::core {
 
 class SpriteLink;
 
 class IImage {
 public:
+    static constexpr std::string_view kInterfaceName = "IImage";
     virtual ~IImage() = default;
     // Shows the linked picture: nothing for an empty link, at once when it is loaded, else the image
     // is hidden while the link loads and shown with the picture when it arrives.

@@ -3,10 +3,13 @@
 #include <functional>
 #include <string>
 
+#include <string_view>
+
 namespace vantor::core {
 
 class IInputText {
 public:
+    static constexpr std::string_view kInterfaceName = "IInputText";
     virtual ~IInputText() = default;
     virtual int CharacterLimit() const = 0;
     virtual void SetCharacterLimit(int value) = 0;

@@ -2,6 +2,8 @@
 // Gives the icon for an asset link.
 #include <memory>
 
+#include <string_view>
+
 namespace vantor::core {
 
 class ILink;
@@ -9,6 +11,7 @@ class SpriteLink;
 
 class ILinkIconHandler {
 public:
+    static constexpr std::string_view kInterfaceName = "ILinkIconHandler";
     virtual ~ILinkIconHandler() = default;
     virtual std::shared_ptr<SpriteLink> GetIcon(const ILink& link) = 0;
 };

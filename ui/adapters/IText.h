@@ -11,10 +11,13 @@
 #include "platform/base/Format.h"
 #include "platform/math/Color.h"
 
+#include <string_view>
+
 namespace vantor::core {
 
 class IText {
 public:
+    static constexpr std::string_view kInterfaceName = "IText";
     virtual ~IText() = default;
     virtual platform::Color Color() const = 0;
     virtual void SetColor(platform::Color value) = 0;

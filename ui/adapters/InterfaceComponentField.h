@@ -39,7 +39,7 @@ public:
         if (T* cached = value.Get()) return cached;
         platform::GameObject* object = target.Get();
         if (!object) {
-            platform::Log::Error("Unassigned variable on InterfaceComponentField: " + ShortName<T>());
+            platform::Log::Error("Unassigned variable on InterfaceComponentField: " + InterfaceName());
             return nullptr;
         }
         T* found = object->GetComponent<T>();
@@ -60,6 +60,14 @@ public:
     const std::type_info& InterfaceType() const override { return typeid(T); }
 
     T* operator->() const { return Value(); }
+
+    // The interface's name as messages show it ("IText").
+    static std::string InterfaceName() {
+        if constexpr (requires { T::kInterfaceName; })
+            return std::string(T::kInterfaceName);
+        else
+            return ShortName<T>();
+    }
 
 protected:
     platform::Ref<platform::GameObject> target;

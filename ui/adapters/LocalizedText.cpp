@@ -1,8 +1,7 @@
 #include "ui/adapters/LocalizedText.h"
 
-#include <vector>
-
 #include "assets/localization/ILocalizationManager.h"
+#include "assets/misc/ObjectExtensions.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "ui/adapters/RichTextWrapper.h"
@@ -12,17 +11,6 @@ namespace vantor::utils::ui {
 
 using vantor::core::AppLookups;
 using vantor::core::AppState;
-
-std::string GetFullName(const platform::GameObject* object) {
-    std::vector<const platform::GameObject*> chain;
-    for (const platform::GameObject* go = object; go; go = go->parentObject()) chain.push_back(go);
-    std::string out;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (!out.empty()) out += '/';
-        out += (*it)->name();
-    }
-    return out;
-}
 
 void LocalizedText::Start() {
     platform::Ref<LocalizedText> self(this);
@@ -61,7 +49,7 @@ void LocalizedText::Translate() {
     if (!label) {
         label = GetText();
         if (!label) {
-            platform::Log::Error("IText interface is missing on " + GetFullName(gameObject()));
+            platform::Log::Error("IText interface is missing on " + vantor::core::ObjectExtensions::GetFullName(*gameObject()));
             return;
         }
         text.Reset(label);

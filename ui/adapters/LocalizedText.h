@@ -17,9 +17,6 @@ class ILocalizationManager;
 
 namespace vantor::utils::ui {
 
-// The names of the object and its parents from the root down, joined by '/'.
-std::string GetFullName(const platform::GameObject* object);
-
 class LocalizedText : public platform::Component {
 public:
     std::string key;

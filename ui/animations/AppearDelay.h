@@ -1,0 +1,18 @@
+#pragma once
+// Each time it is enabled: hides the object to appear, waits `delay` seconds of real time, then
+// shows it again and runs its animation. Every enable starts a new wait; an earlier wait still
+// shows the object when it ends (while this component exists).
+#include "platform/core/Component.h"
+#include "ui/adapters/GenericAnimation.h"
+
+namespace vantor::core {
+
+class AppearDelay : public platform::Component {
+public:
+    float delay = 1;
+    GenericAnimation objectToAppear;
+
+    void OnEnable() override;
+};
+
+}  // namespace vantor::core

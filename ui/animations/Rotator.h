@@ -1,0 +1,20 @@
+#pragma once
+// Turns its object about its own z axis by `speed` degrees per second of real time.
+#include "platform/core/Component.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Quaternion.h"
+#include "platform/runtime/Time.h"
+
+namespace vantor::core {
+
+class Rotator : public platform::Component {
+public:
+    float speed = 360;
+
+    void Update() override {
+        const float angle = speed * platform::Time::unscaledDeltaTime();
+        transform().SetLocalRotation(transform().localRotation() * platform::Quaternion::Euler({0, 0, angle}));
+    }
+};
+
+}  // namespace vantor::core

@@ -1,0 +1,29 @@
+#pragma once
+// A one-shot scale animation: Animate() activates the object when it is not active itself and
+// scales it by the curve over the duration (real time unless `unscaledTime` is off). The routine
+// runs on this object, so disabling it stops the animation and the promise stays pending.
+#include <memory>
+
+#include "assets/misc/CustomAnimation.h"
+#include "kernel/Promise.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Vector.h"
+#include "platform/runtime/Routine.h"
+#include "ui/adapters/IGenericAnimation.h"
+
+namespace vantor::core {
+
+class ScaleAnimation : public platform::Component, public IGenericAnimation {
+public:
+    bool unscaledTime = true;
+    shareddata::CustomAnimation customAnimation;
+    platform::Vector3 startScale = platform::Vector3::one();
+
+    std::shared_ptr<IPromise<>> Animate() override;
+
+private:
+    static platform::Routine ScaleRoutine(platform::Ref<ScaleAnimation> self, std::shared_ptr<Promise<>> promise);
+};
+
+}  // namespace vantor::core

@@ -1,0 +1,38 @@
+#pragma once
+// A button that runs an asynchronous operation: a click while idle runs it and shows the loading
+// group until its promise settles either way; clicks meanwhile do nothing.
+#include <functional>
+#include <memory>
+
+#include "kernel/IPromise.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Button.h"
+
+namespace vantor::core {
+
+class AsyncButton : public platform::Component {
+public:
+    using Operation = std::function<std::shared_ptr<IPromise<>>()>;
+
+    platform::Ref<platform::GameObject> loadingGroup;
+    platform::Ref<platform::GameObject> mainGroup;
+
+    // Stores the operation; a later call replaces it.
+    void Init(Operation operation) { promise = std::move(operation); }
+    platform::ui::Button* Button();
+    bool Loading() const { return loading; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnClick();
+
+private:
+    void ShowGroups(bool busy);
+
+    platform::Ref<platform::ui::Button> button;
+    Operation promise;
+    bool loading = false;
+};
+
+}  // namespace vantor::core

@@ -1,0 +1,19 @@
+#pragma once
+// The boot's loading screen.
+#include <memory>
+#include <string>
+
+#include "kernel/IPromise.h"
+
+namespace vantor::core {
+
+class ILoadingScreen {
+public:
+    virtual ~ILoadingScreen() = default;
+    virtual std::shared_ptr<IPromise<>> Show() = 0;
+    virtual std::shared_ptr<IPromise<>> Hide() = 0;
+    virtual void SetLoadProgress(float progress) = 0;
+    virtual void SetVersion(std::string version) = 0;
+};
+
+}  // namespace vantor::core

@@ -1,0 +1,27 @@
+#pragma once
+// The boot loading screen: while shown, its bar creeps toward full at half its length per second
+// of game time, whatever the real progress; a reported progress replaces the shown value (forward
+// or back) and the creep goes on from there.
+#include <string>
+
+#include "platform/core/Component.h"
+#include "ui/adapters/GenericText.h"
+#include "ui/adapters/ProgressBar.h"
+#include "ui/widgets/ILoadingScreen.h"
+
+namespace vantor::core {
+
+class LoadingScreen : public platform::Component, public ILoadingScreen {
+public:
+    ProgressBar loadingBar;
+    GenericText versionText;
+    float currentLoadingProgress = 0;
+
+    std::shared_ptr<IPromise<>> Show() override;
+    std::shared_ptr<IPromise<>> Hide() override;
+    void SetLoadProgress(float progress) override { currentLoadingProgress = progress; }
+    void SetVersion(std::string version) override { versionText.SetText(std::move(version)); }
+    void Update() override;
+};
+
+}  // namespace vantor::core

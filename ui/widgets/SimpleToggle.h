@@ -1,0 +1,33 @@
+#pragma once
+// A two-state element: a click flips it and raises onValueChanged with the new state before the
+// graphics follow; SetValue changes the state without the event. The "on" object is active
+// exactly while on, the "off" object exactly while off.
+#include "platform/base/Event.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/EventInterfaces.h"
+
+namespace vantor::core {
+
+using ToggleEvent = platform::Event<bool>;
+
+class SimpleToggle : public platform::Component, public platform::ui::IPointerClickHandler {
+public:
+    bool isOn = false;
+    ToggleEvent onValueChanged;
+    platform::Ref<platform::GameObject> enabledStateObject;
+    platform::Ref<platform::GameObject> disabledStateObject;
+
+    bool IsOn() const { return isOn; }
+    ToggleEvent& OnValueChanged() { return onValueChanged; }
+
+    void Toggle();
+    void SetValue(bool value);
+    void OnPointerClick(platform::ui::PointerEventData&) override { Toggle(); }
+    void Awake() override { UpdateGraphics(); }
+
+protected:
+    void UpdateGraphics();
+};
+
+}  // namespace vantor::core

@@ -1,0 +1,13 @@
+#pragma once
+// The toggle bound to the sound module's mute switch (on = everything muted): once the App's
+// modules are initialised it shows the module's state and mutes or unmutes on every change.
+#include "ui/widgets/SimpleToggle.h"
+
+namespace vantor::utils::ui {
+
+class SoundToggle : public vantor::core::SimpleToggle {
+public:
+    void Awake() override;
+};
+
+}  // namespace vantor::utils::ui
