@@ -1,10 +1,14 @@
 #include "kernel/app/AppBoot.h"
 
+#include "kernel/ModuleAttributes.h"
+#include "kernel/BehaviourModule.h"
 #include "kernel/ModuleFactory.h"
 #include "kernel/RuntimeModuleFactory.h"
 #include "kernel/app/App.h"
 #include "kernel/timer/ITimer.h"
 #include "platform/assets/AssetSystem.h"
+#include "platform/assets/Instantiate.h"
+#include "platform/assets/ObjectTemplate.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
@@ -46,12 +50,56 @@ ITimer* CurrentTimer() {
 
 }  // namespace
 
+namespace {
+
+// The module of a link that names an object template: a copy of the template kept across scene
+// changes, named as the template, whose component implementing the interface is the module.
+ModulePromise LoadTemplateModule(const ModuleLink& link, const platform::reflect::TypeInfo* interfaceType) {
+    auto result = Promise<std::shared_ptr<IModule>>::Create();
+    const std::string path = link.BehaviourLink()->GetPath();
+    platform::AssetSystem* assets = platform::AssetSystem::Current();
+    if (!assets) {
+        result->Reject(platform::MakeError<platform::NotFoundException>("No asset system to load " + path));
+        return result;
+    }
+    const platform::reflect::TypeInfo* implementation = link.ImplementationType();
+    const auto& config = link.ConfigLink();
+    const bool configurable =
+        implementation && implementation->HasMark(ModuleMarks::Configurable) && config && config->Value();
+    std::shared_ptr<ModuleConfigLink> configLink = configurable ? config : nullptr;
+    assets->LoadTemplate(path).Completed(
+        [result, configLink, interfaceType, path](const platform::AsyncOperationHandle<std::shared_ptr<platform::ObjectTemplate>>& handle) {
+            std::shared_ptr<platform::ObjectTemplate> objectTemplate = handle.Result();
+            if (handle.Status() != platform::AsyncOperationStatus::Succeeded || !objectTemplate || !objectTemplate->root()) {
+                std::exception_ptr failure = handle.OperationException();
+                result->Reject(failure ? failure
+                                       : platform::MakeError<platform::NotFoundException>("Cannot load the template " + path));
+                return;
+            }
+            platform::GameObject* copy = platform::Instantiate(*objectTemplate);
+            copy->world().scenes().DontDestroyOnLoad(copy);
+            copy->SetName(objectTemplate->root()->name());
+            if (auto* module = copy->GetComponent<BehaviourModule>(); module && configLink) module->SetConfig(configLink);
+            for (platform::Component* component : copy->GetComponents<platform::Component>()) {
+                const platform::reflect::TypeInfo* type = App::Registry().DynamicTypeOf(*component);
+                auto* module = dynamic_cast<IModule*>(component);
+                if (module && type && interfaceType && type->IsAssignableTo(*interfaceType)) {
+                    result->Resolve(std::shared_ptr<IModule>(component->shared_from_this(), module));
+                    return;
+                }
+            }
+            result->Resolve(nullptr);
+        });
+    return result;
+}
+
+}  // namespace
+
 ModulePromise CreateModuleObject(const ModuleLink& link, const platform::reflect::TypeInfo* interfaceType) {
     const auto& behaviour = link.BehaviourLink();
     if (behaviour && !behaviour->IsEmpty()) {
         if (auto& fromTemplate = App::Environment().createTemplateModule) return fromTemplate(link, interfaceType);
-        return Promise<std::shared_ptr<IModule>>::Rejected(
-            platform::MakeError<platform::NotFoundException>("No object templates can be loaded for " + behaviour->GetPath()));
+        return LoadTemplateModule(link, interfaceType);
     }
     static RuntimeModuleFactory* runtimeFactory = new RuntimeModuleFactory(App::Registry());
     return Promise<std::shared_ptr<IModule>>::Resolved(runtimeFactory->CreateModuleNow(link));
