@@ -8,6 +8,8 @@
 #include "kernel/Promise.h"
 #include "kernel/timer/CoroutineManager.h"
 #include "platform/assets/AsyncOperationHandle.h"
+#include "platform/assets/ObjectTemplate.h"
+#include "platform/core/SceneOperation.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Clipboard.h"
@@ -263,6 +265,42 @@ TEST(PromiseAdapters, OperationsBecomePromises) {
 }
 
 // An appear animation that records its poses.
+TEST(PromiseAdapters, SceneOperationsAndTemplateCopies) {
+    auto loaded = std::make_shared<platform::SceneOperation>();
+    auto failed = std::make_shared<platform::SceneOperation>();
+    auto ok = ObjectExtensions::GetPromise(loaded);
+    auto bad = ObjectExtensions::GetPromise(failed);
+    loaded->Complete(nullptr);
+    failed->Complete(platform::MakeError<platform::NotFoundException>("no scene"));
+    EXPECT_EQ(ok->CurrentState(), PromiseState::Resolved);
+    ASSERT_EQ(bad->CurrentState(), PromiseState::Rejected);
+    std::string message = "<none>";
+    bad->Catch([&](const std::exception_ptr& e) { message = platform::MessageOf(e); });
+    EXPECT_EQ(message, "");
+
+    platform::ScopedLogCapture log;
+    platform::Runtime runtime;
+    runtime.Boot();
+    auto* root = platform::GameObject::Create("Coin");
+    auto original = std::make_shared<platform::ObjectTemplate>(root);
+    auto templatePromise = Promise<std::shared_ptr<platform::ObjectTemplate>>::Create();
+    auto copy = ObjectExtensions::Instantiate(templatePromise);
+    EXPECT_EQ(copy->CurrentState(), PromiseState::Pending);
+    templatePromise->Resolve(original);
+    platform::GameObject* made = nullptr;
+    copy->Done([&](platform::GameObject* const& object) { made = object; });
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, root);
+    EXPECT_EQ(made->name(), "Coin(Clone)");
+
+    auto failing = Promise<std::shared_ptr<platform::ObjectTemplate>>::Create();
+    auto noCopy = ObjectExtensions::Instantiate(failing);
+    failing->Reject(platform::MakeError<platform::NotFoundException>("Cannot load value from link: Views/Coin"));
+    ASSERT_EQ(noCopy->CurrentState(), PromiseState::Rejected);
+    noCopy->Catch([&](const std::exception_ptr& e) { message = platform::Describe(e); });
+    EXPECT_EQ(message, "NotFoundException: Cannot load value from link: Views/Coin");
+}
+
 struct Poses {
     std::vector<float> showing, hiding;
     void ProcessShowing(float t) { showing.push_back(t); }
