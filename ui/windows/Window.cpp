@@ -68,6 +68,7 @@ void Window::Init(WindowsManager* manager) {
     canvasGroup.Reset(group);
     defaultLocalPosition = transform().localPosition();
     windowsManager = manager;
+    if (!animationHandler.HasValue() && animationObject) animationHandler.SetTarget(animationObject.Get());
     if (platform::ui::Button* button = closeButton.Get()) {
         platform::Ref<Window> self(this);
         button->onClick.Subscribe([self] {

@@ -12,7 +12,7 @@
 #include "kernel/Promise.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/math/Vector3.h"
+#include "platform/math/Vector.h"
 #include "ui/adapters/AppearAnimationHandler.h"
 #include "ui/windows/IWindow.h"
 
@@ -29,6 +29,7 @@ class WindowsManager;
 class Window : public platform::Component, public virtual IWindow {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.Windows.Window";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
     // Every concrete window names itself: `using Self = MyWindow;` guards requests by type against
     // a class that silently inherits its base's name and singleton address.
     using Self = Window;
@@ -47,6 +48,8 @@ public:
     virtual void Init(WindowsManager* manager);
     virtual void HandleCloseButtonClick();
     virtual void WarmUp() {}
+    // Whether the manager creates an instance of this template at its initialisation.
+    virtual bool WarmUpInstance() const { return false; }
     virtual void OnStartShowing() {}
     virtual void OnShown() {}
     virtual void OnStartHiding() {}
@@ -65,6 +68,9 @@ public:
 
     // Set in the editor (the template).
     AppearAnimationHandler animationHandler;
+    // The object carrying the appear animation, as templates name it (becomes animationHandler's
+    // target at Init when that is unassigned).
+    platform::Ref<platform::GameObject> animationObject;
     CanvasType canvasType = CanvasType::Window;
     bool isFullScreen = false;
     bool showTopBar = false;

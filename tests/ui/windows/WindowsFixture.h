@@ -24,6 +24,9 @@
 #include "platform/ui/UiTypes.h"
 #include "ui/windows/RootCanvas.h"
 #include "ui/windows/WindowTypes.h"
+#include "ui/windows/WindowWithArgs.h"
+#include "ui/windows/WindowWithArgsAndResult.h"
+#include "ui/windows/WindowWithResult.h"
 #include "ui/windows/WindowsManager.h"
 
 namespace wintest {
@@ -81,7 +84,8 @@ struct TextArgs {
     std::string text;
     int minChars = 0;
 };
-WINTEST_WINDOW(AskText, (WindowWithArgsAndResult<TextArgs, std::string>));
+using AskTextBase = WindowWithArgsAndResult<TextArgs, std::string>;
+WINTEST_WINDOW(AskText, AskTextBase);
 WINTEST_WINDOW(AskBool, WindowWithResult<bool>);
 WINTEST_WINDOW(Message, WindowWithArgs<std::string>);
 

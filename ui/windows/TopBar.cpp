@@ -1,0 +1,55 @@
+#include "ui/windows/TopBar.h"
+
+#include "kernel/app/App.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/windows/IWindowsManager.h"
+
+namespace vantor::core {
+
+IWindowsManager* TopBar::Manager() const {
+    if (windowsManager) return windowsManager;
+    App* app = App::Core();
+    return app ? app->Windows<IWindowsManager>() : nullptr;
+}
+
+void TopBar::Init() {
+    canvas.Reset(GetComponent<platform::ui::Canvas>());
+    layoutRect.Reset(dynamic_cast<platform::ui::RectTransform*>(&transform()));
+    platform::Ref<TopBar> self(this);
+    App::WaitForState(AppState::ModulesInitialized, [self] {
+        if (TopBar* bar = self.Get()) bar->OnInit();
+    });
+    backButton.AddListener([self] {
+        if (TopBar* bar = self.Get())
+            if (IWindowsManager* manager = bar->Manager()) manager->CloseActiveWindow();
+    });
+}
+
+void TopBar::SetIsShown(bool value) {
+    shown = value;
+    if (value) Show();
+    else Hide();
+}
+
+void TopBar::Show() {
+    if (platform::ui::Canvas* own = canvas.Get()) own->SetEnabled(true);
+}
+
+void TopBar::Hide() {
+    if (platform::ui::Canvas* own = canvas.Get()) own->SetEnabled(false);
+}
+
+void TopBar::OnInit() {
+    IWindowsManager* manager = Manager();
+    if (!manager) return;
+    platform::Ref<TopBar> self(this);
+    manager->OnWindowWillBeShown().Subscribe([self](IWindow* window) {
+        TopBar* bar = self.Get();
+        if (!bar || !window || !bar->backButton.HasValue() || !window->IsFullScreen()) return;
+        bar->backButton.SetActive(window->ShowToolbarBackButton());
+    });
+}
+
+}  // namespace vantor::core

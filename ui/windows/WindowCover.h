@@ -1,0 +1,17 @@
+#pragma once
+// The click catcher behind a pop-up: a click closes the nearest window on this object or above it.
+#include <string_view>
+
+#include "platform/core/Component.h"
+#include "platform/ui/EventInterfaces.h"
+
+namespace vantor::core {
+
+class WindowCover : public platform::Component, public platform::ui::IPointerClickHandler {
+public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.Windows.WindowCover";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
+    void OnPointerClick(platform::ui::PointerEventData& eventData) override;
+};
+
+}  // namespace vantor::core

@@ -1,0 +1,48 @@
+#include "ui/windows/WindowTypes.h"
+
+#include "platform/assets/ReferenceCodec.h"
+#include "platform/json/RecordBuilder.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/windows/FadeWindowAnimation.h"
+#include "ui/windows/RootCanvas.h"
+#include "ui/windows/TopBar.h"
+#include "ui/windows/Window.h"
+#include "ui/windows/WindowCover.h"
+#include "ui/windows/WindowsManager.h"
+
+namespace vantor::core {
+
+void RegisterWindowTypes(platform::reflect::TypeRegistry& registry) {
+    if (registry.Find<Window>()) return;
+    using platform::Component;
+    platform::json::RegisterRecord<Window>(registry)
+        .Base<Component>()
+        .NoFactory()
+        .Field("animationObject", &Window::animationObject)
+        .Field("canvasType", &Window::canvasType)
+        .Field("isFullScreen", &Window::isFullScreen)
+        .Field("showTopBar", &Window::showTopBar)
+        .Field("closeButton", &Window::closeButton)
+        .Field("showTopBarBackButton", &Window::showTopBarBackButton);
+    platform::json::RegisterRecord<FadeWindowAnimation>(registry).Base<Component>().Field("speed",
+                                                                                          &FadeWindowAnimation::speed);
+    platform::json::RegisterRecord<WindowCover>(registry).Base<Component>();
+    platform::json::RegisterRecord<RootCanvas>(registry)
+        .Base<Component>()
+        .Field("planeDistance", &RootCanvas::planeDistance)
+        .Field("type", &RootCanvas::type)
+        .Field("safeAreaRect", &RootCanvas::safeAreaRect);
+    platform::json::RegisterRecord<TopBar>(registry).Base<Component>();
+    platform::json::RegisterRecord<WindowsManager>(registry)
+        .Base<Component>()
+        .Field("topBarObject", &WindowsManager::topBarObject)
+        .Field("tooltipCanvas", &WindowsManager::tooltipCanvas)
+        .Field("transitionPanel", &WindowsManager::transitionPanel)
+        .Field("tooltip", &WindowsManager::tooltip)
+        .Field("transitionDuration", &WindowsManager::transitionDuration)
+        .Field("animationDuration", &WindowsManager::animationDuration);
+}
+
+}  // namespace vantor::core

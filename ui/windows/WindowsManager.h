@@ -1,0 +1,175 @@
+#pragma once
+// The windows module: owns every window instance, one stack per layer, the queue of show and hide
+// work, the animated batches, the top bar, the back key, chained windows, the fade transition and
+// tooltips.
+//
+// Frame behaviour (LateUpdate, after the frame's updates, like a routine resuming):
+//   1. running batches and the transition take one step (only those started in an earlier frame:
+//      the start call already took the first step, using the last completed frame's real step);
+//   2. the back key, when it went down in this frame, closes the active window;
+//   3. at most one queued action runs, and only while no batch animates.
+// Batches and the transition advance on real (unscaled) time.
+//
+// A hook or event handler that throws inside a batch is not caught here (the frame loop logs it),
+// but the batch record is cleared on the way out so the queue keeps working.
+#include <array>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "kernel/BehaviourModule.h"
+#include "kernel/app/IScreenTransition.h"
+#include "platform/core/Ref.h"
+#include "ui/adapters/AppearAnimationHandler.h"
+#include "ui/windows/IWindowsManager.h"
+#include "ui/windows/RootCanvas.h"
+
+namespace platform::ui {
+class CanvasGroup;
+class RectTransform;
+}  // namespace platform::ui
+
+namespace vantor::core {
+
+class WindowsManager : public BehaviourModule, public virtual IWindowsManager, public IScreenTransition {
+public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.Windows.WindowsManager";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
+
+    // Loads a window template by address; the asset cache by default. Tests and tools may replace it.
+    using TemplateLoader = std::function<std::shared_ptr<IPromise<Window*>>(const std::string& address)>;
+
+    std::shared_ptr<IPromise<>> GetInitPromise() override;
+    void LateUpdate() override;
+
+    // --- IWindowsManager core ---
+    std::shared_ptr<IPromise<Window*>> FetchWindow(const WindowRequestType& type, const WindowLink* link) override;
+    void Show(Window* window) override;
+    void Hide(Window* window) override;
+    std::shared_ptr<IPromise<Window*>> ShowChainedWindow(const WindowRequestType& type, const WindowLink* link,
+                                                         std::function<void(Window*)> onShow) override;
+    std::shared_ptr<IPromise<>> SetStackOfTypes(CanvasType type, std::vector<WindowRequestType> windows) override;
+    std::shared_ptr<IPromise<IWindow*>> Show(const WindowLink& link) override;
+    void Hide(const WindowLink& link) override;
+    using IWindowsManager::Hide;
+    using IWindowsManager::SetStack;
+    using IWindowsManager::Show;
+    std::shared_ptr<IPromise<>> SetStack(CanvasType type, const std::vector<WindowLink>& windows) override;
+    std::shared_ptr<IPromise<>> SetStack(const std::vector<IWindow*>& windows, CanvasType type) override;
+
+    IWindow* GetBottomWindow(CanvasType type) const override;
+    IWindow* GetTopWindow(CanvasType type) const override;
+    std::vector<IWindow*> GetWindowStack(CanvasType type) const override;
+    void HideTopFullScreenWindow(CanvasType type) override;
+    void HideAll(CanvasType type) override;
+    bool IsShowingAnimation() const override { return showBatch.running || hideBatch.running; }
+    void SetTopBarShown(bool visible) override;
+    ITopBar* GetTopBar() const override { return topBar; }
+    IRootCanvas* GetRootCanvas(CanvasType type) override { return FindCanvas(type); }
+
+    std::shared_ptr<IPromise<>> MakeTransition(std::shared_ptr<IPromise<>> promiseToWait,
+                                               std::function<void()> action) override;
+    bool IsInTransition() const override { return isInTransition; }
+    void ShowTooltip(const std::string& message, platform::Vector3 screenPoint, float duration,
+                     std::optional<platform::Color> color = std::nullopt) override;
+
+    WindowEvent& OnWindowShown() override { return onWindowShown; }
+    WindowEvent& OnWindowWillBeShown() override { return onWindowWillBeShown; }
+    WindowEvent& OnWindowHidden() override { return onWindowHidden; }
+    WindowEvent& OnWindowWillBeHidden() override { return onWindowWillBeHidden; }
+    WindowEvent& OnWindowJustEnabled() override { return onWindowJustEnabled; }
+
+    void CloseActiveWindow() override;
+    // The close request behind Window::HandleCloseButtonClick.
+    void OnBackClick(Window* window);
+    // Queues a hide of the window alone without touching the stack (no processing now).
+    void HideSingle(Window* window);
+    // Shows the layer's top group again, bottom first (shown windows run their hooks again).
+    void ShowCurrentStack(CanvasType type);
+    RootCanvas* FindCanvas(CanvasType type);
+    // Creates and registers an instance of the template; the refusal text when none is created.
+    std::optional<std::string> InstantiateWindow(Window* windowPrefab, const WindowLink* windowLink);
+
+    int ChainedWindowCount() const { return static_cast<int>(currentChainedWindowQueue.size()); }
+    int QueuedActionCount() const { return static_cast<int>(actionQueue.size()); }
+
+    // Set on the manager's template.
+    AppearAnimationHandler topBarAnimation;
+    platform::Ref<platform::GameObject> topBarObject;
+    platform::Ref<platform::ui::RectTransform> tooltipCanvas;
+    platform::Ref<platform::ui::CanvasGroup> transitionPanel;
+    std::string tooltip = "null";  // the tooltip view's address
+    float transitionDuration = 0.25f;
+    float animationDuration = 0.5f;
+    TemplateLoader templateLoader;
+
+private:
+    struct Batch {
+        bool running = false;
+        int64_t startFrame = 0;
+        std::vector<Window*> windows;
+        float elapsed = 0;
+        float duration = 0;
+    };
+    struct Transition {
+        enum class Phase { Idle, FadeIn, Hold, Wait, FadeOut } phase = Phase::Idle;
+        int64_t startFrame = 0;
+        float a = 0;
+        float held = 0;
+        std::shared_ptr<IPromise<>> promiseToWait;
+        std::shared_ptr<Promise<>> promise;
+        std::exception_ptr failure;
+        std::function<void()> action;
+    };
+
+    std::vector<Window*>& Layer(CanvasType type) { return layers[static_cast<size_t>(type)]; }
+    const std::vector<Window*>& Layer(CanvasType type) const { return layers[static_cast<size_t>(type)]; }
+    void Enqueue(std::function<void()> action) { actionQueue.push_back(std::move(action)); }
+    void ProcessActionQueue();
+    void ShowSingle(Window* window);
+    void ShowFullScreen(Window* window);
+    void HidePopUp(Window* window);
+    // Pops the pop-ups above the topmost full-screen window into `out` (top first); the index of
+    // that window, or -1.
+    int PopPopUps(std::vector<Window*>& stack, std::vector<Window*>& out);
+    void StartShowAnimation(const std::vector<Window*>& windows) { StartBatch(true, windows); }
+    void StartHideAnimation(const std::vector<Window*>& windows) { StartBatch(false, windows); }
+    void StartBatch(bool show, const std::vector<Window*>& windows);
+    void StepBatch(bool show, float dt);
+    void AnimatePass(bool show, float t);
+    void EndBatch(bool show);
+    void ResetTopBarPos();
+    void StepTransition(float dt);
+    void FinishTransition();
+    std::shared_ptr<IPromise<Window*>> LoadTemplate(const std::string& address);
+    std::shared_ptr<IPromise<Window*>> LoadLinkTemplate(const WindowLink& link);
+    std::shared_ptr<IPromise<Window*>> FetchByType(const WindowRequestType& type, bool retried);
+    std::shared_ptr<IPromise<Window*>> FetchByLink(const WindowRequestType& type, const WindowLink& link,
+                                                   std::optional<std::string> refusal);
+    std::shared_ptr<IPromise<Window*>> Deliver(const WindowRequestType& type, Window* instance);
+
+    std::array<std::vector<Window*>, kCanvasTypeCount> layers;
+    std::unordered_map<std::type_index, Window*> singletonWindowInstances;
+    std::unordered_map<std::string, Window*> windowInstances;  // by link path
+    std::unordered_map<std::string, WindowLink> loadingLinks;  // one load promise per link
+    std::vector<Window*> windowBuffer, windowShowBuffer;
+    Batch showBatch, hideBatch;
+    bool topBarShown = false, topBarHidden = false;
+    ITopBar* topBar = nullptr;
+    platform::Vector3 topBarStartPos;
+    platform::Transform* topBarParent = nullptr;
+    std::deque<std::function<void()>> actionQueue;
+    std::vector<platform::Ref<RootCanvas>> canvases;
+    WindowEvent onWindowShown, onWindowWillBeShown, onWindowHidden, onWindowWillBeHidden, onWindowJustEnabled;
+    bool isInTransition = false;
+    Transition transition;
+    std::vector<std::shared_ptr<Promise<>>> currentChainedWindowQueue;
+};
+
+}  // namespace vantor::core
