@@ -8,6 +8,7 @@
 
 #include "kernel/IClock.h"
 #include "kernel/Module.h"
+#include "kernel/SecondValue.h"
 #include "kernel/app/IScreenTransition.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/base/Errors.h"
@@ -150,6 +151,24 @@ int64_t App::Now() {
     App* core = Core();
     IClock* clock = core ? core->Clock() : nullptr;
     return clock ? clock->Now().Value() : 0;
+}
+
+namespace {
+SecondValue* ClockSecond() {
+    App* core = App::Core();
+    IClock* clock = core ? core->Clock() : nullptr;
+    return clock ? dynamic_cast<SecondValue*>(&clock->Now()) : nullptr;
+}
+}  // namespace
+
+platform::SubscriptionToken App::AddOnClockTick(std::function<void(int64_t)> handler) {
+    SecondValue* second = ClockSecond();
+    return second ? second->OnValueChanged.Subscribe(std::move(handler)) : 0;
+}
+
+bool App::RemoveOnClockTick(platform::SubscriptionToken token) {
+    SecondValue* second = ClockSecond();
+    return second && second->OnValueChanged.Unsubscribe(token);
 }
 
 void App::ResetDomain() {

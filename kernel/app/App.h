@@ -72,7 +72,7 @@ public:
     static const platform::reflect::TypeRegistry& Registry();
     // The clock module's current Unix second (0 without an App or clock).
     static int64_t Now();
-    // Subscribes to the clock module's second changes (nothing without a clock).
+    // Subscribes to the clock module's second changes (token 0 and nothing kept without a clock).
     static platform::SubscriptionToken AddOnClockTick(std::function<void(int64_t)> handler);
     static bool RemoveOnClockTick(platform::SubscriptionToken token);
     // The domain-reload event: observable values register with it (see DomainReload).

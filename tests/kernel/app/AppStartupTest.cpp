@@ -331,3 +331,28 @@ TEST_F(AppStartupTest, QueuedActionsRunInOrderGuardedAndOnceEach) {
 
 }  // namespace
 }  // namespace apptest
+
+namespace apptest {
+namespace {
+
+TEST_F(AppStartupTest, TheClockTicksReachSubscribersThroughTheApp) {
+    EXPECT_EQ(App::AddOnClockTick([](int64_t) {}), 0u);
+    runtime.unixClock().SetSeconds(1000);
+    CreateApp();
+    ASSERT_TRUE(StepUntilInitialized());
+    Step();
+    EXPECT_EQ(App::Now(), 1000);
+    std::vector<int64_t> ticks;
+    auto token = App::AddOnClockTick([&](int64_t now) { ticks.push_back(now); });
+    runtime.unixClock().AdvanceSeconds(2);
+    Step();
+    EXPECT_EQ(ticks, std::vector<int64_t>{1002});
+    EXPECT_TRUE(App::RemoveOnClockTick(token));
+    runtime.unixClock().AdvanceSeconds(1);
+    Step();
+    EXPECT_EQ(ticks.size(), 1u);
+    EXPECT_EQ(App::Now(), 1003);
+}
+
+}  // namespace
+}  // namespace apptest
