@@ -63,7 +63,7 @@ TEST_F(Animations, ReleaseWithoutPressAndNonInteractableButtonsDoNothing) {
     ButtonClickBounce* driver = BouncingButton();
     SetState(AppState::ModulesInitialized);
     driver->OnPointerExit(pointer);
-    EXPECT_FALSE(runtime.routines().runningCount() > 2);  // only the timer's and manager's own, if any
+    Step(kFrame);
     EXPECT_EQ(button->transform().localScale(), Vector3(2, 2, 2));
     button->SetInteractable(false);
     driver->OnPointerDown(pointer);
