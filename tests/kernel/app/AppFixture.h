@@ -120,6 +120,22 @@ public:
         if (found != held.end() && found->second) return std::static_pointer_cast<T>(found->second);
         return defaultValue ? defaultValue() : std::make_shared<T>();
     }
+    // Linked records: keyed by the link's path and the type.
+    template <typename T, typename L>
+    std::shared_ptr<T> LoadOrCreateNew(const L& link, const std::function<std::shared_ptr<T>()>& defaultValue) {
+        auto found = held.find(link.GetPath() + "|" + std::string(platform::reflect::TypeNameOf<T>));
+        if (found != held.end() && found->second) return std::static_pointer_cast<T>(found->second);
+        return defaultValue ? defaultValue() : std::make_shared<T>();
+    }
+    template <typename T, typename L>
+    platform::SubscriptionToken RegisterState(std::function<std::shared_ptr<T>()> state, const L& link) {
+        const std::string key = link.GetPath() + "|" + std::string(platform::reflect::TypeNameOf<T>);
+        return beforeSave.Subscribe([this, key, state] {
+            if (auto record = state()) held[key] = record;
+            else held.erase(key);
+        });
+    }
+    platform::SubscriptionToken AddOnBeforeSave(std::function<void()> handler) { return beforeSave.Subscribe(std::move(handler)); }
     template <typename T>
     platform::SubscriptionToken RegisterState(std::function<std::shared_ptr<T>()> state) {
         const std::string key(platform::reflect::TypeNameOf<T>);

@@ -4,6 +4,7 @@
 #include "kernel/BehaviourModule.h"
 #include "kernel/app/CompositeModule.h"
 #include "kernel/app/DummyModule.h"
+#include "kernel/app/ScriptableController.h"
 #include "kernel/app/StatefulModule.h"
 #include "platform/core/GameObject.h"
 
@@ -168,6 +169,73 @@ TEST(DummyModuleTest, InitWarnsEveryTime) {
     module.InitModule();
     EXPECT_EQ(log->Count(platform::LogLevel::Warning), 2u);
     EXPECT_TRUE(module.GetDependencies().Empty());
+}
+
+}  // namespace
+}  // namespace apptest
+
+
+namespace apptest {
+namespace {
+
+struct ItemLink {
+    std::string path;
+    std::string GetPath() const { return path; }
+};
+
+// Stands for the asset layer's linked data asset: keeps the first link and tells the subclass.
+class LinkedBase {
+public:
+    virtual ~LinkedBase() = default;
+    std::shared_ptr<ItemLink> GetLink() const { return link; }
+    void SetLink(std::shared_ptr<ItemLink> newLink) {
+        if (link || !newLink) return;
+        link = std::move(newLink);
+        OnLinked();
+    }
+    virtual void OnLinked() {}
+
+private:
+    std::shared_ptr<ItemLink> link;
+};
+
+struct ItemState {
+    static constexpr std::string_view kTypeName = "Game.Item+State";
+    static constexpr std::string_view kModuleName = "Game";
+    int count = 0;
+};
+
+class Item : public ScriptableController<ItemState, ItemLink, LinkedBase, StorageService> {
+public:
+    int saves = 0;
+    std::vector<int> loadedCounts;
+    std::shared_ptr<ItemState> GetDefaultState() override {
+        auto first = std::make_shared<ItemState>();
+        first->count = 3;
+        return first;
+    }
+    void OnSave() override { ++saves; }
+    void OnLoaded(std::shared_ptr<ItemState>& loaded) override { loadedCounts.push_back(loaded->count); }
+};
+
+TEST_F(StatefulTest, AControllerKeepsOneRecordPerLinkAndRegistersOnce) {
+    Item sword, shield;
+    sword.SetLink(std::make_shared<ItemLink>(ItemLink{"Items/Sword"}));
+    shield.SetLink(std::make_shared<ItemLink>(ItemLink{"Items/Shield"}));
+    sword.SetLink(std::make_shared<ItemLink>(ItemLink{"Items/Other"}));
+    EXPECT_EQ(sword.loadedCounts, std::vector<int>{3});
+    sword.State()->count = 9;
+    storage->Write();
+    EXPECT_EQ(sword.saves, 1);
+    ASSERT_EQ(storage->written.count("Items/Sword|Game.Item+State"), 1u);
+    EXPECT_EQ(std::static_pointer_cast<ItemState>(storage->written["Items/Sword|Game.Item+State"])->count, 9);
+    EXPECT_EQ(std::static_pointer_cast<ItemState>(storage->written["Items/Shield|Game.Item+State"])->count, 3);
+    EXPECT_EQ(storage->written.count("Items/Other|Game.Item+State"), 0u);
+
+    // A new asset linked to the same path gets the saved record.
+    Item again;
+    again.SetLink(std::make_shared<ItemLink>(ItemLink{"Items/Sword"}));
+    EXPECT_EQ(again.loadedCounts, std::vector<int>{9});
 }
 
 }  // namespace
