@@ -1,0 +1,64 @@
+#pragma once
+// How the player pays for a skin: one skin (a skin's own supplier) or a collection's random skin
+// (called without a skin). A supplier only takes the payment and answers whether it succeeded; the
+// caller then obtains the skin through the skin manager.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "assets/links/SpriteLink.h"
+#include "assets/links/ViewLink.h"
+#include "kernel/IPromise.h"
+#include "meta/skins/SkinLinks.h"
+
+namespace qorvane::core {
+
+class ISkinSupplier {
+public:
+    static constexpr std::string_view kTypeName = "Qorvane.Core.ISkinSupplier";
+    static constexpr std::string_view kModuleName = "Qorvane.Core";
+
+    virtual ~ISkinSupplier() = default;
+    // (done, target) of the payment for the skin.
+    virtual std::pair<int, int> GetSupplyProgress(const shareddata::skins::SkinLinkPtr& skin) = 0;
+    // Takes the payment for one skin (none: a collection's random skin); true when paid.
+    virtual std::shared_ptr<vantor::core::IPromise<bool>> Supply(const shareddata::skins::SkinLinkPtr& skinLink) = 0;
+    // The payment is made in several steps.
+    virtual bool IsIncremental() const = 0;
+    // On false, `errorKey` is a localization key telling why.
+    virtual bool IsAvailable(std::string& errorKey) = 0;
+    virtual bool IsAvailable() = 0;
+    virtual std::string GetDescription(const shareddata::skins::SkinLinkPtr& skinLink) = 0;
+    virtual std::string GetCommonDescription() = 0;
+    virtual std::shared_ptr<vantor::core::SpriteLink> Icon() = 0;
+    // The view template of the collection's supplier button.
+    virtual std::shared_ptr<vantor::core::ViewLink> ButtonPrefab() = 0;
+};
+
+// To a supplier data asset.
+class SkinSupplierLink : public vantor::core::LinkToScriptable<ISkinSupplier> {
+public:
+    static constexpr std::string_view kTypeName = "Qorvane.Core.SkinSupplierLink";
+    static constexpr std::string_view kModuleName = "Qorvane.Core";
+    using LinkToScriptable::LinkToScriptable;
+    SkinSupplierLink() = default;
+};
+
+// The view of a supplier's button (declared for data; no code reads it).
+class ISkinSupplierView {
+public:
+    static constexpr std::string_view kTypeName = "Qorvane.Core.ISkinSupplierView";
+    static constexpr std::string_view kModuleName = "Qorvane.Core";
+    virtual ~ISkinSupplierView() = default;
+};
+
+class SkinSupplierViewLink : public vantor::core::LinkToPrefab<ISkinSupplierView> {
+public:
+    static constexpr std::string_view kTypeName = "Qorvane.Core.SkinSupplierViewLink";
+    static constexpr std::string_view kModuleName = "Qorvane.Core";
+    using LinkToPrefab::LinkToPrefab;
+    SkinSupplierViewLink() = default;
+};
+
+}  // namespace qorvane::core

@@ -1,0 +1,35 @@
+#pragma once
+// The game-facing ads module that applies the game's ad rules over the ads module.
+//
+// ShowRewardedAd resolves true only when the rewarded ad was watched to its reward, false in every
+// other case, and never rejects; with showInterstitialAfter it may show an interstitial afterwards
+// and resolves once that has closed or failed. ShowInterstitial resolves when an interstitial was
+// shown and closed and rejects when none is shown (callers take a rejection as "no interstitial").
+// A missing placement is "general_ad" (AdPlacements::Resolve).
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kernel/IModule.h"
+#include "kernel/IPromise.h"
+
+namespace qorvane::core {
+
+class IAdsWrapper : public virtual vantor::core::IModule {
+public:
+    static constexpr std::string_view kTypeName = "Qorvane.Core.IAdsWrapper";
+    static constexpr std::string_view kModuleName = "Qorvane.Core";
+
+    virtual void SetAdsRemoved(std::function<bool()> adsAreRemoved) = 0;
+    virtual std::shared_ptr<vantor::core::IPromise<bool>> ShowRewardedAd(const std::optional<std::string>& placement,
+                                                                         bool showInterstitialAfter) = 0;
+    virtual std::shared_ptr<vantor::core::IPromise<>> ShowInterstitial(const std::optional<std::string>& placement) = 0;
+    virtual std::shared_ptr<vantor::core::IPromise<>> ShowInterstitialAfterRewardedAdRefused(
+        const std::optional<std::string>& placement) = 0;
+    virtual void SetBannerShown(bool shown) = 0;
+    virtual bool IsRewardedReady() = 0;
+};
+
+}  // namespace qorvane::core
