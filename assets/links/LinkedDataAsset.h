@@ -14,7 +14,7 @@
 
 namespace vantor::core {
 
-class LinkedDataAsset : public platform::DataAsset, public ILinked {
+class LinkedDataAsset : public platform::DataAsset, public virtual ILinked {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.LinkedDataAsset";
     static constexpr std::string_view kModuleName = "Vantor.Core";

@@ -1,0 +1,25 @@
+#pragma once
+// A currency: an inventory item that can be paid from and that names the view its coins fly with.
+#include <memory>
+#include <string_view>
+
+#include "assets/links/ILinked.h"
+#include "assets/links/ViewLink.h"
+#include "economy/core/IInventoryItem.h"
+#include "kernel/TypedPromise.h"
+
+namespace qorvane::core {
+
+class IFundsSource : public virtual vantor::core::ILinked, public virtual IInventoryItem {
+public:
+    static constexpr std::string_view kTypeName = "Qorvane.Core.IFundsSource";
+    static constexpr std::string_view kModuleName = "Qorvane.MobileTools";
+    static constexpr bool kPrewarmAsset = true;
+
+    // Takes the amount at once; the promise is already resolved with whether it was taken.
+    virtual std::shared_ptr<vantor::core::IPromise<bool>> Withdraw(const vantor::core::BigNumber& amount) = 0;
+    // The coin-flight view of this currency; the empty link when it has none.
+    virtual std::shared_ptr<vantor::core::ViewLink> EmitterView() = 0;
+};
+
+}  // namespace qorvane::core

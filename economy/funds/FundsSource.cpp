@@ -1,0 +1,15 @@
+#include "economy/funds/FundsSource.h"
+
+#include "kernel/Promise.h"
+
+namespace qorvane::core::shareddata::funds {
+
+std::shared_ptr<vantor::core::IPromise<bool>> FundsSource::Withdraw(const vantor::core::BigNumber& value) {
+    return vantor::core::Promise<bool>::Resolved(Take(value));
+}
+
+std::shared_ptr<vantor::core::ViewLink> FundsSource::EmitterView() {
+    return emitterView ? emitterView : vantor::core::ViewLink::Empty();
+}
+
+}  // namespace qorvane::core::shareddata::funds

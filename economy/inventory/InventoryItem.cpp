@@ -1,0 +1,46 @@
+#include "economy/inventory/InventoryItem.h"
+
+namespace qorvane::core::shareddata::inventory {
+
+using vantor::core::BigNumber;
+
+std::shared_ptr<InventoryItemState> InventoryItem::GetDefaultState() {
+    auto fresh = std::make_shared<InventoryItemState>();
+    fresh->amount = BigNumber(initialAmount.Value());
+    return fresh;
+}
+
+void InventoryItem::OnSave() {
+    if (state) state->amount = BigNumber(amount->Value().Value());
+}
+
+void InventoryItem::OnLoaded(const std::shared_ptr<InventoryItemState>& loaded) {
+    amount->SetValue(loaded ? BigNumber(loaded->amount.Value()) : BigNumber(0));
+}
+
+void InventoryItem::ResetState() { amount = std::make_unique<vantor::core::StatefulEvent<BigNumber>>(BigNumber(0)); }
+
+void InventoryItem::Add(const BigNumber& value) {
+    const mpz_class& balance = amount->Value().Value();
+    mpz_class next = balance + value.Value();
+    const mpz_class& cap = maxAmount.Value();
+    if (sgn(cap) > 0 && next > cap) {
+        // A gain never lowers a balance that already stands above the cap.
+        next = sgn(value.Value()) >= 0 ? mpz_class(balance > cap ? balance : cap) : cap;
+    }
+    amount->SetValue(BigNumber(std::move(next)));
+}
+
+bool InventoryItem::Take(const BigNumber& value) {
+    const mpz_class& balance = amount->Value().Value();
+    if (sgn(value.Value()) < 0 || value.Value() > balance) return false;
+    amount->SetValue(BigNumber(mpz_class(balance - value.Value())));
+    return true;
+}
+
+bool InventoryItem::IsMaxedOut() {
+    const mpz_class& cap = maxAmount.Value();
+    return sgn(cap) > 0 && amount->Value().Value() >= cap;
+}
+
+}  // namespace qorvane::core::shareddata::inventory

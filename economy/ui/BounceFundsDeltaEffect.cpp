@@ -1,0 +1,22 @@
+#include "economy/ui/BounceFundsDeltaEffect.h"
+
+#include <algorithm>
+
+#include "platform/core/Transform.h"
+#include "platform/runtime/Time.h"
+
+namespace qorvane::utils::ui {
+
+void BounceFundsDeltaEffect::Process(platform::Transform*, const vantor::core::BigNumber& oldValue,
+                                     const vantor::core::BigNumber& newValue) {
+    if (newValue > oldValue) currentScale = 1.0f;
+}
+
+void BounceFundsDeltaEffect::Update() {
+    if (currentScale == 0.0f) return;
+    currentScale = std::max(0.0f, currentScale - stiffness * platform::Time::unscaledDeltaTime());
+    const float s = curve.Evaluate(currentScale);
+    transform().SetLocalScale(platform::Vector3{s, s, s});
+}
+
+}  // namespace qorvane::utils::ui

@@ -1,0 +1,135 @@
+#pragma once
+// A runtime, an asset system over an in-memory catalog of currencies and a real save storage over
+// a temporary preference folder, with the economy's types registered in the default registry.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/cache/AssetCache.h"
+#include "assets/links/LinkServices.h"
+#include "assets/save/SaveStorageManager.h"
+#include "assets/views/ViewPool.h"
+#include "economy/EconomyTypes.h"
+#include "economy/core/FundsSourceLink.h"
+#include "economy/funds/FundsSource.h"
+#include "kernel/Promise.h"
+#include "platform/assets/AssetSystem.h"
+#include "platform/assets/AssetTypes.h"
+#include "platform/base/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/runtime/Runtime.h"
+
+namespace economytest {
+
+using vantor::core::BigNumber;
+
+inline platform::reflect::TypeRegistry& Registry() {
+    auto& registry = platform::reflect::TypeRegistry::Default();
+    if (!registry.IsRegistered<platform::DataAsset>()) platform::RegisterAssetTypes(registry);
+    qorvane::core::RegisterEconomyTypes(registry);
+    return registry;
+}
+
+// A currency entry: {"initialAmount": ..., "maxAmount": ...} with the "Prewarm" label.
+inline std::string Currency(const std::string& initial, const std::string& max = "0", const std::string& view = "") {
+    std::string text = R"({"initialAmount": {"stringValue": ")" + initial + R"("}, "maxAmount": {"stringValue": ")" +
+                       max + R"("})";
+    if (!view.empty()) text += R"(, "emitterView": {"Path": ")" + view + R"("})";
+    return text + "}";
+}
+
+struct EconomyFixture : ::testing::Test {
+    platform::Runtime runtime;
+    std::shared_ptr<platform::AssetCatalog> catalog = std::make_shared<platform::AssetCatalog>();
+    std::unique_ptr<platform::AssetSystem> assets;
+    std::unique_ptr<vantor::core::SaveStorageManager> storage;
+    std::filesystem::path folder;
+    platform::ScopedLogCapture log;
+
+    EconomyFixture() {
+        Registry();
+        std::string pattern = (std::filesystem::temp_directory_path() / "economy-test-XXXXXX").string();
+        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        platform::prefs::Prefs::Open(folder);
+        OpenStorage();
+        vantor::core::LinkServices::SetStorageProvider([this] {
+            return static_cast<vantor::core::ISaveStorage*>(storage.get());
+        });
+    }
+    ~EconomyFixture() override {
+        vantor::core::ViewPool::DisposeAllPools();
+        vantor::core::AssetCache::Dispose();
+        assets.reset();
+        vantor::core::LinkServices::SetStorageProvider(nullptr);
+        storage.reset();
+        platform::prefs::Prefs::Close();
+        std::filesystem::remove_all(folder);
+    }
+
+    // A fresh storage that reads what the preference store holds (as after a restart).
+    void OpenStorage() {
+        storage = std::make_unique<vantor::core::SaveStorageManager>();
+        storage->Init();
+    }
+
+    void AddData(std::string address, std::string content, std::string type,
+                 std::vector<std::string> labels = {"Prewarm"}) {
+        platform::AssetEntry e;
+        e.address = std::move(address);
+        e.kind = platform::AssetKind::DataAsset;
+        e.content = std::move(content);
+        e.labels = std::move(labels);
+        e.type = std::move(type);
+        catalog->Add(std::move(e));
+    }
+    void AddCurrency(std::string address, const std::string& initial, const std::string& max = "0",
+                     const std::string& view = "") {
+        AddData(std::move(address), Currency(initial, max, view), "Qorvane.Core.SharedData.Funds.FundsSource");
+    }
+    void AddTemplate(std::string address, std::string content) {
+        platform::AssetEntry e;
+        e.address = std::move(address);
+        e.kind = platform::AssetKind::Template;
+        e.content = std::move(content);
+        catalog->Add(std::move(e));
+    }
+
+    platform::AssetSystem& Assets() {
+        if (!assets) {
+            platform::AssetSystemSettings settings;
+            settings.catalog = catalog;
+            settings.registry = &Registry();
+            assets = std::make_unique<platform::AssetSystem>(runtime, settings);
+        }
+        return *assets;
+    }
+
+    void Frame(float dt = 1.0f / 60.0f) { runtime.Step(dt); }
+
+    void Preload() {
+        Assets();
+        auto promise = vantor::core::AssetCache::PreloadAll("Prewarm");
+        for (int i = 0; i < 5 && promise->CurrentState() == vantor::core::PromiseState::Pending; ++i) Frame();
+        ASSERT_EQ(promise->CurrentState(), vantor::core::PromiseState::Resolved);
+    }
+
+    // The currency read through a new link, as users read it.
+    std::shared_ptr<qorvane::core::IFundsSource> Source(const std::string& address) {
+        auto link = vantor::core::Link::Create<qorvane::core::FundsSourceLink>(address);
+        links.push_back(link);
+        return link->Value();
+    }
+
+    static std::string Balance(const std::shared_ptr<qorvane::core::IFundsSource>& source) {
+        return source->Amount().Value().ToDecimalString();
+    }
+
+    std::vector<std::shared_ptr<qorvane::core::FundsSourceLink>> links;
+};
+
+}  // namespace economytest
