@@ -1,7 +1,7 @@
 // level_generator <folder> [--seed N] [--first K] [--count N]: authors the shipped levels. For each
 // level of the plan below it draws candidate grids (raised tiles, notches or holes), keeps those that
 // pass every check, and writes the one whose shortest solution comes closest to the level's target
-// length (rising from 3 swipes on level 1 to 35 on level 40) as level_NN.json. The same seed gives
+// length (rising from 3 swipes on level 1 to 27 on level 40) as level_NN.json. The same seed gives
 // the same files.
 #include <chrono>
 #include <cstdlib>
@@ -41,17 +41,19 @@ const std::vector<Recipe> PLAN = {
     {7, 10, 0.25f, Gaps::None},   {8, 9, 0.25f, Gaps::Notches}, {8, 10, 0.25f, Gaps::None},
     {8, 10, 0.26f, Gaps::Holes},  {8, 11, 0.26f, Gaps::None},   {8, 11, 0.26f, Gaps::Notches},
     {8, 12, 0.26f, Gaps::None},   {8, 12, 0.27f, Gaps::Holes},  {9, 11, 0.27f, Gaps::None},
-    {9, 11, 0.27f, Gaps::Notches},{9, 11, 0.27f, Gaps::None},   {9, 12, 0.28f, Gaps::Holes},
-    {9, 12, 0.28f, Gaps::None},   {9, 12, 0.28f, Gaps::Notches},{9, 13, 0.28f, Gaps::None},
-    {9, 13, 0.28f, Gaps::Holes},  {9, 13, 0.29f, Gaps::Notches},{9, 13, 0.29f, Gaps::None},
-    {9, 13, 0.30f, Gaps::Holes},
+    {9, 11, 0.27f, Gaps::Notches},{9, 11, 0.27f, Gaps::None},   {9, 12, 0.28f, Gaps::Notches},
+    {9, 12, 0.30f, Gaps::Notches},{9, 12, 0.32f, Gaps::Notches},{9, 13, 0.30f, Gaps::Notches},
+    {9, 13, 0.34f, Gaps::Notches},{9, 13, 0.31f, Gaps::Notches},{9, 13, 0.33f, Gaps::Notches},
+    {9, 13, 0.32f, Gaps::Notches},
 };
 
 // No level is solved by fewer swipes.
 constexpr int MIN_SWIPES = 3;
 
 // Keeps the checks fast: a shipped level needs at most this many search states.
-constexpr size_t MAX_STATES = 100000;
+constexpr size_t MAX_STATES = 150000;
+// Search states worth one swipe of distance from the target length when choosing a candidate.
+constexpr double STATES_PER_SWIPE = 20000.0;
 
 int Draw(std::mt19937& random, int lo, int hi) {  // [lo, hi]
     return std::uniform_int_distribution<int>(lo, hi)(random);
@@ -87,7 +89,7 @@ std::optional<LevelGrid> Candidate(const Recipe& recipe, std::mt19937& random) {
                     cell(right ? recipe.columns - 1 - c : c, top ? r : recipe.rows - 1 - r) = ' ';
         }
     } else if (recipe.gaps == Gaps::Holes) {
-        const int holes = Draw(random, 1, 2);
+        const int holes = Draw(random, 1, 1 + recipe.columns * recipe.rows / 40);
         for (int i = 0; i < holes; ++i) {
             const int c = Draw(random, 1, recipe.columns - 2), r = Draw(random, 1, recipe.rows - 2);
             cell(c, r) = ' ';
@@ -129,6 +131,26 @@ std::optional<LevelGrid> Candidate(const Recipe& recipe, std::mt19937& random) {
         else cell(c, r) = was;
     }
     if (faults > 0) return std::nullopt;
+    // The repair must not wall the grid up: a bounded share of raised tiles, and no row or column
+    // without a flat tile.
+    int raisedCount = 0, cells = 0;
+    for (int r = 0; r < recipe.rows; ++r)
+        for (int c = 0; c < recipe.columns; ++c) {
+            if (cell(c, r) == ' ') continue;
+            ++cells;
+            raisedCount += cell(c, r) == '#' ? 1 : 0;
+        }
+    if (static_cast<float>(raisedCount) > (recipe.raised + 0.08f) * static_cast<float>(cells)) return std::nullopt;
+    for (int r = 0; r < recipe.rows; ++r) {
+        bool flatInRow = false;
+        for (int c = 0; c < recipe.columns; ++c) flatInRow = flatInRow || cell(c, r) == '.' || cell(c, r) == 'S';
+        if (!flatInRow) return std::nullopt;
+    }
+    for (int c = 0; c < recipe.columns; ++c) {
+        bool flatInColumn = false;
+        for (int r = 0; r < recipe.rows; ++r) flatInColumn = flatInColumn || cell(c, r) == '.' || cell(c, r) == 'S';
+        if (!flatInColumn) return std::nullopt;
+    }
     try {
         return LevelFile::FromRows(rows);
     } catch (const std::exception&) {
@@ -162,7 +184,7 @@ int main(int argc, char** argv) {
     options.maxStates = MAX_STATES;
     for (size_t level = first; level < first + count && level <= PLAN.size(); ++level) {
         const Recipe& recipe = PLAN[level - 1];
-        const int target = 3 + static_cast<int>((level - 1) * 32 / (PLAN.size() - 1));
+        const int target = 3 + static_cast<int>((level - 1) * 24 / (PLAN.size() - 1));
         std::mt19937 random(seed + static_cast<unsigned>(level) * 7919u);
         std::optional<LevelGrid> best;
         size_t bestStates = 0;
@@ -177,9 +199,11 @@ int main(int argc, char** argv) {
             }
             const int swipes = static_cast<int>(report.solution.swipes.size());
             if (swipes < MIN_SWIPES) continue;
-            const int miss = std::abs(swipes - target);
-            const int bestMiss = best ? std::abs(*best->shortestSolution - target) : 1 << 30;
-            if (miss < bestMiss || (miss == bestMiss && report.solution.statesVisited < bestStates)) {
+            // Close to the target length, and cheap to search so that the checks stay fast.
+            auto score = [&](int length, size_t states) {
+                return std::abs(length - target) + static_cast<double>(states) / STATES_PER_SWIPE;
+            };
+            if (!best || score(swipes, report.solution.statesVisited) < score(*best->shortestSolution, bestStates)) {
                 best = std::move(grid);
                 best->shortestSolution = swipes;
                 bestStates = report.solution.statesVisited;
