@@ -1,6 +1,7 @@
 #include "ui/windows/TopBar.h"
 
 #include "kernel/app/App.h"
+#include "ui/pools/AppLookups.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -18,7 +19,7 @@ void TopBar::Init() {
     canvas.Reset(GetComponent<platform::ui::Canvas>());
     layoutRect.Reset(dynamic_cast<platform::ui::RectTransform*>(&transform()));
     platform::Ref<TopBar> self(this);
-    App::WaitForState(AppState::ModulesInitialized, [self] {
+    AppLookups::WaitForState(AppState::ModulesInitialized, [self] {
         if (TopBar* bar = self.Get()) bar->OnInit();
     });
     backButton.AddListener([self] {

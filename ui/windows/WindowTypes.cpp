@@ -1,6 +1,7 @@
 #include "ui/windows/WindowTypes.h"
 
 #include "platform/assets/ReferenceCodec.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 #include "platform/json/RecordBuilder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -20,6 +21,7 @@ void RegisterWindowTypes(platform::reflect::TypeRegistry& registry) {
     platform::json::RegisterRecord<Window>(registry)
         .Base<Component>()
         .NoFactory()
+        .Field("animationHandler", &Window::animationHandler)
         .Field("animationObject", &Window::animationObject)
         .Field("canvasType", &Window::canvasType)
         .Field("isFullScreen", &Window::isFullScreen)
@@ -34,9 +36,10 @@ void RegisterWindowTypes(platform::reflect::TypeRegistry& registry) {
         .Field("planeDistance", &RootCanvas::planeDistance)
         .Field("type", &RootCanvas::type)
         .Field("safeAreaRect", &RootCanvas::safeAreaRect);
-    platform::json::RegisterRecord<TopBar>(registry).Base<Component>();
+    platform::json::RegisterRecord<TopBar>(registry).Base<Component>().Field("backButton", &TopBar::backButton);
     platform::json::RegisterRecord<WindowsManager>(registry)
         .Base<Component>()
+        .Field("topBarAnimation", &WindowsManager::topBarAnimation)
         .Field("topBarObject", &WindowsManager::topBarObject)
         .Field("tooltipCanvas", &WindowsManager::tooltipCanvas)
         .Field("transitionPanel", &WindowsManager::transitionPanel)

@@ -5,6 +5,7 @@
 
 #include "assets/cache/AssetCache.h"
 #include "kernel/app/App.h"
+#include "ui/pools/AppLookups.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Format.h"
@@ -133,7 +134,7 @@ std::optional<std::string> WindowsManager::InstantiateWindow(Window* windowPrefa
     if (windowLink) windowInstances[windowLink->Path] = window;
     else singletonWindowInstances[std::type_index(typeid(*window))] = window;
     platform::Ref<Window> alive(window);
-    App::WaitForState(AppState::ModulesInitialized, [alive] {
+    AppLookups::WaitForState(AppState::ModulesInitialized, [alive] {
         if (Window* w = alive.Get()) w->WarmUp();
     });
     return std::nullopt;

@@ -1,0 +1,39 @@
+#pragma once
+// A yes / cancel question: ShowDialog fills the texts and gives the promise of the answer (true for
+// yes); the caller shows the window. Closing it otherwise leaves the promise pending.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "kernel/TypedPromise.h"
+#include "platform/core/Ref.h"
+#include "ui/adapters/GenericText.h"
+#include "ui/windows/Window.h"
+
+namespace platform::ui {
+class Button;
+}
+
+namespace vantor::utils::ui {
+
+class DialogWindow : public vantor::core::Window {
+public:
+    static constexpr std::string_view kTypeName = "Vantor.Utils.UI.DialogWindow";
+    static constexpr std::string_view kModuleName = "Vantor.Utils";
+    using Self = DialogWindow;
+
+    void Init(vantor::core::WindowsManager* manager) override;
+    std::shared_ptr<vantor::core::IPromise<bool>> ShowDialog(const std::string& messageKey, const std::string& yesKey,
+                                                             const std::string& cancelKey);
+    void OnYesClick() { Answer(true); }
+    void OnCancelClick() { Answer(false); }
+
+    vantor::core::GenericText messageText, cancelText, yesText;
+    platform::Ref<platform::ui::Button> yesButton, cancelButton;
+
+private:
+    void Answer(bool yes);
+    std::shared_ptr<vantor::core::Promise<bool>> promise;
+};
+
+}  // namespace vantor::utils::ui

@@ -1,0 +1,23 @@
+#include "ui/standard/PopUpMessage.h"
+
+#include "assets/localization/ILocalizationManager.h"
+#include "kernel/timer/ITimer.h"
+#include "platform/core/Ref.h"
+#include "ui/pools/AppLookups.h"
+
+namespace vantor::utils::ui {
+
+void PopUpMessage::OnStartShowing(const std::string& key) {
+    WindowWithArgs::OnStartShowing(key);
+    auto local = vantor::core::AppLookups::Localization();
+    messageText.SetText(local ? local->GetText(key) : key);
+    if (!(showDuration > 0)) return;
+    vantor::core::ITimer* timer = vantor::core::AppLookups::Timer();
+    if (!timer) return;
+    platform::Ref<PopUpMessage> self(this);
+    timer->WaitForUnscaled(showDuration)->Done([self] {
+        if (PopUpMessage* w = self.Get()) w->Hide();
+    });
+}
+
+}  // namespace vantor::utils::ui
