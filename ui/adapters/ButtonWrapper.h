@@ -1,6 +1,7 @@
 #pragma once
 // The UI toolkit's button as an IButton. Callbacks added through AddListener can be removed again
 // all at once; handlers wired on onClick directly (the template's own) stay.
+#include <string_view>
 #include <functional>
 #include <vector>
 
@@ -11,6 +12,8 @@ namespace vantor::utils::ui {
 
 class ButtonWrapper : public platform::ui::Button, public vantor::core::IButton {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Utils.UI.ButtonWrapper";
+    static constexpr std::string_view kModuleName = "Vantor.Utils";
     bool Interactable() const override { return interactable(); }
     // Through the toolkit, which also refreshes the button's look.
     void SetInteractable(bool value) override { platform::ui::Button::SetInteractable(value); }
@@ -27,6 +30,10 @@ private:
 namespace qorvane::utils::ui {
 
 // The toolkit's second button adapter; it behaves as the first.
-class ButtonWrapper : public vantor::utils::ui::ButtonWrapper {};
+class ButtonWrapper : public vantor::utils::ui::ButtonWrapper {
+public:
+    static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.ButtonWrapper";
+    static constexpr std::string_view kModuleName = "Qorvane.Utils";
+};
 
 }  // namespace qorvane::utils::ui

@@ -1,5 +1,6 @@
 #pragma once
 // A bar shown by an image's fill amount, with an optional "current/total" text.
+#include <string_view>
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Image.h"
@@ -10,6 +11,8 @@ namespace vantor::core::views {
 
 class ImageFillProgressBar : public platform::Component, public IProgressBar {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.Views.ImageFillProgressBar";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
     platform::Ref<platform::ui::Image> barImage;
     GenericText amountText;
 

@@ -5,6 +5,7 @@
 // the image is hidden while the link loads and shown with the picture when it arrives. Only the
 // latest request may show its picture (a slower earlier load is dropped), and nothing is written
 // once the image is gone.
+#include <string_view>
 #include <functional>
 #include <memory>
 
@@ -19,6 +20,8 @@ namespace qorvane::utils::ui {
 
 class ImageWrapper : public platform::ui::Image, public vantor::core::IImage {
 public:
+    static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.ImageWrapper";
+    static constexpr std::string_view kModuleName = "Qorvane.Utils";
     // How a loaded sprite asset becomes the picture an image draws (set by the drawing layer; by
     // default an asset that carries a picture, see PictureSprite).
     using PictureResolver =

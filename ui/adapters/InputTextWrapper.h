@@ -1,5 +1,6 @@
 #pragma once
 // The UI toolkit's text input as an IInputText (character limit, text, value-changed callback).
+#include <string_view>
 #include <functional>
 #include <string>
 
@@ -10,6 +11,8 @@ namespace vantor::utils::ui {
 
 class InputTextWrapper : public platform::ui::InputField, public vantor::core::IInputText {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Utils.UI.InputTextWrapper";
+    static constexpr std::string_view kModuleName = "Vantor.Utils";
     int CharacterLimit() const override { return characterLimit(); }
     void SetCharacterLimit(int value) override { platform::ui::InputField::SetCharacterLimit(value); }
     std::string Text() const override { return text(); }

@@ -48,6 +48,7 @@ public:
     }
     bool HasValue() const { return target.Get() != nullptr; }
     platform::GameObject* SceneObject() const { return target.Get(); }
+    const platform::Ref<platform::GameObject>& TargetRef() const { return target; }
     platform::Transform* Transform() const {
         platform::GameObject* object = target.Get();
         return object ? &object->transform() : nullptr;

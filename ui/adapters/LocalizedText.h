@@ -3,6 +3,7 @@
 // CoreModulesInitialized it follows the localization module: it subscribes to language changes
 // when it starts (every started label is rewritten then, also a disabled one) and translates again
 // on every enable. The subscription ends when the component is destroyed.
+#include <string_view>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,8 @@ namespace vantor::utils::ui {
 
 class LocalizedText : public platform::Component {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Utils.UI.LocalizedText";
+    static constexpr std::string_view kModuleName = "Vantor.Utils";
     std::string key;
 
     void Start() override;
@@ -43,6 +46,10 @@ namespace qorvane::utils::ui {
 
 // A localized label that writes the rich-text adapter on its own object.
 class LocalizedRichText : public vantor::utils::ui::LocalizedText {
+public:
+    static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.LocalizedRichText";
+    static constexpr std::string_view kModuleName = "Qorvane.Utils";
+
 protected:
     vantor::core::IText* GetText() override;
 };

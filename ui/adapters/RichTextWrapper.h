@@ -1,6 +1,7 @@
 #pragma once
 // A rich-text label as an IText. The label is the `text` field, or the one found on its own object
 // (when the component awakes and before every operation while none is held).
+#include <string_view>
 #include <functional>
 #include <string>
 
@@ -13,6 +14,8 @@ namespace qorvane::utils::ui {
 
 class RichTextWrapper : public platform::Component, public vantor::core::IText {
 public:
+    static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.RichTextWrapper";
+    static constexpr std::string_view kModuleName = "Qorvane.Utils";
     platform::Ref<platform::ui::Text> text;
 
     void Awake() override { Label(); }

@@ -1,5 +1,6 @@
 #pragma once
 // A bar shown by scaling a transform along x, with an optional "current/total" text.
+#include <string_view>
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
@@ -13,6 +14,8 @@ float ProgressFraction(int current, int total);
 
 class SimpleProgressBar : public platform::Component, public IProgressBar {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.Views.SimpleProgressBar";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
     platform::Ref<platform::Transform> bar;
     GenericText progressText;
 

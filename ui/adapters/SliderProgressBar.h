@@ -1,5 +1,6 @@
 #pragma once
 // A bar shown by a slider's normalised value (kept within 0..1 by the toolkit); no text.
+#include <string_view>
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Slider.h"
@@ -10,6 +11,8 @@ namespace vantor::core::views {
 
 class SliderProgressBar : public platform::Component, public IProgressBar {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.Views.SliderProgressBar";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
     platform::Ref<platform::ui::Slider> slider;
 
     void SetUp(float progressNormalized) override {

@@ -1,5 +1,6 @@
 #pragma once
 // Runs its animation each time it is enabled (the result is not awaited).
+#include <string_view>
 #include "platform/core/Component.h"
 #include "ui/adapters/GenericAnimation.h"
 
@@ -7,6 +8,8 @@ namespace vantor::core {
 
 class AnimateOnEnable : public platform::Component {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.AnimateOnEnable";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
     GenericAnimation genericAnimation;
 
     void OnEnable() override { genericAnimation.Animate(); }

@@ -2,6 +2,7 @@
 // Each time it is enabled: hides the object to appear, waits `delay` seconds of real time, then
 // shows it again and runs its animation. Every enable starts a new wait; an earlier wait still
 // shows the object when it ends (while this component exists).
+#include <string_view>
 #include "platform/core/Component.h"
 #include "ui/adapters/GenericAnimation.h"
 
@@ -9,6 +10,8 @@ namespace vantor::core {
 
 class AppearDelay : public platform::Component {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.AppearDelay";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
     float delay = 1;
     GenericAnimation objectToAppear;
 

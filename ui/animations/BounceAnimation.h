@@ -3,6 +3,7 @@
 // App's routine service, so they go on when the button's object is disabled, and in real time.
 // A release while the press is still running does not stop it: both write the scale until the
 // press is over, and the bounce-back, started later and as long, ends at the resting scale.
+#include <string_view>
 #include <memory>
 
 #include "assets/links/AudioClipLink.h"
@@ -19,6 +20,8 @@ namespace vantor::core {
 
 class BounceAnimation : public platform::Component {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.BounceAnimation";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
     float animationDuration = 0.15f;
     float scaleDownPercent = 0.9f;
     std::shared_ptr<AudioClipLink> clickSound = std::make_shared<AudioClipLink>("Sounds/button_click");

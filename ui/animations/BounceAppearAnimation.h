@@ -1,6 +1,7 @@
 #pragma once
 // An appear animation for elements shown by a window: alpha follows the time (when the object has
 // an alpha group) and the scale follows the show or hide curve.
+#include <string_view>
 #include "platform/anim/AnimationCurve.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -11,6 +12,8 @@ namespace vantor::core {
 
 class BounceAppearAnimation : public platform::Component, public IAppearAnimationHandler {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.BounceAppearAnimation";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
     platform::AnimationCurve showCurve = platform::AnimationCurve::Linear(0, 0, 1, 1);
     platform::AnimationCurve hideCurve = platform::AnimationCurve::Linear(0, 0, 1, 1);
     platform::Ref<platform::ui::CanvasGroup> canvas;

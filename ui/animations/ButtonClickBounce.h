@@ -2,6 +2,7 @@
 // Drives a BounceAnimation from a button's pointer events: down presses, up and exit release, a
 // click plays the click sound. Nothing happens while the object's button is not interactable (an
 // object without a button always bounces).
+#include <string_view>
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Button.h"
@@ -16,6 +17,8 @@ class ButtonClickBounce : public platform::Component,
                           public platform::ui::IPointerExitHandler,
                           public platform::ui::IPointerClickHandler {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.ButtonClickBounce";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
     void Awake() override;
     void OnPointerDown(platform::ui::PointerEventData& eventData) override;
     void OnPointerUp(platform::ui::PointerEventData& eventData) override;

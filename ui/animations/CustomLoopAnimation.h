@@ -2,6 +2,7 @@
 // An endless scale loop in real time: after `delay` seconds from each enable the scale follows the
 // curve over `duration` seconds, again and again. The loop time is not reset on enable, so the
 // loop resumes where it was.
+#include <string_view>
 #include "platform/anim/AnimationCurve.h"
 #include "platform/core/Component.h"
 #include "platform/runtime/Time.h"
@@ -10,6 +11,8 @@ namespace vantor::core {
 
 class CustomLoopAnimation : public platform::Component {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.CustomLoopAnimation";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
     platform::AnimationCurve curve = platform::AnimationCurve::Linear(0, 0, 1, 1);
     float duration = 1;
     float delay = 0;

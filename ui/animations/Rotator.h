@@ -1,5 +1,6 @@
 #pragma once
 // Turns its object about its own z axis by `speed` degrees per second of real time.
+#include <string_view>
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Quaternion.h"
@@ -9,6 +10,8 @@ namespace vantor::core {
 
 class Rotator : public platform::Component {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.Rotator";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
     float speed = 360;
 
     void Update() override {

@@ -2,6 +2,7 @@
 // A one-shot scale animation: Animate() activates the object when it is not active itself and
 // scales it by the curve over the duration (real time unless `unscaledTime` is off). The routine
 // runs on this object, so disabling it stops the animation and the promise stays pending.
+#include <string_view>
 #include <memory>
 
 #include "assets/misc/CustomAnimation.h"
@@ -16,6 +17,8 @@ namespace vantor::core {
 
 class ScaleAnimation : public platform::Component, public IGenericAnimation {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.ScaleAnimation";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
     bool unscaledTime = true;
     shareddata::CustomAnimation customAnimation;
     platform::Vector3 startScale = platform::Vector3::one();

@@ -2,6 +2,7 @@
 // Pins its object to one of nine points of the camera's visible rectangle (plus an offset). The
 // object is placed when the camera's aspect ratio changes (and at the first late step), not when
 // the camera moves.
+#include <string_view>
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector.h"
@@ -11,6 +12,8 @@ namespace vantor::core {
 
 class CameraAnchor : public platform::Component {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.CameraAnchor";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
     enum class AnchorType : int {
         UpperLeft = 0,
         UpperCenter = 1,

@@ -1,12 +1,15 @@
 #pragma once
 // A free drag of the view within `bounds` (taken as centred on the origin), with inertia after the
 // release. Nothing happens with the pointer before the App is initialised.
+#include <string_view>
 #include "ui/cameras/IsometricCameraHandler.h"
 
 namespace vantor::core {
 
 class CameraDrag : public IsometricCameraHandler {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.CameraDrag";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
     float damping = 1;
     platform::Bounds bounds{platform::Vector3::zero(), platform::Vector3::one()};
     float dragStartThresholdDistance = 0.1f;

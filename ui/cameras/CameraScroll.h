@@ -1,6 +1,7 @@
 #pragma once
 // A vertical scroll with inertia whose view size adapts to the screen's aspect ratio: between
 // minWidth and maxWidth the view keeps referenceHeight; outside them the width is kept instead.
+#include <string_view>
 #include "platform/core/Ref.h"
 #include "ui/cameras/ICameraLimitHandler.h"
 #include "ui/cameras/IsometricCameraHandler.h"
@@ -9,6 +10,8 @@ namespace vantor::core {
 
 class CameraScroll : public IsometricCameraHandler {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.CameraScroll";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
     float damping = 1;
     float maxWidth = 5;
     float minWidth = 5;

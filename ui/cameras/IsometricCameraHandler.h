@@ -3,6 +3,7 @@
 // size once the App's modules are initialised, and makes it follow this object in the late step
 // (subclasses move the object). Pointer input is the primary button; a press over UI does not
 // count. Times are scaled game time.
+#include <string_view>
 #include <optional>
 
 #include "platform/core/Component.h"
@@ -15,6 +16,8 @@ namespace vantor::core {
 
 class IsometricCameraHandler : public platform::Component {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.IsometricCameraHandler";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
     float cameraSize = 5;
 
     void OnEnable() override;

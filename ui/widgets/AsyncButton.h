@@ -1,6 +1,7 @@
 #pragma once
 // A button that runs an asynchronous operation: a click while idle runs it and shows the loading
 // group until its promise settles either way; clicks meanwhile do nothing.
+#include <string_view>
 #include <functional>
 #include <memory>
 
@@ -13,6 +14,8 @@ namespace vantor::core {
 
 class AsyncButton : public platform::Component {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.AsyncButton";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
     using Operation = std::function<std::shared_ptr<IPromise<>>()>;
 
     platform::Ref<platform::GameObject> loadingGroup;

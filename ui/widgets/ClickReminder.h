@@ -16,6 +16,8 @@ namespace vantor::core {
 
 class ClickReminder : public platform::Component {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.ClickReminder";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
     platform::Ref<platform::ui::Button> button;
     float durationHours = 24;
     platform::Ref<platform::GameObject> reminderIcon;

@@ -2,6 +2,7 @@
 // The boot loading screen: while shown, its bar creeps toward full at half its length per second
 // of game time, whatever the real progress; a reported progress replaces the shown value (forward
 // or back) and the creep goes on from there.
+#include <string_view>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -13,6 +14,8 @@ namespace vantor::core {
 
 class LoadingScreen : public platform::Component, public ILoadingScreen {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.LoadingScreen";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
     ProgressBar loadingBar;
     GenericText versionText;
     float currentLoadingProgress = 0;

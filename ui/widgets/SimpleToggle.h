@@ -2,6 +2,7 @@
 // A two-state element: a click flips it and raises onValueChanged with the new state before the
 // graphics follow; SetValue changes the state without the event. The "on" object is active
 // exactly while on, the "off" object exactly while off.
+#include <string_view>
 #include "platform/base/Event.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -13,6 +14,8 @@ using ToggleEvent = platform::Event<bool>;
 
 class SimpleToggle : public platform::Component, public platform::ui::IPointerClickHandler {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.SimpleToggle";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
     bool isOn = false;
     ToggleEvent onValueChanged;
     platform::Ref<platform::GameObject> enabledStateObject;

@@ -221,10 +221,12 @@ TEST_F(Views, ADestroyedViewIsForgottenAndNeverHandedOutAgain) {
 
 TEST_F(Views, DisposeDestroysTheViewOnceAndTellsThePool) {
     TestView* view = pool->Take<TestView>();
+    platform::Ref<TestView> ref(view);
     view->Dispose();
+    view->Dispose();  // pending already: nothing more
     EXPECT_EQ(pool->ActiveCount(), 0);
     Step(0.1f);
-    EXPECT_TRUE(view->destroyed());
+    EXPECT_FALSE(ref);
 }
 
 TEST_F(Views, TheViewFactoryContractWorksOverTheSamePool) {
