@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -100,7 +102,7 @@ TEST(LevelFile, BadDocumentsFailWithTheReason) {
 }
 
 TEST(LevelFile, LoadAndListFolder) {
-    const auto folder = std::filesystem::temp_directory_path() / "tessary_level_file_test";
+    const auto folder = std::filesystem::temp_directory_path() / ("tessary_level_file_test_" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "level_02.json") << R"({"rows": ["S.."]})";
