@@ -12,7 +12,10 @@
 #include "platform/ui/Button.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/adapters/SimpleProgressBar.h"
+#include "kernel/GlobalEvent.h"
+#include "platform/ui/PointerEventData.h"
 #include "ui/widgets/AsyncButton.h"
+#include "ui/widgets/EventButton.h"
 #include "ui/widgets/ClickReminder.h"
 #include "ui/widgets/LoadingScreen.h"
 #include "ui/widgets/SimpleToggle.h"
@@ -210,6 +213,44 @@ TEST_F(Widgets, StateSwitchShowsOnlyTheObjectsOfMatchingEntries) {
     EXPECT_FALSE(a->activeSelf());
     EXPECT_FALSE(b->activeSelf());
     EXPECT_FALSE(shared->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// An event link over an asset the test holds ("loaded"), or over none.
+class HeldEventLink : public GlobalEventLink {
+public:
+    HeldEventLink(std::string path, std::shared_ptr<GlobalEvent> asset) : path(std::move(path)), asset(std::move(asset)) {}
+    bool IsEmpty() const override { return path.empty() || path == "null"; }
+    std::shared_ptr<GlobalEvent> Value() const override { return asset; }
+    std::string GetPath() const override { return path; }
+    std::string path;
+    std::shared_ptr<GlobalEvent> asset;
+};
+
+TEST_F(Widgets, EventButtonInvokesTheEventOfEachPointerEvent) {
+    auto clicked = std::make_shared<GlobalEvent>();
+    auto pressed = std::make_shared<GlobalEvent>();
+    int clicks = 0, presses = 0;
+    int owner = 0;
+    clicked->AddListener(GlobalEventHandler{{&owner, 1}, [&] { ++clicks; }});
+    pressed->AddListener(GlobalEventHandler{{&owner, 2}, [&] { ++presses; }});
+    auto* button = GameObject::Create("Events")->AddComponent<EventButton>();
+    button->click = std::make_shared<HeldEventLink>("Events/Clicked", clicked);
+    button->down = std::make_shared<HeldEventLink>("Events/Pressed", pressed);
+    button->up = std::make_shared<HeldEventLink>("null", nullptr);
+    platform::ui::PointerEventData data;
+    button->OnPointerDown(data);
+    button->OnPointerUp(data);
+    button->OnPointerClick(data);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(log->Count(platform::LogLevel::Error), 0u);
+    button->up = std::make_shared<HeldEventLink>("Events/NotLoaded", nullptr);
+    button->OnPointerUp(data);
+    EXPECT_EQ(log->Messages(platform::LogLevel::Error), (std::vector<std::string>{"Cannot invoke event: Events/NotLoaded"}));
 }
 
 }  // namespace
