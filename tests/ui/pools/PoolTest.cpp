@@ -13,6 +13,7 @@
 #include "platform/runtime/Time.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/adapters/RichTextWrapper.h"
+#include "assets/views/ViewPool.h"
 #include "ui/pools/BasePooled.h"
 #include "ui/pools/BehaviourPool.h"
 #include "ui/pools/Effect.h"
@@ -238,6 +239,23 @@ TEST_F(Views, TheViewFactoryContractWorksOverTheSamePool) {
     view->ReturnToPool();
     EXPECT_FALSE(viewPool.IsActive(view));
     EXPECT_EQ(viewPool.CurrentCapacity(), 1);
+}
+
+TEST_F(Views, ViewsAlsoWorkInTheViewFactorysOwnPool) {
+    auto factoryPool = ViewPool::Create([this]() -> IView* {
+        return GameObject::Create("FactoryView", &home->transform())->AddComponent<TestView>();
+    });
+    auto* view = dynamic_cast<TestView*>(factoryPool->TakeView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->inits, 1);
+    EXPECT_TRUE(view->gameObject()->activeSelf());
+    view->transform().SetParent(&elsewhere->transform());
+    view->ReturnToPool();
+    EXPECT_FALSE(factoryPool->IsActive(view));
+    EXPECT_EQ(factoryPool->CurrentCapacity(), 1);
+    EXPECT_EQ(view->transform().parent(), &home->transform());
+    EXPECT_FALSE(view->gameObject()->activeSelf());
+    ViewPool::DisposeAllPools();
 }
 
 TEST_F(Pools, SimplePoolRaisesReturnsAndRefusesToHandOneItemOutTwice) {
