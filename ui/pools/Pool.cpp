@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kernel/app/App.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
 #include "ui/pools/PoolWarmUp.h"
@@ -43,6 +44,15 @@ void Pool::DisposeAllPools() {
 }
 
 void Pool::ResetRegistryForTests() { pools().clear(); }
+
+void Pool::InstallIntoApp() {
+    auto& environment = App::Environment();
+    std::function<void()> previous = environment.disposeAllPools;
+    environment.disposeAllPools = [previous] {
+        if (previous) previous();
+        DisposeAllPools();
+    };
+}
 
 bool Pool::AddInstanceToPool() {
     std::shared_ptr<IPooled> item = createInstanceHandler ? createInstanceHandler() : nullptr;

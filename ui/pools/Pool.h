@@ -33,6 +33,8 @@ public:
     // Disposes every registered pool in registry order (a failing pool is logged at error level and
     // the walk goes on), then empties the registry.
     static void DisposeAllPools();
+    // Makes the App's unload dispose every registered pool (after whatever it disposed before).
+    static void InstallIntoApp();
     // Tests: forgets every registered pool without disposing anything.
     static void ResetRegistryForTests();
 

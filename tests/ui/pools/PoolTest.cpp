@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kernel/Promise.h"
+#include "kernel/app/App.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/runtime/Time.h"
@@ -161,6 +162,21 @@ TEST_F(Pools, RegistryListsPoolsUntilDisposeAll) {
     Pool::DisposeAllPools();
     EXPECT_EQ(Pool::PoolsCount(), 0);
     EXPECT_EQ(second->CurrentCapacity(), 0);  // the second pool was disposed after the first failed item
+}
+
+TEST_F(Pools, TheAppsUnloadDisposesEveryPool) {
+    auto& environment = App::Environment();
+    const auto saved = environment.disposeAllPools;
+    int before = 0;
+    environment.disposeAllPools = [&] { ++before; };
+    Pool::InstallIntoApp();
+    auto pool = RecorderPool();
+    pool->WarmUp(2);
+    environment.disposeAllPools();
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(Pool::PoolsCount(), 0);
+    EXPECT_EQ(pool->CurrentCapacity(), 0);
+    environment.disposeAllPools = saved;
 }
 
 class Views : public UiTest {
