@@ -73,7 +73,9 @@ ValidationReport LevelValidator::Validate(const LevelGrid& grid, const SolverOpt
     if (!report.errors.empty()) return report;
 
     report.solution = LevelSolver::Solve(grid, options);
-    if (!report.solution.Solved()) {
+    if (report.solution.status == SolveResult::Status::TooManyStates) {
+        error("The level could not be proven completable: " + report.solution.message);
+    } else if (!report.solution.Solved()) {
         error("The level cannot be completed: " + report.solution.message);
     } else if (grid.shortestSolution && *grid.shortestSolution != static_cast<int>(report.solution.swipes.size())) {
         error(platform::Format("The recorded shortest solution has {0} swipes, the solver found {1}",

@@ -85,6 +85,15 @@ TEST(LevelValidator, RejectsALevelWhoseTilesAreReachableOnlyApart) {
     EXPECT_EQ(report.errors[0].rfind("The level cannot be completed: No swipe list colours every tile", 0), 0u);
 }
 
+TEST(LevelValidator, ASearchCutShortIsAFailureOfItsOwn) {
+    SolverOptions tiny;
+    tiny.maxStates = 3;
+    const ValidationReport report = LevelValidator::Validate(LevelFile::FromRows(RING), tiny);
+    ASSERT_EQ(report.errors.size(), 1u);
+    EXPECT_EQ(report.errors[0],
+              "The level could not be proven completable: The search stopped after 3 states without a solution");
+}
+
 TEST(LevelValidator, CoordinateGrid) {
     for (float ok : {0.0f, 0.25f, -0.75f, 12.5f, 4096.0f}) EXPECT_TRUE(LevelValidator::OnCoordinateGrid(ok)) << ok;
     for (float bad : {0.1f, 0.3f, 0.5000001f, 4096.25f, 1.0e9f}) EXPECT_FALSE(LevelValidator::OnCoordinateGrid(bad)) << bad;
