@@ -1,0 +1,115 @@
+// The shipped window templates read with the registered types, come up through the windows
+// manager and fill their texts from the localization module.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/assets/ObjectTreeReader.h"
+#include "platform/json/JsonText.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "tests/ui/UiTestSupport.h"
+#include "tests/ui/windows/WindowsFixture.h"
+#include "ui/adapters/ButtonWrapper.h"
+#include "ui/adapters/InputTextWrapper.h"
+#include "ui/adapters/RichTextWrapper.h"
+#include "ui/standard/DialogWindow.h"
+#include "ui/standard/EnterTextWindow.h"
+#include "ui/standard/PopUpMessage.h"
+#include "ui/standard/PopUpWindow.h"
+#include "ui/standard/ReconnectWindow.h"
+#include "ui/standard/StandardWindowTypes.h"
+
+using namespace wintest;
+using namespace vantor::utils::ui;
+
+namespace {
+
+std::optional<platform::json::Dom> ReadJson(const std::string& relative) {
+    std::ifstream in(std::string(TESSARY_SOURCE_DIR) + "/content/" + relative);
+    std::stringstream text;
+    text << in.rdbuf();
+    return platform::json::JsonText::Parse(text.str());
+}
+
+struct Shipped : WindowsFixture {
+    std::shared_ptr<uitest::FakeLocalization> local = std::make_shared<uitest::FakeLocalization>();
+    Shipped() {
+        RegisterStandardWindowTypes();
+        auto& r = platform::reflect::TypeRegistry::Default();
+        if (!r.Find<qorvane::utils::ui::RichTextWrapper>())
+            platform::json::RegisterRecord<qorvane::utils::ui::RichTextWrapper>(r).Base<platform::Component>();
+        if (!r.Find<vantor::utils::ui::ButtonWrapper>())
+            platform::json::RegisterRecord<vantor::utils::ui::ButtonWrapper>(r).Base<platform::ui::Button>();
+        if (!r.Find<vantor::utils::ui::InputTextWrapper>())
+            platform::json::RegisterRecord<vantor::utils::ui::InputTextWrapper>(r).Base<platform::ui::InputField>();
+        AppLookups::Hooks hooks;
+        hooks.localization = [this]() -> std::shared_ptr<ILocalizationManager> { return local; };
+        hooks.waitForState = [](AppState, std::function<void()> action) { action(); };
+        AppLookups::Install(std::move(hooks));
+        // Every template of the UI catalog, read as the asset system reads templates.
+        auto catalog = ReadJson("ui/catalog.json");
+        EXPECT_TRUE(catalog);
+        if (!catalog) return;
+        for (const auto& entry : (*catalog)["assets"]) {
+            const std::string address = entry["address"].get<std::string>();
+            auto document = ReadJson(entry["file"].get<std::string>());
+            EXPECT_TRUE(document) << address;
+            if (!document) continue;
+            platform::ObjectTreeReader reader(platform::reflect::TypeRegistry::Default(), address);
+            GameObject* root = reader.AddRoot(*document, &templatesRoot->transform());
+            reader.ReadFields();
+            reader.Activate();
+            templates[address] = root ? root->GetComponent<Window>() : nullptr;
+            EXPECT_NE(templates[address], nullptr) << address;
+        }
+    }
+    ~Shipped() override { AppLookups::Reset(); }
+};
+
+}  // namespace
+
+TEST_F(Shipped, EveryTemplateReadsWithoutComplaintAndNamesItsClass) {
+    EXPECT_EQ(log->Count(LogLevel::Error), 0u);
+    EXPECT_EQ(log->Count(LogLevel::Warning), 0u);
+    EXPECT_TRUE(templates.count("Windows/PopUpWindow") && dynamic_cast<PopUpWindow*>(templates["Windows/PopUpWindow"]));
+    EXPECT_TRUE(templates.count("PopUpMessage") && dynamic_cast<PopUpMessage*>(templates["PopUpMessage"]));
+    EXPECT_TRUE(templates.count("ReconnectWindow") && dynamic_cast<ReconnectWindow*>(templates["ReconnectWindow"]));
+    EXPECT_TRUE(templates.count("Windows/EnterTextWindow") && dynamic_cast<EnterTextWindow*>(templates["Windows/EnterTextWindow"]));
+    EXPECT_TRUE(templates.count("Windows/DialogWindow") && dynamic_cast<DialogWindow*>(templates["Windows/DialogWindow"]));
+}
+
+TEST_F(Shipped, PopUpFromItsTemplateShowsTheSheetTextAndClosesOnOkay) {
+    Init();
+    manager->Show<PopUpWindow, std::string>(std::string("generic_error"));
+    Settle();
+    PopUpWindow* w = Fetch<PopUpWindow>();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->IsShown());
+    EXPECT_EQ(w->messageText.Text(), "en:generic_error");
+    ASSERT_NE(w->okayButton.Get(), nullptr);
+    EXPECT_TRUE(w->okayButton->transform().IsChildOf(&w->transform()));  // the copy's own button
+    EXPECT_FALSE(w->cancelButton->gameObject()->activeSelf());
+    auto* group = w->GetComponent<platform::ui::CanvasGroup>();
+    EXPECT_FLOAT_EQ(group->alpha(), 1);  // faded in by its animation
+    w->okayButton->onClick.Raise();
+    Settle();
+    EXPECT_FALSE(w->IsShown());
+}
+
+TEST_F(Shipped, EnterTextFromItsTemplateAnswersThroughItsLink) {
+    Init();
+    WindowLink link("Windows/EnterTextWindow");
+    std::string answer;
+    manager->Show<EnterTextWindow, EnterTextArgs, std::string>(EnterTextArgs{"#rename", 12, 3, "Player"}, &link)
+        ->Done([&](const std::string& s) { answer = s; });
+    Settle();
+    EnterTextWindow* w = Fetch<EnterTextWindow>(&link);
+    ASSERT_TRUE(w && w->IsShown());
+    EXPECT_EQ(w->title.Text(), "en:#rename");
+    EXPECT_EQ(w->textField.Value()->Text(), "Player");
+    w->confirmButton->onClick.Raise();
+    EXPECT_EQ(answer, "Player");
+    EXPECT_TRUE(w->CanBeClosed());
+}
