@@ -12,6 +12,7 @@
 
 #include "platform/base/Errors.h"
 #include "platform/base/Event.h"
+#include "platform/base/Log.h"
 #include "ui/pools/IPool.h"
 #include "ui/pools/PoolWarmUp.h"
 
@@ -51,6 +52,10 @@ public:
         if (std::any_of(instances.begin(), instances.end(), [item](const auto& p) { return p.get() == item; }))
             return;  // idle already
         if (!owner || owner.get() != item) owner = Share(item);
+        if (!owner) {
+            platform::Log::Error("An item this pool does not hold cannot be returned to it");
+            return;
+        }
         instances.push_back(owner);
         auto it = std::find_if(activeObjects.begin(), activeObjects.end(), [item](const auto& p) { return p.get() == item; });
         if (it != activeObjects.end()) activeObjects.erase(it);
@@ -106,13 +111,13 @@ private:
             if (p.get() == item) return p;
         return nullptr;
     }
-    // An item that is neither new nor listed: shared from itself when it can be, else kept alive
-    // by nobody but this pool.
+    // An item that is neither new nor listed (it came from elsewhere): shared from itself when it
+    // can be; otherwise the pool could not keep it alive, and it is not taken in.
     static std::shared_ptr<P> Share(P* item) {
         if constexpr (requires { item->shared_from_this(); }) {
             if (auto s = std::dynamic_pointer_cast<P>(item->shared_from_this())) return s;
         }
-        return std::shared_ptr<P>(std::shared_ptr<P>(), item);
+        return nullptr;
     }
     void Create() {
         std::shared_ptr<P> item = instanceHadnler ? instanceHadnler() : nullptr;

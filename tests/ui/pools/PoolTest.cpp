@@ -292,6 +292,11 @@ TEST_F(Pools, SimplePoolRaisesReturnsAndRefusesToHandOneItemOutTwice) {
     EXPECT_EQ(pool->ActiveObjects(), (std::vector<Recorder*>{first, second}));
     EXPECT_THROW(pool->Take<OtherRecorder>(), platform::InvalidCastException);
     EXPECT_THROW(pool->Return(static_cast<IPooled*>(nullptr)), platform::InvalidCastException);
+    Recorder stranger(&calls, 99);  // not the pool's: it cannot keep it, so it refuses it
+    const int idle = pool->CurrentCapacity();
+    pool->Return(&stranger);
+    EXPECT_EQ(pool->CurrentCapacity(), idle);
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "cannot be returned"));
     pool->ReturnAll();  // the refused take had made a third item, idle
     EXPECT_EQ(pool->ActiveCount(), 0);
     EXPECT_EQ(pool->CurrentCapacity(), 3);
