@@ -1,6 +1,10 @@
 // The app's own content folder: its catalog reads, its first scene boots, its labels load.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "platform/assets/AssetSystem.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/assets/BinaryAsset.h"
@@ -33,16 +37,26 @@ TEST(ShippedContent, BootsIntoTheFirstSceneAndLoadsEveryAsset) {
     EXPECT_EQ(board->childCount(), 10);
     EXPECT_EQ(board->Find("Piece")->localPosition(), Vector3(0, 0.5f, 0));
 
-    // Every asset of the catalog loads (the scene through LoadScene, the rest through LoadAsset).
+    // Every asset of the root catalog (the platform's own demo content) loads: the scene through
+    // LoadScene, the rest through LoadAsset. Included catalogs hold the upper layers' content, whose
+    // types only those layers register.
+    std::ifstream rootFile(TESSARY_SOURCE_DIR "/content/catalog.json");
+    const auto root = nlohmann::json::parse(rootFile);
     std::vector<AsyncOperationHandle<std::shared_ptr<Asset>>> loads;
-    for (const AssetEntry& e : assets.catalog()->entries())
-        if (e.kind != AssetKind::Scene) loads.push_back(assets.LoadAsset(e.address));
-    auto prewarm = assets.LoadAssets("Prewarm");
+    for (const auto& item : root.at("assets")) {
+        const AssetEntry* e = assets.catalog()->Find(item.at("address").get<std::string>());
+        ASSERT_NE(e, nullptr) << item.dump();
+        if (e->kind != AssetKind::Scene) loads.push_back(assets.LoadAsset(e->address));
+    }
+    ASSERT_FALSE(loads.empty());
+    bool tileIsPrewarmed = false;
+    for (const AssetEntry* e : assets.catalog()->WithLabel("Prewarm")) tileIsPrewarmed |= e->address == "Templates/Tile";
+    EXPECT_TRUE(tileIsPrewarmed);
+    auto tileLoad = assets.LoadTemplate("Templates/Tile");
     runtime.StepFrames(2, 1.0f / 60);
     for (auto& h : loads) EXPECT_EQ(h.Status(), AsyncOperationStatus::Succeeded) << Describe(h.OperationException());
-    ASSERT_EQ(prewarm.Status(), AsyncOperationStatus::Succeeded);
-    ASSERT_EQ(prewarm.Result().size(), 2u);
-    auto tile = std::dynamic_pointer_cast<ObjectTemplate>(prewarm.Result()[0]);
+    ASSERT_EQ(tileLoad.Status(), AsyncOperationStatus::Succeeded) << Describe(tileLoad.OperationException());
+    auto tile = tileLoad.Result();
     ASSERT_TRUE(tile);
     GameObject* copy = Instantiate(*tile, board, registry);
     EXPECT_EQ(copy->transform().localScale(), Vector3(1, 0.2f, 1));
