@@ -12,7 +12,11 @@
 #include "economy/ui/BounceFundsDeltaEffect.h"
 #include "economy/ui/FundsBalanceDrawer.h"
 #include "economy/ui/FundsEmitter.h"
+#include "economy/ui/FundsSlotBar.h"
+#include "economy/ui/LimitedFundsBalanceDrawer.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/json/RecordBuilder.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace qorvane::core {
 
@@ -45,7 +49,22 @@ void RegisterEconomyTypes(platform::reflect::TypeRegistry& registry) {
     RegisterRecord<FundsBalanceDrawer>(registry)
         .Base<platform::Component>()
         .Interface<IFundsBalanceDrawer>()
-        .Field("source", static_cast<std::shared_ptr<FundsSourceLink> FundsBalanceDrawer::*>(&BaseFundsDrawer::source));
+        .Field("source", static_cast<std::shared_ptr<FundsSourceLink> FundsBalanceDrawer::*>(&BaseFundsDrawer::source))
+        .Field("emitterTarget",
+               static_cast<platform::Ref<platform::Transform> FundsBalanceDrawer::*>(&BaseFundsDrawer::emitterTarget))
+        .Field("amountText", &FundsBalanceDrawer::amountText)
+        .Field("icon", &FundsBalanceDrawer::icon)
+        .Field("deltaEffect", &FundsBalanceDrawer::deltaEffect);
+    RegisterRecord<LimitedFundsBalanceDrawer>(registry)
+        .Base<platform::Component>()
+        .Interface<IFundsBalanceDrawer>()
+        .Field("source",
+               static_cast<std::shared_ptr<FundsSourceLink> LimitedFundsBalanceDrawer::*>(&BaseFundsDrawer::source))
+        .Field("emitterTarget", static_cast<platform::Ref<platform::Transform> LimitedFundsBalanceDrawer::*>(
+                                    &BaseFundsDrawer::emitterTarget))
+        .Field("bar", &LimitedFundsBalanceDrawer::bar);
+    RegisterRecord<FundsSlot>(registry).Base<platform::Component>().Field("filled", &FundsSlot::filled);
+    RegisterRecord<FundsSlotBar>(registry).Base<platform::Component>().Field("slotTemplate", &FundsSlotBar::slotTemplate);
     RegisterRecord<BounceFundsDeltaEffect>(registry)
         .Base<platform::Component>()
         .Interface<IFundsDeltaEffect>()
@@ -63,6 +82,7 @@ void RegisterEconomyTypes(platform::reflect::TypeRegistry& registry) {
         .Field("freezeYAxis", &FundsEmitter::freezeYAxis)
         .Field("freezeZAxis", &FundsEmitter::freezeZAxis)
         .Field("rotationSpeed", &FundsEmitter::rotationSpeed)
+        .Field("particles", &FundsEmitter::particles)
         .Field("maxParticlesAmount", &FundsEmitter::maxParticlesAmount)
         .Field("reachSound", &FundsEmitter::reachSound);
 }
