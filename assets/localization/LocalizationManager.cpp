@@ -1,10 +1,15 @@
 #include "assets/localization/LocalizationManager.h"
 
+#include <filesystem>
 #include <optional>
 
 #include "assets/localization/SheetText.h"
+#include "assets/localization/ShippedLocalizationSheets.h"
 #include "assets/net/INetworkManager.h"
 #include "assets/save/ISaveStorage.h"
+#include "kernel/app/IApp.h"
+#include "platform/assets/AssetCatalog.h"
+#include "platform/assets/AssetSystem.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
@@ -50,9 +55,28 @@ void LocalizationManager::SetUp(ISaveStorage* storage, INetworkManager* net,
         if (sheet) sheets_.push_back(std::move(sheet));
 }
 
+void LocalizationManager::OnSetUp(IApp* /*app*/) {
+    if (auto config = GetModuleConfig<LocalizationConfig>()) config_ = config;
+    if (!sheets_.empty()) return;
+    platform::AssetSystem* assets = platform::AssetSystem::Current();
+    if (!assets || !assets->catalog()) return;
+    const std::filesystem::path folder = std::filesystem::path(assets->catalog()->contentFolder()) / "localization";
+    if (!std::filesystem::exists(folder / "sheets.json")) return;
+    try {
+        for (auto& sheet : ShippedLocalizationSheets::Load(folder)) sheets_.push_back(std::move(sheet));
+    } catch (...) {
+        platform::Log::Exception(std::current_exception());
+    }
+}
+
 std::shared_ptr<IPromise<>> LocalizationManager::GetInitPromise() {
     if (downloadPromise_) return downloadPromise_;
     downloadPromise_ = Promise<>::Create();
+    // As the App's module: its save storage and network manager, ready before this init.
+    if (IApp* owner = GetApp()) {
+        if (!storage_) storage_ = owner->Storage();
+        if (!net_) net_ = owner->Net();
+    }
     if (storage_ && storage_->Exists<SelectedLanguage>())
         currentLanguage_ = storage_->Load<SelectedLanguage>().language;
     else

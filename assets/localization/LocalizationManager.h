@@ -13,7 +13,10 @@
 // write failure are always logged at error level.
 //
 // Module wiring: construct with the config, SetUp with the save storage, the network manager and
-// the preloaded sheets (in the asset cache's order), then GetInitPromise once. Main thread only.
+// the preloaded sheets (in the asset cache's order), then GetInitPromise once. As a module of the
+// App, SetUp(app) takes the App's save storage and network manager (both awaited before the init)
+// and, when no sheets were given, the sheets shipped in the content folder's "localization"
+// folder. Main thread only.
 #include <map>
 #include <memory>
 #include <set>
@@ -26,6 +29,7 @@
 #include "assets/localization/ILocalizationManager.h"
 #include "assets/localization/LocalizationConfig.h"
 #include "assets/localization/LocalizationSheet.h"
+#include "kernel/Module.h"
 #include "kernel/Promise.h"
 
 namespace vantor::core {
@@ -33,8 +37,10 @@ namespace vantor::core {
 class ISaveStorage;
 class INetworkManager;
 
-class LocalizationManager : public ILocalizationManager {
+class LocalizationManager : public Module, public ILocalizationManager {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.LocalizationManager";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
     // The saved choice of language (a value record of the save).
     struct SelectedLanguage {
         static constexpr std::string_view kTypeName = "Vantor.Core.LocalizationManager+SelectedLanguage";
@@ -51,8 +57,9 @@ public:
 
     // Module hooks. `storage` and `net` may be null (no saved choice; no downloads).
     void SetUp(ISaveStorage* storage, INetworkManager* net, std::vector<std::shared_ptr<LocalizationSheet>> sheets);
+    using Module::SetUp;
     // Starts the init once; later calls return the same promise.
-    std::shared_ptr<IPromise<>> GetInitPromise();
+    std::shared_ptr<IPromise<>> GetInitPromise() override;
 
     // ILocalizationManager
     std::vector<platform::device::DeviceLanguage> GetAvailableLanguages() const override;
@@ -74,6 +81,9 @@ public:
 
     const LocalizationConfig& Config() const { return *config_; }
     bool DebugLogEnabled() const { return config_->enableDebugLog; }
+
+protected:
+    void OnSetUp(IApp* app) override;
 
 private:
     struct Lookup {

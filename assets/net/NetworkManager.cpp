@@ -26,7 +26,14 @@ bool RejectOnFailure(const HttpRequest& request, Promise<T>& promise) {
 
 NetworkManager::NetworkManager() : NetworkManager(platform::net::HttpClient::Shared()) {}
 
-NetworkManager::NetworkManager(platform::net::HttpClient& client) : client_(&client) {}
+NetworkManager::ImageDecoder& DefaultDecoder() {
+    static NetworkManager::ImageDecoder decoder;
+    return decoder;
+}
+
+NetworkManager::NetworkManager(platform::net::HttpClient& client) : client_(&client), decoder_(DefaultDecoder()) {}
+
+void NetworkManager::SetDefaultImageDecoder(ImageDecoder decoder) { DefaultDecoder() = std::move(decoder); }
 
 std::shared_ptr<IPromise<>> NetworkManager::GetInitPromise() { return Promise<>::Resolved(); }
 

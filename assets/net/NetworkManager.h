@@ -16,6 +16,7 @@
 #include <span>
 
 #include "assets/net/INetworkManager.h"
+#include "kernel/Module.h"
 
 namespace platform::net {
 class HttpClient;
@@ -23,15 +24,19 @@ class HttpClient;
 
 namespace vantor::core {
 
-class NetworkManager : public INetworkManager {
+class NetworkManager : public Module, public INetworkManager {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.NetworkManager";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
     using ImageDecoder = std::function<std::shared_ptr<Texture>(std::span<const uint8_t> bytes)>;
 
     // On the shared HTTP client.
     NetworkManager();
     explicit NetworkManager(platform::net::HttpClient& client);
 
-    std::shared_ptr<IPromise<>> GetInitPromise();
+    std::shared_ptr<IPromise<>> GetInitPromise() override;
+    // The decoder new managers start with (the app installs its picture codec here).
+    static void SetDefaultImageDecoder(ImageDecoder decoder);
     void SetImageDecoder(ImageDecoder decoder) { decoder_ = std::move(decoder); }
 
     std::shared_ptr<IPromise<std::string>> Get(const std::string& url, int timeoutSeconds = 5) override;

@@ -5,6 +5,9 @@
 
 #include "assets/save/Json.h"
 #include "kernel/Promise.h"
+#include "kernel/app/IApp.h"
+#include "kernel/app/IBoot.h"
+#include "platform/core/Component.h"
 #include "platform/base/Checked.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
@@ -41,15 +44,13 @@ SaveStorageManager::SaveStorageManager(platform::reflect::TypeRegistry* registry
     EnsureNotLinked();
 }
 
-SaveStorageManager::~SaveStorageManager() = default;
+SaveStorageManager::~SaveStorageManager() {
+    *alive_ = false;
+    Unload();
+}
 
 std::filesystem::path SaveStorageManager::EditorSavePath() {
     return platform::device::DataFolder::Path() / "save.json";
-}
-
-std::shared_ptr<IPromise<>> SaveStorageManager::Init() {
-    if (!initPromise_) initPromise_ = GetInitPromise();
-    return initPromise_;
 }
 
 std::shared_ptr<IPromise<>> SaveStorageManager::GetInitPromise() {
@@ -63,9 +64,31 @@ void SaveStorageManager::ConnectBoot(platform::Event<bool>& onFocused, platform:
     pauseConnection_ = onPaused.Connect([this] { BootOnOnPaused(); });
 }
 
+void SaveStorageManager::OnSetUp(IApp* app) {
+    IBoot* boot = app ? app->Boot() : nullptr;
+    if (!boot || boot == boot_) return;
+    Unload();
+    boot_ = boot;
+    if (auto* component = dynamic_cast<platform::Component*>(boot)) bootAlive_ = component->weak_from_this();
+    else bootAlive_ = alive_;
+    std::weak_ptr<bool> alive = alive_;
+    bootFocusToken_ = boot->AddOnFocused([this, alive](bool focused) {
+        if (!alive.expired()) OnFocusChanged(focused);
+    });
+    bootPauseToken_ = boot->AddOnPaused([this, alive] {
+        if (!alive.expired()) BootOnOnPaused();
+    });
+}
+
 void SaveStorageManager::Unload() {
     focusConnection_.Disconnect();
     pauseConnection_.Disconnect();
+    if (boot_ && !bootAlive_.expired()) {
+        boot_->RemoveOnFocused(bootFocusToken_);
+        boot_->RemoveOnPaused(bootPauseToken_);
+    }
+    boot_ = nullptr;
+    bootAlive_.reset();
 }
 
 void SaveStorageManager::OnFocusChanged(bool focused) {

@@ -8,8 +8,9 @@
 // JSON. An entry that cannot be read at all is kept aside, once, under the save id + "_unreadable"
 // and the storage starts empty, so the player's only copy is never overwritten unseen.
 //
-// Module wiring: Init() once (after SetUp), ConnectBoot() with the boot's focus and pause events,
-// Unload() at the end. Everything runs on the main thread.
+// Module wiring: SetUp(app) connects the focus and pause events of the App's boot (ConnectBoot does
+// the same for bare events), Init() reads the store once, Unload() disconnects. Everything runs on
+// the main thread.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -21,12 +22,17 @@
 #include "assets/save/ISaveStorage.h"
 #include "assets/save/SaveItemsContainer.h"
 #include "kernel/IPromise.h"
+#include "kernel/Module.h"
 #include "platform/base/Event.h"
 
 namespace vantor::core {
 
-class SaveStorageManager : public ISaveStorage {
+class IBoot;
+
+class SaveStorageManager : public Module, public ISaveStorage {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.SaveStorageManager";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
     static constexpr std::string_view NOT_LINKED = NotLinkedBucket;
     static constexpr std::string_view DEFAULT_SAVE_ID = "default_save";
     // Suffix of the preference key under which an unreadable entry is kept aside.
@@ -44,12 +50,14 @@ public:
     static std::filesystem::path EditorSavePath();
 
     // Module hooks.
-    // Reads the store once and resolves at once; later calls return the same promise.
-    std::shared_ptr<IPromise<>> Init();
-    std::shared_ptr<IPromise<>> GetInitPromise();
+    // Init() (the module's) reads the store once and resolves at once; later calls return the same
+    // promise.
+    std::shared_ptr<IPromise<>> GetInitPromise() override;
+    // Connects to the focus and pause events of the App's boot, when it has one.
+    void OnSetUp(IApp* app) override;
     // Subscribes the focus and pause handlers to the boot's events (disconnected by Unload).
     void ConnectBoot(platform::Event<bool>& onFocused, platform::Event<>& onPaused);
-    void Unload();
+    void Unload() override;
 
     // Boot event handlers: focus lost raises OnBeforeSaveOnPause and writes; a pause writes.
     void OnFocusChanged(bool focused);
@@ -115,7 +123,12 @@ private:
     platform::Event<> onRawSaveLoaded_;
 
     Clock clock_;
-    std::shared_ptr<IPromise<>> initPromise_;
+    // The boot whose events are connected, and whether it still lives (a scene component).
+    IBoot* boot_ = nullptr;
+    std::weak_ptr<void> bootAlive_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    platform::SubscriptionToken bootFocusToken_ = 0;
+    platform::SubscriptionToken bootPauseToken_ = 0;
     platform::ScopedConnection focusConnection_;
     platform::ScopedConnection pauseConnection_;
 };

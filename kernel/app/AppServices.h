@@ -27,7 +27,7 @@ inline constexpr std::string_view Clock = "Vantor.Core.IClock";
 inline constexpr std::string_view ViewFactory = "Vantor.Core.IViewFactory";
 inline constexpr std::string_view NetworkManager = "Vantor.Core.INetworkManager";
 inline constexpr std::string_view LocalizationManager = "Vantor.Core.ILocalizationManager";
-inline constexpr std::string_view WindowsManager = "Vantor.UI.IWindowsManager";
+inline constexpr std::string_view WindowsManager = "Vantor.Core.IWindowsManager";
 }  // namespace service_names
 
 }  // namespace vantor::core

@@ -1,5 +1,5 @@
 #pragma once
-// The boot configuration, found as a singleton asset by its class name ("BootConfig").
+// The boot configuration, the singleton asset "Configs/BootConfig".
 #include <cstdint>
 #include <string_view>
 
@@ -11,8 +11,9 @@ class BootConfig : public platform::DataAsset {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.BootConfig";
     static constexpr std::string_view kModuleName = "Vantor.Core";
-    // The address of the single asset.
-    static constexpr std::string_view kAddress = "BootConfig";
+    // Found as a singleton asset in the folder "Configs": the address "Configs/BootConfig".
+    static constexpr std::string_view kAddrSingletonFolder = "Configs";
+    static constexpr std::string_view kAddress = "Configs/BootConfig";
 
     // Sent to the backend as the app version.
     int32_t buildNumber = 0;

@@ -129,7 +129,7 @@ TEST_F(StageManagerTest, AStageThatCannotBeMadeFailsTheLoadAndFreesTheManager) {
 
 class IBusyWindows : public virtual IModule {
 public:
-    static constexpr std::string_view kTypeName = "Vantor.UI.IWindowsManager";
+    static constexpr std::string_view kTypeName = "Vantor.Core.IWindowsManager";
     static constexpr std::string_view kModuleName = "Vantor.UI";
 };
 // A windows module that is always in a transition.

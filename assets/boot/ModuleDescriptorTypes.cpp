@@ -1,0 +1,84 @@
+#include "assets/boot/ModuleDescriptorTypes.h"
+
+#include <memory>
+#include <string>
+
+#include "assets/links/BehaviourModuleAssetLink.h"
+#include "assets/links/ModuleConfigAssetLink.h"
+#include "kernel/ModuleLink.h"
+#include "kernel/ModuleManifest.h"
+#include "kernel/SerializedType.h"
+#include "platform/assets/DataAsset.h"
+#include "platform/json/RecordBuilder.h"
+
+template <>
+struct platform::reflect::TypeName<vantor::core::SerializedType> {
+    static constexpr std::string_view value = "Vantor.Core.SerializedType";
+    static constexpr std::string_view module = "Vantor.Core";
+};
+template <>
+struct platform::reflect::TypeName<vantor::core::ModuleLink> {
+    static constexpr std::string_view value = "Vantor.Core.ModuleLink";
+    static constexpr std::string_view module = "Vantor.Core";
+};
+template <>
+struct platform::reflect::TypeName<vantor::core::ModuleManifest::Options> {
+    static constexpr std::string_view value = "Vantor.Core.ModuleManifest+Options";
+    static constexpr std::string_view module = "Vantor.Core";
+};
+
+namespace vantor::core {
+
+namespace {
+
+using platform::json::Dom;
+using platform::json::ReadContext;
+using platform::json::WriteContext;
+
+// A link to an asset is written as its address; null or "" is no link.
+template <typename Held, typename L>
+void WriteAddress(const std::shared_ptr<Held>& link, Dom& out, WriteContext&) {
+    if (link && !link->IsEmpty()) out = link->GetPath();
+}
+
+template <typename Held, typename L>
+bool ReadAddress(std::shared_ptr<Held>& link, const Dom& in, ReadContext& ctx) {
+    if (in.is_null()) {
+        link = nullptr;
+        return true;
+    }
+    if (!in.is_string()) return ctx.Error("an asset address must be a string");
+    const std::string path = in.get<std::string>();
+    link = path.empty() ? nullptr : std::shared_ptr<Held>(Link::Create<L>(path));
+    return true;
+}
+
+}  // namespace
+
+void RegisterModuleDescriptorTypes(platform::reflect::TypeRegistry& registry) {
+    if (registry.IsRegistered<ModuleManifest>()) return;
+    platform::json::RegisterRecord<SerializedType>(registry)
+        .Field("type", &SerializedType::type)
+        .AfterRead([](SerializedType& type) { type.OnAfterDeserialize(); });
+    platform::json::RegisterRecord<ModuleLink>(registry)
+        .Field("implementationType", &ModuleLink::implementationType)
+        .Field("interfaceType", &ModuleLink::interfaceType)
+        .Field("behaviourLink", &ModuleLink::behaviourLink,
+               &WriteAddress<BehaviourModuleLink, BehaviourModuleAssetLink>,
+               &ReadAddress<BehaviourModuleLink, BehaviourModuleAssetLink>)
+        .Field("configLink", &ModuleLink::configLink, &WriteAddress<ModuleConfigLink, ModuleConfigAssetLink>,
+               &ReadAddress<ModuleConfigLink, ModuleConfigAssetLink>)
+        .Field("initializeOnLoad", &ModuleLink::initializeOnLoad)
+        .Field("createAfterAppLoaded", &ModuleLink::createAfterAppLoaded)
+        .AfterRead([](ModuleLink& link) { link.OnAfterDeserialize(); });
+    platform::json::RegisterRecord<ModuleManifest::Options>(registry)
+        .Field("createOnAppLoaded", &ModuleManifest::Options::createOnAppLoaded)
+        .Field("initializeOnLoad", &ModuleManifest::Options::initializeOnLoad)
+        .Field("state", &ModuleManifest::Options::state);
+    platform::json::RegisterRecord<ModuleManifest>(registry)
+        .Base<platform::DataAsset>()
+        .Field("module", &ModuleManifest::module)
+        .Field("options", &ModuleManifest::options);
+}
+
+}  // namespace vantor::core
