@@ -8,6 +8,7 @@
 #include "economy/ui/BounceFundsDeltaEffect.h"
 #include "economy/ui/FundsBalanceDrawer.h"
 #include "economy/ui/FundsEmitter.h"
+#include "economy/ui/LimitedFundsBalanceDrawer.h"
 #include "kernel/timer/CoroutineTimer.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/ParticleSystem.h"
@@ -49,6 +50,7 @@ struct Flights : EconomyFixture {
             {"type": "Qorvane.Utils.UI.FundsEmitter", "fields": {"maxParticlesAmount": 20}}]})");
         AddCurrency("Funds/Flying", "0", "0", "Views/CoinFlight");
         AddCurrency("Funds/Broken", "0", "0", "Views/Missing");
+        AddCurrency("Funds/Keys", "1", "3");
         Preload();
         coins = Source("Funds/Coins");
         coins->Amount().AddOnValueChangedDelta([this](BigNumber o, BigNumber n) {
@@ -298,6 +300,45 @@ TEST_F(Flights, TextDrawerShowsTheBalanceAndStopsListeningWhenDestroyed) {
     Frame();
     coins->Add(BigNumber(3));  // no call into the destroyed drawer
     EXPECT_EQ(label->text, "0");
+}
+
+TEST_F(Flights, SlotDrawerFillsSlotsAndAimsAtTheFirstEmptyOne) {
+    auto* object = platform::GameObject::Create("Keys");
+    auto* drawer = object->AddComponent<qorvane::utils::ui::LimitedFundsBalanceDrawer>();
+    drawer->SetUp(vantor::core::Link::Create<qorvane::core::FundsSourceLink>("Funds/Keys"));
+    auto* row = platform::GameObject::Create("Bar", &object->transform())->AddComponent<qorvane::utils::ui::FundsSlotBar>();
+    auto* slotObject = platform::GameObject::Create("Slot", &row->transform());
+    auto* slot = slotObject->AddComponent<qorvane::utils::ui::FundsSlot>();
+    slot->filled.Reset(platform::GameObject::Create("On", &slotObject->transform()));
+    row->slotTemplate.Reset(slot);
+    drawer->bar.Reset(row);
+    drawer->OnAppInitialized();
+
+    auto keys = Source("Funds/Keys");
+    auto filled = [&] {
+        std::vector<bool> state;
+        for (auto* s : row->GetActiveElements()) {
+            EXPECT_EQ(s->filled->activeSelf(), s->IsFilled());
+            state.push_back(s->IsFilled());
+        }
+        return state;
+    };
+    EXPECT_EQ(filled(), (std::vector<bool>{true, false, false}));
+    ASSERT_EQ(row->GetActiveElements().size(), 3u);
+    EXPECT_EQ(drawer->EmitterTarget(), &row->GetActiveElements()[1]->transform());
+
+    // Coins of a flight land on that slot.
+    row->GetActiveElements()[1]->transform().SetPosition(Vector3{2, 1, 0});
+    auto* emitter = NewEmitter();
+    emitter->Emit(keys, BigNumber(1), Vector3{});
+    FlyOut(emitter, {1.0f / 60.0f});
+    EXPECT_EQ(Balance(keys), "2");
+    EXPECT_EQ(filled(), (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(drawer->EmitterTarget(), &row->GetActiveElements()[2]->transform());
+
+    keys->Add(BigNumber(5));  // capped at 3: the row is full, coins aim at the drawer
+    EXPECT_EQ(filled(), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(drawer->EmitterTarget(), &drawer->transform());
 }
 
 }  // namespace
