@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/json/MathFields.h"
 #include "platform/json/RecordBuilder.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -12,19 +13,8 @@ namespace platform {
 
 namespace {
 
-void WriteVector(const Vector3& v, json::Dom& out, json::WriteContext& ctx) {
-    ctx.Write(std::vector<float>{v.x, v.y, v.z}, out);
-}
-
-bool ReadVector(Vector3& v, const json::Dom& in, json::ReadContext& ctx) {
-    std::vector<float> values;
-    if (!ctx.Read(values, in)) return false;
-    if (values.size() != 3) return ctx.Error("A vector needs three numbers [x, y, z]");
-    for (float f : values)
-        if (!std::isfinite(f)) return ctx.Error("A vector needs finite numbers");
-    v = {values[0], values[1], values[2]};
-    return true;
-}
+using json::ReadVector3;
+using json::WriteVector3;
 
 }  // namespace
 
@@ -32,11 +22,11 @@ void RegisterPhysicsTypes(reflect::TypeRegistry& registry) {
     json::RegisterRecord<Collider>(registry).Base<Component>().NoFactory().Field("isTrigger", &Collider::isTrigger);
     json::RegisterRecord<BoxCollider>(registry)
         .Base<Collider>()
-        .Field("center", &BoxCollider::center, WriteVector, ReadVector)
-        .Field("size", &BoxCollider::size, WriteVector, ReadVector);
+        .Field("center", &BoxCollider::center, WriteVector3, ReadVector3)
+        .Field("size", &BoxCollider::size, WriteVector3, ReadVector3);
     json::RegisterRecord<SphereCollider>(registry)
         .Base<Collider>()
-        .Field("center", &SphereCollider::center, WriteVector, ReadVector)
+        .Field("center", &SphereCollider::center, WriteVector3, ReadVector3)
         .Field("radius", &SphereCollider::radius);
     json::RegisterRecord<Rigidbody>(registry)
         .Base<Component>()

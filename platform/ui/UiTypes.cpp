@@ -7,6 +7,7 @@
 
 #include "platform/assets/ReferenceCodec.h"
 #include "platform/json/RecordBuilder.h"
+#include "platform/json/MathFields.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -36,40 +37,17 @@ namespace {
 using json::Dom;
 using json::ReadContext;
 using json::WriteContext;
+using json::ReadNumbers;
+using json::ReadVector2;
+using json::WriteVector2;
+using json::ReadVector3;
+using json::WriteVector3;
+using json::ReadColor;
+using json::WriteColor;
+using json::ReadRect;
+using json::WriteRect;
 
-bool ReadNumbers(std::vector<float>& values, const Dom& in, ReadContext& ctx, size_t count, const char* what,
-                 bool optionalLast = false) {
-    if (!ctx.Read(values, in)) return false;
-    if (values.size() != count && !(optionalLast && values.size() == count - 1))
-        return ctx.Error(std::string("A ") + what + " needs " + std::to_string(count) + " numbers");
-    for (float f : values)
-        if (!std::isfinite(f)) return ctx.Error(std::string("A ") + what + " needs finite numbers");
-    return true;
-}
 
-void WriteVector2(const Vector2& v, Dom& out, WriteContext& ctx) { ctx.Write(std::vector<float>{v.x, v.y}, out); }
-bool ReadVector2(Vector2& v, const Dom& in, ReadContext& ctx) {
-    std::vector<float> n;
-    if (!ReadNumbers(n, in, ctx, 2, "vector [x, y]")) return false;
-    v = {n[0], n[1]};
-    return true;
-}
-void WriteColor(const Color& c, Dom& out, WriteContext& ctx) { ctx.Write(std::vector<float>{c.r, c.g, c.b, c.a}, out); }
-bool ReadColor(Color& c, const Dom& in, ReadContext& ctx) {
-    std::vector<float> n;
-    if (!ReadNumbers(n, in, ctx, 4, "colour [r, g, b, a]", true)) return false;
-    c = {n[0], n[1], n[2], n.size() == 4 ? n[3] : 1.0f};
-    return true;
-}
-void WriteRect(const Rect& r, Dom& out, WriteContext& ctx) {
-    ctx.Write(std::vector<float>{r.x, r.y, r.width, r.height}, out);
-}
-bool ReadRect(Rect& r, const Dom& in, ReadContext& ctx) {
-    std::vector<float> n;
-    if (!ReadNumbers(n, in, ctx, 4, "rect [x, y, width, height]")) return false;
-    r = Rect(n[0], n[1], n[2], n[3]);
-    return true;
-}
 void WriteOffset(const RectOffset& o, Dom& out, WriteContext& ctx) {
     ctx.Write(std::vector<float>{o.left, o.right, o.top, o.bottom}, out);
 }
