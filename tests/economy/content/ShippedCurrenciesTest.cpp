@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "assets/cache/AssetCache.h"
+#include "economy/EconomyTypes.h"
+#include "economy/core/FundsSourceLink.h"
+#include "platform/assets/AssetSystem.h"
+#include "platform/assets/AssetTypes.h"
+#include "platform/base/Log.h"
+#include "platform/runtime/Runtime.h"
+
+namespace {
+
+// The game's own catalog lists the coins and the keys as preloaded currencies that read as funds
+// sources: coins uncapped, keys capped at 3, both starting at 0.
+TEST(ShippedCurrencies, CoinsAndKeysLoadFromTheContent) {
+    auto& registry = platform::reflect::TypeRegistry::Default();
+    if (!registry.IsRegistered<platform::DataAsset>()) platform::RegisterAssetTypes(registry);
+    qorvane::core::RegisterEconomyTypes(registry);
+    platform::ScopedLogCapture log;
+    platform::Runtime runtime;
+    auto catalog = platform::AssetCatalog::Load(TESSARY_SOURCE_DIR "/content");
+    platform::AssetSystemSettings settings;
+    settings.catalog = catalog;
+    settings.registry = &registry;
+    platform::AssetSystem assets(runtime, settings);
+
+    struct Case {
+        const char* address;
+        const char* max;
+    } cases[] = {{"Funds/Coins", "0"}, {"Funds/Keys", "3"}};
+    for (const Case& c : cases) {
+        const platform::AssetEntry* entry = catalog->Find(c.address);
+        ASSERT_NE(entry, nullptr) << c.address;
+        EXPECT_TRUE(entry->HasLabel("Prewarm")) << c.address;
+        auto link = vantor::core::Link::Create<qorvane::core::FundsSourceLink>(c.address);
+        auto loaded = link->Load();
+        for (int i = 0; i < 5 && loaded->CurrentState() == vantor::core::PromiseState::Pending; ++i)
+            runtime.Step(1.0f / 60.0f);
+        std::shared_ptr<qorvane::core::IFundsSource> source;
+        loaded->Done([&](const std::shared_ptr<qorvane::core::IFundsSource>& value) { source = value; });
+        ASSERT_NE(source, nullptr) << c.address;
+        EXPECT_EQ(source->MaxAmount().ToDecimalString(), c.max);
+        EXPECT_EQ(source->Amount().Value().ToDecimalString(), "0");
+        EXPECT_FALSE(source->EmitterView()->HasValue());
+    }
+    vantor::core::AssetCache::Dispose();
+}
+
+}  // namespace
