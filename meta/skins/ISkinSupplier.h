@@ -7,10 +7,12 @@
 #include <string_view>
 #include <utility>
 
+#include "assets/links/LinkToPrefab.h"
+#include "assets/links/LinkToScriptable.h"
 #include "assets/links/SpriteLink.h"
 #include "assets/links/ViewLink.h"
 #include "kernel/IPromise.h"
-#include "meta/skins/SkinLinks.h"
+#include "meta/skins/SkinLinkFwd.h"
 
 namespace qorvane::core {
 

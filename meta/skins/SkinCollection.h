@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "meta/skins/ISkinSupplier.h"
-#include "meta/skins/SkinLinks.h"
+#include "meta/skins/SkinLinkFwd.h"
 #include "platform/assets/DataAsset.h"
 
 namespace qorvane::shareddata::skins {

@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "assets/links/LinkToScriptable.h"
+#include "meta/skins/Skin.h"
+#include "meta/skins/SkinCollection.h"
+#include "meta/skins/SkinLinkFwd.h"
+#include "meta/skins/SkinOwner.h"
 
 namespace qorvane::shareddata::skins {
-
-class Skin;
-class SkinOwner;
-class SkinCollection;
 
 // To a Skin.
 class SkinLink : public vantor::core::LinkToScriptable<Skin> {
@@ -38,9 +38,5 @@ public:
     using LinkToScriptable::LinkToScriptable;
     SkinCollectionLink() = default;
 };
-
-using SkinLinkPtr = std::shared_ptr<SkinLink>;
-using SkinOwnerLinkPtr = std::shared_ptr<SkinOwnerLink>;
-using SkinCollectionLinkPtr = std::shared_ptr<SkinCollectionLink>;
 
 }  // namespace qorvane::shareddata::skins

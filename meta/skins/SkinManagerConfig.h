@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "kernel/ModuleConfig.h"
-#include "meta/skins/SkinLinks.h"
+#include "meta/skins/SkinLinkFwd.h"
 
 namespace qorvane::skinmanager {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "assets/links/SpriteLink.h"
-#include "meta/skins/SkinLinks.h"
+#include "meta/skins/SkinLinkFwd.h"
 #include "platform/assets/DataAsset.h"
 
 namespace qorvane::shareddata::skins {

@@ -22,6 +22,7 @@ void SkinOwnerBehaviour::OnAppInitialized() {
                                " shows no skin");
         return;
     }
+    if (subscribed_) skinManager_->OnSkinEquipped().Unsubscribe(equippedToken_);
     std::weak_ptr<bool> alive = alive_;
     equippedToken_ = skinManager_->OnSkinEquipped().Subscribe(
         [this, alive](const core::SkinLinkPtr& skin, const core::SkinOwnerLinkPtr& skinOwner) {
@@ -80,7 +81,10 @@ void SkinOwnerBehaviour::OnDestroy() {
     alive_.reset();
     if (subscribed_ && skinManager_) skinManager_->OnSkinEquipped().Unsubscribe(equippedToken_);
     subscribed_ = false;
-    if (View* view = spawnedSkinView.Get()) view->ReturnToPool();
+    // A view that goes down with this object's tree is destroyed with it, and its pool forgets it;
+    // one that stays (only this component is destroyed) goes back to its pool.
+    if (View* view = spawnedSkinView.Get(); view && view->gameObject() && !view->gameObject()->destroyPending())
+        view->ReturnToPool();
     spawnedSkinView = nullptr;
     AppListener::OnDestroy();
 }

@@ -5,8 +5,9 @@
 // that skin's view through the view factory; every later equip of the same owner replaces the view
 // when the new one arrives (the previous view goes back to its pool). Only the view of the latest
 // request is kept: a view that arrives after a newer request, or after this component is gone,
-// goes straight back to its pool. On destruction the shown view is returned to its pool too, so
-// it is neither destroyed with this object nor left orphaned on screen.
+// goes straight back to its pool. On destruction the shown view is never left orphaned on screen:
+// when only this component goes, the view returns to its pool; when the whole object goes, the
+// view goes with it and its pool forgets it.
 #include <memory>
 #include <string_view>
 
