@@ -1,10 +1,11 @@
-// The game's executable: parses the command line and runs the app loop.
+// The game's executable: parses the command line and runs the app loop with the framework's App.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/lib/AppOptions.h"
 #include "app/lib/AppRunner.h"
+#include "app/lib/AppStartup.h"
 #include "app/lib/Presentation.h"
 
 int main(int argc, char** argv) {
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     tessary::app::Presentation presentation;
-    return tessary::app::RunApp(parsed.options, presentation.Hooks());
+    tessary::app::AppStartup startup;
+    return tessary::app::RunApp(parsed.options, startup.Wrap(presentation.Hooks()));
 }

@@ -98,6 +98,23 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     int exitCode = 0;
     try {
         platform::Runtime runtime;
+        // Runs afterClose once, before the runtime goes away, however the run ends.
+        struct CloseGuard {
+            platform::Runtime& runtime;
+            const AppOptions& options;
+            const AppHooks& hooks;
+            bool done = false;
+            void Run() {
+                if (done || !hooks.afterClose) return;
+                done = true;
+                try {
+                    hooks.afterClose(runtime, options);
+                } catch (...) {
+                    platform::Log::Exception(std::current_exception());
+                }
+            }
+            ~CloseGuard() { Run(); }
+        } closeGuard{runtime, options, hooks};
         if (hooks.beforeBoot) hooks.beforeBoot(runtime, options);
         runtime.Boot();
         if (hooks.afterBoot) hooks.afterBoot(runtime, options);
@@ -117,6 +134,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
         }
         platform::Log::Info("Closing after " + std::to_string(runtime.time().frameCount()) + " frames");
         runtime.Close();
+        closeGuard.Run();
         exitCode = runtime.application().exitCode();
         if (!finished && exitCode == 0) exitCode = 1;
     } catch (const std::exception& e) {

@@ -29,6 +29,9 @@ struct AppHooks {
     // After the frames, before the close (a screenshot of the last frame). False, or an
     // exception, when it failed: the run still closes as usual and then exits 1.
     std::function<bool(platform::Runtime&, const AppOptions&)> afterFrames;
+    // After the close (focus lost, pause, quit were delivered), while the runtime still exists:
+    // shut down what beforeBoot started. Also runs when the run ends in an exception.
+    std::function<void(platform::Runtime&, const AppOptions&)> afterClose;
 };
 
 // 0 on success, 1 when the run cannot start (a folder that cannot be used) or afterFrames failed;

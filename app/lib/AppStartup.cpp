@@ -1,0 +1,77 @@
+#include "app/lib/AppStartup.h"
+
+#include <span>
+
+#include "assets/boot/AssetsLayer.h"
+#include "assets/net/NetworkManager.h"
+#include "kernel/app/App.h"
+#include "kernel/app/AppBoot.h"
+#include "platform/assets/AssetSystem.h"
+#include "platform/base/Log.h"
+#include "platform/device/DataFolder.h"
+#include "platform/gfxsdl/ImageCodec.h"
+#include "platform/net/HttpClient.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/runtime/Runtime.h"
+
+namespace tessary::app {
+
+using platform::prefs::Prefs;
+
+AppStartup::AppStartup() = default;
+
+AppStartup::~AppStartup() { AfterClose(); }
+
+AppHooks AppStartup::Wrap(AppHooks inner) {
+    AppHooks hooks = inner;
+    hooks.beforeBoot = [this, before = inner.beforeBoot](platform::Runtime& runtime, const AppOptions& options) {
+        BeforeBoot(runtime, options);
+        if (before) before(runtime, options);
+    };
+    hooks.afterBoot = [after = inner.afterBoot](platform::Runtime& runtime, const AppOptions& options) {
+        if (after) after(runtime, options);
+        vantor::core::AppBoot::BootUp();
+    };
+    hooks.afterClose = [this, close = inner.afterClose](platform::Runtime& runtime, const AppOptions& options) {
+        if (close) close(runtime, options);
+        AfterClose();
+    };
+    return hooks;
+}
+
+void AppStartup::BeforeBoot(platform::Runtime& runtime, const AppOptions& options) {
+    if (!options.dataDir.empty()) platform::device::DataFolder::SetOverride(options.dataDir);
+    Prefs::Open(platform::device::DataFolder::Path());
+    prefsOpened_ = true;
+
+    vantor::core::RegisterAssetsLayer();
+    platform::AssetSystemSettings settings;
+    settings.contentFolder = options.contentDir;
+    assets_ = std::make_unique<platform::AssetSystem>(runtime, settings);
+    vantor::core::App::Environment() = vantor::core::AppEnvironment{};
+    vantor::core::InstallAppEnvironment(*assets_);
+    vantor::core::NetworkManager::SetDefaultImageDecoder(
+        [](std::span<const uint8_t> bytes) -> std::shared_ptr<vantor::core::Texture> {
+            try {
+                return std::make_shared<vantor::core::Texture>(platform::gfx::ImageCodec::Decode(bytes));
+            } catch (const std::exception&) {
+                return nullptr;  // not a picture: the download answers "Empty response"
+            }
+        });
+}
+
+void AppStartup::AfterClose() {
+    if (std::shared_ptr<vantor::core::App> app = vantor::core::App::CoreShared()) app->Unload();
+    platform::net::HttpClient::Shared().AbortAll();
+    vantor::core::App::Environment() = vantor::core::AppEnvironment{};
+    assets_.reset();
+    if (prefsOpened_) {
+        prefsOpened_ = false;
+        if (Prefs::IsOpen()) {
+            Prefs::Save();
+            Prefs::Close();
+        }
+    }
+}
+
+}  // namespace tessary::app
