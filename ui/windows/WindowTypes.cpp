@@ -2,6 +2,7 @@
 
 #include "platform/assets/ReferenceCodec.h"
 #include "ui/windows/InterfaceFieldCodec.h"
+#include "kernel/KernelTypes.h"
 #include "platform/json/RecordBuilder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -37,8 +38,11 @@ void RegisterWindowTypes(platform::reflect::TypeRegistry& registry) {
         .Field("type", &RootCanvas::type)
         .Field("safeAreaRect", &RootCanvas::safeAreaRect);
     platform::json::RegisterRecord<TopBar>(registry).Base<Component>().Field("backButton", &TopBar::backButton);
+    if (!registry.Find<IModule>()) RegisterKernelTypes(registry);
+    registry.Register<IWindowsManager>().Interface<IModule>();
     platform::json::RegisterRecord<WindowsManager>(registry)
-        .Base<Component>()
+        .Base<BehaviourModule>()
+        .Interface<IWindowsManager>()
         .Field("topBarAnimation", &WindowsManager::topBarAnimation)
         .Field("topBarObject", &WindowsManager::topBarObject)
         .Field("tooltipCanvas", &WindowsManager::tooltipCanvas)
