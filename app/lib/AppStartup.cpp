@@ -7,6 +7,7 @@
 #include "kernel/app/App.h"
 #include "kernel/app/AppBoot.h"
 #include "platform/assets/AssetSystem.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
 #include "platform/device/DataFolder.h"
 #include "platform/gfxsdl/ImageCodec.h"
@@ -43,6 +44,9 @@ void AppStartup::BeforeBoot(platform::Runtime& runtime, const AppOptions& option
     if (!options.dataDir.empty()) platform::device::DataFolder::SetOverride(options.dataDir);
     Prefs::Open(platform::device::DataFolder::Path());
     prefsOpened_ = true;
+
+    // Sound reaches the device only where a window opens; headless runs keep the silent sink.
+    if (!options.headless && DisplayAvailable()) platform::AudioSystem::Main().SetOutput(platform::AudioOutputMode::Auto);
 
     vantor::core::RegisterAssetsLayer();
     platform::AssetSystemSettings settings;

@@ -5,7 +5,8 @@
 //                             store in it; every type of the asset layer; the asset system on the
 //                             content folder (--content, else the source tree's content/) and the
 //                             App's environment on it; pictures downloaded by the network module
-//                             are decoded by the SDL image codec
+//                             are decoded by the SDL image codec; in window mode, audio goes to
+//                             the sound device when one opens
 //   after the boot:           the hooks wrapped (the demo scene), then the boot object "AppBoot",
 //                             which loads "Configs/BootConfig" and creates the App with the
 //                             modules of the catalog in the next frames

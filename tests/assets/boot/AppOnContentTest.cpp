@@ -16,6 +16,7 @@
 #include "assets/save/ISaveStorage.h"
 #include "assets/save/Json.h"
 #include "assets/save/SaveStorageManager.h"
+#include "assets/sound/ISoundManager.h"
 #include "assets/views/IViewFactory.h"
 #include "kernel/IClock.h"
 #include "kernel/Module.h"
@@ -165,6 +166,8 @@ TEST_F(AppOnContentTest, BootsOnTheContentModulesAndEveryBuiltInAnswers) {
     EXPECT_NE(app->Clock(), nullptr);
     EXPECT_NE(app->Timer(), nullptr);
     EXPECT_NE(app->Coroutine(), nullptr);
+    // A module of the content that is no built-in: the sound module, on a scene object of its own.
+    EXPECT_NE(app->GetModule<vantor::sound::ISoundManager>(), nullptr);
     // The shipped sheet, with no network.
     EXPECT_EQ(app->Local()->GetText("#days"), "{0} d");
     EXPECT_EQ(app->Local()->GetText("#days", {platform::ToText(3)}), "3 d");
