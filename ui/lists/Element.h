@@ -1,0 +1,29 @@
+#pragma once
+// The base of every list element: shown and hidden by its set, initialised once per clone.
+#include <string_view>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace platform::ui {
+class RectTransform;
+}
+
+namespace vantor::utils::ui {
+
+class Element : public platform::Component {
+public:
+    static constexpr std::string_view kTypeName = "Vantor.Utils.UI.Element";
+    static constexpr std::string_view kModuleName = "Vantor.Utils";
+
+    virtual void Clear() {}
+    virtual void Init() {}
+    virtual void Show();
+    virtual void Hide();
+    platform::ui::RectTransform* LayoutRect();
+
+private:
+    platform::Ref<platform::ui::RectTransform> layoutRect;
+};
+
+}  // namespace vantor::utils::ui
