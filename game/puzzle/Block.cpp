@@ -1,0 +1,37 @@
+#include "game/puzzle/Block.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace tessary::core {
+
+void Block::Init(const std::shared_ptr<platform::Material>& untouchableMaterial) {
+    renderer = GetComponent<platform::MeshRenderer>();
+    if (isUntouchable && renderer && untouchableMaterial) renderer->SetSharedMaterial(untouchableMaterial);
+}
+
+bool Block::TryMarkProcessed(platform::Color color) {
+    if (renderer) renderer->material().SetColor("_BaseColor", color);
+    if (processed) return false;
+    processed = true;
+    if (content) content->SetActive(false);
+    return true;
+}
+
+void Block::SetItemWithContent(bool value) {
+    if (content) content->SetActive(value);
+    hasContent = value;
+}
+
+void Block::SetUntouchable(bool value, const std::shared_ptr<platform::Material>& material) {
+    isUntouchable = value;
+    platform::Vector3 p = transform().position();
+    p.y = value ? 0.4f : 0.0f;
+    transform().SetPosition(p);
+    if (content) content->SetActive(!value);
+    if (auto* r = GetComponent<platform::MeshRenderer>(); r && material) r->SetSharedMaterial(material);
+}
+
+}  // namespace tessary::core

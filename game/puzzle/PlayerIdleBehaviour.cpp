@@ -1,0 +1,53 @@
+#include "game/puzzle/PlayerIdleBehaviour.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
+#include "platform/runtime/Time.h"
+
+namespace tessary::core {
+
+void PlayerIdleBehaviour::ShowShiny(bool value) {
+    if (shiny && shiny->gameObject()) shiny->gameObject()->SetActive(value);
+}
+
+void PlayerIdleBehaviour::Shine(float deltaTime) {
+    timerOfShine_ += deltaTime;
+    if (timerOfShine_ < duration) {
+        ShowShiny(true);
+        textureOffset_ = platform::Mathf::Lerp(startShineValue, endShineValue, timerOfShine_ / duration);
+        if (shiny) {
+            const platform::Vector2 offset = xShineOffset ? platform::Vector2(textureOffset_, 0)
+                                                          : platform::Vector2(0, textureOffset_);
+            shiny->material().SetTextureOffset("_BaseMap", offset);
+        }
+        return;
+    }
+    ShowShiny(false);
+    if (timerOfShine_ > repeatRate) {
+        BounceRoutine();
+        textureOffset_ = 0;
+        timerOfShine_ = 0;
+    }
+}
+
+void PlayerIdleBehaviour::ResetShine() {
+    textureOffset_ = 0;
+    timerOfShine_ = duration + 0.05f;
+    ShowShiny(false);
+}
+
+void PlayerIdleBehaviour::BounceRoutine() { bounceTime_ = 0; }
+
+void PlayerIdleBehaviour::Update() {
+    if (bounceTime_ < 0) return;
+    bounceTime_ += platform::Time::unscaledDeltaTime();
+    const float t = bounceDuration > 0 ? bounceTime_ / bounceDuration : 1.0f;
+    const float s = scaleCurve.Evaluate(std::min(t, 1.0f));
+    transform().SetLocalScale(platform::Vector3(s, s, s));
+    if (t >= 1.0f) bounceTime_ = -1;
+}
+
+}  // namespace tessary::core

@@ -1,0 +1,39 @@
+#pragma once
+// Gathering and running one chain of loop handlers.
+//
+// Collect walks the object and its active descendants in hierarchy order (pre-order), takes every
+// live component that is a T, and sorts the list by Priority, highest first; equal priorities keep
+// the walk order. One component can sit in several chains.
+//
+// Run calls each handler's Handle() when the previous handler's promise settled, resolved or
+// rejected; the returned promise resolves after the last one and never rejects. A handler that
+// throws from Handle(), or returns no promise, is logged and skipped. An empty chain resolves at once.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "game/shell/IGameLoopHandler.h"
+#include "kernel/IPromise.h"
+#include "platform/core/GameObject.h"
+
+namespace qorvane::hypercasual {
+
+class GameLoopHandlerChain {
+public:
+    using Handlers = std::vector<IGameLoopHandler*>;
+
+    template <typename T>
+    static Handlers Collect(const platform::GameObject& root) {
+        Handlers handlers;
+        if (root.activeInHierarchy()) {
+            for (T* handler : root.GetComponentsInChildren<T>(false)) handlers.push_back(handler);
+        }
+        std::stable_sort(handlers.begin(), handlers.end(),
+                         [](IGameLoopHandler* a, IGameLoopHandler* b) { return a->Priority() > b->Priority(); });
+        return handlers;
+    }
+
+    static std::shared_ptr<vantor::core::IPromise<>> Run(const Handlers& handlers);
+};
+
+}  // namespace qorvane::hypercasual
