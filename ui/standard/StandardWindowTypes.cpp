@@ -4,7 +4,9 @@
 #include "platform/json/RecordBuilder.h"
 #include "platform/ui/Button.h"
 #include "ui/standard/DialogWindow.h"
+#include "ui/lists/ListTypes.h"
 #include "ui/standard/EnterTextWindow.h"
+#include "ui/standard/LanguageSelectorWindow.h"
 #include "ui/standard/PopUpMessage.h"
 #include "ui/standard/PopUpWindow.h"
 #include "ui/standard/ReconnectWindow.h"
@@ -16,6 +18,7 @@ namespace vantor::utils::ui {
 void RegisterStandardWindowTypes(platform::reflect::TypeRegistry& registry) {
     if (registry.Find<PopUpWindow>()) return;
     vantor::core::RegisterWindowTypes(registry);
+    RegisterListTypes(registry);
     using vantor::core::Window;
     using platform::json::RegisterRecord;
     RegisterRecord<PopUpWindow>(registry)
@@ -46,6 +49,14 @@ void RegisterStandardWindowTypes(platform::reflect::TypeRegistry& registry) {
         .Field("connectingMessage", &ReconnectWindow::connectingMessage)
         .Field("successMessage", &ReconnectWindow::successMessage)
         .Field("connectionDelay", &ReconnectWindow::connectionDelay);
+    RegisterRecord<LanguageButton>(registry)
+        .Base<Element>()
+        .Field("icon", &LanguageButton::icon)
+        .Field("languageName", &LanguageButton::languageName)
+        .Field("selectionFrame", &LanguageButton::selectionFrame);
+    RegisterRecord<LanguageSelectorWindow>(registry)
+        .Base<Window>()
+        .Field("languageButtonSet", &LanguageSelectorWindow::languageButtonSet);
 }
 
 }  // namespace vantor::utils::ui

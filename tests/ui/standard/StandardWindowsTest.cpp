@@ -13,6 +13,7 @@
 #include "ui/adapters/InputTextWrapper.h"
 #include "ui/adapters/RichTextWrapper.h"
 #include "ui/standard/DialogWindow.h"
+#include "ui/standard/LanguageSelectorWindow.h"
 #include "ui/standard/EnterTextWindow.h"
 #include "ui/standard/PopUpMessage.h"
 #include "ui/standard/PopUpWindow.h"
@@ -246,4 +247,63 @@ TEST_F(StandardFixture, WrapPromiseRetriesThroughTheWindowUntilASuccess) {
     w->OnReconnectClick();
     EXPECT_EQ(result, 7);
     EXPECT_EQ(calls, 3);
+}
+
+namespace {
+
+class Languages : public ILocalizationManager {
+public:
+    using Lang = platform::device::DeviceLanguage;
+    Lang current = Lang::English;
+    std::vector<Lang> set;
+    std::vector<Lang> GetAvailableLanguages() const override { return {Lang::English, Lang::German, Lang::French}; }
+    Lang CurrentLanguage() const override { return current; }
+    std::string GetText(std::string_view key) override { return std::string(key); }
+    std::string GetText(std::string_view key, const FormatArguments&) override { return std::string(key); }
+    platform::SubscriptionToken AddOnLanguageChanged(std::function<void()>) override { return 0; }
+    bool RemoveOnLanguageChanged(platform::SubscriptionToken) override { return false; }
+    void SetLanguage(Lang language) override {
+        set.push_back(language);
+        current = language;
+    }
+    std::string GetLanguageIcon(Lang) const override { return ""; }
+};
+
+}  // namespace
+
+TEST_F(StandardFixture, LanguageListSetsTheLanguageMovesTheFrameAndStaysOpen) {
+    auto* prefab = Template<LanguageSelectorWindow>(false, false, "Windows/Languages");
+    GameObject* setObject = Child(prefab, "Buttons");
+    auto* set = setObject->AddComponent<ElementSet>();
+    GameObject* buttonObject = GameObject::Create<platform::ui::RectTransform>("LanguageButton", &setObject->transform());
+    auto* button = buttonObject->AddComponent<LanguageButton>();
+    GameObject* name = GameObject::Create<platform::ui::RectTransform>("Name", &buttonObject->transform());
+    name->AddComponent<platform::ui::Text>();
+    name->AddComponent<qorvane::utils::ui::RichTextWrapper>();
+    button->languageName.SetTarget(name);
+    button->selectionFrame.Reset(GameObject::Create<platform::ui::RectTransform>("Frame", &buttonObject->transform()));
+    set->element.Reset(button);
+    prefab->languageButtonSet.Reset(set);
+    Init();
+    auto languages = std::make_shared<Languages>();
+    WindowLink link("Windows/Languages");
+    manager->Show<LanguageSelectorWindow, std::shared_ptr<ILocalizationManager>>(std::shared_ptr<ILocalizationManager>(languages), &link);
+    Settle();
+    auto* w = Fetch<LanguageSelectorWindow>(&link);
+    ASSERT_TRUE(w && w->IsShown());
+    ElementSet* shownSet = w->languageButtonSet.Get();
+    ASSERT_EQ(shownSet->ActiveElementsCount(), 3);
+    auto frames = [&] {
+        std::vector<bool> out;
+        for (LanguageButton* b : shownSet->GetActiveElements<LanguageButton>()) out.push_back(b->selectionFrame->activeSelf());
+        return out;
+    };
+    EXPECT_EQ(frames(), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(shownSet->GetElementAt<LanguageButton>(1)->languageName.Text(), "German");
+    shownSet->GetElementAt<LanguageButton>(1)->Click();
+    EXPECT_EQ(languages->set, (std::vector<platform::device::DeviceLanguage>{platform::device::DeviceLanguage::German}));
+    EXPECT_EQ(frames(), (std::vector<bool>{false, true, false}));
+    shownSet->GetElementAt<LanguageButton>(2)->Click();  // one handler per button after rebinding
+    EXPECT_EQ(languages->set.size(), 2u);
+    EXPECT_TRUE(w->IsShown());
 }
