@@ -13,9 +13,9 @@
 #include "app/lib/AppRunner.h"
 #include "app/lib/AppStartup.h"
 #include "assets/localization/ILocalizationManager.h"
-#include "assets/save/Json.h"
 #include "kernel/app/App.h"
 #include "platform/runtime/Runtime.h"
+#include "tests/assets/boot/StoredSave.h"
 
 namespace {
 
@@ -35,11 +35,7 @@ std::string Slurp(const fs::path& p) {
 }
 
 // The version of the save container written under "default_save" in DIR/prefs.json.
-int StoredSaveVersion(const fs::path& dataDir) {
-    const auto prefs = nlohmann::json::parse(Slurp(dataDir / "prefs.json"));
-    const std::string stored = prefs.at("default_save").at("s").get<std::string>();
-    return nlohmann::json::parse(vantor::core::Json::Decompress(stored)).at("version").get<int>();
-}
+int StoredSaveVersion(const fs::path& dataDir) { return savefile::Read(dataDir).at("version").get<int>(); }
 
 int RunBinary(const std::string& args, const fs::path& scratch, std::string* err) {
     fs::create_directories(scratch);

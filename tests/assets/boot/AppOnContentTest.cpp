@@ -1,13 +1,13 @@
 // The real App on the real content folder: the boot loads the boot configuration, the module
 // factory reads the manifests of the catalog, the built-ins start, and the save reaches the
-// preference file on a pause.
+// preference file on a pause and comes back in the next run.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "assets/boot/AssetsLayer.h"
 #include "assets/boot/ServiceTypeNames.h"
@@ -23,6 +23,7 @@
 #include "kernel/ModuleAttributes.h"
 #include "kernel/app/App.h"
 #include "kernel/app/AppBoot.h"
+#include "kernel/app/StatefulModule.h"
 #include "kernel/timer/ICoroutineManager.h"
 #include "kernel/timer/ITimer.h"
 #include "platform/assets/AssetCatalog.h"
@@ -32,16 +33,17 @@
 #include "platform/json/RecordBuilder.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/runtime/Runtime.h"
+#include "tests/assets/boot/StoredSave.h"
 
 namespace boottest {
 
 using namespace vantor::core;
 
 // What the probe module keeps in the save.
-struct ProbeRecord {
-    static constexpr std::string_view kTypeName = "Game.Tests.ProbeRecord";
-    static constexpr std::string_view kModuleName = "Game.Tests";
-    int32_t level = 0;
+struct DemoState {
+    static constexpr std::string_view kTypeName = "Game.Demo+State";
+    static constexpr std::string_view kModuleName = "Game.Demo";
+    int32_t value = 0;
 };
 
 class IProbe : public virtual IModule {
@@ -50,41 +52,27 @@ public:
     static constexpr std::string_view kModuleName = "Game.Tests";
 };
 
-// A module of the content catalog (a manifest entry), which needs the save storage.
-class Probe : public Module, public IProbe {
+// A stateful module of the content catalog (a manifest entry) that needs the save storage.
+class Probe : public StatefulModule<DemoState>, public IProbe {
 public:
     static constexpr std::string_view kTypeName = "Game.Tests.Probe";
     static constexpr std::string_view kModuleName = "Game.Tests";
-    std::shared_ptr<ProbeRecord> record;
-    int beforeSave = 0;
+    int defaults = 0;
 
-    void OnInit() override {
-        ISaveStorage* storage = GetApp()->Storage();
-        storage->RegisterState<ProbeRecord>(record, [this] { return record; });
-        storage->AddOnBeforeSave([this] { ++beforeSave; });
+protected:
+    std::shared_ptr<DemoState> GetDefaultState() override {
+        ++defaults;
+        return std::make_shared<DemoState>();
     }
 };
 
 void RegisterProbe() {
     auto& registry = platform::reflect::TypeRegistry::Default();
     if (registry.IsRegistered<Probe>()) return;
-    platform::json::RegisterRecord<ProbeRecord>(registry).Field("level", &ProbeRecord::level);
+    platform::json::RegisterRecord<DemoState>(registry).Field("value", &DemoState::value);
     registry.Register<IProbe>().Interface<IModule>();
     registry.Register<Probe>().Base<Module>().Interface<IProbe>().Mark(DependsOnModules::Key,
                                                                        DependsOnModules::Of<ISaveStorage>());
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The save container stored under "default_save" in the preference file of `folder`.
-nlohmann::json StoredSave(const std::filesystem::path& folder) {
-    const auto prefs = nlohmann::json::parse(ReadFile(folder / "prefs.json"));
-    return nlohmann::json::parse(Json::Decompress(prefs.at("default_save").at("s").get<std::string>()));
 }
 
 // One run of the program: a runtime, the asset system on the content folder (plus the probe's
@@ -105,7 +93,9 @@ public:
             .labels = {"Module"},
             .content = R"({"module": {"interfaceType": {"type": "Game.Tests.IProbe"},
                                       "implementationType": {"type": "Game.Tests.Probe"}}})"});
-        assets = std::make_unique<platform::AssetSystem>(runtime, platform::AssetSystemSettings{.contentFolder = {}, .catalogFile = "catalog.json", .catalog = catalog, .registry = nullptr});
+        platform::AssetSystemSettings settings;
+        settings.catalog = catalog;
+        assets = std::make_unique<platform::AssetSystem>(runtime, settings);
         InstallAppEnvironment(*assets);
         boot = AppBoot::BootUp();
     }
@@ -126,6 +116,7 @@ public:
         return App::State() == AppState::ModulesInitialized ? limit : -1;
     }
     std::shared_ptr<Probe> ProbeModule() { return App::Core()->GetModule<Probe>(); }
+    SaveStorageManager* Storage() { return dynamic_cast<SaveStorageManager*>(App::Core()->Storage()); }
 
     platform::Runtime runtime;
     std::unique_ptr<platform::AssetSystem> assets;
@@ -159,7 +150,7 @@ TEST_F(AppOnContentTest, BootsOnTheContentModulesAndEveryBuiltInAnswers) {
     ASSERT_NE(app->Boot()->Config(), nullptr);
     EXPECT_EQ(app->Boot()->Config()->buildNumber, 1);
 
-    EXPECT_NE(dynamic_cast<SaveStorageManager*>(app->Storage()), nullptr);
+    EXPECT_NE(run.Storage(), nullptr);
     EXPECT_NE(app->Local(), nullptr);
     EXPECT_NE(app->Net(), nullptr);
     EXPECT_NE(app->Views(), nullptr);
@@ -172,11 +163,12 @@ TEST_F(AppOnContentTest, BootsOnTheContentModulesAndEveryBuiltInAnswers) {
     EXPECT_EQ(app->Local()->GetText("#days"), "{0} d");
     EXPECT_EQ(app->Local()->GetText("#days", {platform::ToText(3)}), "3 d");
 
-    // The probe came from its manifest in the catalog, after the save storage it depends on.
+    // The probe came from its manifest in the catalog, after the save storage it depends on. On a
+    // fresh install its state is one default record, the same at every read.
     auto probe = run.ProbeModule();
     ASSERT_NE(probe, nullptr);
-    ASSERT_NE(probe->record, nullptr);
-    EXPECT_EQ(probe->record->level, 0);
+    EXPECT_EQ(probe->State().get(), probe->State().get());
+    EXPECT_EQ(probe->defaults, 1);
 
     // No module was missing and none failed. (Exceptions of the "Prewarm" preload are left out: the
     // catalog also holds the data of layers above this one, whose types this test does not know.)
@@ -184,36 +176,56 @@ TEST_F(AppOnContentTest, BootsOnTheContentModulesAndEveryBuiltInAnswers) {
         EXPECT_EQ(log->Count(level), 0u) << ::testing::PrintToString(log->Messages(level));
 }
 
-TEST_F(AppOnContentTest, PauseWritesTheSaveAndTheNextRunReadsItBack) {
-    int32_t writtenVersion = 0;
+TEST_F(AppOnContentTest, PauseWritesTheSaveAndLaterRunsReadItBack) {
+    int32_t written = 0;
     {
         GameRun run(dataDir);
         ASSERT_GE(run.StepUntilReady(30), 0);
         auto probe = run.ProbeModule();
         ASSERT_NE(probe, nullptr);
-        probe->record->level = 7;
-        const int32_t before = dynamic_cast<SaveStorageManager*>(App::Core()->Storage())->Container().version;
+        probe->State()->value = 7;
+        int saves = 0;
+        run.Storage()->AddOnBeforeSave([&] { ++saves; });
+        const int32_t before = run.Storage()->Container().version;
 
         run.runtime.SetPaused(true);
-        EXPECT_EQ(probe->beforeSave, 1);
-        ASSERT_TRUE(std::filesystem::exists(dataDir / "prefs.json"));
-        const nlohmann::json save = StoredSave(dataDir);
-        writtenVersion = save.at("version").get<int32_t>();
-        EXPECT_EQ(writtenVersion, before + 1);
-        EXPECT_NE(save.dump().find("Game.Tests.ProbeRecord"), std::string::npos) << save.dump();
+        EXPECT_EQ(saves, 1);
+        const nlohmann::json save = savefile::Read(dataDir);
+        written = save.at("version").get<int32_t>();
+        EXPECT_EQ(written, before + 1);
+        const nlohmann::json item = savefile::FindItem(save, "Game.Demo+State");
+        ASSERT_FALSE(item.is_null()) << save.dump();
+        EXPECT_EQ(item.at("value"), 7);
+    }
+    {
+        // A run that never reads the state still writes the record it holds.
+        GameRun run(dataDir);
+        ASSERT_GE(run.StepUntilReady(30), 0);
+        EXPECT_EQ(run.Storage()->Container().version, written);
+        run.runtime.SetFocused(false);
+        const nlohmann::json save = savefile::Read(dataDir);
+        EXPECT_EQ(save.at("version").get<int32_t>(), written + 1);
+        const nlohmann::json item = savefile::FindItem(save, "Game.Demo+State");
+        ASSERT_FALSE(item.is_null()) << save.dump();
+        EXPECT_EQ(item.at("value"), 7);
     }
     {
         GameRun run(dataDir);
         ASSERT_GE(run.StepUntilReady(30), 0);
         auto probe = run.ProbeModule();
         ASSERT_NE(probe, nullptr);
-        ASSERT_NE(probe->record, nullptr);
-        EXPECT_EQ(probe->record->level, 7);
-        EXPECT_EQ(dynamic_cast<SaveStorageManager*>(App::Core()->Storage())->Container().version, writtenVersion);
-        // A focus loss writes again, one version up.
-        run.runtime.SetFocused(false);
-        EXPECT_EQ(StoredSave(dataDir).at("version").get<int32_t>(), writtenVersion + 1);
-        EXPECT_EQ(probe->beforeSave, 1);
+        EXPECT_EQ(probe->State()->value, 7);
+        EXPECT_EQ(probe->defaults, 0);
+
+        // A save text holding 42 replaces the record once it is loaded.
+        nlohmann::json text = savefile::Read(dataDir);
+        for (auto& entry : text.at("items"))
+            if (entry.at("item").value("$type", "").rfind("Game.Demo+State", 0) == 0) entry["item"]["value"] = 42;
+        int afterLoad = 0;
+        run.Storage()->AddOnAfterLoad([&] { ++afterLoad; });
+        ASSERT_TRUE(run.Storage()->LoadRawSave(Json::Compress(text.dump())));
+        EXPECT_EQ(afterLoad, 1);
+        EXPECT_EQ(probe->State()->value, 42);
     }
 }
 
