@@ -1,0 +1,75 @@
+#pragma once
+// The level context without its config type: events, the spawned children it owns, and the
+// load/begin/fail/complete/dispose steps with their hooks. LevelContext<TConfig> adds the config.
+//
+// Dispose returns every child to its pool (in spawn order), then destroys the level object at the
+// next frame. A view whose asynchronous spawn lands after Dispose goes straight back to its pool and
+// the spawn yields null, so nothing is left under a level object that is about to die.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/shell/IInternalLevelContext.h"
+#include "game/shell/ILevelContext.h"
+#include "platform/core/Component.h"
+
+namespace qorvane::hypercasual::views {
+
+class LevelContextBase : public platform::Component, public ILevelContext, public IInternalLevelContext {
+public:
+    ~LevelContextBase() override;
+
+    platform::Event<>& OnFailed() override { return onFailed; }
+    platform::Event<>& OnCompleted() override { return onCompleted; }
+    platform::Event<>& OnLoaded() override { return onLoaded; }
+    platform::Event<>& OnBegun() override { return onBegun; }
+    platform::Event<>& OnBeforeDispose() override { return onBeforeDispose; }
+
+    core::IHyperCasualGame* Game() const override { return game; }
+
+    std::shared_ptr<vantor::core::IPromise<>> Dispose() override;
+    platform::GameObject* Root() const override;
+
+    std::shared_ptr<vantor::core::IPromise<>> Begin() override;
+    std::shared_ptr<vantor::core::IPromise<>> Load() override;
+    std::shared_ptr<vantor::core::IPromise<>> Fail() override;
+    std::shared_ptr<vantor::core::IPromise<>> Complete() override;
+
+    vantor::core::IView* SpawnViewNow(const std::shared_ptr<vantor::core::ViewLink>& link,
+                                      platform::Transform* container, bool asChild) override;
+    std::shared_ptr<vantor::core::IPromise<vantor::core::IView*>> SpawnViewLater(
+        const std::shared_ptr<vantor::core::ViewLink>& link, platform::Transform* container, bool asChild) override;
+
+    // Adds the view to the children and parents it under `container` (the level's object when null).
+    void RegisterView(vantor::core::IView& view, platform::Transform* container);
+    void InitView(vantor::core::IView& view, platform::Transform* container);
+    const std::vector<vantor::core::IView*>& Children() const { return children; }
+    bool Disposed() const { return disposed; }
+
+protected:
+    virtual void OnChildAdded(vantor::core::IView& /*child*/) {}
+    virtual std::shared_ptr<vantor::core::IPromise<>> HandleBegin();
+    virtual std::shared_ptr<vantor::core::IPromise<>> HandleLoad();
+    virtual std::shared_ptr<vantor::core::IPromise<>> HandleFailed();
+    virtual std::shared_ptr<vantor::core::IPromise<>> HandleCompleted();
+    virtual void HandleDisposed() {}
+
+    // Loads the config asset; resolves once it is set. LevelContext<TConfig> fills it.
+    virtual std::shared_ptr<vantor::core::IPromise<>> LoadConfig() = 0;
+
+    core::IHyperCasualGame* game = nullptr;
+    std::vector<vantor::core::IView*> children;
+
+private:
+    std::shared_ptr<vantor::core::IPromise<>> RunStep(std::shared_ptr<vantor::core::IPromise<>> handled,
+                                                       platform::Event<>& raised);
+    void InitListeners();
+    void Adopt(vantor::core::IView& view, platform::Transform* container, bool asChild);
+    std::string SpawnFailure(const std::shared_ptr<vantor::core::ViewLink>& link) const;
+
+    platform::Event<> onFailed, onCompleted, onLoaded, onBegun, onBeforeDispose;
+    bool disposed = false;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
+
+}  // namespace qorvane::hypercasual::views

@@ -1,0 +1,15 @@
+#pragma once
+// The pooled environment view of the game shell: a plain view.
+#include <string_view>
+
+#include "ui/pools/View.h"
+
+namespace qorvane::hypercasual::views {
+
+class SceneView : public vantor::core::View {
+public:
+    static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Views.SceneView";
+    static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+};
+
+}  // namespace qorvane::hypercasual::views

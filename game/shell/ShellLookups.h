@@ -1,0 +1,33 @@
+#pragma once
+// Where the level shell finds the services it calls: the App's by default; tests install their own.
+#include <functional>
+#include <memory>
+
+namespace vantor::core {
+class IViewFactory;
+class ITimer;
+}  // namespace vantor::core
+
+namespace qorvane::core {
+class IHyperCasualGame;
+}
+
+namespace qorvane::hypercasual {
+
+class ShellLookups {
+public:
+    struct Hooks {
+        std::function<vantor::core::IViewFactory*()> views;
+        std::function<vantor::core::ITimer*()> timer;
+        std::function<core::IHyperCasualGame*()> game;
+    };
+
+    static vantor::core::IViewFactory* Views();
+    static vantor::core::ITimer* Timer();
+    static core::IHyperCasualGame* Game();
+
+    static void Install(Hooks hooks);
+    static void Reset();
+};
+
+}  // namespace qorvane::hypercasual

@@ -1,0 +1,126 @@
+#pragma once
+// A runtime with a real frame timer, captured logs, and a view factory fake whose templates are
+// names: a link makes a TestView; a missing template fails, a slow one answers when released.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/views/IView.h"
+#include "assets/views/IViewFactory.h"
+#include "game/shell/ILevelChild.h"
+#include "game/shell/ShellLookups.h"
+#include "kernel/Module.h"
+#include "kernel/Promise.h"
+#include "kernel/timer/CoroutineTimer.h"
+#include "platform/base/Errors.h"
+#include "platform/base/Log.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/runtime/Runtime.h"
+
+namespace shelltest {
+
+using vantor::core::IView;
+using vantor::core::ViewLink;
+
+struct TestView : platform::Component, IView, qorvane::hypercasual::views::ILevelChild {
+    using qorvane::hypercasual::views::ILevelChild::Init;
+    void Init(vantor::core::IViewPool&) override {}
+    void TakeFromPool() override { taken = true; }
+    void ReturnToPool() override {
+        if (!taken) return;  // pools take back active items only
+        taken = false;
+        ++returns;
+        gameObject()->transform().SetParent(nullptr, false);
+    }
+    void Process(float) override {}
+    platform::GameObject* GetRoot() override { return gameObject(); }
+    void Init(qorvane::hypercasual::views::ILevelContext& level) override { initWith = &level; }
+
+    bool taken = false;
+    int returns = 0;
+    qorvane::hypercasual::views::ILevelContext* initWith = nullptr;
+};
+
+class FakeViews : public vantor::core::Module, public vantor::core::IViewFactory {
+public:
+    std::vector<std::string> missing;
+    bool slow = false;
+    std::vector<std::function<void()>> pendingLoads;
+    std::vector<TestView*> made;
+
+    bool IsLoaded(const std::shared_ptr<ViewLink>&) const override { return !slow; }
+    IView* CreateView(const std::shared_ptr<ViewLink>& link, std::string_view) override {
+        if (IsMissing(link)) return nullptr;
+        return Make(link);
+    }
+    std::shared_ptr<vantor::core::IPromise<>> WarmUpView(const std::shared_ptr<ViewLink>&, int, std::string_view) override {
+        return vantor::core::Promise<>::Resolved();
+    }
+    void CreateViewAsync(const std::shared_ptr<ViewLink>& link, ViewAction onLoad, FailCallback onError,
+                         std::string_view) override {
+        auto answer = [this, link, onLoad, onError] {
+            if (IsMissing(link)) {
+                if (onError) onError(platform::MakeError<platform::Exception>("missing template " + link->GetPath()));
+                return;
+            }
+            onLoad(Make(link));
+        };
+        if (slow)
+            pendingLoads.push_back(answer);
+        else
+            answer();
+    }
+    void ReturnEverythingToPool() override {}
+    IView* FindActiveView(const std::shared_ptr<ViewLink>&) override { return nullptr; }
+
+    void Release() {
+        auto loads = std::move(pendingLoads);
+        pendingLoads.clear();
+        for (auto& load : loads) load();
+    }
+
+private:
+    bool IsMissing(const std::shared_ptr<ViewLink>& link) const {
+        for (const auto& m : missing)
+            if (link->GetPath() == m) return true;
+        return false;
+    }
+    TestView* Make(const std::shared_ptr<ViewLink>& link) {
+        auto* go = platform::GameObject::Create(link->GetPath());
+        auto* view = go->AddComponent<TestView>();
+        view->TakeFromPool();
+        made.push_back(view);
+        return view;
+    }
+};
+
+struct ShellTest : ::testing::Test {
+    platform::ScopedLogCapture log;
+    platform::Runtime runtime;
+    vantor::core::CoroutineTimer* timer = nullptr;
+    std::shared_ptr<FakeViews> views = std::make_shared<FakeViews>();
+    qorvane::core::IHyperCasualGame* game = nullptr;
+
+    ShellTest() {
+        runtime.Boot();
+        timer = vantor::core::CoroutineTimer::Create();
+        qorvane::hypercasual::ShellLookups::Hooks hooks;
+        hooks.views = [this]() -> vantor::core::IViewFactory* { return views.get(); };
+        hooks.timer = [this]() -> vantor::core::ITimer* { return timer; };
+        hooks.game = [this] { return game; };
+        qorvane::hypercasual::ShellLookups::Install(std::move(hooks));
+    }
+    ~ShellTest() override { qorvane::hypercasual::ShellLookups::Reset(); }
+
+    void Step(int frames = 1) { runtime.StepFrames(frames, 1.0f / 60.0f); }
+    static std::shared_ptr<ViewLink> Link(const std::string& path) {
+        return vantor::core::Link::Create<ViewLink>(path);
+    }
+};
+
+}  // namespace shelltest
