@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "assets/cache/AssetCache.h"
+#include "assets/links/ViewLink.h"
+#include "assets/views/IViewFactory.h"
+#include "ui/windows/FadingTooltip.h"
 #include "kernel/app/App.h"
 #include "ui/pools/AppLookups.h"
 #include "platform/assets/Instantiate.h"
@@ -729,8 +732,8 @@ void WindowsManager::FinishTransition() {
 
 // --- tooltips -------------------------------------------------------------------------------------
 
-void WindowsManager::ShowTooltip(const std::string& /*message*/, platform::Vector3 /*screenPoint*/,
-                                 float /*duration*/, std::optional<platform::Color> /*color*/) {
+void WindowsManager::ShowTooltip(const std::string& message, platform::Vector3 screenPoint, float duration,
+                                 std::optional<platform::Color> color) {
     if (!tooltipCanvas) {
         platform::Log::Error("Tooltip canvas is missing on WindowsManager");
         return;
@@ -739,7 +742,18 @@ void WindowsManager::ShowTooltip(const std::string& /*message*/, platform::Vecto
         platform::Log::Error("No tooltip is specified in WindowsManager");
         return;
     }
-    platform::Log::Warning("Tooltips are not available in this build");
+    IViewFactory* views = viewFactory;
+    if (!views)
+        if (App* core = App::Core()) views = core->Views<IViewFactory>();
+    if (!views) {
+        platform::Log::Error("Cannot show a tooltip: the view factory is not ready");
+        return;
+    }
+    platform::Ref<platform::ui::RectTransform> parent = tooltipCanvas;
+    const platform::Color shown = color.value_or(platform::Color(1, 1, 1, 1));
+    views->CreateAsync<FadingTooltip>(std::make_shared<ViewLink>(tooltip), [=](FadingTooltip* view) {
+        if (view && parent) view->Show({screenPoint.x, screenPoint.y}, parent.Get(), message, duration, shown);
+    });
 }
 
 }  // namespace vantor::core

@@ -108,6 +108,8 @@ public:
     float transitionDuration = 0.25f;
     float animationDuration = 0.5f;
     TemplateLoader templateLoader;
+    // The view factory tooltips come from; the App's when not set.
+    class IViewFactory* viewFactory = nullptr;
 
 private:
     struct Batch {
