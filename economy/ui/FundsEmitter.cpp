@@ -128,8 +128,11 @@ void FundsEmitter::Emit(const FundsSourcePtr& source, const BigNumber& amount, V
                 if (emitter->emission) emitter->CompleteEmission();
         });
     }
-    platform::RoutineHandle handle = platform::StartRoutine(*this, Flight(position));
-    if (emission) emission->routine = handle;
+    platform::RoutineHandle handle = platform::StartRoutine(*this, Flight(position, ++flightId));
+    if (!emission) return;
+    emission->routine = handle;
+    // A view that cannot run the flight (an inactive object) pays out at once.
+    if (!handle.IsRunning()) CompleteEmission();
 }
 
 void FundsEmitter::FindTarget() {
@@ -198,7 +201,7 @@ void FundsEmitter::CompleteEmission() {
     EndFlight();
 }
 
-platform::Routine FundsEmitter::Flight(Vector3 position) {
+platform::Routine FundsEmitter::Flight(Vector3 position, int flight) {
     // Launch.
     const mpz_class amount = emission->addedAmount.Value();
     const int n = std::max(0, maxParticlesAmount);
@@ -238,8 +241,10 @@ platform::Routine FundsEmitter::Flight(Vector3 position) {
         }
     }
 
+    // This flight is over once it was completed from outside (a save) or another one took its place.
+    auto running = [this, flight] { return emission.has_value() && flightId == flight; };
     while (true) {
-        if (!emission) co_return;
+        if (!running()) co_return;
         if (sgn(emission->addedAmount.Value()) <= 0) {
             EndFlight();
             co_return;
@@ -260,7 +265,7 @@ platform::Routine FundsEmitter::Flight(Vector3 position) {
                 coin.speed = 0;
                 coin.reached = true;
                 PlayReachSound();
-                if (!emission) co_return;
+                if (!running()) co_return;
                 continue;
             }
             allReached = false;
@@ -281,7 +286,9 @@ platform::Routine FundsEmitter::Flight(Vector3 position) {
             particle.velocity = Vector3{};
         }
         // Whatever no coin carries (every coin landed, or none could be launched) lands now.
-        if (allReached && emission) Credit(mpz_class(emission->addedAmount.Value()));
+        if (!running()) co_return;
+        if (allReached) Credit(mpz_class(emission->addedAmount.Value()));
+        if (!running()) co_return;
         if (system && coinCount > 0) system->SetParticles(particlesBuffer, coinCount);
         co_await platform::NextFrame{};
     }

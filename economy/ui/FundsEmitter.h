@@ -117,7 +117,7 @@ protected:
     void OnInit() override;
 
 private:
-    platform::Routine Flight(platform::Vector3 position);
+    platform::Routine Flight(platform::Vector3 position, int flight);
     platform::Vector3 TargetPoint(platform::Vector3 fallback);
     void FindTarget();
     void Credit(const mpz_class& value);
@@ -127,6 +127,7 @@ private:
 
     std::optional<Emission> emission;
     int coinCount = 0;
+    int flightId = 0;
     platform::Ref<platform::Component> target;
     vantor::core::ISaveStorage* storage = nullptr;
     platform::SubscriptionToken beforeSave = 0;

@@ -9,7 +9,10 @@
 #include "economy/ui/FundsBalanceDrawer.h"
 #include "economy/ui/FundsEmitter.h"
 #include "economy/ui/LimitedFundsBalanceDrawer.h"
+#include "assets/sound/DecodedAudioClip.h"
+#include "assets/sound/ISoundManager.h"
 #include "kernel/timer/CoroutineTimer.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/ParticleSystem.h"
 #include "tests/economy/EconomyTestSupport.h"
@@ -34,6 +37,32 @@ struct Label : platform::Component, vantor::core::IText {
 
 protected:
     std::function<void(const std::string&)> BeginAsync(std::string) override { return nullptr; }
+};
+
+// Counts the one-shot sounds asked for.
+struct CountingSounds : vantor::sound::ISoundManager {
+    int played = 0;
+    float lastVolume = 0;
+    std::shared_ptr<vantor::core::IPromise<>> Init() override { return vantor::core::Promise<>::Resolved(); }
+    void Unload() override {}
+    void SetUp(vantor::core::IApp*) override {}
+    std::shared_ptr<vantor::core::Signal<vantor::core::ReInitializationResult>> HandleReInitialization() override {
+        return nullptr;
+    }
+    void PlayOnce(AudioClipLink&, vantor::sound::SoundType type, float volume) override {
+        if (type == vantor::sound::SoundType::SFX) ++played;
+        lastVolume = volume;
+    }
+    void PlayLoop(AudioClipLink&, vantor::sound::SoundType, float) override {}
+    void StopLoop(AudioClipLink&, vantor::sound::SoundType) override {}
+    void SetMuted(bool, vantor::sound::SoundType) override {}
+    void SetMutedAll(bool) override {}
+    bool IsMuted(vantor::sound::SoundType) override { return false; }
+    bool IsMutedAll() override { return false; }
+    void PlayOncePitched(AudioClipLink&, float, float) override {}
+    void Vibrate() override {}
+    bool IsVibrationEnabled() override { return false; }
+    void SetVibrationEnabled(bool) override {}
 };
 
 struct Flights : EconomyFixture {
@@ -339,6 +368,38 @@ TEST_F(Flights, SlotDrawerFillsSlotsAndAimsAtTheFirstEmptyOne) {
     keys->Add(BigNumber(5));  // capped at 3: the row is full, coins aim at the drawer
     EXPECT_EQ(filled(), (std::vector<bool>{true, true, true}));
     EXPECT_EQ(drawer->EmitterTarget(), &drawer->transform());
+}
+
+TEST_F(Flights, OneLandingSoundPerHalfClipLength) {
+    auto sounds = std::make_shared<CountingSounds>();
+    auto* emitter = NewEmitter();
+    emitter->soundManager = sounds;
+    emitter->reachSound = vantor::core::Link::Create<vantor::core::AudioClipLink>("Sounds/Coin");
+    // A clip of one second: at most one landing sound per half second of real time.
+    emitter->loadedReachSound = std::make_shared<vantor::sound::DecodedAudioClip>(
+        platform::AudioClip::Create("coin", 1, 1000, std::vector<float>(1000, 0.0f)));
+    for (int i = 0; i < 40; ++i) Frame();  // past the first half second
+
+    emitter->Emit(coins, BigNumber(7), Vector3{});  // seven landings in one frame
+    EXPECT_EQ(sounds->played, 1);
+    EXPECT_EQ(sounds->lastVolume, 0.5f);
+    Frame();
+    emitter->TakeFromPool();
+    emitter->Emit(coins, BigNumber(3), Vector3{});  // within the half second
+    EXPECT_EQ(sounds->played, 1);
+    for (int i = 0; i < 40; ++i) Frame();
+    emitter->TakeFromPool();
+    emitter->Emit(coins, BigNumber(3), Vector3{});
+    EXPECT_EQ(sounds->played, 2);
+    EXPECT_EQ(Balance(coins), "13");
+}
+
+TEST_F(Flights, AnInactiveViewPaysOutAtOnce) {
+    auto* emitter = NewEmitter();
+    emitter->gameObject()->SetActive(false);
+    emitter->Emit(coins, BigNumber(12), Vector3{});
+    EXPECT_EQ(Balance(coins), "12");
+    EXPECT_FALSE(emitter->IsEmitting());
 }
 
 }  // namespace
