@@ -163,7 +163,7 @@ TEST_F(StandardFixture, DialogAnswersItsLatestPromise) {
     ASSERT_NE(w, nullptr);
     int answers = 0;
     bool last = true;
-    w->ShowDialog("a", "yes", "no")->Done([&](const bool& b) { ++answers; });
+    w->ShowDialog("a", "yes", "no")->Done([&](const bool&) { ++answers; });
     w->ShowDialog("b", "yes", "no")->Done([&](const bool& b) {
         ++answers;
         last = b;
