@@ -1,8 +1,10 @@
 #include "game/shell/ShellLookups.h"
 
+#include "assets/save/ISaveStorage.h"
 #include "assets/views/IViewFactory.h"
 #include "game/shell/IHyperCasualGame.h"
 #include "kernel/app/App.h"
+#include "services/ads/AdsAvailability.h"
 
 namespace qorvane::hypercasual {
 
@@ -29,6 +31,17 @@ core::IHyperCasualGame* ShellLookups::Game() {
     if (Current().game) return Current().game();
     auto* app = vantor::core::App::Core();
     return app ? app->GetModule<core::IHyperCasualGame>().get() : nullptr;
+}
+
+vantor::core::ISaveStorage* ShellLookups::Storage() {
+    if (Current().storage) return Current().storage();
+    auto* app = vantor::core::App::Core();
+    return app ? app->Storage() : nullptr;
+}
+
+std::shared_ptr<core::IAdsWrapper> ShellLookups::Ads() {
+    if (Current().ads) return Current().ads();
+    return core::AdsAvailability::Wrapper(vantor::core::App::Core());
 }
 
 void ShellLookups::Install(Hooks hooks) { Current() = std::move(hooks); }

@@ -8,8 +8,13 @@ class IViewFactory;
 class ITimer;
 }  // namespace vantor::core
 
+namespace vantor::core {
+class ISaveStorage;
+}
+
 namespace qorvane::core {
 class IHyperCasualGame;
+class IAdsWrapper;
 }
 
 namespace qorvane::hypercasual {
@@ -20,11 +25,16 @@ public:
         std::function<vantor::core::IViewFactory*()> views;
         std::function<vantor::core::ITimer*()> timer;
         std::function<core::IHyperCasualGame*()> game;
+        std::function<vantor::core::ISaveStorage*()> storage;
+        // The ready ads wrapper; nothing when ads are absent.
+        std::function<std::shared_ptr<core::IAdsWrapper>()> ads;
     };
 
     static vantor::core::IViewFactory* Views();
     static vantor::core::ITimer* Timer();
     static core::IHyperCasualGame* Game();
+    static vantor::core::ISaveStorage* Storage();
+    static std::shared_ptr<core::IAdsWrapper> Ads();
 
     static void Install(Hooks hooks);
     static void Reset();

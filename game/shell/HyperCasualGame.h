@@ -1,0 +1,113 @@
+#pragma once
+// The game-shell module: plays the config's list of level templates one after another, keeps the
+// saved level progress and drives the five phases, running the begin, complete and end chains of
+// loop handlers found on its own object.
+//
+// A load, begin, completion or failure that fails never leaves the shell stuck in InTransition:
+// a failed load leaves no level (phase ReadyToBegin, CurrentLevel null) so that a later load is
+// accepted, and a rejected begin/complete/fail restores the phase it started from.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "assets/values/StatefulEvent.h"
+#include "game/shell/GameLoopHandlerChain.h"
+#include "game/shell/HyperCasualConfig.h"
+#include "game/shell/HyperCasualState.h"
+#include "game/shell/IHyperCasualGame.h"
+#include "game/shell/IInternalLevelContext.h"
+#include "game/shell/ILevelTransition.h"
+#include "game/shell/SceneView.h"
+#include "kernel/BehaviourModule.h"
+#include "platform/base/Random.h"
+#include "platform/core/Ref.h"
+
+namespace qorvane::hypercasual {
+
+class HyperCasualGame : public vantor::core::BehaviourModule, public core::IHyperCasualGame {
+public:
+    static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.HyperCasualGame";
+    static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+
+    using Instantiator = std::function<platform::GameObject*(const platform::GameObject& original)>;
+
+    // The component doing the level transitions (a FadeLevelTransition in the shipped game).
+    behaviours::ILevelTransition* levelTransition = nullptr;
+    // The module's config; read from the module's config link when not set.
+    std::shared_ptr<HyperCasualConfig> config;
+    // Makes the copy of a level template; a plain object copy unless replaced.
+    Instantiator instantiate;
+    // The generator for the level drawn after the end of the list.
+    platform::Random* random = &platform::EngineRandom();
+
+    HyperCasualGame();
+    ~HyperCasualGame() override;
+
+    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
+    void Unload() override;
+
+    // IHyperCasualGame
+    views::ILevelContext* CurrentLevel() const override;
+    vantor::core::IStatefulEvent<core::HyperCasualGamePhase>& CurrentPhase() override { return currentPhase; }
+    platform::Event<>& OnLevelLoaded() override { return onLevelLoaded; }
+    platform::Event<>& OnLevelCompleted() override { return onLevelCompleted; }
+    platform::Event<std::shared_ptr<vantor::core::ViewLink>>& OnSceneLoaded() override { return onSceneLoaded; }
+    std::shared_ptr<vantor::core::IPromise<>> LoadScene(std::shared_ptr<vantor::core::ViewLink> sceneLink) override;
+    std::shared_ptr<vantor::core::IPromise<>> LoadActiveScene() override;
+    views::SceneView* ActiveScene() const override { return loadedScene.Get(); }
+    std::shared_ptr<vantor::core::ViewLink> ActiveSceneLink() const override { return activeSceneLink; }
+    std::shared_ptr<vantor::core::IPromise<>> LoadLevel(int index) override;
+    std::shared_ptr<vantor::core::IPromise<>> LoadCurrentLevel() override;
+    std::shared_ptr<vantor::core::IPromise<>> CompleteLevel() override;
+    std::shared_ptr<vantor::core::IPromise<>> BeginLevel() override;
+    std::shared_ptr<vantor::core::IPromise<>> FailLevel() override;
+    std::shared_ptr<vantor::core::IPromise<>> RestartLevel() override;
+    std::shared_ptr<vantor::core::IPromise<>> SkipLevel() override;
+    void ProceedToNextLevel() override;
+    int CurrentLevelNumber() const override;
+
+    // The start-up load, queued at init for when the App's modules are initialised: the active
+    // scene, then (by config) the current level.
+    void StartUpLoad();
+
+    const std::shared_ptr<model::HyperCasualState>& State() const { return state; }
+    // The handlers of one chain, as collected at init (highest priority first).
+    template <typename T>
+    const GameLoopHandlerChain::Handlers& Handlers() const {
+        static const GameLoopHandlerChain::Handlers none;
+        auto it = gameLoopHandlers.find(std::type_index(typeid(T)));
+        return it == gameLoopHandlers.end() ? none : it->second;
+    }
+
+private:
+    void SetPhase(core::HyperCasualGamePhase phase) { currentPhase.SetValue(phase); }
+    core::HyperCasualGamePhase Phase() const { return currentPhase.Value(); }
+    int LevelCount() const;
+    bool HasLevel() const;
+    void DropLevel();
+
+    // Keeps the saved index inside the level list once the list has been played through.
+    int DueIndex();
+    std::shared_ptr<vantor::core::IPromise<>> RunChain(std::type_index chain);
+    static void InvokeEvent(const std::shared_ptr<vantor::core::GlobalEventLink>& link);
+
+    std::shared_ptr<vantor::core::ViewLink> activeSceneLink;
+    platform::Event<> onLevelLoaded;
+    platform::Event<> onLevelCompleted;
+    platform::Event<std::shared_ptr<vantor::core::ViewLink>> onSceneLoaded;
+    platform::Ref<views::SceneView> loadedScene;
+    platform::Ref<platform::GameObject> loadedRoot;
+    views::IInternalLevelContext* loadedLevel = nullptr;
+    std::shared_ptr<model::HyperCasualState> state = std::make_shared<model::HyperCasualState>();
+    vantor::core::StatefulEvent<core::HyperCasualGamePhase> currentPhase{core::HyperCasualGamePhase::ReadyToBegin};
+    bool isRestarting = false;
+    bool isSkippingLevel = false;
+    std::map<std::type_index, GameLoopHandlerChain::Handlers> gameLoopHandlers;
+    platform::SubscriptionToken producerToken = 0;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
+
+}  // namespace qorvane::hypercasual

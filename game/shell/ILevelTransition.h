@@ -1,0 +1,20 @@
+#pragma once
+// Covers the screen, disposes the previous level and loads the next level's template, yielding the
+// template's level context (the game-shell module makes the copy).
+#include <memory>
+
+#include "assets/links/EngineComponentLink.h"
+#include "game/shell/ILevelContext.h"
+#include "kernel/IPromise.h"
+
+namespace qorvane::hypercasual::behaviours {
+
+class ILevelTransition {
+public:
+    virtual ~ILevelTransition() = default;
+    virtual bool IsInTransition() const = 0;
+    virtual std::shared_ptr<vantor::core::IPromise<views::ILevelContext*>> DoLevelTransition(
+        views::ILevelContext* previousLevel, const std::shared_ptr<vantor::core::EngineComponentLink>& newLevel) = 0;
+};
+
+}  // namespace qorvane::hypercasual::behaviours

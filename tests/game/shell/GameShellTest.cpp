@@ -1,0 +1,425 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/save/SaveStorageManager.h"
+#include "game/shell/HyperCasualGame.h"
+#include "game/shell/IBeginLevelHandler.h"
+#include "game/shell/ICompleteLevelHandler.h"
+#include "game/shell/IEndLevelHandler.h"
+#include "game/shell/ILevelConfig.h"
+#include "game/shell/LevelContext.h"
+#include "game/shell/ShellTypes.h"
+#include "kernel/Module.h"
+#include "kernel/Promise.h"
+#include "platform/assets/DataAsset.h"
+#include "platform/json/Json.h"
+#include "platform/prefs/Prefs.h"
+#include "services/ads/IAdsWrapper.h"
+#include "ShellTestSupport.h"
+
+namespace {
+
+using namespace qorvane::hypercasual;
+using namespace qorvane::hypercasual::views;
+using qorvane::core::HyperCasualGamePhase;
+using Phase = HyperCasualGamePhase;
+using vantor::core::IPromise;
+using vantor::core::Promise;
+using vantor::core::PromiseState;
+
+struct ShellLevelConfig : platform::DataAsset, ILevelConfig {};
+
+struct TestLevel : LevelContext<ShellLevelConfig> {
+    std::shared_ptr<IPromise<>> beginAnswer;
+    std::shared_ptr<IPromise<>> HandleBegin() override { return beginAnswer ? beginAnswer : LevelContext::HandleBegin(); }
+};
+
+// Loads templates by link path; a path it does not know fails. Disposes the previous level.
+struct FakeTransition : behaviours::ILevelTransition {
+    std::map<std::string, platform::GameObject*> templates;
+    bool hold = false;
+    std::vector<std::function<void()>> held;
+    int disposals = 0;
+
+    bool IsInTransition() const override { return !held.empty(); }
+    std::shared_ptr<IPromise<ILevelContext*>> DoLevelTransition(
+        ILevelContext* previous, const std::shared_ptr<vantor::core::EngineComponentLink>& link) override {
+        auto result = Promise<ILevelContext*>::Create();
+        if (previous) {
+            ++disposals;
+            previous->Dispose();
+        }
+        auto finish = [this, result, path = link->GetPath()] {
+            auto it = templates.find(path);
+            if (it == templates.end())
+                result->Reject(platform::MakeError<platform::KeyNotFoundException>("No template " + path));
+            else
+                result->Resolve(it->second->GetComponent<ILevelContext>());
+        };
+        if (hold)
+            held.push_back(finish);
+        else
+            finish();
+        return result;
+    }
+    void Release() {
+        auto pending = std::move(held);
+        held.clear();
+        for (auto& f : pending) f();
+    }
+};
+
+std::vector<std::string>* g_ran = nullptr;
+
+struct Handler : platform::Component {
+    Handler(std::string n, int p) : name(std::move(n)), priority(p) {}
+    int Priority() const { return priority; }
+    std::shared_ptr<IPromise<>> Run() {
+        if (g_ran) g_ran->push_back(name);
+        return Promise<>::Resolved();
+    }
+    std::string name;
+    int priority;
+};
+struct BeginHandler : Handler, IBeginLevelHandler {
+    using Handler::Handler;
+    int Priority() const override { return Handler::Priority(); }
+    std::shared_ptr<IPromise<>> Handle() override { return Run(); }
+};
+struct CompleteHandler : Handler, ICompleteLevelHandler {
+    using Handler::Handler;
+    int Priority() const override { return Handler::Priority(); }
+    std::shared_ptr<IPromise<>> Handle() override { return Run(); }
+};
+struct EndHandler : Handler, IEndLevelHandler {
+    using Handler::Handler;
+    int Priority() const override { return Handler::Priority(); }
+    std::shared_ptr<IPromise<>> Handle() override { return Run(); }
+};
+
+struct FakeAds : vantor::core::Module, qorvane::core::IAdsWrapper {
+    std::vector<std::string> asked;
+    std::shared_ptr<Promise<bool>> answer;
+    void SetAdsRemoved(std::function<bool()>) override {}
+    std::shared_ptr<IPromise<bool>> ShowRewardedAd(const std::optional<std::string>& placement, bool after) override {
+        asked.push_back(placement.value_or("") + (after ? "+interstitial" : ""));
+        answer = Promise<bool>::Create();
+        return answer;
+    }
+    std::shared_ptr<IPromise<>> ShowInterstitial(const std::optional<std::string>&) override { return Promise<>::Resolved(); }
+    std::shared_ptr<IPromise<>> ShowInterstitialAfterRewardedAdRefused(const std::optional<std::string>&) override {
+        return Promise<>::Resolved();
+    }
+    void SetBannerShown(bool) override {}
+    bool IsRewardedReady() override { return true; }
+};
+
+struct GameShell : shelltest::ShellTest {
+    std::filesystem::path folder;
+    std::unique_ptr<vantor::core::SaveStorageManager> storage;
+    FakeTransition transition;
+    std::shared_ptr<FakeAds> ads;
+    platform::GameObject* shellObject = platform::GameObject::Create("Shell");
+    HyperCasualGame* shell = nullptr;
+    std::shared_ptr<HyperCasualConfig> config = std::make_shared<HyperCasualConfig>();
+    std::vector<Phase> phases;
+    std::vector<std::string> ran;
+    std::vector<TestLevel*> copies;
+    platform::Random random{42};
+
+    GameShell() {
+        g_ran = &ran;
+        RegisterShellTypes();
+        std::string pattern = (std::filesystem::temp_directory_path() / "shell-test-XXXXXX").string();
+        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        platform::prefs::Prefs::Open(folder);
+        OpenStorage();
+        qorvane::hypercasual::ShellLookups::Hooks hooks;
+        hooks.views = [this]() -> vantor::core::IViewFactory* { return views.get(); };
+        hooks.timer = [this]() -> vantor::core::ITimer* { return timer; };
+        hooks.game = [this]() -> qorvane::core::IHyperCasualGame* { return shell; };
+        hooks.storage = [this]() -> vantor::core::ISaveStorage* { return storage.get(); };
+        hooks.ads = [this]() -> std::shared_ptr<qorvane::core::IAdsWrapper> { return ads; };
+        qorvane::hypercasual::ShellLookups::Install(std::move(hooks));
+
+        for (const char* path : {"Levels/A", "Levels/B"}) {
+            config->levels.push_back(vantor::core::Link::Create<vantor::core::EngineComponentLink>(path));
+            auto* t = platform::GameObject::Create(path);
+            t->AddComponent<TestLevel>();
+            transition.templates[path] = t;
+        }
+        config->loadSceneOnInit = false;
+        shellObject->AddComponent<BeginHandler>("switcher", 5);
+        shellObject->AddComponent<BeginHandler>("collector", 1);
+        shellObject->AddComponent<CompleteHandler>("delay", 1);
+        shellObject->AddComponent<EndHandler>("chests", 10);
+        shellObject->AddComponent<EndHandler>("coins", 2147483647);
+        shellObject->AddComponent<EndHandler>("interstitial", 1000);
+    }
+    ~GameShell() override {
+        g_ran = nullptr;
+        storage.reset();
+        platform::prefs::Prefs::Close();
+        std::filesystem::remove_all(folder);
+    }
+
+    void OpenStorage() {
+        storage = std::make_unique<vantor::core::SaveStorageManager>();
+        storage->Init();
+    }
+
+    void MakeShell() {
+        shell = shellObject->AddComponent<HyperCasualGame>();
+        shell->config = config;
+        shell->levelTransition = &transition;
+        shell->random = &random;
+        shell->instantiate = [this](const platform::GameObject& original) {
+            auto* copy = platform::GameObject::Create(original.name() + " (copy)");
+            auto* level = copy->AddComponent<TestLevel>();
+            if (nextBegin) level->beginAnswer = std::exchange(nextBegin, nullptr);
+            copies.push_back(level);
+            return copy;
+        };
+        shell->CurrentPhase().AddOnValueChanged([this](Phase p) { phases.push_back(p); });
+    }
+    void Init() {
+        MakeShell();
+        ASSERT_EQ(shell->Init()->CurrentState(), PromiseState::Resolved);
+        phases.clear();
+    }
+
+    static std::string Failure(const std::shared_ptr<IPromise<>>& promise, platform::ErrorKind* kind = nullptr) {
+        std::string message = "<not rejected>";
+        promise->Catch([&](const std::exception_ptr& e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const platform::Exception& ex) {
+                message = ex.what();
+                if (kind) *kind = ex.Kind();
+            } catch (const std::exception& ex) {
+                message = ex.what();
+            }
+        });
+        return message;
+    }
+    Phase Now() { return shell->CurrentPhase().Value(); }
+
+    std::shared_ptr<Promise<>> nextBegin;
+};
+
+TEST_F(GameShell, ConfigWithoutLevelsRejectsInit) {
+    config->levels.clear();
+    MakeShell();
+    EXPECT_EQ(Failure(shell->Init()), "HyperCasualGame: Installation is invalid");
+    EXPECT_TRUE(log->Contains(platform::LogLevel::Error,
+                              "HyperCasualConfig doesn't have any levels specified. Add at least one level!"));
+}
+
+TEST_F(GameShell, RefusalsBeforeAnyLoadLeaveThePhase) {
+    Init();
+    struct Case {
+        std::function<std::shared_ptr<IPromise<>>()> call;
+        std::string message;
+        platform::ErrorKind kind;
+    };
+    const std::vector<Case> cases = {
+        {[&] { return shell->LoadLevel(-1); }, "Cannot load level at index -1. Check level list in HyperCasualConfig",
+         platform::ErrorKind::IndexOutOfRange},
+        {[&] { return shell->LoadLevel(2); }, "Cannot load level at index 2. Check level list in HyperCasualConfig",
+         platform::ErrorKind::IndexOutOfRange},
+        {[&] { return shell->BeginLevel(); }, "Cannot begin level, not loaded yet", platform::ErrorKind::InvalidOperation},
+        {[&] { return shell->CompleteLevel(); }, "Cannot complete level, not loaded yet",
+         platform::ErrorKind::InvalidOperation},
+        {[&] { return shell->FailLevel(); }, "Cannot fail on phase: ReadyToBegin", platform::ErrorKind::InvalidOperation},
+        {[&] { return shell->SkipLevel(); }, "Cannot skip level on phase: ReadyToBegin",
+         platform::ErrorKind::InvalidOperation},
+    };
+    for (const auto& c : cases) {
+        platform::ErrorKind kind{};
+        EXPECT_EQ(Failure(c.call(), &kind), c.message);
+        EXPECT_EQ(kind, c.kind) << c.message;
+        EXPECT_EQ(Now(), Phase::ReadyToBegin) << c.message;
+    }
+    EXPECT_TRUE(phases.empty());
+}
+
+TEST_F(GameShell, ALevelFromLoadToCompletionAndOnToTheNext) {
+    Init();
+    int loaded = 0, completed = 0;
+    shell->OnLevelLoaded().Subscribe([&] { ++loaded; });
+    shell->OnLevelCompleted().Subscribe([&] {
+        ++completed;
+        EXPECT_EQ(Now(), Phase::InTransition);
+    });
+
+    auto start = shell->LoadCurrentLevel();
+    EXPECT_EQ(start->CurrentState(), PromiseState::Resolved);
+    EXPECT_EQ(phases, (std::vector<Phase>{Phase::InTransition, Phase::ReadyToBegin, Phase::InTransition, Phase::IsPlaying}));
+    EXPECT_EQ(ran, (std::vector<std::string>{"switcher", "collector"}));
+    EXPECT_EQ(loaded, 1);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(shell->CurrentLevel(), copies[0]);
+    EXPECT_EQ(copies[0]->Game(), shell);
+    EXPECT_EQ(shell->CurrentLevelNumber(), 1);
+
+    EXPECT_EQ(Failure(shell->BeginLevel()), "Cannot begin level on phase: IsPlaying");
+
+    ran.clear();
+    phases.clear();
+    EXPECT_EQ(shell->CompleteLevel()->CurrentState(), PromiseState::Resolved);
+    EXPECT_EQ(ran, (std::vector<std::string>{"delay", "coins", "interstitial", "chests"}));
+    EXPECT_EQ(phases, (std::vector<Phase>{Phase::InTransition, Phase::LevelCompleted}));
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(Failure(shell->CompleteLevel()), "Cannot complete level on phase: LevelCompleted");
+
+    shell->ProceedToNextLevel();
+    EXPECT_EQ(shell->State()->completedLevelsCount, 1);
+    EXPECT_EQ(shell->CurrentLevelNumber(), 2);
+    platform::Ref<platform::GameObject> first(copies[0]->gameObject());
+    shell->LoadCurrentLevel();
+    EXPECT_EQ(transition.disposals, 1);
+    EXPECT_EQ(shell->State()->lastPlayedLevelIndex, 1);
+    EXPECT_EQ(Now(), Phase::IsPlaying);
+    EXPECT_EQ(shell->CurrentLevel(), copies[1]);
+    Step(2);
+    EXPECT_FALSE(static_cast<bool>(first));
+}
+
+TEST_F(GameShell, OverlappingLoadsAndRestartsAreRefused) {
+    Init();
+    transition.hold = true;
+    auto restart = shell->RestartLevel();
+    EXPECT_EQ(Failure(shell->LoadLevel(0)), "Game in transition!");
+    EXPECT_EQ(Failure(shell->RestartLevel()), "Already restarting!");
+    transition.Release();
+    EXPECT_EQ(restart->CurrentState(), PromiseState::Resolved);
+    EXPECT_EQ(Now(), Phase::IsPlaying);
+    // The flag is clear again once the restart is done.
+    transition.hold = false;
+    EXPECT_EQ(shell->RestartLevel()->CurrentState(), PromiseState::Resolved);
+}
+
+TEST_F(GameShell, FailedLoadLiftsTheShellOutOfTransition) {
+    Init();
+    shell->LoadLevel(0);
+    ASSERT_NE(shell->CurrentLevel(), nullptr);
+    transition.templates.erase("Levels/B");
+
+    auto load = shell->LoadLevel(1);
+    EXPECT_EQ(Failure(load), "No template Levels/B");
+    EXPECT_TRUE(log->Contains(platform::LogLevel::Error,
+                              "Cannot load level from path: Levels/B. Add this level or reduce levels amount from config"));
+    EXPECT_EQ(Now(), Phase::ReadyToBegin);
+    EXPECT_EQ(shell->CurrentLevel(), nullptr);
+    EXPECT_EQ(Failure(shell->BeginLevel()), "Cannot begin level, not loaded yet");
+    EXPECT_EQ(shell->LoadLevel(0)->CurrentState(), PromiseState::Resolved);
+
+    // A template without a level context is refused the same way.
+    transition.templates["Levels/B"] = platform::GameObject::Create("Bare");
+    EXPECT_EQ(Failure(shell->LoadLevel(1)), "Level must inherit LevelContext or implement IInternalLevelContext");
+    EXPECT_EQ(Now(), Phase::ReadyToBegin);
+}
+
+TEST_F(GameShell, RejectedBeginRestoresTheStartingPhase) {
+    Init();
+    nextBegin = Promise<>::Create();
+    auto held = nextBegin;
+    shell->LoadLevel(0);
+    auto begin = shell->BeginLevel();
+    EXPECT_EQ(Now(), Phase::InTransition);
+    held->Reject(platform::MakeError<platform::InvalidOperationException>("no start tile"));
+    EXPECT_EQ(Failure(begin), "no start tile");
+    EXPECT_EQ(Now(), Phase::ReadyToBegin);
+    EXPECT_TRUE(ran.empty());
+}
+
+TEST_F(GameShell, AfterTheLastLevelAnIndexIsDrawnWithoutTheLastOne) {
+    config->levels.push_back(vantor::core::Link::Create<vantor::core::EngineComponentLink>("Levels/A"));
+    Init();
+    shell->State()->completedLevelsCount = 2;
+    for (int i = 0; i < 40; ++i) {
+        shell->ProceedToNextLevel();
+        EXPECT_GE(shell->State()->lastPlayedLevelIndex, 0);
+        EXPECT_LT(shell->State()->lastPlayedLevelIndex, 2);
+    }
+    EXPECT_EQ(shell->State()->completedLevelsCount, 42);
+    const int drawn = shell->State()->lastPlayedLevelIndex;
+    config->autoBeginLevelAfterLoad = false;
+    shell->LoadCurrentLevel();
+    EXPECT_EQ(shell->State()->lastPlayedLevelIndex, drawn);
+    shell->RestartLevel();
+    EXPECT_EQ(shell->State()->lastPlayedLevelIndex, drawn);
+}
+
+TEST_F(GameShell, SavedIndexOutsideAShorterListIsDrawnAgain) {
+    Init();
+    shell->State()->completedLevelsCount = 7;
+    shell->State()->lastPlayedLevelIndex = 5;  // the list had more levels once
+    EXPECT_EQ(shell->LoadCurrentLevel()->CurrentState(), PromiseState::Resolved);
+    EXPECT_EQ(shell->State()->lastPlayedLevelIndex, 0);
+    EXPECT_EQ(Now(), Phase::IsPlaying);
+}
+
+TEST_F(GameShell, SkipLevelAfterARewardedAd) {
+    Init();
+    shell->LoadCurrentLevel();
+    ran.clear();
+    int completed = 0;
+    shell->OnLevelCompleted().Subscribe([&] { ++completed; });
+
+    // Without an ads module there is no ad to watch.
+    EXPECT_EQ(Failure(shell->SkipLevel()), "Ad not watched");
+    ads = std::make_shared<FakeAds>();
+
+    auto refused = shell->SkipLevel();
+    EXPECT_EQ(Failure(shell->SkipLevel()), "Game in transition!");
+    ads->answer->Resolve(false);
+    EXPECT_EQ(Failure(refused), "Ad not watched");
+    EXPECT_EQ(shell->State()->completedLevelsCount, 0);
+
+    transition.hold = true;
+    auto skip = shell->SkipLevel();
+    EXPECT_EQ(ads->asked.back(), "skip_level+interstitial");
+    ads->answer->Resolve(true);
+    EXPECT_EQ(shell->State()->completedLevelsCount, 1);
+    // The skip is over before the next level has loaded.
+    EXPECT_NE(Failure(shell->SkipLevel()), "Game in transition!");
+    transition.Release();
+    EXPECT_EQ(skip->CurrentState(), PromiseState::Resolved);
+    EXPECT_EQ(shell->State()->lastPlayedLevelIndex, 1);
+    EXPECT_EQ(Now(), Phase::IsPlaying);
+    EXPECT_EQ(ran, (std::vector<std::string>{"switcher", "collector"}));  // only the new level's begin
+    EXPECT_EQ(completed, 0);
+}
+
+TEST_F(GameShell, ProgressIsSavedUnderItsTypeName) {
+    Init();
+    shell->LoadCurrentLevel();
+    shell->CompleteLevel();
+    shell->ProceedToNextLevel();
+    storage->WriteSaveToDisk();
+
+    OpenStorage();
+    auto saved = storage->Load<model::HyperCasualState>();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->completedLevelsCount, 1);
+    EXPECT_EQ(saved->lastPlayedLevelIndex, 0);
+    EXPECT_EQ(saved->activeScene, nullptr);
+    const auto json = platform::json::Json::ToDom(*saved);
+    EXPECT_FALSE(json.contains("activeScene"));
+    EXPECT_EQ(json.value("completedLevelsCount", -1), 1);
+
+    // A restarted shell goes on from the saved progress.
+    shellObject = platform::GameObject::Create("Shell 2");
+    Init();
+    EXPECT_EQ(shell->CurrentLevelNumber(), 2);
+}
+
+}  // namespace
