@@ -215,7 +215,7 @@ public:
         return first;
     }
     void OnSave() override { ++saves; }
-    void OnLoaded(std::shared_ptr<ItemState>& loaded) override { loadedCounts.push_back(loaded->count); }
+    void OnLoaded(const std::shared_ptr<ItemState>& loaded) override { loadedCounts.push_back(loaded->count); }
 };
 
 TEST_F(StatefulTest, AControllerKeepsOneRecordPerLinkAndRegistersOnce) {
