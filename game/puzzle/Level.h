@@ -24,6 +24,12 @@ namespace tessary::core {
 class Block;
 class Player;
 
+// A candidate number of gift tiles and its integer weight.
+struct ChancePair {
+    int amount = 0;
+    int chance = 0;
+};
+
 struct GridBounds {
     platform::Vector3 min;
     platform::Vector3 max;
@@ -68,6 +74,16 @@ public:
     void DetachPlayer();
     void HandleBlockProcessed(Block& tile, bool newlyProcessed);
 
+    // Gift placement at the level's begin. Only with generateRandomItems and while the preference
+    // "Displayed" reads 0: on a gift level (a multiple of giftItemEveryLevel; 0 places none) a
+    // weighted draw picks the count and the first tiles of the shuffled flat tiles get a gift (shared
+    // generator). Then "Displayed" is set to 1 and saved. Returns the tiles given a gift.
+    std::vector<Block*> PlaceGifts(int currentLevelNumber, int giftItemEveryLevel,
+                                   const std::vector<ChancePair>& itemsAmountChance);
+    static bool IsGiftLevel(int levelNumber, int giftItemEveryLevel);
+    // After a completed level gifts may be drawn again.
+    static void ResetGiftDisplay();
+
     // Frames the level: distance = width / (2 * half vertical fov in radians * k) + cameraOffset, with
     // k the aspect ratio (fitCameraHorizontally) or 0.5; the camera keeps its orientation.
     void CenterCamera(platform::Camera& camera) const;
@@ -87,6 +103,7 @@ public:
 private:
     std::vector<Block*> blocks;
     std::vector<tools::GridTile> tiles;
+    std::vector<Block*> touchable;
     bool levelCompleted = false;
     int rewardCoinsAmount = 0;
     platform::Ref<Player> player_;
