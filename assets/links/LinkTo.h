@@ -17,6 +17,7 @@
 #include "assets/cache/AssetCache.h"
 #include "assets/links/LinkServices.h"
 #include "assets/links/LinkValue.h"
+#include "assets/links/LoadingLink.h"
 #include "assets/save/ISaveStorage.h"
 #include "kernel/Promise.h"
 #include "kernel/TypedPromise.h"
@@ -27,31 +28,30 @@
 namespace vantor::core {
 
 template <typename T>
-class LinkTo : public Link {
+class LinkTo : public LoadingLink<LinkTo<T>, std::shared_ptr<T>> {
+    using Base = LoadingLink<LinkTo<T>, std::shared_ptr<T>>;
+    friend Base;
+
 public:
-    using ValueType = std::shared_ptr<T>;
-    using ResultAction = std::function<void(const ValueType&)>;
-    using FailCallback = std::function<void(const std::exception_ptr&)>;
+    using typename Base::FailCallback;
+    using typename Base::ResultAction;
+    using typename Base::ValueType;
+    using Base::IsGenerated;
+    using Base::Path;
 
     LinkTo() = default;
-    explicit LinkTo(std::string path) : Link(std::move(path)) {}
-    LinkTo(const LinkTo& other) : Link(other) {}
+    explicit LinkTo(std::string path) : Base(std::move(path)) {}
+    LinkTo(const LinkTo& other) : Base(other) {}
     LinkTo& operator=(const LinkTo& other) {
-        if (this != &other) {
-            Link::operator=(other);
-            Reset();
-        }
+        Base::operator=(other);
         return *this;
     }
 
-    bool HasValue() const override { return !IsEmpty(); }
-    std::shared_ptr<IPromise<>> Preload() override { return Load()->Then(); }
     void Reset() override {
         Link::Reset();
         cachedAsset.reset();
-        loadPromise.reset();
+        this->ResetLoad();
         loaded = false;
-        loadHandle.reset();
     }
 
     bool Loaded() const { return loaded && detail::IsPresent(cachedAsset); }
@@ -70,44 +70,26 @@ public:
     }
 
     std::shared_ptr<IPromise<ValueType>> Load() {
-        if (loadPromise) return loadPromise;
-        auto promise = Promise<ValueType>::Create();
-        loadPromise = promise;
-        if (!HasValue()) {
-            promise->Reject(std::make_exception_ptr(platform::NotFoundException("Link doesn't have any value")));
-        } else if (Loaded() || AssetCache::Loaded(Path)) {
-            promise->Resolve(Value());
-        } else if (IsGenerated()) {
-            Store(FromStorage());
-            promise->Resolve(cachedAsset);
-        } else {
-            StartLoad(promise);
-        }
-        return promise;
+        return this->LoadOnce([this](const std::shared_ptr<Promise<ValueType>>& promise) {
+            if (!this->HasValue()) {
+                promise->Reject(std::make_exception_ptr(platform::NotFoundException("Link doesn't have any value")));
+            } else if (Loaded() || AssetCache::Loaded(Path)) {
+                promise->Resolve(Value());
+            } else if (IsGenerated()) {
+                Store(FromStorage());
+                promise->Resolve(cachedAsset);
+            } else {
+                this->StartLoad(promise);
+            }
+        });
     }
 
-    // A loaded link calls `result` at once; otherwise the load promise does. A failure reaches
-    // `fail` when given and is written to the log again.
+    // As the shared form, and a failure is written to the log again.
     void Load(ResultAction result, FailCallback fail = nullptr) {
-        if (Loaded()) {
-            if (result) result(cachedAsset);
-            return;
-        }
-        auto promise = Load();
-        promise->Done([result](const ValueType& value) {
-            if (result) result(value);
-        });
-        promise->Catch([fail](const std::exception_ptr& error) {
+        Base::Load(std::move(result), [fail](const std::exception_ptr& error) {
             if (fail) fail(error);
             platform::Log::Exception(error);
         });
-    }
-
-    // Only for a link that loaded its asset itself: gives the handle back, then Reset().
-    void Release() {
-        if (!Loaded() || !loadHandle) return;
-        if (auto* system = platform::AssetSystem::Current()) system->Release(*loadHandle);
-        Reset();
     }
 
     void Initialize(const ValueType& asset) { detail::InitializeLinked(*this, asset.get()); }
@@ -117,9 +99,7 @@ protected:
     virtual std::string AssetTypeName() const { return ClassNameOf<T>(); }
 
     ValueType cachedAsset;
-    std::shared_ptr<Promise<ValueType>> loadPromise;
     bool loaded = false;
-    std::optional<platform::OperationHandle> loadHandle;
 
 private:
     void Store(ValueType value) {
@@ -135,29 +115,12 @@ private:
         return nullptr;
     }
 
-    void StartLoad(const std::shared_ptr<Promise<ValueType>>& promise) {
-        std::string path = Path;
-        auto failure = [path] {
-            return std::make_exception_ptr(platform::NotFoundException("Cannot load value from link: " + path));
-        };
-        platform::AssetSystem* system = platform::AssetSystem::Current();
-        if (!system) {
-            promise->Reject(failure());
-            return;
-        }
-        auto handle = system->LoadAsset(Path);
-        loadHandle = handle;
-        Guard guard(this);
-        handle.Completed([guard, promise, failure](const platform::AsyncOperationHandle<std::shared_ptr<platform::Asset>>& h) {
-            if (promise->CurrentState() != PromiseState::Pending) return;
-            LinkTo* self = guard.Get<LinkTo>();
-            const bool current = self && self->loadPromise == promise;
-            if (current && self->Loaded()) return promise->Resolve(self->cachedAsset);
-            if (h.Status() != platform::AsyncOperationStatus::Succeeded) return promise->Reject(failure());
-            ValueType value = std::dynamic_pointer_cast<T>(h.Result());
-            if (current) self->Store(value);
-            promise->Resolve(value);
-        });
+    static auto BeginLoad(platform::AssetSystem& system, const std::string& path) { return system.LoadAsset(path); }
+
+    static ValueType Finish(LinkTo* self, const std::shared_ptr<platform::Asset>& result) {
+        ValueType value = std::dynamic_pointer_cast<T>(result);
+        if (self) self->Store(value);
+        return value;
     }
 };
 

@@ -13,6 +13,7 @@
 
 #include "assets/cache/AssetCache.h"
 #include "assets/links/LinkValue.h"
+#include "assets/links/LoadingLink.h"
 #include "kernel/Promise.h"
 #include "kernel/TypedPromise.h"
 #include "platform/assets/AssetSystem.h"
@@ -24,31 +25,30 @@
 namespace vantor::core {
 
 template <typename T>
-class LinkToPrefab : public Link {
+class LinkToPrefab : public LoadingLink<LinkToPrefab<T>, T*, T*> {
+    using Base = LoadingLink<LinkToPrefab<T>, T*, T*>;
+    friend Base;
+
 public:
-    using ValueType = T*;
-    using ResultAction = std::function<void(T*)>;
-    using FailCallback = std::function<void(const std::exception_ptr&)>;
+    using typename Base::FailCallback;
+    using typename Base::ResultAction;
+    using typename Base::ValueType;
+    using Base::Load;
+    using Base::Path;
 
     LinkToPrefab() = default;
-    explicit LinkToPrefab(std::string path) : Link(std::move(path)) {}
-    LinkToPrefab(const LinkToPrefab& other) : Link(other) {}
+    explicit LinkToPrefab(std::string path) : Base(std::move(path)) {}
+    LinkToPrefab(const LinkToPrefab& other) : Base(other) {}
     LinkToPrefab& operator=(const LinkToPrefab& other) {
-        if (this != &other) {
-            Link::operator=(other);
-            Reset();
-        }
+        Base::operator=(other);
         return *this;
     }
 
-    bool HasValue() const override { return !IsEmpty(); }
-    std::shared_ptr<IPromise<>> Preload() override { return Load()->Then(); }
     void Reset() override {
         Link::Reset();
         cachedAsset.Reset();
         cachedTemplate.reset();
-        loadPromise.reset();
-        loadHandle.reset();
+        this->ResetLoad();
     }
 
     // The template is present and not destroyed.
@@ -62,30 +62,14 @@ public:
     }
 
     std::shared_ptr<IPromise<T*>> Load() {
-        if (loadPromise) return loadPromise;
-        auto promise = Promise<T*>::Create();
-        loadPromise = promise;
-        if (!HasValue()) {
-            promise->Reject(std::make_exception_ptr(platform::NotFoundException("Link doesn't have any value")));
-        } else if (Loaded() || AssetCache::Loaded(Path)) {
-            promise->Resolve(Value());
-        } else {
-            StartLoad(promise);
-        }
-        return promise;
-    }
-
-    void Load(ResultAction result, FailCallback fail = nullptr) {
-        if (Loaded()) {
-            if (result) result(cachedAsset.Get());
-            return;
-        }
-        auto promise = Load();
-        promise->Done([result](T* const& value) {
-            if (result) result(value);
-        });
-        promise->Catch([fail](const std::exception_ptr& error) {
-            if (fail) fail(error);
+        return this->LoadOnce([this](const std::shared_ptr<Promise<T*>>& promise) {
+            if (!this->HasValue()) {
+                promise->Reject(std::make_exception_ptr(platform::NotFoundException("Link doesn't have any value")));
+            } else if (Loaded() || AssetCache::Loaded(Path)) {
+                promise->Resolve(Value());
+            } else {
+                this->StartLoad(promise);
+            }
         });
     }
 
@@ -93,7 +77,7 @@ public:
     // error when the load fails.
     std::shared_ptr<IPromise<T*>> Instantiate() {
         auto result = Promise<T*>::Create();
-        Guard guard(this);
+        Link::Guard guard(this);
         auto promise = Load();
         promise->Done([result, guard](T* const&) {
             LinkToPrefab* self = guard.Get<LinkToPrefab>();
@@ -114,24 +98,16 @@ public:
         return result;
     }
 
-    void Release() {
-        if (!Loaded() || !loadHandle) return;
-        if (auto* system = platform::AssetSystem::Current()) system->Release(*loadHandle);
-        Reset();
-    }
-
     // The template root's ILinked component, if any, learns this link.
     void Initialize(const std::shared_ptr<platform::ObjectTemplate>& asset) {
         if (!asset) return;
         if (ILinked* linked = asset->GetComponent<ILinked>())
-            if (auto self = weak_from_this().lock()) linked->SetLink(self);
+            if (auto self = this->weak_from_this().lock()) linked->SetLink(self);
     }
 
 protected:
     platform::Ref<T> cachedAsset;
     std::shared_ptr<platform::ObjectTemplate> cachedTemplate;
-    std::shared_ptr<Promise<T*>> loadPromise;
-    std::optional<platform::OperationHandle> loadHandle;
 
 private:
     void Store(std::shared_ptr<platform::ObjectTemplate> asset) {
@@ -140,33 +116,14 @@ private:
         Initialize(cachedTemplate);
     }
 
-    void StartLoad(const std::shared_ptr<Promise<T*>>& promise) {
-        std::string path = Path;
-        auto failure = [path] {
-            return std::make_exception_ptr(platform::NotFoundException("Cannot load value from link: " + path));
-        };
-        platform::AssetSystem* system = platform::AssetSystem::Current();
-        if (!system) {
-            promise->Reject(failure());
-            return;
+    static auto BeginLoad(platform::AssetSystem& system, const std::string& path) { return system.LoadTemplate(path); }
+
+    static T* Finish(LinkToPrefab* self, const std::shared_ptr<platform::ObjectTemplate>& loaded) {
+        if (self) {
+            self->Store(loaded);
+            return self->cachedAsset.Get();
         }
-        auto handle = system->LoadTemplate(Path);
-        loadHandle = handle;
-        Guard guard(this);
-        handle.Completed(
-            [guard, promise, failure](const platform::AsyncOperationHandle<std::shared_ptr<platform::ObjectTemplate>>& h) {
-                if (promise->CurrentState() != PromiseState::Pending) return;
-                LinkToPrefab* self = guard.Get<LinkToPrefab>();
-                const bool current = self && self->loadPromise == promise;
-                if (current && self->Loaded()) return promise->Resolve(self->cachedAsset.Get());
-                if (h.Status() != platform::AsyncOperationStatus::Succeeded) return promise->Reject(failure());
-                auto loaded = h.Result();
-                if (current) {
-                    self->Store(loaded);
-                    return promise->Resolve(self->cachedAsset.Get());
-                }
-                promise->Resolve(loaded ? loaded->GetComponent<T>() : nullptr);
-            });
+        return loaded ? loaded->GetComponent<T>() : nullptr;
     }
 };
 

@@ -15,6 +15,7 @@
 #include "assets/cache/AssetCache.h"
 #include "assets/links/LinkServices.h"
 #include "assets/links/LinkValue.h"
+#include "assets/links/LoadingLink.h"
 #include "assets/save/ISaveStorage.h"
 #include "kernel/Promise.h"
 #include "kernel/TypedPromise.h"
@@ -24,31 +25,31 @@
 namespace vantor::core {
 
 template <typename T>
-class LinkToScriptable : public Link {
+class LinkToScriptable : public LoadingLink<LinkToScriptable<T>, std::shared_ptr<T>> {
+    using Base = LoadingLink<LinkToScriptable<T>, std::shared_ptr<T>>;
+    friend Base;
+
 public:
-    using ValueType = std::shared_ptr<T>;
-    using ResultAction = std::function<void(const ValueType&)>;
-    using FailCallback = std::function<void(const std::exception_ptr&)>;
+    using typename Base::FailCallback;
+    using typename Base::ResultAction;
+    using typename Base::ValueType;
+    using Base::IsGenerated;
+    using Base::Load;
+    using Base::Path;
 
     LinkToScriptable() = default;
-    explicit LinkToScriptable(std::string path) : Link(std::move(path)) {}
-    LinkToScriptable(const LinkToScriptable& other) : Link(other) {}
+    explicit LinkToScriptable(std::string path) : Base(std::move(path)) {}
+    LinkToScriptable(const LinkToScriptable& other) : Base(other) {}
     LinkToScriptable& operator=(const LinkToScriptable& other) {
-        if (this != &other) {
-            Link::operator=(other);
-            Reset();
-        }
+        Base::operator=(other);
         return *this;
     }
 
-    bool HasValue() const override { return !IsEmpty(); }
-    std::shared_ptr<IPromise<>> Preload() override { return Load()->Then(); }
     void Reset() override {
         Link::Reset();
         cachedAsset.reset();
-        loadPromise.reset();
+        this->ResetLoad();
         loaded = false;
-        loadHandle.reset();
     }
 
     bool Loaded() const { return loaded && detail::IsPresent(cachedAsset); }
@@ -62,35 +63,19 @@ public:
     }
 
     std::shared_ptr<IPromise<ValueType>> Load() {
-        if (loadPromise) return loadPromise;
-        auto promise = Promise<ValueType>::Create();
-        loadPromise = promise;
-        if (!IsGenerated()) {
-            if (!HasValue()) {
-                promise->Reject(
-                    std::make_exception_ptr(platform::NotFoundException("Link doesn't have any value: " + GetPath())));
-                return promise;
+        return this->LoadOnce([this](const std::shared_ptr<Promise<ValueType>>& promise) {
+            if (!IsGenerated()) {
+                if (!this->HasValue()) {
+                    promise->Reject(std::make_exception_ptr(
+                        platform::NotFoundException("Link doesn't have any value: " + this->GetPath())));
+                    return;
+                }
+                if (!Loaded() && !AssetCache::Loaded(Path)) {
+                    this->StartLoad(promise);
+                    return;
+                }
             }
-            if (!Loaded() && !AssetCache::Loaded(Path)) {
-                StartLoad(promise);
-                return promise;
-            }
-        }
-        promise->Resolve(Value());
-        return promise;
-    }
-
-    void Load(ResultAction result, FailCallback fail = nullptr) {
-        if (Loaded()) {
-            if (result) result(cachedAsset);
-            return;
-        }
-        auto promise = Load();
-        promise->Done([result](const ValueType& value) {
-            if (result) result(value);
-        });
-        promise->Catch([fail](const std::exception_ptr& error) {
-            if (fail) fail(error);
+            promise->Resolve(Value());
         });
     }
 
@@ -109,21 +94,13 @@ public:
         return result;
     }
 
-    void Release() {
-        if (!Loaded() || !loadHandle) return;
-        if (auto* system = platform::AssetSystem::Current()) system->Release(*loadHandle);
-        Reset();
-    }
-
     void Initialize(const ValueType& scriptable) {
         if (scriptable) detail::InitializeLinked(*this, scriptable.get());
     }
 
 protected:
     ValueType cachedAsset;
-    std::shared_ptr<Promise<ValueType>> loadPromise;
     bool loaded = false;
-    std::optional<platform::OperationHandle> loadHandle;
 
 private:
     void Store(ValueType value) {
@@ -139,29 +116,12 @@ private:
         return nullptr;
     }
 
-    void StartLoad(const std::shared_ptr<Promise<ValueType>>& promise) {
-        std::string path = Path;
-        auto failure = [path] {
-            return std::make_exception_ptr(platform::NotFoundException("Cannot load value from link: " + path));
-        };
-        platform::AssetSystem* system = platform::AssetSystem::Current();
-        if (!system) {
-            promise->Reject(failure());
-            return;
-        }
-        auto handle = system->LoadAsset(Path);
-        loadHandle = handle;
-        Guard guard(this);
-        handle.Completed([guard, promise, failure](const platform::AsyncOperationHandle<std::shared_ptr<platform::Asset>>& h) {
-            if (promise->CurrentState() != PromiseState::Pending) return;
-            LinkToScriptable* self = guard.Get<LinkToScriptable>();
-            const bool current = self && self->loadPromise == promise;
-            if (current && self->Loaded()) return promise->Resolve(self->cachedAsset);
-            if (h.Status() != platform::AsyncOperationStatus::Succeeded) return promise->Reject(failure());
-            ValueType value = std::dynamic_pointer_cast<T>(h.Result());
-            if (current) self->Store(value);
-            promise->Resolve(value);
-        });
+    static auto BeginLoad(platform::AssetSystem& system, const std::string& path) { return system.LoadAsset(path); }
+
+    static ValueType Finish(LinkToScriptable* self, const std::shared_ptr<platform::Asset>& result) {
+        ValueType value = std::dynamic_pointer_cast<T>(result);
+        if (self) self->Store(value);
+        return value;
     }
 };
 
