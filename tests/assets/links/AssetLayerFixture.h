@@ -17,14 +17,11 @@
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/runtime/Runtime.h"
+#include "tests/platform/assets/InMemoryAssets.h"
 
 namespace linktest {
 
-struct AssetLayerFixture : ::testing::Test {
-    platform::reflect::TypeRegistry registry;
-    platform::Runtime runtime;
-    std::shared_ptr<platform::AssetCatalog> catalog = std::make_shared<platform::AssetCatalog>();
-    std::unique_ptr<platform::AssetSystem> assets;
+struct AssetLayerFixture : ::testing::Test, assettest::InMemoryAssets {
     platform::ScopedLogCapture log;
 
     AssetLayerFixture() {
@@ -33,35 +30,10 @@ struct AssetLayerFixture : ::testing::Test {
         vantor::core::RegisterLinkTypes();
     }
 
-    platform::AssetSystem& Assets() {
-        if (!assets) {
-            platform::AssetSystemSettings settings;
-            settings.catalog = catalog;
-            settings.registry = &registry;
-            assets = std::make_unique<platform::AssetSystem>(runtime, settings);
-            assets->SetLoader(platform::AssetKind::Texture, [this](const platform::AssetEntry&, const std::string&) {
-                ++pictureLoads;
-                return std::make_shared<vantor::core::Sprite>();
-            });
-        }
-        return *assets;
-    }
-
-    void Add(std::string address, platform::AssetKind kind, std::string content, std::vector<std::string> labels = {},
-             std::string type = "") {
-        platform::AssetEntry e;
-        e.address = std::move(address);
-        e.kind = kind;
-        e.content = std::move(content);
-        e.labels = std::move(labels);
-        e.type = std::move(type);
-        catalog->Add(std::move(e));
-    }
     void AddPicture(std::string address, std::vector<std::string> labels = {}) {
         Add(std::move(address), platform::AssetKind::Texture, "png", std::move(labels));
     }
 
-    void Frame() { runtime.Step(1.0f / 60.0f); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
@@ -89,6 +61,15 @@ struct AssetLayerFixture : ::testing::Test {
     }
 
     int pictureLoads = 0;
+
+protected:
+    // Pictures load as Sprite assets, counted in pictureLoads.
+    void ConfigureAssets(platform::AssetSystem& system) override {
+        system.SetLoader(platform::AssetKind::Texture, [this](const platform::AssetEntry&, const std::string&) {
+            ++pictureLoads;
+            return std::make_shared<vantor::core::Sprite>();
+        });
+    }
 };
 
 template <typename T>
