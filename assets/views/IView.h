@@ -27,6 +27,8 @@ public:
     virtual void ReturnToPool() = 0;
     virtual void Process(float deltaTime) = 0;
     virtual platform::GameObject* GetRoot() = 0;
+    // The pool given to Init is going away: forget it (a view must not reach a dead pool).
+    virtual void DetachFromPool() {}
 };
 
 }  // namespace vantor::core

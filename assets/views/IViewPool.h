@@ -27,6 +27,9 @@ public:
     virtual bool IsActive(const IView* view) const = 0;
     // Destroys every item for good.
     virtual void Dispose() = 0;
+    // A view destroyed by other means (with its parent object): drop it from the lists so it is
+    // never stepped or handed out again.
+    virtual void Forget(IView* /*view*/) {}
 };
 
 }  // namespace vantor::core

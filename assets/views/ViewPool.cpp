@@ -71,11 +71,22 @@ bool ViewPool::IsActive(const IView* view) const {
     return std::find(activeItems.begin(), activeItems.end(), view) != activeItems.end();
 }
 
+void ViewPool::Forget(IView* view) {
+    std::erase(activeItems, view);
+    std::erase(poolStack, view);
+}
+
+ViewPool::~ViewPool() {
+    for (IView* view : poolStack) view->DetachFromPool();
+    for (IView* view : activeItems) view->DetachFromPool();
+}
+
 void ViewPool::Dispose() {
     std::vector<IView*> all = poolStack;
     all.insert(all.end(), activeItems.begin(), activeItems.end());
     poolStack.clear();
     activeItems.clear();
+    for (IView* view : all) view->DetachFromPool();
     for (IView* view : all)
         if (platform::GameObject* root = view->GetRoot()) platform::Object::Destroy(root);
 }

@@ -30,6 +30,8 @@ public:
     std::vector<IView*> ActiveItems() const override { return activeItems; }
     bool IsActive(const IView* view) const override;
     void Dispose() override;
+    void Forget(IView* view) override;
+    ~ViewPool() override;
 
 private:
     explicit ViewPool(InstanceMaker maker) : createInstanceHandler(std::move(maker)) {}

@@ -1,5 +1,7 @@
 #include "ui/pools/View.h"
 
+#include <utility>
+
 #include "platform/core/GameObject.h"
 
 namespace vantor::core {
@@ -45,8 +47,13 @@ void View::OnEnable() { isActive = true; }
 void View::OnDisable() { isActive = false; }
 
 void View::ForgetPool() {
-    if (IPool* p = pool.Get()) p->Dispose(static_cast<IPooled*>(this));
+    if (IPool* p = pool.Get())
+        p->Dispose(static_cast<IPooled*>(this));
+    else if (viewPool)
+        std::exchange(viewPool, nullptr)->Forget(static_cast<IView*>(this));
 }
+
+void View::DetachFromPool() { viewPool = nullptr; }
 
 void View::OnDestroy() { ForgetPool(); }
 

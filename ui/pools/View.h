@@ -26,6 +26,7 @@ public:
     void SetActive(bool value) final;
     int InitialPoolCapacity() const final { return poolCapacity; }
     platform::GameObject* GetRoot() final { return gameObject(); }
+    void DetachFromPool() final;
     void Dispose() final;
 
     void TakeFromPool() override;

@@ -274,6 +274,27 @@ TEST_F(Views, ViewsAlsoWorkInTheViewFactorysOwnPool) {
     ViewPool::DisposeAllPools();
 }
 
+TEST_F(Views, AViewDestroyedWithItsParentLeavesTheViewFactorysPool) {
+    auto factoryPool = ViewPool::Create([this]() -> IView* {
+        return GameObject::Create("FactoryView", &home->transform())->AddComponent<TestView>();
+    });
+    auto* view = dynamic_cast<TestView*>(factoryPool->TakeView());
+    ASSERT_NE(view, nullptr);
+    GameObject* level = GameObject::Create("Level");
+    view->transform().SetParent(&level->transform());
+    platform::Object::Destroy(level);
+    Step(0.1f);
+    // The dead view is neither stepped nor handed out again.
+    EXPECT_TRUE(factoryPool->ActiveItems().empty());
+    EXPECT_EQ(factoryPool->CurrentCapacity(), 0);
+    auto* fresh = dynamic_cast<TestView*>(factoryPool->TakeView());
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(platform::Object::IsAlive(fresh));
+    // Disposing the pool first leaves its views without a pool to call back.
+    ViewPool::DisposeAllPools();
+    Step(0.1f);
+}
+
 TEST_F(Pools, SimplePoolRaisesReturnsAndRefusesToHandOneItemOutTwice) {
     int made = 0;
     auto pool = std::make_shared<SimplePool<Recorder>>([&] { return std::make_shared<Recorder>(&calls, ++made); });
