@@ -2,6 +2,7 @@
 
 #include "assets/save/ISaveStorage.h"
 #include "assets/views/IViewFactory.h"
+#include "game/shell/IFundsCollector.h"
 #include "game/shell/IHyperCasualGame.h"
 #include "kernel/app/App.h"
 #include "services/ads/AdsAvailability.h"
@@ -42,6 +43,12 @@ vantor::core::ISaveStorage* ShellLookups::Storage() {
 std::shared_ptr<core::IAdsWrapper> ShellLookups::Ads() {
     if (Current().ads) return Current().ads();
     return core::AdsAvailability::Wrapper(vantor::core::App::Core());
+}
+
+std::shared_ptr<core::IFundsCollector> ShellLookups::Collector() {
+    if (Current().collector) return Current().collector();
+    auto* app = vantor::core::App::Core();
+    return app ? app->GetModule<core::IFundsCollector>() : nullptr;
 }
 
 void ShellLookups::Install(Hooks hooks) { Current() = std::move(hooks); }

@@ -15,6 +15,7 @@ class ISaveStorage;
 namespace qorvane::core {
 class IHyperCasualGame;
 class IAdsWrapper;
+class IFundsCollector;
 }
 
 namespace qorvane::hypercasual {
@@ -28,6 +29,8 @@ public:
         std::function<vantor::core::ISaveStorage*()> storage;
         // The ready ads wrapper; nothing when ads are absent.
         std::function<std::shared_ptr<core::IAdsWrapper>()> ads;
+        // The ready funds collector; nothing without one.
+        std::function<std::shared_ptr<core::IFundsCollector>()> collector;
     };
 
     static vantor::core::IViewFactory* Views();
@@ -35,6 +38,7 @@ public:
     static core::IHyperCasualGame* Game();
     static vantor::core::ISaveStorage* Storage();
     static std::shared_ptr<core::IAdsWrapper> Ads();
+    static std::shared_ptr<core::IFundsCollector> Collector();
 
     static void Install(Hooks hooks);
     static void Reset();

@@ -14,7 +14,9 @@
 #include "game/shell/IEndLevelHandler.h"
 #include "game/shell/ILevelConfig.h"
 #include "game/shell/LevelContext.h"
+#include "game/shell/SceneSwitcher.h"
 #include "game/shell/ShellTypes.h"
+#include "game/shell/ToolkitHandlers.h"
 #include "kernel/Module.h"
 #include "kernel/Promise.h"
 #include "platform/assets/DataAsset.h"
@@ -112,7 +114,11 @@ struct FakeAds : vantor::core::Module, qorvane::core::IAdsWrapper {
         answer = Promise<bool>::Create();
         return answer;
     }
-    std::shared_ptr<IPromise<>> ShowInterstitial(const std::optional<std::string>&) override { return Promise<>::Resolved(); }
+    std::shared_ptr<IPromise<>> ShowInterstitial(const std::optional<std::string>& placement) override {
+        asked.push_back("interstitial:" + placement.value_or("null"));
+        if (g_ran) g_ran->push_back("ad");
+        return Promise<>::Resolved();
+    }
     std::shared_ptr<IPromise<>> ShowInterstitialAfterRewardedAdRefused(const std::optional<std::string>&) override {
         return Promise<>::Resolved();
     }
@@ -420,6 +426,60 @@ TEST_F(GameShell, ProgressIsSavedUnderItsTypeName) {
     shellObject = platform::GameObject::Create("Shell 2");
     Init();
     EXPECT_EQ(shell->CurrentLevelNumber(), 2);
+}
+
+TEST(SceneSwitcherPick, LastEntryAtOrBelowTheLevelElseTheLastEntry) {
+    auto link = [](const char* p) { return vantor::core::Link::Create<vantor::core::ViewLink>(p); };
+    struct Case {
+        std::vector<std::pair<const char*, int>> scenes;
+        int level;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{{"A", 1}, {"B", 10}, {"C", 20}}, 1, "A"},  {{{"A", 1}, {"B", 10}, {"C", 20}}, 9, "A"},
+        {{{"A", 1}, {"B", 10}, {"C", 20}}, 10, "B"}, {{{"A", 1}, {"B", 10}, {"C", 20}}, 19, "B"},
+        {{{"A", 1}, {"B", 10}, {"C", 20}}, 25, "C"}, {{{"B", 5}, {"C", 10}}, 1, "C"},
+        {{{"B", 5}, {"C", 10}}, 4, "C"},             {{{"B", 5}, {"C", 10}}, 5, "B"},
+        {{{"B", 5}, {"C", 10}}, 9, "B"},             {{{"B", 5}, {"C", 10}}, 10, "C"},
+    };
+    for (const auto& c : cases) {
+        SceneSwitcher switcher;
+        for (auto& [path, level] : c.scenes) switcher.scenes.push_back({link(path), level});
+        ASSERT_NE(switcher.SceneFor(c.level), nullptr);
+        EXPECT_EQ(switcher.SceneFor(c.level)->sceneView->GetPath(), c.expected) << "level " << c.level;
+    }
+    EXPECT_EQ(SceneSwitcher().SceneFor(3), nullptr);
+}
+
+TEST_F(GameShell, FailedSceneSwitchIsLoggedAndTheLevelBegins) {
+    auto* switcher = shellObject->AddComponent<SceneSwitcher>();
+    switcher->scenes.push_back({vantor::core::Link::Create<vantor::core::ViewLink>("Views/Forest"), 1});
+    views->missing = {"Views/Forest"};
+    Init();
+    EXPECT_EQ(shell->LoadCurrentLevel()->CurrentState(), PromiseState::Resolved);
+    EXPECT_TRUE(log->Contains(platform::LogLevel::Exception, "missing template Views/Forest"));
+    EXPECT_EQ(Now(), Phase::IsPlaying);
+}
+
+TEST_F(GameShell, ToolkitEndChainWaitsTheDelayThenShowsTheInterstitial) {
+    auto* delay = shellObject->AddComponent<behaviours::LevelCompletedDelay>();
+    shellObject->AddComponent<behaviours::WaitForFundsEmitters>();
+    shellObject->AddComponent<behaviours::InterstitialAfterLevel>();
+    ads = std::make_shared<FakeAds>();
+    Init();
+    ASSERT_EQ(delay->delaySeconds, 0.5f);
+    shell->LoadCurrentLevel();
+    ran.clear();
+    auto complete = shell->CompleteLevel();
+    EXPECT_EQ(ran, (std::vector<std::string>{"delay"}));  // the test's own complete handler
+    Step(20);
+    EXPECT_EQ(complete->CurrentState(), PromiseState::Pending);
+    Step(20);
+    EXPECT_EQ(complete->CurrentState(), PromiseState::Resolved);
+    // No flights: the coin wait passes at once. The interstitial handler shares priority 1000 with
+    // the test's "interstitial" handler, which sits earlier on the object and so runs first.
+    EXPECT_EQ(ran, (std::vector<std::string>{"delay", "coins", "interstitial", "ad", "chests"}));
+    EXPECT_EQ(ads->asked, (std::vector<std::string>{"interstitial:null"}));
 }
 
 }  // namespace

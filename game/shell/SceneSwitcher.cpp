@@ -1,0 +1,36 @@
+#include "game/shell/SceneSwitcher.h"
+
+#include "game/shell/IHyperCasualGame.h"
+#include "game/shell/ShellLookups.h"
+#include "kernel/Promise.h"
+#include "platform/base/Log.h"
+
+namespace qorvane::hypercasual {
+
+using vantor::core::Promise;
+
+const SceneSwitcher::ScenePerLevel* SceneSwitcher::SceneFor(int levelNumber) const {
+    if (scenes.empty()) return nullptr;
+    for (auto it = scenes.rbegin(); it != scenes.rend(); ++it)
+        if (it->level <= levelNumber) return &*it;
+    return &scenes.back();
+}
+
+std::shared_ptr<vantor::core::IPromise<>> SceneSwitcher::Handle() {
+    core::IHyperCasualGame* game = ShellLookups::Game();
+    if (!game) return Promise<>::Resolved();
+    const ScenePerLevel* entry = SceneFor(game->CurrentLevelNumber());
+    if (!entry || !entry->sceneView) return Promise<>::Resolved();
+    auto active = game->ActiveSceneLink();
+    if (active && active->GetPath() == entry->sceneView->GetPath()) return Promise<>::Resolved();
+    auto result = Promise<>::Create();
+    game->LoadScene(entry->sceneView)
+        ->Done([result] { result->Resolve(); })
+        .Catch([result](const std::exception_ptr& e) {
+            platform::Log::Exception(e);
+            result->Resolve();
+        });
+    return result;
+}
+
+}  // namespace qorvane::hypercasual

@@ -1,0 +1,38 @@
+#include "game/shell/ToolkitHandlers.h"
+
+#include "economy/ui/FundsEmitter.h"
+#include "game/shell/IFundsCollector.h"
+#include "game/shell/ShellLookups.h"
+#include "kernel/Promise.h"
+#include "kernel/timer/ITimer.h"
+#include "services/ads/IAdsWrapper.h"
+
+namespace qorvane::hypercasual::behaviours {
+
+using vantor::core::IPromise;
+using vantor::core::Promise;
+
+std::shared_ptr<IPromise<>> FundsCollectorHook::Handle() {
+    if (auto collector = ShellLookups::Collector()) collector->StartCollecting();
+    return Promise<>::Resolved();
+}
+
+std::shared_ptr<IPromise<>> LevelCompletedDelay::Handle() {
+    vantor::core::ITimer* timer = ShellLookups::Timer();
+    if (!timer) return Promise<>::Resolved();
+    return timer->WaitForUnscaled(delaySeconds);
+}
+
+std::shared_ptr<IPromise<>> WaitForFundsEmitters::Handle() {
+    vantor::core::ITimer* timer = ShellLookups::Timer();
+    if (!timer) return Promise<>::Resolved();
+    return qorvane::utils::ui::FundsEmitter::WaitForActiveEmitters(*timer);
+}
+
+std::shared_ptr<IPromise<>> InterstitialAfterLevel::Handle() {
+    auto ads = ShellLookups::Ads();
+    if (!ads) return Promise<>::Resolved();
+    return ads->ShowInterstitial(std::nullopt);
+}
+
+}  // namespace qorvane::hypercasual::behaviours

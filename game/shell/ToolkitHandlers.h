@@ -1,0 +1,51 @@
+#pragma once
+// The toolkit's small loop handlers.
+//   FundsCollectorHook (begin, 1): starts the funds collector when there is one.
+//   LevelCompletedDelay (complete, 1): waits `delaySeconds` of unscaled time.
+//   WaitForFundsEmitters (end, the largest int): waits until the coin flights active when it
+//     starts have landed.
+//   InterstitialAfterLevel (end, 1000): shows an interstitial when an ads wrapper exists.
+#include <climits>
+#include <string_view>
+
+#include "game/shell/IBeginLevelHandler.h"
+#include "game/shell/ICompleteLevelHandler.h"
+#include "game/shell/IEndLevelHandler.h"
+#include "platform/core/Component.h"
+
+namespace qorvane::hypercasual::behaviours {
+
+class FundsCollectorHook : public platform::Component, public IBeginLevelHandler {
+public:
+    static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.FundsCollectorHook";
+    static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    int Priority() const override { return 1; }
+    std::shared_ptr<vantor::core::IPromise<>> Handle() override;
+};
+
+class LevelCompletedDelay : public platform::Component, public ICompleteLevelHandler {
+public:
+    static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.LevelCompletedDelay";
+    static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    float delaySeconds = 0.5f;
+    int Priority() const override { return 1; }
+    std::shared_ptr<vantor::core::IPromise<>> Handle() override;
+};
+
+class WaitForFundsEmitters : public platform::Component, public IEndLevelHandler {
+public:
+    static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.WaitForFundsEmitters";
+    static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    int Priority() const override { return INT_MAX; }
+    std::shared_ptr<vantor::core::IPromise<>> Handle() override;
+};
+
+class InterstitialAfterLevel : public platform::Component, public IEndLevelHandler {
+public:
+    static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.InterstitialAfterLevel";
+    static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    int Priority() const override { return 1000; }
+    std::shared_ptr<vantor::core::IPromise<>> Handle() override;
+};
+
+}  // namespace qorvane::hypercasual::behaviours
