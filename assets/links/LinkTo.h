@@ -15,9 +15,9 @@
 #include <string>
 
 #include "assets/cache/AssetCache.h"
+#include "assets/links/AssetValueLink.h"
 #include "assets/links/LinkServices.h"
 #include "assets/links/LinkValue.h"
-#include "assets/links/LoadingLink.h"
 #include "assets/save/ISaveStorage.h"
 #include "kernel/Promise.h"
 #include "kernel/TypedPromise.h"
@@ -28,8 +28,8 @@
 namespace vantor::core {
 
 template <typename T>
-class LinkTo : public LoadingLink<LinkTo<T>, std::shared_ptr<T>> {
-    using Base = LoadingLink<LinkTo<T>, std::shared_ptr<T>>;
+class LinkTo : public AssetValueLink<LinkTo<T>, T> {
+    using Base = AssetValueLink<LinkTo<T>, T>;
     friend Base;
 
 public:
@@ -37,6 +37,8 @@ public:
     using typename Base::ResultAction;
     using typename Base::ValueType;
     using Base::IsGenerated;
+    using Base::Loaded;
+    using Base::Value;
     using Base::Path;
 
     LinkTo() = default;
@@ -45,23 +47,6 @@ public:
     LinkTo& operator=(const LinkTo& other) {
         Base::operator=(other);
         return *this;
-    }
-
-    void Reset() override {
-        Link::Reset();
-        cachedAsset.reset();
-        this->ResetLoad();
-        loaded = false;
-    }
-
-    bool Loaded() const { return loaded && detail::IsPresent(cachedAsset); }
-
-    ValueType Value() {
-        if (Loaded()) return cachedAsset;
-        ValueType result = IsGenerated() ? FromStorage()
-                                         : std::dynamic_pointer_cast<T>(AssetCache::GetAsset(Path, AssetTypeName()));
-        Store(result);
-        return cachedAsset;
     }
 
     template <typename T1>
@@ -76,8 +61,8 @@ public:
             } else if (Loaded() || AssetCache::Loaded(Path)) {
                 promise->Resolve(Value());
             } else if (IsGenerated()) {
-                Store(FromStorage());
-                promise->Resolve(cachedAsset);
+                this->Store(this->FromStorage());
+                promise->Resolve(this->cachedAsset);
             } else {
                 this->StartLoad(promise);
             }
@@ -97,31 +82,6 @@ public:
 protected:
     // The class name written in the asset cache's message.
     virtual std::string AssetTypeName() const { return ClassNameOf<T>(); }
-
-    ValueType cachedAsset;
-    bool loaded = false;
-
-private:
-    void Store(ValueType value) {
-        cachedAsset = std::move(value);
-        Initialize(cachedAsset);
-        loaded = detail::IsPresent(cachedAsset);
-    }
-
-    ValueType FromStorage() {
-        if constexpr (platform::reflect::Named<T> && !ValueRecord<T>) {
-            if (ISaveStorage* storage = LinkServices::Storage()) return storage->template Load<T>(*this);
-        }
-        return nullptr;
-    }
-
-    static auto BeginLoad(platform::AssetSystem& system, const std::string& path) { return system.LoadAsset(path); }
-
-    static ValueType Finish(LinkTo* self, const std::shared_ptr<platform::Asset>& result) {
-        ValueType value = std::dynamic_pointer_cast<T>(result);
-        if (self) self->Store(value);
-        return value;
-    }
 };
 
 }  // namespace vantor::core

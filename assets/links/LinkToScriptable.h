@@ -13,9 +13,9 @@
 #include <string>
 
 #include "assets/cache/AssetCache.h"
+#include "assets/links/AssetValueLink.h"
 #include "assets/links/LinkServices.h"
 #include "assets/links/LinkValue.h"
-#include "assets/links/LoadingLink.h"
 #include "assets/save/ISaveStorage.h"
 #include "kernel/Promise.h"
 #include "kernel/TypedPromise.h"
@@ -25,8 +25,8 @@
 namespace vantor::core {
 
 template <typename T>
-class LinkToScriptable : public LoadingLink<LinkToScriptable<T>, std::shared_ptr<T>> {
-    using Base = LoadingLink<LinkToScriptable<T>, std::shared_ptr<T>>;
+class LinkToScriptable : public AssetValueLink<LinkToScriptable<T>, T> {
+    using Base = AssetValueLink<LinkToScriptable<T>, T>;
     friend Base;
 
 public:
@@ -34,6 +34,8 @@ public:
     using typename Base::ResultAction;
     using typename Base::ValueType;
     using Base::IsGenerated;
+    using Base::Loaded;
+    using Base::Value;
     using Base::Load;
     using Base::Path;
 
@@ -43,23 +45,6 @@ public:
     LinkToScriptable& operator=(const LinkToScriptable& other) {
         Base::operator=(other);
         return *this;
-    }
-
-    void Reset() override {
-        Link::Reset();
-        cachedAsset.reset();
-        this->ResetLoad();
-        loaded = false;
-    }
-
-    bool Loaded() const { return loaded && detail::IsPresent(cachedAsset); }
-
-    ValueType Value() {
-        if (Loaded()) return cachedAsset;
-        ValueType result = IsGenerated() ? FromStorage()
-                                         : std::dynamic_pointer_cast<T>(AssetCache::GetAsset(Path, "DataAsset"));
-        Store(result);
-        return cachedAsset;
     }
 
     std::shared_ptr<IPromise<ValueType>> Load() {
@@ -98,31 +83,9 @@ public:
         if (scriptable) detail::InitializeLinked(*this, scriptable.get());
     }
 
-protected:
-    ValueType cachedAsset;
-    bool loaded = false;
-
 private:
-    void Store(ValueType value) {
-        cachedAsset = std::move(value);
-        Initialize(cachedAsset);
-        loaded = detail::IsPresent(cachedAsset);
-    }
-
-    ValueType FromStorage() {
-        if constexpr (platform::reflect::Named<T> && !ValueRecord<T>) {
-            if (ISaveStorage* storage = LinkServices::Storage()) return storage->template Load<T>(*this);
-        }
-        return nullptr;
-    }
-
-    static auto BeginLoad(platform::AssetSystem& system, const std::string& path) { return system.LoadAsset(path); }
-
-    static ValueType Finish(LinkToScriptable* self, const std::shared_ptr<platform::Asset>& result) {
-        ValueType value = std::dynamic_pointer_cast<T>(result);
-        if (self) self->Store(value);
-        return value;
-    }
+    // Data assets are named so in the asset cache's message.
+    std::string AssetTypeName() const { return "DataAsset"; }
 };
 
 }  // namespace vantor::core
