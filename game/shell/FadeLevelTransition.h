@@ -1,0 +1,29 @@
+#pragma once
+// The shipped level transition: behind the windows manager's covering transition it disposes the
+// previous level, waits a frame and loads the next level's template. The cover lifts once the
+// template has loaded or failed to; the busy flag is cleared then too.
+#include <memory>
+#include <string_view>
+
+#include "game/shell/ILevelTransition.h"
+#include "platform/core/Component.h"
+
+namespace qorvane::hypercasual::behaviours {
+
+class FadeLevelTransition : public platform::Component, public ILevelTransition {
+public:
+    static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.FadeLevelTransition";
+    static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+
+    bool isInTransition = false;
+
+    ~FadeLevelTransition() override;
+    bool IsInTransition() const override;
+    std::shared_ptr<vantor::core::IPromise<views::ILevelContext*>> DoLevelTransition(
+        views::ILevelContext* previousLevel, const std::shared_ptr<vantor::core::EngineComponentLink>& newLevel) override;
+
+private:
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
+
+}  // namespace qorvane::hypercasual::behaviours

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "game/shell/FadeLevelTransition.h"
+#include "game/shell/ILevelConfig.h"
+#include "game/shell/LevelContext.h"
+#include "game/shell/ShellLookups.h"
+#include "kernel/timer/CoroutineTimer.h"
+#include "platform/assets/DataAsset.h"
+#include "platform/core/Ref.h"
+#include "tests/economy/EconomyTestSupport.h"
+
+namespace {
+
+using namespace qorvane::hypercasual;
+using vantor::core::PromiseState;
+
+struct FadeConfig : platform::DataAsset, ILevelConfig {};
+struct FadeLevel : views::LevelContext<FadeConfig> {};
+
+struct FadeTransition : economytest::EconomyFixture {
+    vantor::core::CoroutineTimer* timer = nullptr;
+    FadeTransition() {
+        runtime.Boot();
+        timer = vantor::core::CoroutineTimer::Create();
+        ShellLookups::Hooks hooks;
+        hooks.timer = [this]() -> vantor::core::ITimer* { return timer; };
+        ShellLookups::Install(std::move(hooks));
+        Assets();
+    }
+    ~FadeTransition() override { ShellLookups::Reset(); }
+};
+
+TEST_F(FadeTransition, MissingTemplateEndsTheTransitionAfterDisposingThePrevious) {
+    auto* transitionObject = platform::GameObject::Create("Transition");
+    auto* transition = transitionObject->AddComponent<behaviours::FadeLevelTransition>();
+    auto* previousRoot = platform::GameObject::Create("Level A");
+    auto* previous = previousRoot->AddComponent<FadeLevel>();
+    int disposing = 0;
+    previous->OnBeforeDispose().Subscribe([&] { ++disposing; });
+    platform::Ref<platform::GameObject> alive(previousRoot);
+
+    auto link = vantor::core::Link::Create<vantor::core::EngineComponentLink>("Levels/Missing");
+    auto result = transition->DoLevelTransition(previous, link);
+    EXPECT_EQ(disposing, 1);
+    EXPECT_TRUE(transition->IsInTransition());
+    for (int i = 0; i < 5 && result->CurrentState() == PromiseState::Pending; ++i) Frame();
+    EXPECT_EQ(result->CurrentState(), PromiseState::Rejected);
+    EXPECT_FALSE(transition->IsInTransition());
+    EXPECT_FALSE(static_cast<bool>(alive));
+}
+
+}  // namespace
