@@ -483,3 +483,22 @@ TEST_F(GameShell, ToolkitEndChainWaitsTheDelayThenShowsTheInterstitial) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShellConfig, ReadsFromItsSavedForm) {
+    qorvane::hypercasual::RegisterShellTypes();
+    auto json = platform::json::Dom::parse(
+        R"({"levels": [{"Path": "Levels/A"}, {"Path": "Levels/B"}], "autoBeginLevelAfterLoad": false,
+            "defaultScene": {"Path": "Views/Forest"}})");
+    qorvane::hypercasual::HyperCasualConfig config;
+    ASSERT_TRUE(platform::json::FromPlainJson(json, config));
+    ASSERT_EQ(config.levels.size(), 2u);
+    EXPECT_EQ(config.levels[1]->GetPath(), "Levels/B");
+    EXPECT_FALSE(config.autoBeginLevelAfterLoad);
+    EXPECT_TRUE(config.loadSceneOnInit);
+    ASSERT_NE(config.defaultScene, nullptr);
+    EXPECT_EQ(config.defaultScene->GetPath(), "Views/Forest");
+}
+
+}  // namespace
