@@ -14,6 +14,9 @@
 #include "platform/net/HttpClient.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/runtime/Runtime.h"
+#include "economy/EconomyTypes.h"
+#include "meta/skins/SkinTypes.h"
+#include "services/ads/AdsTypes.h"
 
 namespace tessary::app {
 
@@ -49,6 +52,10 @@ void AppStartup::BeforeBoot(platform::Runtime& runtime, const AppOptions& option
     if (!options.headless && DisplayAvailable()) platform::AudioSystem::Main().SetOutput(platform::AudioOutputMode::Auto);
 
     vantor::core::RegisterAssetsLayer();
+    // The content also holds the upper layers' data: currencies, skins and their owners.
+    qorvane::core::RegisterEconomyTypes();
+    qorvane::skinmanager::RegisterSkinTypes();
+    qorvane::core::RegisterAdsTypes();
     platform::AssetSystemSettings settings;
     settings.contentFolder = options.contentDir;
     assets_ = std::make_unique<platform::AssetSystem>(runtime, settings);
