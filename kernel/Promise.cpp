@@ -24,26 +24,6 @@ ValuelessPool& Pool() {
 
 }  // namespace
 
-// Runs while a promise walks one of its callback lists. At the end of a settle walk the lists are
-// dropped (a settled promise never walks them again), unless a Dispose re-armed the promise
-// meanwhile; a reclaim asked for during the walk happens once the outermost walk is over.
-class Promise<void>::WalkScope {
-public:
-    WalkScope(Promise& p, bool settling) : p_(p), generation_(p.generation), settling_(settling) {
-        ++p_.walkDepth;
-    }
-    ~WalkScope() {
-        if (settling_ && p_.generation == generation_) p_.ClearCallbacks();
-        if (--p_.walkDepth == 0 && p_.reclaimPending) p_.Reclaim();
-    }
-    bool Current() const { return p_.generation == generation_; }
-
-private:
-    Promise& p_;
-    std::uint32_t generation_;
-    bool settling_;
-};
-
 Promise<void>::Promise() : id(detail::NextPromiseId()) {
     doneActions.reserve(ACTIONS_CAPACITY);
     progressActions.reserve(ACTIONS_CAPACITY);

@@ -12,6 +12,29 @@
 
 namespace vantor::core {
 
+namespace detail {
+
+// Runs while a promise walks one of its callback lists. At the end of a settle walk the lists are
+// dropped (a settled promise never walks them again), unless a Dispose re-armed the promise
+// meanwhile; a reclaim asked for during the walk happens once the outermost walk is over.
+template <typename P>
+class PromiseWalkScope {
+public:
+    PromiseWalkScope(P& p, bool settling) : p_(p), generation_(p.generation), settling_(settling) { ++p_.walkDepth; }
+    ~PromiseWalkScope() {
+        if (settling_ && p_.generation == generation_) p_.ClearCallbacks();
+        if (--p_.walkDepth == 0 && p_.reclaimPending) p_.Reclaim();
+    }
+    bool Current() const { return p_.generation == generation_; }
+
+private:
+    P& p_;
+    std::uint32_t generation_;
+    bool settling_;
+};
+
+}  // namespace detail
+
 template <>
 class Promise<void> final : public IPromise<void> {
 public:
@@ -87,7 +110,8 @@ private:
         ProgressAction action;
         std::shared_ptr<Promise> forward;
     };
-    class WalkScope;
+    using WalkScope = detail::PromiseWalkScope<Promise>;
+    friend WalkScope;
 
     Promise();
     ~Promise() override = default;

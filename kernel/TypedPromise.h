@@ -80,22 +80,8 @@ private:
         std::shared_ptr<Promise> channel;
     };
 
-    class WalkScope {
-    public:
-        WalkScope(Promise& p, bool settling) : p_(p), generation_(p.generation), settling_(settling) {
-            ++p_.walkDepth;
-        }
-        ~WalkScope() {
-            if (settling_ && p_.generation == generation_) p_.ClearCallbacks();
-            if (--p_.walkDepth == 0 && p_.reclaimPending) p_.Reclaim();
-        }
-        bool Current() const { return p_.generation == generation_; }
-
-    private:
-        Promise& p_;
-        std::uint32_t generation_;
-        bool settling_;
-    };
+    using WalkScope = detail::PromiseWalkScope<Promise>;
+    friend WalkScope;
 
     struct TypedPool {
         std::vector<Promise*> pool;
