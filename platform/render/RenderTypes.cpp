@@ -16,18 +16,8 @@ namespace platform {
 
 namespace {
 
-using json::Dom;
-using json::ReadContext;
-using json::WriteContext;
-using json::ReadNumbers;
-using json::ReadVector2;
-using json::WriteVector2;
-using json::ReadVector3;
-using json::WriteVector3;
-using json::ReadColor;
-using json::WriteColor;
-using json::ReadRect;
-using json::WriteRect;
+// Contexts, documents and the math codecs of the JSON layer.
+using namespace platform::json;
 
 void WriteMesh(const std::shared_ptr<const Mesh>& mesh, Dom& out, WriteContext& ctx) {
     if (!mesh) return;
