@@ -587,23 +587,25 @@ struct StackFetch {
 
 }  // namespace
 
-std::shared_ptr<IPromise<>> WindowsManager::SetStackOfTypes(CanvasType type, std::vector<WindowRequestType> windows) {
+std::shared_ptr<IPromise<>> WindowsManager::SetStackFromFetches(
+    CanvasType type, size_t count, std::function<std::shared_ptr<IPromise<Window*>>(size_t)> fetch) {
     auto result = Promise<>::Create();
-    Enqueue([this, result, type, windows = std::move(windows)] {
+    Enqueue([this, result, type, count, fetch = std::move(fetch)] {
         auto state = std::make_shared<StackFetch>();
-        state->windows.resize(windows.size());
-        state->remaining = windows.size();
+        state->windows.resize(count);
+        state->remaining = count;
         auto apply = [this, result, type, state] {
             Layer(type) = state->windows;
             ShowCurrentStack(type);
             result->Resolve();
         };
-        if (windows.empty()) {
+        if (count == 0) {
             apply();
             return;
         }
-        for (size_t i = 0; i < windows.size(); ++i) {
-            FetchWindow(windows[i], nullptr)
+        for (size_t i = 0; i < count; ++i) {
+            // Each window takes its place in the array's order, whichever template loads first.
+            fetch(i)
                 ->Done([state, i, apply](Window* window) {
                     state->windows[i] = window;
                     if (--state->remaining == 0 && !state->failed) apply();
@@ -619,37 +621,15 @@ std::shared_ptr<IPromise<>> WindowsManager::SetStackOfTypes(CanvasType type, std
     return result;
 }
 
-std::shared_ptr<IPromise<>> WindowsManager::SetStack(CanvasType type, const std::vector<WindowLink>& links) {
-    auto result = Promise<>::Create();
-    Enqueue([this, result, type, links] {
-        auto state = std::make_shared<StackFetch>();
-        state->windows.resize(links.size());
-        state->remaining = links.size();
-        auto apply = [this, result, type, state] {
-            Layer(type) = state->windows;
-            ShowCurrentStack(type);
-            result->Resolve();
-        };
-        if (links.empty()) {
-            apply();
-            return;
-        }
-        for (size_t i = 0; i < links.size(); ++i) {
-            // Each window takes its place in the array's order, whichever template loads first.
-            FetchWindow(AnyWindow(), &links[i])
-                ->Done([state, i, apply](Window* window) {
-                    state->windows[i] = window;
-                    if (--state->remaining == 0 && !state->failed) apply();
-                })
-                .Catch([state, result](const std::exception_ptr& e) {
-                    if (state->failed) return;
-                    state->failed = true;
-                    result->Reject(e);
-                });
-        }
+std::shared_ptr<IPromise<>> WindowsManager::SetStackOfTypes(CanvasType type, std::vector<WindowRequestType> windows) {
+    const size_t count = windows.size();
+    return SetStackFromFetches(type, count, [this, windows = std::move(windows)](size_t i) {
+        return FetchWindow(windows[i], nullptr);
     });
-    ProcessActionQueue();
-    return result;
+}
+
+std::shared_ptr<IPromise<>> WindowsManager::SetStack(CanvasType type, const std::vector<WindowLink>& links) {
+    return SetStackFromFetches(type, links.size(), [this, links](size_t i) { return FetchWindow(AnyWindow(), &links[i]); });
 }
 
 // --- transition -----------------------------------------------------------------------------------

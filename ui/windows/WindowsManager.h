@@ -112,6 +112,10 @@ public:
     class IViewFactory* viewFactory = nullptr;
 
 private:
+    // Fetches `count` windows (fetch(i) gives the i-th) and makes them the stack of `type`, in index
+    // order, once all have arrived; the first failure rejects.
+    std::shared_ptr<IPromise<>> SetStackFromFetches(CanvasType type, size_t count,
+                                                    std::function<std::shared_ptr<IPromise<Window*>>(size_t)> fetch);
     struct Batch {
         bool running = false;
         int64_t startFrame = 0;
