@@ -28,17 +28,17 @@ FontCache::Impl::~Impl() {
         if (f.font) TTF_CloseFont(f.font);
 }
 
-FontCache::Impl::OpenFont& FontCache::Impl::Open(const FontSpec& spec) {
-    const Key key{spec.face, spec.size, int(spec.style)};
+FontCache::Impl::OpenFont& FontCache::Impl::Open(const FontSpec& fontSpec) {
+    const Key key{fontSpec.face, fontSpec.size, int(fontSpec.style)};
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
 
-    auto face = faces.find(spec.face);
-    if (face == faces.end()) throw ArgumentException(Format("Unknown font face: {0}", spec.face));
-    if (spec.size < 1 || spec.size > kMaxFontSize)
-        throw ArgumentException(Format("Font size must be within 1..{0}, got {1}", kMaxFontSize, spec.size));
+    auto face = faces.find(fontSpec.face);
+    if (face == faces.end()) throw ArgumentException(Format("Unknown font face: {0}", fontSpec.face));
+    if (fontSpec.size < 1 || fontSpec.size > kMaxFontSize)
+        throw ArgumentException(Format("Font size must be within 1..{0}, got {1}", kMaxFontSize, fontSpec.size));
 
-    const bool bold = HasStyle(spec.style, FontStyle::Bold);
-    const bool italic = HasStyle(spec.style, FontStyle::Italic);
+    const bool bold = HasStyle(fontSpec.style, FontStyle::Bold);
+    const bool italic = HasStyle(fontSpec.style, FontStyle::Italic);
     const FontFaceFiles& files = face->second;
     std::string path = files.regular;
     int synthetic = TTF_STYLE_NORMAL;
@@ -60,7 +60,7 @@ FontCache::Impl::OpenFont& FontCache::Impl::Open(const FontSpec& spec) {
     }
 
     detail::EnsureTtf();
-    TTF_Font* font = TTF_OpenFont(path.c_str(), spec.size);
+    TTF_Font* font = TTF_OpenFont(path.c_str(), fontSpec.size);
     if (!font) throw IoException(detail::SdlError(Format("Cannot open font {0}", path)));
     TTF_SetFontStyle(font, synthetic);
     OpenFont& f = fonts[key];
@@ -71,8 +71,8 @@ FontCache::Impl::OpenFont& FontCache::Impl::Open(const FontSpec& spec) {
     return f;
 }
 
-SDL_Surface* FontCache::Impl::RenderGlyph(const FontSpec& spec, char32_t codepoint, int& leftShift) {
-    OpenFont& f = Open(spec);
+SDL_Surface* FontCache::Impl::RenderGlyph(const FontSpec& fontSpec, char32_t codepoint, int& leftShift) {
+    OpenFont& f = Open(fontSpec);
     leftShift = 0;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     if (TTF_GlyphMetrics32(f.font, Uint32(codepoint), &minx, &maxx, &miny, &maxy, &advance) == 0 && minx < 0)

@@ -23,11 +23,11 @@ struct FontCache::Impl {
     std::map<Key, OpenFont> fonts;
 
     ~Impl();
-    // Opens (once) the font for a spec; throws as FontCache::Metrics does.
-    OpenFont& Open(const FontSpec& spec);
+    // Opens (once) the font for a fontSpec; throws as FontCache::Metrics does.
+    OpenFont& Open(const FontSpec& fontSpec);
     // A white glyph with coverage in alpha, or null when the font has nothing to draw (a space).
     // Also returns the glyph's left bearing (pixels to move the surface left when negative).
-    SDL_Surface* RenderGlyph(const FontSpec& spec, char32_t codepoint, int& leftShift);
+    SDL_Surface* RenderGlyph(const FontSpec& fontSpec, char32_t codepoint, int& leftShift);
 };
 
 }  // namespace platform::gfx
