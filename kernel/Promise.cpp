@@ -65,49 +65,11 @@ std::shared_ptr<IPromise<>> Promise<void>::Rejected(std::exception_ptr exception
 
 std::shared_ptr<IPromise<>> Promise<void>::All(const std::vector<std::shared_ptr<IPromise<>>>& promises,
                                                ProgressAction progress) {
-    const int total = static_cast<int>(promises.size());
-    if (total == 0) return Resolved();
-    detail::RequireNoNullPromise(promises);
-    struct Shared {
-        int current = 0;
-        int total = 0;
-        std::shared_ptr<Promise> result;
-        ProgressAction progress;
-    };
-    auto shared = std::make_shared<Shared>();
-    shared->total = total;
-    shared->result = Create();
-    shared->progress = std::move(progress);
-    auto result = shared->result;
-    for (const auto& input : promises) {
-        input
-            ->Then([shared] {
-                shared->current++;
-                if (shared->progress)
-                    shared->progress(static_cast<float>(shared->current) / static_cast<float>(shared->total));
-                if (shared->current >= shared->total && shared->result->state == PromiseState::Pending)
-                    shared->result->Resolve();
-            })
-            ->Catch([shared](const std::exception_ptr& e) {
-                if (shared->result->state == PromiseState::Pending) shared->result->Reject(e);
-            });
-    }
-    return result;
+    return AllOf(promises, std::move(progress));
 }
 
 std::shared_ptr<IPromise<>> Promise<void>::Race(const std::vector<std::shared_ptr<IPromise<>>>& promises) {
-    detail::RequireNoNullPromise(promises);
-    auto result = Create();
-    for (const auto& input : promises) {
-        input
-            ->Then([result] {
-                if (result->state == PromiseState::Pending) result->Resolve();
-            })
-            ->Catch([result](const std::exception_ptr& e) {
-                if (result->state == PromiseState::Pending) result->Reject(e);
-            });
-    }
-    return result;
+    return RaceOf(promises);
 }
 
 void Promise<void>::Resolve() {

@@ -60,6 +60,11 @@ public:
     static std::shared_ptr<IPromise<>> Race(const std::vector<std::shared_ptr<IPromise<>>>& promises);
     template <typename T>
     static std::shared_ptr<IPromise<>> Race(const std::vector<std::shared_ptr<IPromise<T>>>& promises);
+    // All and Race over inputs of any promise kind (the value, if any, is not used).
+    template <typename P>
+    static std::shared_ptr<IPromise<>> AllOf(const std::vector<std::shared_ptr<P>>& promises, ProgressAction progress);
+    template <typename P>
+    static std::shared_ptr<IPromise<>> RaceOf(const std::vector<std::shared_ptr<P>>& promises);
 
     void Resolve();
     // Always posts Resolve() to the dispatcher, even on the main thread.
@@ -137,9 +142,9 @@ private:
     detail::ControlBlockSlot controlBlock;
 };
 
-template <typename T>
-std::shared_ptr<IPromise<>> Promise<void>::All(const std::vector<std::shared_ptr<IPromise<T>>>& promises,
-                                               ProgressAction progress) {
+template <typename P>
+std::shared_ptr<IPromise<>> Promise<void>::AllOf(const std::vector<std::shared_ptr<P>>& promises,
+                                                 ProgressAction progress) {
     const int total = static_cast<int>(promises.size());
     if (total == 0) return Resolved();
     detail::RequireNoNullPromise(promises);
@@ -155,13 +160,14 @@ std::shared_ptr<IPromise<>> Promise<void>::All(const std::vector<std::shared_ptr
     shared->progress = std::move(progress);
     auto result = shared->result;
     for (const auto& input : promises) {
-        input->Then([shared](const T&) {
-                 shared->current++;
-                 if (shared->progress)
-                     shared->progress(static_cast<float>(shared->current) / static_cast<float>(shared->total));
-                 if (shared->current == shared->total && shared->result->CurrentState() == PromiseState::Pending)
-                     shared->result->Resolve();
-             })
+        input
+            ->Then([shared](const auto&...) {
+                shared->current++;
+                if (shared->progress)
+                    shared->progress(static_cast<float>(shared->current) / static_cast<float>(shared->total));
+                if (shared->current >= shared->total && shared->result->CurrentState() == PromiseState::Pending)
+                    shared->result->Resolve();
+            })
             ->Catch([shared](const std::exception_ptr& e) {
                 if (shared->result->CurrentState() == PromiseState::Pending) shared->result->Reject(e);
             });
@@ -169,19 +175,31 @@ std::shared_ptr<IPromise<>> Promise<void>::All(const std::vector<std::shared_ptr
     return result;
 }
 
-template <typename T>
-std::shared_ptr<IPromise<>> Promise<void>::Race(const std::vector<std::shared_ptr<IPromise<T>>>& promises) {
+template <typename P>
+std::shared_ptr<IPromise<>> Promise<void>::RaceOf(const std::vector<std::shared_ptr<P>>& promises) {
     detail::RequireNoNullPromise(promises);
     auto result = Create();
     for (const auto& input : promises) {
-        input->Then([result](const T&) {
-                 if (result->CurrentState() == PromiseState::Pending) result->Resolve();
-             })
+        input
+            ->Then([result](const auto&...) {
+                if (result->CurrentState() == PromiseState::Pending) result->Resolve();
+            })
             ->Catch([result](const std::exception_ptr& e) {
                 if (result->CurrentState() == PromiseState::Pending) result->Reject(e);
             });
     }
     return result;
+}
+
+template <typename T>
+std::shared_ptr<IPromise<>> Promise<void>::All(const std::vector<std::shared_ptr<IPromise<T>>>& promises,
+                                               ProgressAction progress) {
+    return AllOf(promises, std::move(progress));
+}
+
+template <typename T>
+std::shared_ptr<IPromise<>> Promise<void>::Race(const std::vector<std::shared_ptr<IPromise<T>>>& promises) {
+    return RaceOf(promises);
 }
 
 }  // namespace vantor::core
