@@ -36,8 +36,37 @@ struct SdlWindow::Impl {
     }
 };
 
+namespace {
+
+bool IsHeadlessDriver(const std::string& name) { return name.empty() || name == "dummy" || name == "offscreen"; }
+
+std::string CurrentDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver ? driver : "";
+}
+
+// Starts SDL's video. Its automatic driver choice now and then passes over X11 although an X display
+// is named (seen on Xvfb: one start in about twenty ends on the offscreen driver), so when it lands on a
+// driver without a display while DISPLAY is set and no driver was asked for by name, it starts once
+// more on x11.
+int StartVideo() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return -1;
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    const char* display = SDL_getenv("DISPLAY");
+    if (IsHeadlessDriver(CurrentDriver()) && !(requested && *requested) && display && *display) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        const int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+        if (rc != 0) return SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+    return 0;
+}
+
+}  // namespace
+
 bool SdlWindow::HasDisplay() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (StartVideo() != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string name = driver ? driver : "";
     const bool real = !name.empty() && name != "dummy" && name != "offscreen" && SDL_GetNumVideoDisplays() > 0;
@@ -50,7 +79,7 @@ SdlWindow::SdlWindow(const WindowOptions& options, FontCache& fonts) : impl_(std
         options.height > Image::MaxDimension)
         throw ArgumentException(Format("Window size must be within 1..{0} per side, got {1}x{2}", Image::MaxDimension,
                                        options.width, options.height));
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw Exception(detail::SdlError("Cannot start the video system"));
+    if (StartVideo() != 0) throw Exception(detail::SdlError("Cannot start the video system"));
     impl_->videoStarted = true;
     // Without a display SDL falls back to drivers that show nothing; a window there is only
     // opened when asked for by name (SDL_VIDEODRIVER).
