@@ -17,27 +17,32 @@ bool ElementSet::IsElementOfType(const ElementType& type) const {
     return false;
 }
 
-Element* ElementSet::ElementAtOrNew(size_t index, const ElementType& type) {
-    if (index < elements.size()) return elements[index].Get();
+Element* ElementSet::AppendClone(const ElementType& type, platform::Transform& parent) {
     Element* source = element.Get();
-    Element* clone = platform::Instantiate(static_cast<const Element*>(source), &transform());
+    Element* clone = platform::Instantiate(static_cast<const Element*>(source), &parent);
     // The element type's component on the clone (the template's own may be a base).
     Element* typed = clone;
     for (Element* candidate : clone->gameObject()->GetComponents<Element>())
         if (type.isElement(*candidate)) typed = candidate;
-    typed->Init();
     elements.emplace_back(typed);
     return typed;
 }
 
-bool ElementSet::SetUpCore(size_t count, const ElementType& type, const std::function<void(size_t, Element&)>& bind) {
+Element* ElementSet::ElementAtOrNew(size_t index, const ElementType& type) {
+    if (index < elements.size()) return elements[index].Get();
+    Element* typed = AppendClone(type, transform());
+    typed->Init();
+    return typed;
+}
+
+bool ElementSet::SetUpCore(const ElementType& type, const Binding& binding) {
     if (!IsElementOfType(type)) return false;
     element->gameObject()->SetActive(false);
     Clear();
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < binding.count; ++i) {
         Element* e = ElementAtOrNew(i, type);
         e->Show();
-        bind(i, *e);
+        binding.bind(i, *e);
     }
     return true;
 }

@@ -8,9 +8,12 @@
 //   set->SetUp<MyElement, int>(values, [](const int& v, MyElement& e) { ... });
 #include <concepts>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Errors.h"
@@ -32,31 +35,54 @@ public:
         std::function<bool(Element&)> isElement;
     };
 
+    // The values of one set-up, for sets that keep them to bind again later (the infinite list).
+    class ValueList {
+    public:
+        virtual ~ValueList() = default;
+        virtual size_t Count() const = 0;
+    };
+    template <typename T>
+    class ValuesOf : public ValueList {
+    public:
+        explicit ValuesOf(std::vector<T> v) : values(std::move(v)) {}
+        size_t Count() const override { return values.size(); }
+        std::vector<T> values;
+    };
+
+    // One set-up: `count` values, `bind(i, element)` binds value i (the init method), `keep`
+    // gives a copy of the values (null for values that cannot be copied).
+    struct Binding {
+        size_t count = 0;
+        std::function<void(size_t, Element&)> bind;
+        std::function<std::shared_ptr<ValueList>()> keep;
+    };
+
     // Checks the template, hides everything, then shows and binds one element per value. False
-    // (and nothing changed) when the template is missing or lacks the element type.
-    virtual bool SetUpCore(size_t count, const ElementType& type, const std::function<void(size_t, Element&)>& bind);
+    // (and nothing changed) when the template is missing or lacks the element type. Derived sets
+    // replace it with a layout of their own.
+    virtual bool SetUpCore(const ElementType& type, const Binding& binding);
 
     template <typename E, typename T>
         requires std::derived_from<E, Element>
     void SetUp(const std::vector<T>& objects, std::function<void(const T&, E&)> initMethod) {
-        SetUpCore(objects.size(), TypeOf<E>(), [&](size_t i, Element& element) {
-            if (initMethod) initMethod(objects[i], dynamic_cast<E&>(element));
-        });
+        SetUpCore(TypeOf<E>(), BindingOf(objects, [&](size_t i, Element& element) {
+                      if (initMethod) initMethod(objects[i], dynamic_cast<E&>(element));
+                  }));
     }
 
     template <typename E, typename T>
         requires std::derived_from<E, ElementFor<T>>
     void SetUp(const std::vector<T>& objects) {
-        SetUpCore(objects.size(), TypeOf<E>(), [&](size_t i, Element& element) { dynamic_cast<E&>(element).SetUp(objects[i]); });
+        SetUpCore(TypeOf<E>(), BindingOf(objects, [&](size_t i, Element& element) { dynamic_cast<E&>(element).SetUp(objects[i]); }));
     }
 
     // Binds, then makes every element, hidden ones included, hold `onClick` exactly once.
     template <typename E, typename T>
         requires std::derived_from<E, ElementFor<T>>
     void SetUp(const std::vector<T>& objects, const ElementClick<T>& onClick) {
-        if (!SetUpCore(objects.size(), TypeOf<E>(), [&](size_t i, Element& element) {
-                dynamic_cast<E&>(element).SetUp(objects[i]);
-            }))
+        if (!SetUpCore(TypeOf<E>(), BindingOf(objects, [&](size_t i, Element& element) {
+                           dynamic_cast<E&>(element).SetUp(objects[i]);
+                       })))
             return;
         for (auto& ref : elements) {
             auto* typed = dynamic_cast<ElementFor<T>*>(ref.Get());
@@ -87,13 +113,23 @@ public:
     platform::Ref<Element> element;  // the template child
 
 protected:
+    template <typename T>
+    static Binding BindingOf(const std::vector<T>& objects, std::function<void(size_t, Element&)> bind) {
+        Binding binding{objects.size(), std::move(bind), nullptr};
+        if constexpr (std::is_copy_constructible_v<T>)
+            binding.keep = [&objects]() -> std::shared_ptr<ValueList> { return std::make_shared<ValuesOf<T>>(objects); };
+        return binding;
+    }
     template <typename E>
     static ElementType TypeOf() {
         return ElementType{vantor::core::ShortName<E>(), [](Element& e) { return e.GetComponent<E>() != nullptr; }};
     }
     bool IsElementOfType(const ElementType& type) const;
-    // The component E of element i (the clone made for it when there are not enough).
+    // The component E of element i (the clone made for it, and initialised, when there are not enough).
     Element* ElementAtOrNew(size_t index, const ElementType& type);
+    // A new clone of the template under `parent`, appended to the elements: its component of the
+    // element type (Init not called).
+    Element* AppendClone(const ElementType& type, platform::Transform& parent);
 
     std::vector<platform::Ref<Element>> elements;
 };
