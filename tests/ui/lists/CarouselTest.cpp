@@ -11,6 +11,9 @@
 #include "platform/json/RecordBuilder.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/assets/Instantiate.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTypes.h"
 #include "tests/ui/UiTestSupport.h"
@@ -183,6 +186,7 @@ TEST_F(Carousel, EveryAssignmentRaisesAndMovesTheIndicator) {
     carousel->SetSelectedIndex(2);
     EXPECT_EQ(events, (std::vector<int>{2, 2}));
     EXPECT_EQ(indicator->CurrentPageIndex(), 2);
+    platform::Time::SetTimeScale(0);  // so does the highlight's
     Step(0.04f, 2);  // 0.04 * 25 = 1: the highlight lands on the dot
     EXPECT_FLOAT_EQ(highlight->canvasPosition().x, DotX(2));
     EXPECT_GT(X(), -750);  // the set glides at its own pace (0.4 of the way per frame)
@@ -206,6 +210,7 @@ TEST_F(Carousel, EveryAssignmentRaisesAndMovesTheIndicator) {
 }
 
 TEST_F(Carousel, AnIndexBeyondThePagesBecomesTheFirstWithoutAnEvent) {
+    platform::Time::SetTimeScale(0);  // the glide runs on real time
     carousel->SetSelectedIndex(5);
     events.clear();
     SetUpPages(3);
@@ -230,9 +235,15 @@ TEST_F(Carousel, WithoutPagesOrWithoutARatioNothingBreaks) {
     Step(0.1f);
     EXPECT_TRUE(std::isfinite(X()));
 
-    for (float ratio : {0.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
-        SCOPED_TRACE(ratio);
-        root->SetScreenToWorldSpaceRatio(ratio);
+    struct Factors {
+        float scale, ratio;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (Factors f : std::vector<Factors>{{1, 0}, {1, nan}, {1, inf}, {0, 1}, {-1, 1}}) {
+        SCOPED_TRACE(testing::Message() << "scale " << f.scale << " ratio " << f.ratio);
+        root->SetScreenToWorldSpaceRatio(f.ratio);
+        root->transform().SetLocalScale({f.scale, f.scale, 1});
         SetUpPages(3);
         Step(0.1f);
         events.clear();
@@ -254,4 +265,45 @@ TEST_F(Carousel, AnIndicatorForOnePageShowsNothing) {
     EXPECT_FALSE(highlight->gameObject()->activeSelf());
     Step(0.02f);  // the wait of the first set-up finds no dot to place on
     EXPECT_FALSE(highlight->gameObject()->activeSelf());
+}
+
+TEST_F(Carousel, PointerDragsThroughTheEventSystemTurnThePage) {
+    carousel->element->gameObject()->AddComponent<platform::ui::Image>();
+    auto* events_ = GameObject::Create("EventSystem")->AddComponent<platform::ui::EventSystem>();
+    events_->driveFromInput = false;
+    SetUpPages(3);
+    Step(0.1f);
+    const platform::Vector2 centre = Rect(carousel->gameObject()).parentRect()->screenPosition();
+    events_->PointerDown(centre);
+    events_->PointerMove({centre.x - 70, centre.y}, true);
+    EXPECT_TRUE(carousel->Dragging());
+    events_->PointerMove({centre.x - 130, centre.y}, true);
+    EXPECT_FLOAT_EQ(X(), -280);
+    events_->PointerUp({centre.x - 130, centre.y});
+    EXPECT_FALSE(carousel->Dragging());
+    EXPECT_EQ(events, (std::vector<int>{1, 1}));
+}
+
+TEST_F(Carousel, ACopiedCarouselKeepsItsSettingsAndItsOwnIndicator) {
+    GameObject* pager = GameObject::Create<RectTransform>("Pager");
+    carousel->transform().parent()->SetParent(&pager->transform());
+    indicator->transform().SetParent(&pager->transform());
+    carousel->drag = 3;
+    carousel->swipeThreshold = 7;
+    carousel->maxSwipeThresholdPercent = 0.5f;
+    indicator->dotMoveSpeed = 12;
+    GameObject* copy = platform::Instantiate(pager);
+    auto* copied = copy->GetComponentInChildren<CarouselElementSet>(true);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->drag, 3);
+    EXPECT_EQ(copied->swipeThreshold, 7);
+    EXPECT_EQ(copied->maxSwipeThresholdPercent, 0.5f);
+    ASSERT_NE(copied->indicator.Get(), nullptr);
+    EXPECT_NE(copied->indicator.Get(), indicator);
+    EXPECT_TRUE(copied->indicator->transform().IsChildOf(&copy->transform()));
+    EXPECT_EQ(copied->indicator->dotMoveSpeed, 12);
+    ASSERT_NE(copied->indicator->activeDot.Get(), nullptr);
+    EXPECT_TRUE(copied->indicator->activeDot->IsChildOf(&copy->transform()));
+    ASSERT_NE(copied->element.Get(), nullptr);
+    EXPECT_TRUE(copied->element->transform().IsChildOf(&copied->transform()));
 }
