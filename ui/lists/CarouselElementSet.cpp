@@ -18,10 +18,6 @@ namespace {
 RectTransform* RectOf(const platform::Component& c) { return RectTransform::AsRect(&c.transform()); }
 }  // namespace
 
-float CarouselElementSet::Target(int index) const {
-    return -viewportWidth / 2 - viewportWidth * static_cast<float>(index);
-}
-
 float CarouselElementSet::X() const {
     RectTransform* rect = RectOf(*this);
     return rect ? rect->anchoredPosition().x : transform().localPosition().x;
@@ -138,7 +134,7 @@ void CarouselElementSet::Update() {
     if (dragging) {
         if (!dots) return;
         const int direction = a - x >= 0 ? 1 : -1;
-        dots->MoveToNextDot(direction, platform::Mathf::InverseLerp(a, Target(selectedIndex + direction), x));
+        dots->MoveToNextDot(direction, platform::Mathf::InverseLerp(a, TargetAt(static_cast<float>(selectedIndex) + static_cast<float>(direction)), x));
         return;
     }
     if (std::fabs(x - a) > platform::Mathf::Epsilon)

@@ -55,9 +55,9 @@ public:
     void Update() override;
 
     // The rest position of page `index`.
-    float Target(int index) const;
+    float Target(int index) const { return TargetAt(static_cast<float>(index)); }
     bool Dragging() const { return dragging; }
-    int ElementsCount() const { return elementsCount; }
+    int PagesCount() const { return elementsCount; }
     float ViewportWidth() const { return viewportWidth; }
 
     platform::Event<int> OnSelectionChanged;
@@ -69,6 +69,7 @@ public:
     float maxSwipeThresholdPercent = 0.4f;
 
 private:
+    float TargetAt(float page) const { return -viewportWidth / 2 - viewportWidth * page; }
     float X() const;
     void SetX(float x);
     // The root canvas's horizontal scale and screen-to-world ratio; false while either is not a

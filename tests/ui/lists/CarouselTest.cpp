@@ -112,7 +112,7 @@ struct Carousel : uitest::UiTest {
 
 TEST_F(Carousel, SetUpSizesThePagesAndRestsOnTheSelectedPage) {
     SetUpPages(3);
-    EXPECT_EQ(carousel->ElementsCount(), 3);
+    EXPECT_EQ(carousel->PagesCount(), 3);
     EXPECT_FLOAT_EQ(carousel->ViewportWidth(), kWidth);
     EXPECT_EQ(Rect(carousel->gameObject()).pivot().x, 0);
     EXPECT_FLOAT_EQ(carousel->Target(0), -150);
