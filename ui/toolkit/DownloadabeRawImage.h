@@ -1,0 +1,43 @@
+#pragma once
+// A raw image that shows a texture delivered by a promise, with a turning loading icon while it
+// waits. Without a promise, or when the promise rejects, it shows fallbackTexture. Only the latest
+// SetUp counts: a texture of an earlier request that arrives later is dropped (rows of a list are
+// rebound while their pictures still load), and so is one that arrives after the component is gone.
+#include <memory>
+#include <string_view>
+
+#include "kernel/IPromise.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/gfx/GfxTypes.h"
+
+namespace platform::ui {
+class RawImage;
+}
+
+namespace qorvane::utils::ui {
+
+class DownloadabeRawImage : public platform::Component {
+public:
+    static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.DownloadabeRawImage";
+    static constexpr std::string_view kModuleName = "Qorvane.Utils";
+
+    // Degrees per second of real time.
+    static constexpr float kSpinSpeed = 360;
+
+    // The raw image, found on its own object on first use and kept.
+    platform::ui::RawImage* Image();
+    void SetUp(std::shared_ptr<vantor::core::IPromise<platform::gfx::TextureId>> promise);
+    void Update() override;
+
+    platform::Ref<platform::Transform> loadingIcon;
+    platform::gfx::TextureId fallbackTexture = platform::gfx::NoTexture;
+    platform::Ref<platform::ui::RawImage> image;
+
+private:
+    void Show(platform::gfx::TextureId texture);
+    void SetLoadingIconActive(bool active);
+    unsigned latestRequest = 0;
+};
+
+}  // namespace qorvane::utils::ui

@@ -1,0 +1,49 @@
+#include "ui/toolkit/ProcessWindow.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/runtime/Time.h"
+
+namespace qorvane::utils::ui {
+
+namespace {
+void SetActive(platform::GameObject* object, bool active) {
+    if (object) object->SetActive(active);
+}
+}  // namespace
+
+void ProcessWindow::OnStartShowing(const std::shared_ptr<vantor::core::IPromise<>>& promise) {
+    WindowWithArgs::OnStartShowing(promise);
+    SetActive(errorPanel.Get(), false);
+    SetCloseButtonActive(false);
+    if (platform::Transform* icon = progressIcon.Get()) icon->gameObject()->SetActive(true);
+    SetActive(processPanel.Get(), true);
+    const unsigned show = ++latestShow;
+    if (!promise) return;
+    platform::Ref<ProcessWindow> self(this);
+    promise->Done([self, show] {
+        ProcessWindow* w = self.Get();
+        if (w && show == w->latestShow) w->Hide();
+    });
+    promise->Catch([self, show](const std::exception_ptr&) {
+        ProcessWindow* w = self.Get();
+        if (w && show == w->latestShow) w->ShowError();
+    });
+}
+
+void ProcessWindow::ShowError() {
+    if (platform::Transform* icon = progressIcon.Get()) icon->gameObject()->SetActive(false);
+    SetActive(processPanel.Get(), false);
+    SetActive(errorPanel.Get(), true);
+    SetCloseButtonActive(true);
+}
+
+void ProcessWindow::Update() {
+    platform::Transform* icon = progressIcon.Get();
+    if (!icon || !icon->gameObject()->activeInHierarchy()) return;
+    platform::Vector3 angles = icon->localEulerAngles();
+    angles.z += kSpinSpeed * platform::Time::unscaledDeltaTime();
+    icon->SetLocalEulerAngles(angles);
+}
+
+}  // namespace qorvane::utils::ui
