@@ -7,7 +7,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/pools/View.h"
 #include "ui/windows/FadeWindowAnimation.h"
+#include "ui/windows/FadingTooltip.h"
 #include "ui/windows/RootCanvas.h"
 #include "ui/windows/TopBar.h"
 #include "ui/windows/Window.h"
@@ -34,9 +36,20 @@ void RegisterWindowTypes(platform::reflect::TypeRegistry& registry) {
     platform::json::RegisterRecord<WindowCover>(registry).Base<Component>();
     platform::json::RegisterRecord<RootCanvas>(registry)
         .Base<Component>()
+        .Field("renderMode", &RootCanvas::renderMode)
         .Field("planeDistance", &RootCanvas::planeDistance)
         .Field("type", &RootCanvas::type)
-        .Field("safeAreaRect", &RootCanvas::safeAreaRect);
+        .Field("safeAreaRect", &RootCanvas::safeAreaRect)
+        .Field("useCustomCamera", &RootCanvas::useCustomCamera)
+        .Field("customCameraTag", &RootCanvas::customCameraTag);
+    if (!registry.Find<View>())
+        platform::json::RegisterRecord<View>(registry).Base<Component>().NoFactory().Field("poolCapacity",
+                                                                                          &View::poolCapacity);
+    platform::json::RegisterRecord<FadingTooltip>(registry)
+        .Base<View>()
+        .Field("moveUpSpeed", &FadingTooltip::moveUpSpeed)
+        .Field("damping", &FadingTooltip::damping)
+        .Field("messageText", &FadingTooltip::messageText);
     platform::json::RegisterRecord<TopBar>(registry).Base<Component>().Field("backButton", &TopBar::backButton);
     if (!registry.Find<IModule>()) RegisterKernelTypes(registry);
     registry.Register<IWindowsManager>().Interface<IModule>();

@@ -2,7 +2,10 @@
 // manager and fill their texts from the localization module.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 
 #include "platform/assets/ObjectTreeReader.h"
@@ -12,6 +15,7 @@
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/windows/WindowsFixture.h"
 #include "ui/adapters/ButtonWrapper.h"
+#include "ui/adapters/UiFrameworkTypes.h"
 #include "ui/adapters/InputTextWrapper.h"
 #include "ui/adapters/RichTextWrapper.h"
 #include "ui/standard/DialogWindow.h"
@@ -20,6 +24,7 @@
 #include "ui/standard/PopUpWindow.h"
 #include "ui/standard/ReconnectWindow.h"
 #include "ui/standard/StandardWindowTypes.h"
+#include "ui/windows/TopBar.h"
 
 using namespace wintest;
 using namespace vantor::utils::ui;
@@ -36,14 +41,8 @@ std::optional<platform::json::Dom> ReadJson(const std::string& relative) {
 struct Shipped : WindowsFixture {
     std::shared_ptr<uitest::FakeLocalization> local = std::make_shared<uitest::FakeLocalization>();
     Shipped() {
+        vantor::core::RegisterUiFrameworkTypes(platform::reflect::TypeRegistry::Default());
         RegisterStandardWindowTypes();
-        auto& r = platform::reflect::TypeRegistry::Default();
-        if (!r.Find<qorvane::utils::ui::RichTextWrapper>())
-            platform::json::RegisterRecord<qorvane::utils::ui::RichTextWrapper>(r).Base<platform::Component>();
-        if (!r.Find<vantor::utils::ui::ButtonWrapper>())
-            platform::json::RegisterRecord<vantor::utils::ui::ButtonWrapper>(r).Base<platform::ui::Button>();
-        if (!r.Find<vantor::utils::ui::InputTextWrapper>())
-            platform::json::RegisterRecord<vantor::utils::ui::InputTextWrapper>(r).Base<platform::ui::InputField>();
         AppLookups::Hooks hooks;
         hooks.localization = [this]() -> std::shared_ptr<ILocalizationManager> { return local; };
         hooks.waitForState = [](AppState, std::function<void()> action) { action(); };
@@ -54,6 +53,8 @@ struct Shipped : WindowsFixture {
         if (!catalog) return;
         for (const auto& entry : (*catalog)["assets"]) {
             const std::string address = entry["address"].get<std::string>();
+            const auto labels = entry.value("labels", platform::json::Dom::array());
+            if (std::find(labels.begin(), labels.end(), "Window") == labels.end()) continue;
             auto document = ReadJson(entry["file"].get<std::string>());
             EXPECT_TRUE(document) << address;
             if (!document) continue;
@@ -112,4 +113,77 @@ TEST_F(Shipped, EnterTextFromItsTemplateAnswersThroughItsLink) {
     w->confirmButton->onClick.Raise();
     EXPECT_EQ(answer, "Player");
     EXPECT_TRUE(w->CanBeClosed());
+}
+
+namespace {
+
+// Every object of a template document, depth first.
+void ForEachNode(const platform::json::Dom& node, const std::function<void(const platform::json::Dom&)>& visit) {
+    visit(node);
+    if (auto children = node.find("children"); children != node.end())
+        for (const auto& child : *children) ForEachNode(child, visit);
+}
+
+}  // namespace
+
+TEST(ShippedTexts, EveryFixedLabelOfTheUiTemplatesComesFromASheetKeyInEnglishAndGerman) {
+    std::ifstream sheet(std::string(TESSARY_SOURCE_DIR) + "/content/localization/Main.tsv");
+    std::set<std::string> translated;
+    for (std::string line; std::getline(sheet, line);) {
+        std::vector<std::string> cells;
+        std::stringstream row(line);
+        for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
+        if (cells.size() >= 3 && !cells[1].empty() && !cells[2].empty()) translated.insert(cells[0]);
+    }
+    auto catalog = ReadJson("ui/catalog.json");
+    ASSERT_TRUE(catalog);
+    int keys = 0;
+    for (const auto& entry : (*catalog)["assets"]) {
+        const std::string file = entry["file"].get<std::string>();
+        auto document = ReadJson(file);
+        ASSERT_TRUE(document) << file;
+        ForEachNode(*document, [&](const platform::json::Dom& node) {
+            const std::string where = file + " " + node.value("name", std::string("?"));
+            for (const auto& component : node.value("components", platform::json::Dom::array())) {
+                const std::string type = component.value("type", std::string());
+                const auto fields = component.value("fields", platform::json::Dom::object());
+                if (type == "Platform.Text") {
+                    EXPECT_EQ(fields.value("text", std::string()), "") << where << ": a fixed text in the template";
+                }
+                if (type == "Vantor.Utils.UI.LocalizedText") {
+                    ++keys;
+                    EXPECT_TRUE(translated.count(fields.value("key", std::string()))) << where;
+                }
+            }
+        });
+    }
+    EXPECT_GE(keys, 10);
+}
+
+TEST_F(Shipped, TheWindowsManagerTemplateHoldsItsLayersTopBarTooltipCanvasAndTransitionPanel) {
+    auto document = ReadJson("ui/manager/windows_manager.json");
+    ASSERT_TRUE(document);
+    platform::ObjectTreeReader reader(platform::reflect::TypeRegistry::Default(), "UI/WindowsManager");
+    GameObject* root = reader.AddRoot(*document, &templatesRoot->transform());
+    reader.ReadFields();
+    reader.Activate();
+    EXPECT_EQ(log->Count(LogLevel::Error), 0u);
+    auto* wm = root->GetComponent<WindowsManager>();
+    ASSERT_NE(wm, nullptr);
+    std::set<int> types;
+    for (RootCanvas* canvas : root->GetComponentsInChildren<RootCanvas>(true)) {
+        types.insert(static_cast<int>(canvas->Type()));
+        ASSERT_NE(canvas->safeAreaRect.Get(), nullptr);
+        EXPECT_TRUE(canvas->safeAreaRect->transform().IsChildOf(&canvas->transform()));
+        EXPECT_NE(canvas->GetCanvas(), nullptr);
+    }
+    EXPECT_EQ(types, (std::set<int>{0, 1, 2}));
+    ASSERT_NE(wm->topBarObject.Get(), nullptr);
+    auto* bar = wm->topBarObject->GetComponent<TopBar>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->backButton.HasValue());
+    ASSERT_NE(wm->transitionPanel.Get(), nullptr);
+    EXPECT_FALSE(wm->transitionPanel->gameObject()->activeSelf());
+    EXPECT_NE(wm->tooltipCanvas.Get(), nullptr);
+    EXPECT_EQ(wm->tooltip, "UI/Tooltip");
 }

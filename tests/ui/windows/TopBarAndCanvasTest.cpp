@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "kernel/timer/CoroutineTimer.h"
+#include "platform/input/Screen.h"
+#include "platform/render/Camera.h"
 #include "ui/pools/AppLookups.h"
 #include "ui/windows/TopBar.h"
 #include "tests/ui/windows/WindowsFixture.h"
@@ -105,4 +108,104 @@ TEST(RootCanvasSafeArea, AnchorsFollowTheSafeAreaAndIgnoreInvalidNumbers) {
     root->ApplySafeArea(platform::Rect(0, std::numeric_limits<float>::quiet_NaN(), 1000, 1800), 1000, 2000);
     EXPECT_NEAR(rect->anchorMin().y, 0.05f, 1e-6);
     EXPECT_EQ(root->LayoutRect(), rect);
+}
+
+namespace {
+
+// A 1000 x 2000 screen with a root canvas on it; the canvas is enabled when the test says so.
+struct RatioScreen {
+    int width, height;
+    platform::ScopedLogCapture log;
+    platform::Runtime runtime;
+    RootCanvas* root = nullptr;
+    explicit RatioScreen(bool withTimer) : width(platform::Screen::width()), height(platform::Screen::height()) {
+        runtime.Boot();
+        platform::Screen::SetResolution(1000, 2000);
+        platform::ui::Canvas::SetScreenSize(1000, 2000);
+        if (withTimer) {
+            timer = vantor::core::CoroutineTimer::Create();
+            AppLookups::Hooks hooks;
+            hooks.timer = [this]() -> vantor::core::ITimer* { return timer; };
+            AppLookups::Install(std::move(hooks));
+        }
+    }
+    ~RatioScreen() {
+        AppLookups::Reset();
+        platform::Screen::SetResolution(width, height);
+        platform::ui::Canvas::SetScreenSize(float(width), float(height));
+    }
+    void EnableCanvas(bool orthographicCustom = false) {
+        GameObject* go = GameObject::Create("Windows", nullptr, std::make_shared<platform::ui::RectTransform>(), false);
+        go->AddComponent<platform::ui::Canvas>();
+        root = go->AddComponent<RootCanvas>();
+        root->renderMode = platform::ui::RenderMode::ScreenSpaceCamera;
+        root->useCustomCamera = orthographicCustom;
+        root->customCameraTag = "UICamera";
+        go->SetActive(true);
+    }
+    platform::Camera* MakeCamera(const char* tag, bool orthographic) {
+        GameObject* go = GameObject::Create(tag);
+        go->SetTag(tag);
+        auto* camera = go->AddComponent<platform::Camera>();
+        camera->SetOrthographic(orthographic);
+        camera->SetOrthographicSize(5);
+        return camera;
+    }
+    vantor::core::CoroutineTimer* timer = nullptr;
+};
+
+}  // namespace
+
+TEST(RootCanvasRatio, OrthographicMainCameraGivesScreenPixelsPerWorldUnit) {
+    RatioScreen screen(true);
+    platform::Camera* camera = screen.MakeCamera("MainCamera", true);
+    ASSERT_FLOAT_EQ(camera->aspect(), 0.5f);
+    screen.EnableCanvas();
+    EXPECT_FLOAT_EQ(screen.root->ScreenToWorldSpaceRatio(), 200.0f);  // 1000 px over 5 world units
+    EXPECT_EQ(screen.root->BoundCamera(), camera);
+    EXPECT_EQ(screen.root->GetCanvas()->worldCamera(), camera);
+    EXPECT_EQ(screen.root->GetCanvas()->renderMode(), platform::ui::RenderMode::ScreenSpaceCamera);
+    EXPECT_FLOAT_EQ(screen.root->GetCanvas()->planeDistance(), 10.0f);
+    EXPECT_EQ(screen.root->GetCanvas()->sortingLayerName(), "UI");
+}
+
+TEST(RootCanvasRatio, PerspectiveCameraMeasuresAtThePlaneDistance) {
+    RatioScreen screen(true);
+    platform::Camera* camera = screen.MakeCamera("MainCamera", false);
+    camera->SetFieldOfView(90);
+    screen.EnableCanvas();
+    // The rays through the lower corners start on the near plane; 10 units along them. With 90
+    // degrees vertically and aspect 0.5 a corner ray's direction is (-0.5, -1, 1) / 1.5.
+    const float halfWidth = camera->nearClipPlane() * 0.5f + 10.0f * 0.5f / 1.5f;
+    EXPECT_NEAR(screen.root->ScreenToWorldSpaceRatio(), 1000.0f / (2 * halfWidth), 1e-2f);
+}
+
+TEST(RootCanvasRatio, CanvasEnabledBeforeAnyCameraGetsItsRatioInTheFirstFrameWithOne) {
+    for (bool withTimer : {true, false}) {
+        RatioScreen screen(withTimer);
+        screen.EnableCanvas();
+        EXPECT_EQ(screen.root->ScreenToWorldSpaceRatio(), 0.0f) << withTimer;
+        screen.runtime.StepFrames(2, 1.0f / 60);
+        EXPECT_EQ(screen.root->ScreenToWorldSpaceRatio(), 0.0f) << withTimer;
+        screen.MakeCamera("MainCamera", true);
+        screen.runtime.Step(1.0f / 60);
+        EXPECT_FLOAT_EQ(screen.root->ScreenToWorldSpaceRatio(), 200.0f) << withTimer;
+        EXPECT_EQ(screen.log->Count(LogLevel::Warning), 0u);
+    }
+}
+
+TEST(RootCanvasRatio, CustomCameraByTagAndAMissingTagFallsBackToTheMainCamera) {
+    {
+        RatioScreen screen(true);
+        screen.MakeCamera("MainCamera", false);
+        platform::Camera* custom = screen.MakeCamera("UICamera", true);
+        screen.EnableCanvas(true);
+        EXPECT_EQ(screen.root->BoundCamera(), custom);
+        EXPECT_FLOAT_EQ(screen.root->ScreenToWorldSpaceRatio(), 200.0f);
+    }
+    RatioScreen screen(true);
+    platform::Camera* main = screen.MakeCamera("MainCamera", true);
+    screen.EnableCanvas(true);
+    EXPECT_EQ(screen.root->BoundCamera(), main);
+    EXPECT_EQ(screen.log->Count(LogLevel::Warning), 1u);
 }

@@ -1,0 +1,19 @@
+#include "ui/boot/UiLayer.h"
+
+#include "ui/adapters/UiFrameworkTypes.h"
+#include "ui/lists/ListTypes.h"
+#include "ui/pools/Pool.h"
+#include "ui/standard/StandardWindowTypes.h"
+#include "ui/windows/WindowTypes.h"
+
+namespace vantor::core {
+
+void RegisterUiLayer(platform::reflect::TypeRegistry& registry) {
+    RegisterUiFrameworkTypes(registry);
+    RegisterWindowTypes(registry);
+    vantor::utils::ui::RegisterListTypes(registry);
+    vantor::utils::ui::RegisterStandardWindowTypes(registry);
+    Pool::InstallIntoApp();
+}
+
+}  // namespace vantor::core
