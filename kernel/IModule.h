@@ -25,7 +25,8 @@ public:
     virtual void Unload() = 0;
     virtual void SetUp(IApp* app) = 0;
     // The modules this one needs (valid after SetUp). By default the interfaces listed by the
-    // DependsOnModules mark of the module's registered class, resolved through the current App.
+    // DependsOnModules mark of the module's registered class, resolved through the App given to
+    // SetUp (the module bases keep it; a class without a base resolves through the current App).
     virtual ModuleDependencies GetDependencies();
     virtual std::shared_ptr<Signal<ReInitializationResult>> HandleReInitialization() = 0;
 };

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "kernel/IModule.h"
+#include "kernel/app/ModuleDependencies.h"
 #include "kernel/ModuleConfigLink.h"
 #include "kernel/Promise.h"
 #include "kernel/TypedPromise.h"
@@ -27,6 +28,10 @@ public:
         OnSetUp(app);
     }
     virtual void OnSetUp(IApp* /*app*/) {}
+
+    // The DependsOnModules interfaces of the module's class, resolved through the App given to
+    // SetUp (so only valid after it: before, every entry reads as nothing).
+    ModuleDependencies GetDependencies() override { return DeclaredDependencies(*this, app); }
 
     // Idempotent: the first call asks GetInitPromise and attaches OnInit to its success.
     std::shared_ptr<IPromise<>> Init() override {

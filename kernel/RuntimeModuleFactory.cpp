@@ -62,7 +62,8 @@ std::shared_ptr<IModule> RuntimeModuleFactory::Construct(const TypeInfo& type,
 std::shared_ptr<IModule> RuntimeModuleFactory::CreateModuleNow(const ModuleLink& moduleLink) {
     if (const TypeInfo* implementation = moduleLink.ImplementationType()) {
         const auto& link = moduleLink.ConfigLink();
-        const bool configurable = IsConfigurable(implementation) && link && link->Value();
+        // A link with an address counts; the asset need not be loaded yet (the module may load it).
+        const bool configurable = IsConfigurable(implementation) && link && !link->IsEmpty();
         try {
             if (IsBehaviourClass(*implementation)) return MakeBehaviour(*implementation, configurable ? link : nullptr);
             return Construct(*implementation, configurable ? link : nullptr);

@@ -46,6 +46,9 @@ void RegisterBuiltInModules(platform::reflect::TypeRegistry& registry) {
         registry.Register<LocalizationManager>()
             .Base<Module>()
             .Interface<ILocalizationManager>()
+            .FactoryWith<std::shared_ptr<ModuleConfigLink>>(
+                [](const std::shared_ptr<ModuleConfigLink>& link) { return std::make_shared<LocalizationManager>(link); })
+            .Mark(ModuleMarks::Configurable, std::string(LocalizationConfig::kTypeName))
             .Mark(ModuleMarks::DefaultModule)
             .Mark(DependsOnModules::Key, DependsOnModules::Of<ISaveStorage, INetworkManager>());
 }

@@ -44,6 +44,9 @@ LocalizationManager::LocalizationManager() : LocalizationManager(std::make_share
 LocalizationManager::LocalizationManager(std::shared_ptr<LocalizationConfig> config)
     : config_(config ? std::move(config) : std::make_shared<LocalizationConfig>()) {}
 
+LocalizationManager::LocalizationManager(std::shared_ptr<ModuleConfigLink> configLink)
+    : Module(std::move(configLink)), config_(std::make_shared<LocalizationConfig>()) {}
+
 LocalizationManager::~LocalizationManager() { *alive_ = false; }
 
 void LocalizationManager::SetUp(ISaveStorage* storage, INetworkManager* net,
@@ -56,7 +59,6 @@ void LocalizationManager::SetUp(ISaveStorage* storage, INetworkManager* net,
 }
 
 void LocalizationManager::OnSetUp(IApp* /*app*/) {
-    if (auto config = GetModuleConfig<LocalizationConfig>()) config_ = config;
     if (!sheets_.empty()) return;
     platform::AssetSystem* assets = platform::AssetSystem::Current();
     if (!assets || !assets->catalog()) return;
@@ -72,6 +74,31 @@ void LocalizationManager::OnSetUp(IApp* /*app*/) {
 std::shared_ptr<IPromise<>> LocalizationManager::GetInitPromise() {
     if (downloadPromise_) return downloadPromise_;
     downloadPromise_ = Promise<>::Create();
+    auto promise = downloadPromise_;
+    if (!ConfigLink()) {
+        StartInit();
+        return promise;
+    }
+    // The config asset (at once when it was preloaded). Without it the defaults of a new config
+    // stay; an asset of another type counts as none.
+    std::weak_ptr<bool> alive = alive_;
+    GetModuleConfigAsync<LocalizationConfig>()
+        ->Done([this, alive](const std::shared_ptr<LocalizationConfig>& config) {
+            auto living = alive.lock();
+            if (!living || !*living) return;
+            if (config) config_ = config;
+            StartInit();
+        })
+        .Catch([this, alive](const std::exception_ptr& failure) {
+            auto living = alive.lock();
+            if (!living || !*living) return;
+            platform::Log::Error("LocalizationManager: Cannot load config: " + platform::Describe(failure));
+            StartInit();
+        });
+    return promise;
+}
+
+void LocalizationManager::StartInit() {
     // As the App's module: its save storage and network manager, ready before this init.
     if (IApp* owner = GetApp()) {
         if (!storage_) storage_ = owner->Storage();
@@ -81,9 +108,7 @@ std::shared_ptr<IPromise<>> LocalizationManager::GetInitPromise() {
         currentLanguage_ = storage_->Load<SelectedLanguage>().language;
     else
         SetLanguage(config_->onlyEnglish ? DeviceLanguage::English : platform::device::SystemLanguage::Current());
-    auto promise = downloadPromise_;
     LoadSheet(0);
-    return promise;
 }
 
 void LocalizationManager::LoadSheet(size_t index) {

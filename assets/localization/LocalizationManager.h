@@ -14,9 +14,10 @@
 //
 // Module wiring: construct with the config, SetUp with the save storage, the network manager and
 // the preloaded sheets (in the asset cache's order), then GetInitPromise once. As a module of the
-// App, SetUp(app) takes the App's save storage and network manager (both awaited before the init)
-// and, when no sheets were given, the sheets shipped in the content folder's "localization"
-// folder. Main thread only.
+// App (a configurable one: its manifest links the "Configs/LocalizationConfig" asset, preloaded
+// with the "Prewarm" label), SetUp(app) takes the config asset, the App's save storage and network
+// manager (both awaited before the init) and, when no sheets were given, the sheets shipped in the
+// content folder's "localization" folder. Main thread only.
 #include <map>
 #include <memory>
 #include <set>
@@ -53,6 +54,9 @@ public:
 
     LocalizationManager();
     explicit LocalizationManager(std::shared_ptr<LocalizationConfig> config);
+    // As a configurable module: the config asset comes through the link, loaded first thing in the
+    // init (a link without a LocalizationConfig leaves the defaults of a new config).
+    explicit LocalizationManager(std::shared_ptr<ModuleConfigLink> configLink);
     ~LocalizationManager() override;
 
     // Module hooks. `storage` and `net` may be null (no saved choice; no downloads).
@@ -91,6 +95,8 @@ private:
         bool found = false;
     };
     Lookup Find(std::string_view key, platform::device::DeviceLanguage language);
+    // Chooses the language and loads the sheets one after another (the config is known by then).
+    void StartInit();
     void LoadSheet(size_t index);
     void Warn(const std::string& text);
     void DebugError(const std::string& text) const;

@@ -70,11 +70,11 @@ SoundManager::SoundManager(platform::AudioSystem& audio) : audio_(&audio) {
     clipsPlayedCurrentFrame.reserve(kPlayedClipsCapacity);
 }
 
-SoundManager::~SoundManager() { Disconnect(); }
+SoundManager::~SoundManager() = default;
 
 void SoundManager::SetStorage(vantor::core::ISaveStorage* storage) {
     if (storage == storage_) return;
-    Disconnect();
+    DisconnectState();
     storage_ = storage;
 }
 
@@ -130,51 +130,13 @@ std::shared_ptr<vantor::core::IPromise<>> SoundManager::GetInitPromise() {
     return vantor::core::Promise<>::Resolved();
 }
 
-void SoundManager::OnInit() {
-    vantor::core::ISaveStorage* storage = Storage();
-    if (!storage || registered_) return;
-    registeredWith_ = storage;
-    producerToken_ = storage->RegisterState<SoundManagerState>([this] { return state_; });
-    afterLoadToken_ = storage->AddOnAfterLoad([this] { Storage_OnAfterLoad(); });
-    registered_ = true;
-}
-
-void SoundManager::Disconnect() {
-    if (registeredWith_ && registered_) {
-        registeredWith_->RemoveOnBeforeSave(producerToken_);
-        registeredWith_->RemoveOnAfterLoad(afterLoadToken_);
-    }
-    registeredWith_ = nullptr;
-    registered_ = false;
-}
-
-void SoundManager::Unload() {
-    Disconnect();
-    BehaviourModule::Unload();
-}
-
-void SoundManager::OnDestroy() { Disconnect(); }
-
-const std::shared_ptr<SoundManagerState>& SoundManager::State() {
-    if (!state_) {
-        if (vantor::core::ISaveStorage* storage = Storage())
-            state_ = storage->LoadOrCreateNew<SoundManagerState>([this] { return GetDefaultState(); });
-        else
-            state_ = GetDefaultState();
-        if (!state_) state_ = std::make_shared<SoundManagerState>();
-    }
-    return state_;
-}
+void SoundManager::OnDestroy() { DisconnectState(); }
 
 std::shared_ptr<SoundManagerState> SoundManager::GetDefaultState() {
     auto state = std::make_shared<SoundManagerState>();
     state->statesByType = {{SoundType::Music, false}, {SoundType::SFX, false}};
     state->enableVibration = true;
     return state;
-}
-
-void SoundManager::Storage_OnAfterLoad() {
-    if (vantor::core::ISaveStorage* storage = Storage()) state_ = storage->LoadOrCreateNew<SoundManagerState>();
 }
 
 SoundManager::SoundChannel* SoundManager::Channel(SoundType type) const {

@@ -8,8 +8,8 @@
 // callers ask for it: the late step of each frame forgets which clips started.
 //
 // The mute switch of each channel and the vibration switch are kept in a SoundManagerState record
-// registered with the save storage: it is loaded (or made from GetDefaultState) on first use, handed
-// to the storage before every write and replaced when a save is read.
+// (the module is a stateful behaviour module): it is loaded (or made from GetDefaultState) on first
+// use, handed to the storage before every write and replaced when a save is read.
 #include <map>
 #include <memory>
 #include <string_view>
@@ -20,6 +20,7 @@
 #include "assets/sound/SoundManagerConfig.h"
 #include "assets/sound/SoundManagerState.h"
 #include "kernel/BehaviourModule.h"
+#include "kernel/app/StatefulModule.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -30,7 +31,7 @@ namespace vantor::sound {
 
 using AudioClipPtr = std::shared_ptr<const platform::AudioClip>;
 
-class SoundManager : public vantor::core::BehaviourModule, public ISoundManager {
+class SoundManager : public vantor::core::StatefulBehaviourModule<SoundManagerState>, public ISoundManager {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Sound.SoundManager";
     static constexpr std::string_view kModuleName = "Vantor.Sound";
@@ -74,17 +75,13 @@ public:
     vantor::core::ISaveStorage* Storage() const;
 
     // The module's life cycle: the init promise creates the channels and applies the saved mute
-    // switches, then resolves at once; OnInit registers the state with the storage.
+    // switches, then resolves at once; OnInit (the stateful base's) registers the state with the
+    // storage. State() loads or makes the record on first use; Storage_OnAfterLoad replaces it by
+    // the storage's record (or the first-run state) after a save was read.
     std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
-    void OnInit() override;
-    void Unload() override;
 
-    // The state record, loaded or made on first use.
-    const std::shared_ptr<SoundManagerState>& State();
     // The first-run state: Music unmuted, then SFX unmuted, vibration on.
-    virtual std::shared_ptr<SoundManagerState> GetDefaultState();
-    // Replaces the state by the storage's record (or a new one) after a save was read.
-    void Storage_OnAfterLoad();
+    std::shared_ptr<SoundManagerState> GetDefaultState() override;
 
     // ISoundManager: each loads its clip through the link (callback form: at once when the clip is
     // loaded; a failed load is only logged by the link), then does what the clip form does.
@@ -128,15 +125,10 @@ private:
     void WithClip(AudioClipLink& link, F then);
     // Starts the clip once on the channel's one-shot source; false when it was skipped.
     bool StartOneShot(const AudioClipPtr& clip, SoundChannel& channel, float volumeScale);
-    void Disconnect();
+    vantor::core::ISaveStorage* StateStorage() override { return Storage(); }
 
     platform::AudioSystem* audio_;
     vantor::core::ISaveStorage* storage_ = nullptr;
-    vantor::core::ISaveStorage* registeredWith_ = nullptr;
-    std::shared_ptr<SoundManagerState> state_;
-    platform::SubscriptionToken producerToken_{};
-    platform::SubscriptionToken afterLoadToken_{};
-    bool registered_ = false;
 };
 
 }  // namespace vantor::sound

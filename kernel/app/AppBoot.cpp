@@ -65,7 +65,7 @@ ModulePromise LoadTemplateModule(const ModuleLink& link, const platform::reflect
     const platform::reflect::TypeInfo* implementation = link.ImplementationType();
     const auto& config = link.ConfigLink();
     const bool configurable =
-        implementation && implementation->HasMark(ModuleMarks::Configurable) && config && config->Value();
+        implementation && implementation->HasMark(ModuleMarks::Configurable) && config && !config->IsEmpty();
     std::shared_ptr<ModuleConfigLink> configLink = configurable ? config : nullptr;
     assets->LoadTemplate(path).Completed(
         [result, configLink, interfaceType, path](const platform::AsyncOperationHandle<std::shared_ptr<platform::ObjectTemplate>>& handle) {

@@ -27,11 +27,12 @@ std::vector<std::optional<ModuleLink>> ModuleDependencies::ToVector() const {
     return links;
 }
 
-// The default of every module: the DependsOnModules mark of its registered class, resolved by the
-// App that set it up (the current one).
-ModuleDependencies IModule::GetDependencies() {
-    const platform::reflect::TypeInfo* type = App::Registry().DynamicTypeOf(*this);
-    return ModuleDependencies(App::Core(), Module::GetDependenciesForType(type));
+ModuleDependencies DeclaredDependencies(IModule& module, IApp* app) {
+    const platform::reflect::TypeInfo* type = App::Registry().DynamicTypeOf(module);
+    return ModuleDependencies(app, Module::GetDependenciesForType(type));
 }
+
+// A module that does not derive from a module base keeps no App: the current one resolves.
+ModuleDependencies IModule::GetDependencies() { return DeclaredDependencies(*this, App::Core()); }
 
 }  // namespace vantor::core

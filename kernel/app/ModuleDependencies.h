@@ -14,6 +14,7 @@
 namespace vantor::core {
 
 class IApp;
+class IModule;
 
 class ModuleDependencies {
 public:
@@ -50,5 +51,9 @@ private:
     IApp* app = nullptr;
     std::vector<std::variant<std::type_index, std::optional<ModuleLink>>> entries;
 };
+
+// The interfaces listed by the DependsOnModules mark of the module's registered class, in the listed
+// order, resolved through `app` (each entry nothing without an App).
+ModuleDependencies DeclaredDependencies(IModule& module, IApp* app);
 
 }  // namespace vantor::core

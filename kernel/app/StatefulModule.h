@@ -33,14 +33,20 @@ public:
     using Record = std::conditional_t<detail::StateValueRecord<T>, T, std::shared_ptr<T>>;
 
     using Base::Base;
-    ~StatefulModuleOf() override { *alive = false; }
+    ~StatefulModuleOf() override {
+        *alive = false;
+        DisconnectState();
+    }
 
     Record& State() {
         if (!loaded) {
-            if (S* storage = Storage()) {
+            if (S* storage = StateStorage()) {
                 state = storage->template LoadOrCreateNew<T>([this] { return GetDefaultState(); });
             } else {
                 state = GetDefaultState();
+            }
+            if constexpr (!detail::StateValueRecord<T>) {
+                if (!state) state = std::make_shared<T>();
             }
             loaded = true;
         }
@@ -49,7 +55,7 @@ public:
 
     // Handler of the storage's OnAfterLoad: the reloaded record (or a first-run default).
     void Storage_OnAfterLoad() {
-        if (S* storage = Storage()) {
+        if (S* storage = StateStorage()) {
             state = storage->template LoadOrCreateNew<T>([this] { return GetDefaultState(); });
             loaded = true;
         }
@@ -58,21 +64,15 @@ public:
     // Takes the producer and the load handler back from the storage, so that a module that is gone
     // hands the storage nothing.
     void Unload() override {
-        if (registered) {
-            if (S* storage = Storage()) {
-                storage->RemoveOnBeforeSave(producerToken);
-                storage->RemoveOnAfterLoad(afterLoadToken);
-            }
-            registered = false;
-        }
+        DisconnectState();
         Base::Unload();
     }
 
 protected:
     void OnInit() override {
         Base::OnInit();
-        S* storage = Storage();
-        if (!storage) return;
+        S* storage = StateStorage();
+        if (!storage || registeredWith) return;
         std::weak_ptr<bool> weak = alive;
         producerToken = storage->template RegisterState<T>([this, weak]() -> Record {
             if (weak.expired()) return Record{};
@@ -81,7 +81,7 @@ protected:
         afterLoadToken = storage->AddOnAfterLoad([this, weak] {
             if (!weak.expired()) Storage_OnAfterLoad();
         });
-        registered = true;
+        registeredWith = storage;
     }
 
     virtual Record GetDefaultState() {
@@ -91,16 +91,26 @@ protected:
             return std::make_shared<T>();
     }
 
-    Record state{};
-
-private:
-    S* Storage() {
+    // The storage that keeps the record: the App's. A module may answer another one.
+    virtual S* StateStorage() {
         IApp* app = this->GetApp();
         return app ? app->template Storage<S>() : nullptr;
     }
 
+    // Removes the producer and the load handler from the storage they were registered with (the
+    // storage must still be alive); OnInit may register again afterwards.
+    void DisconnectState() {
+        if (!registeredWith) return;
+        registeredWith->RemoveOnBeforeSave(producerToken);
+        registeredWith->RemoveOnAfterLoad(afterLoadToken);
+        registeredWith = nullptr;
+    }
+
+    Record state{};
+
+private:
     bool loaded = false;
-    bool registered = false;
+    S* registeredWith = nullptr;
     platform::SubscriptionToken producerToken{};
     platform::SubscriptionToken afterLoadToken{};
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

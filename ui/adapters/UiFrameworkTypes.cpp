@@ -6,6 +6,7 @@
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/ui/UiTypes.h"
 #include "ui/adapters/ButtonWrapper.h"
+#include "ui/adapters/Effect.h"
 #include "ui/adapters/ImageFillProgressBar.h"
 #include "ui/adapters/ImageWrapper.h"
 #include "ui/adapters/InputTextWrapper.h"
@@ -67,6 +68,10 @@ void RegisterUiFrameworkTypes(platform::reflect::TypeRegistry& registry) {
     using platform::Component;
     using platform::json::RegisterRecord;
     platform::ui::RegisterUiTypes(registry);
+
+    // The effect field: components of the game may hold one (written as its target reference).
+    registry.Register<IEffect>();
+    registry.Register<Effect>();
 
     RegisterRecord<vantor::utils::ui::ButtonWrapper>(registry).Base<platform::ui::Button>();
     RegisterRecord<qorvane::utils::ui::ButtonWrapper>(registry).Base<vantor::utils::ui::ButtonWrapper>();

@@ -162,6 +162,10 @@ TEST_F(AppOnContentTest, BootsOnTheContentModulesAndEveryBuiltInAnswers) {
     // The shipped sheet, with no network.
     EXPECT_EQ(app->Local()->GetText("#days"), "{0} d");
     EXPECT_EQ(app->Local()->GetText("#days", {platform::ToText(3)}), "3 d");
+    // Its config asset, linked from its manifest: the offered languages.
+    const std::vector<platform::device::DeviceLanguage> offered{platform::device::DeviceLanguage::English,
+                                                                platform::device::DeviceLanguage::German};
+    EXPECT_EQ(app->Local()->GetAvailableLanguages(), offered);
 
     // The probe came from its manifest in the catalog, after the save storage it depends on. On a
     // fresh install its state is one default record, the same at every read.

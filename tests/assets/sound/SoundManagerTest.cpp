@@ -363,13 +363,17 @@ TEST_F(SoundModule, AReadSaveReplacesTheState) {
     EXPECT_NE(manager->State(), first);
     EXPECT_FALSE(manager->IsVibrationEnabled());
 
-    // A save without the record: a new record (vibration on, no entries), and switching a channel
-    // adds its entry.
+    // A save without the record: the first-run record (Music, SFX, vibration on), not an empty one,
+    // so the mute switches are recorded again.
     ASSERT_TRUE(storage->LoadRawSave(SaveStorageManager().GetRawCompressedSave()));
     EXPECT_TRUE(manager->IsVibrationEnabled());
-    EXPECT_TRUE(manager->State()->statesByType.empty());
+    const auto reloaded = manager->State();
+    ASSERT_EQ(reloaded->statesByType.size(), 2u);
+    EXPECT_EQ(reloaded->statesByType[0].type, SoundType::Music);
+    EXPECT_EQ(reloaded->statesByType[1].type, SoundType::SFX);
     manager->SetMuted(true, SoundType::SFX);
-    ASSERT_EQ(manager->State()->statesByType.size(), 1u);
+    ASSERT_EQ(manager->State()->statesByType.size(), 2u);
+    EXPECT_TRUE(manager->State()->statesByType[1].muted);
 }
 
 TEST_F(SoundModule, ConfigSetsThePoolSizes) {

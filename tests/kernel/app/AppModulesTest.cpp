@@ -355,6 +355,52 @@ TEST_F(AppModulesTest, DeclaredDependenciesComeAsLinksInTheListedOrder) {
     EXPECT_EQ(logger->Count("warning", "Module of type IMissing not defined!"), 1u);
 }
 
+// An App that answers every interface with a link of its own and records what it was asked.
+class LinkAnsweringApp : public IApp {
+public:
+    explicit LinkAnsweringApp(ModuleLink answer) : answer(std::move(answer)) {}
+    ModuleLink answer;
+    std::vector<std::type_index> asked;
+    IBoot* Boot() const override { return nullptr; }
+    ModulePromise CreateModule(const std::optional<ModuleLink>&) override { return nullptr; }
+    std::optional<ModuleLink> GetModuleLink(std::type_index type) override {
+        asked.push_back(type);
+        return answer;
+    }
+    std::optional<ModuleLink> GetModuleLink(const platform::reflect::TypeInfo*) override { return std::nullopt; }
+    void Unload() override {}
+    std::shared_ptr<IPromise<>> MakeTransition(std::shared_ptr<IPromise<>>, std::function<void()>) override {
+        return nullptr;
+    }
+    std::shared_ptr<IModule> FindModule(std::type_index, ImplementsTest) override { return nullptr; }
+    std::shared_ptr<IModule> GetReadyModule(const ModuleLink&) override { return nullptr; }
+    void WaitForModuleOf(std::type_index, ImplementsTest, ModuleAction) override {}
+    ModulePromise LoadModuleOf(std::type_index) override { return nullptr; }
+    bool UnloadModuleOf(std::type_index) override { return false; }
+    std::shared_ptr<IModule> ServiceModule(AppService) override { return nullptr; }
+};
+
+TEST_F(AppModulesTest, DeclaredDependenciesResolveThroughTheAppGivenToSetUp) {
+    OnDemand<IY, YImpl>();
+    Start(false);
+    // Not set up: no App to resolve with, so every entry is nothing and the current App is not asked.
+    XImpl unset;
+    auto none = unset.GetDependencies().ToVector();
+    ASSERT_EQ(none.size(), 3u);
+    for (const auto& link : none) EXPECT_FALSE(link.has_value());
+    EXPECT_EQ(logger->Count("warning", "not defined!"), 0u);
+
+    LinkAnsweringApp other(LinkOf<IZ, ZImpl>());
+    XImpl x;
+    x.SetUp(&other);
+    auto links = x.GetDependencies().ToVector();
+    const std::vector<std::type_index> expected{typeid(IY), typeid(IMissing), typeid(IZ)};
+    EXPECT_EQ(other.asked, expected);
+    ASSERT_EQ(links.size(), 3u);
+    for (const auto& link : links) EXPECT_EQ(link, std::optional<ModuleLink>(LinkOf<IZ, ZImpl>()));
+    EXPECT_EQ(logger->Count("warning", "not defined!"), 0u);
+}
+
 }  // namespace
 }  // namespace apptest
 

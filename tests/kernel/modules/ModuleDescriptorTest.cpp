@@ -165,7 +165,7 @@ TEST_F(ModuleDescriptorTest, AFailedPreloadLeavesNoManifestsAndStillResolves) {
     EXPECT_TRUE(factory.GetDefinedModules(ModuleLoadType::OnDemand | ModuleLoadType::OnInitialize).empty());
 }
 
-TEST_F(ModuleDescriptorTest, ConfigurableClassesGetTheirConfigOnlyWhenItIsLoaded) {
+TEST_F(ModuleDescriptorTest, ConfigurableClassesGetAConfigLinkThatHasAnAddress) {
     RuntimeModuleFactory factory(registry);
     auto loaded = std::make_shared<Link>("Configs/Demo", std::make_shared<ModuleConfig>());
     auto module = factory.CreateModuleNow(ModuleLink(T("Game.PlainDemo"), T("Game.IDemo"), nullptr, loaded));
@@ -173,8 +173,15 @@ TEST_F(ModuleDescriptorTest, ConfigurableClassesGetTheirConfigOnlyWhenItIsLoaded
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->ConfigLink().get(), static_cast<ModuleConfigLink*>(loaded.get()));
 
+    // Not loaded yet: the module gets the link all the same and may load the asset itself.
     auto notLoaded = std::make_shared<Link>("Configs/Demo");
-    auto bare = factory.CreateModuleNow(ModuleLink(T("Game.PlainDemo"), T("Game.IDemo"), nullptr, notLoaded));
+    auto later = factory.CreateModuleNow(ModuleLink(T("Game.PlainDemo"), T("Game.IDemo"), nullptr, notLoaded));
+    ASSERT_NE(dynamic_cast<PlainDemo*>(later.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<PlainDemo*>(later.get())->ConfigLink().get(), static_cast<ModuleConfigLink*>(notLoaded.get()));
+
+    // An empty link is no config: the parameterless constructor.
+    auto empty = std::make_shared<Link>("null");
+    auto bare = factory.CreateModuleNow(ModuleLink(T("Game.PlainDemo"), T("Game.IDemo"), nullptr, empty));
     ASSERT_NE(dynamic_cast<PlainDemo*>(bare.get()), nullptr);
     EXPECT_EQ(dynamic_cast<PlainDemo*>(bare.get())->ConfigLink(), nullptr);
 }
