@@ -16,12 +16,12 @@ bool Block::TryMarkProcessed(platform::Color color) {
     if (renderer) renderer->material().SetColor("_BaseColor", color);
     if (processed) return false;
     processed = true;
-    if (content) content->SetActive(false);
+    if (platform::GameObject* marker = content.Get()) marker->SetActive(false);
     return true;
 }
 
 void Block::SetItemWithContent(bool value) {
-    if (content) content->SetActive(value);
+    if (platform::GameObject* marker = content.Get()) marker->SetActive(value);
     hasContent = value;
 }
 
@@ -30,7 +30,7 @@ void Block::SetUntouchable(bool value, const std::shared_ptr<platform::Material>
     platform::Vector3 p = transform().position();
     p.y = value ? 0.4f : 0.0f;
     transform().SetPosition(p);
-    if (content) content->SetActive(!value);
+    if (platform::GameObject* marker = content.Get()) marker->SetActive(!value);
     if (auto* r = GetComponent<platform::MeshRenderer>(); r && material) r->SetSharedMaterial(material);
 }
 

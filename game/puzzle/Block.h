@@ -2,7 +2,11 @@
 // One tile of a level grid. Raised tiles stop the piece and are never coloured; border tiles are
 // where a slide may end. The piece colours a flat tile the first time it touches it; re-touching
 // recolours it with the piece's current colour.
+#include <memory>
+#include <string_view>
+
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/math/Color.h"
 
 namespace platform {
@@ -15,12 +19,15 @@ namespace tessary::core {
 
 class Block : public platform::Component {
 public:
+    static constexpr std::string_view kTypeName = "Tessary.Core.Block";
+    static constexpr std::string_view kModuleName = "Tessary";
+
     bool isUntouchable = false;
     bool isEdgeBlock = false;
     bool hasContent = false;
-    platform::GameObject* content = nullptr;  // the gift marker, authored hidden
+    platform::Ref<platform::GameObject> content;  // the gift marker, authored hidden
 
-    platform::GameObject* Content() const { return content; }
+    platform::GameObject* Content() const { return content.Get(); }
     bool IsProcessed() const { return processed; }
     void SetIsProcessed(bool value) { processed = value; }
     bool IsUntouchable() const { return isUntouchable; }

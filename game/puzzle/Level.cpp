@@ -1,21 +1,75 @@
 #include "game/puzzle/Level.h"
 
-#include "game/puzzle/Block.h"
-#include "game/puzzle/Player.h"
+#include <algorithm>
+
 #include "assets/helpers/ExtensionMethods.h"
+#include "game/puzzle/Block.h"
+#include "game/puzzle/CustomSkinOwnerBehaviour.h"
+#include "game/puzzle/LevelItem.h"
+#include "game/puzzle/Player.h"
+#include "game/shell/IFundsCollector.h"
+#include "game/shell/IHyperCasualGame.h"
+#include "game/shell/ShellLookups.h"
+#include "kernel/Promise.h"
+#include "platform/assets/Instantiate.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/render/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 
 namespace tessary::core {
+
+using platform::Vector3;
+using qorvane::core::HyperCasualGamePhase;
+using qorvane::hypercasual::ShellLookups;
+using vantor::core::BigNumber;
+using vantor::core::IPromise;
+
+namespace {
+
+// The primary pointer: the first touch where touches are supported, else the mouse.
+bool PrimaryPointerHeld(platform::Vector2& position) {
+    using platform::Input;
+    if (Input::touchSupported()) {
+        if (Input::touchCount() <= 0) return false;
+        position = Input::GetTouch(0).position;
+        return true;
+    }
+    if (!Input::GetMouseButton(0)) return false;
+    position = Input::mousePosition();
+    return true;
+}
+
+}  // namespace
+
+Level::Level() = default;
+
+Level::~Level() { *alive = false; }
+
+tessary::core::Player* Level::Player() const { return player_.Get(); }
+
+platform::Camera* Level::Camera() const { return cam.Get(); }
+
+std::vector<LevelItem*> Level::LevelItems() const {
+    std::vector<LevelItem*> out;
+    for (const auto& ref : levelItems)
+        if (LevelItem* item = ref.Get()) out.push_back(item);
+    return out;
+}
 
 void Level::CollectBlocks() {
     blocks.clear();
     tiles.clear();
     touchable.clear();
-    rewardCoinsAmount = 0;
+    int flat = 0;
     for (Block* b : GetComponentsInChildren<Block>(false)) {
         b->Init(untouchableMaterial);
         blocks.push_back(b);
@@ -25,34 +79,146 @@ void Level::CollectBlocks() {
         tile.isEdgeBlock = b->IsEdgeBlock();
         tiles.push_back(tile);
         if (!b->IsUntouchable()) {
-            ++rewardCoinsAmount;
+            ++flat;
             touchable.push_back(b);
         }
     }
+    rewardCoinsAmount = BigNumber(flat);
 }
 
-void Level::AttachPlayer(Player& piece) {
+std::shared_ptr<IPromise<>> Level::LoadConfig() {
+    if (config && (!configLink || configLink->IsEmpty())) return vantor::core::Promise<>::Resolved();
+    return LevelContext::LoadConfig();
+}
+
+std::shared_ptr<IPromise<>> Level::HandleBegin() {
+    levelCompleted = false;
+    completionPending = false;
+    cam.Reset(platform::Camera::main());
+    CollectBlocks();
+
+    // Taken before the piece exists: its very first tile may complete the level.
+    collector = ShellLookups::Collector();
+
+    // Gifts before the piece: the start tile may carry one and drops it when it is coloured.
+    if (const configs::LevelConfig* config = Config(); config && generateRandomItems) {
+        const int levelNumber = Game() ? Game()->CurrentLevelNumber() : 1;
+        PlaceGifts(levelNumber, config->giftItemEveryLevel, config->itemsAmountChance);
+    }
+
+    if (collector) {
+        // Whatever an earlier level collected and nothing credited yet, then a fresh start.
+        const BigNumber pending = collector->CollectedFunds().Value();
+        if (auto source = collector->FundsSource())
+            source->Add(pending);
+        else if (pending > BigNumber(0))
+            platform::Log::Error("Level: the funds collector has no funds source; " + pending.Value().get_str() +
+                                 " collected coins are not credited");
+        collector->StartCollecting();
+    } else {
+        platform::Log::Error("IFundsCollector module not found! The level's reward cannot be collected");
+    }
+
+    SpawnPlayer();
+    return LevelContext::HandleBegin();
+}
+
+void Level::SpawnPlayer() {
+    const configs::LevelConfig* config = Config();
+    std::shared_ptr<vantor::core::ViewLink> link;
+    if (config) link = config->player;
+    std::weak_ptr<bool> weak = alive;
+    SpawnChildAsync<tessary::core::Player>(link, &transform())->Done([this, weak](tessary::core::Player* piece) {
+        if (weak.expired() || Disposed()) return;
+        if (!piece) {
+            platform::Log::Error("Level " + gameObject()->name() + " has no piece: it cannot be played");
+            return;
+        }
+        AttachPlayer(*piece);
+        OnPlayerSpawned.Raise();
+        CustomSkinOwnerBehaviour* owner = skinOwnerBehaviour.Get();
+        if (!owner) {
+            platform::Log::Error("Level " + gameObject()->name() + " has no skin owner: the piece wears no skin");
+            return;
+        }
+        owner->Init(*this)->Done([this, weak] {
+            if (!weak.expired() && !Disposed()) CenterCamera();
+        });
+    });
+}
+
+void Level::AttachPlayer(tessary::core::Player& piece) {
     DetachPlayer();
     player_.Reset(&piece);
-    blockProcessedToken =
-        piece.OnBlockProcessed.Subscribe([this](Block& tile, bool newly) { HandleBlockProcessed(tile, newly); });
+    std::weak_ptr<bool> weak = alive;
+    blockProcessedToken = piece.OnBlockProcessed.Subscribe([this, weak](Block& tile, bool newly) {
+        if (!weak.expired()) HandleBlockProcessed(tile, newly);
+    });
     listening = true;
-    if (startPoint) piece.transform().SetPosition(startPoint->position());
+    if (CustomSkinOwnerBehaviour* owner = skinOwnerBehaviour.Get())
+        piece.transform().SetPosition(owner->transform().position());
     piece.Init(this);
 }
 
 void Level::DetachPlayer() {
     if (listening)
-        if (Player* p = player_.Get()) p->OnBlockProcessed.Unsubscribe(blockProcessedToken);
+        if (tessary::core::Player* p = player_.Get()) p->OnBlockProcessed.Unsubscribe(blockProcessedToken);
     listening = false;
 }
 
-void Level::HandleBlockProcessed(Block& /*tile*/, bool /*newlyProcessed*/) {
-    if (levelCompleted) return;
+void Level::HandleDisposed() {
+    LevelContext::HandleDisposed();
+    DetachPlayer();
+}
+
+void Level::OnDestroy() {
+    DetachPlayer();
+    *alive = false;
+    LevelContext::OnDestroy();
+}
+
+void Level::PlaySwipeSfx() const {
+    if (const configs::LevelConfig* config = Config(); config && config->swipeSfx)
+        config->swipeSfx->PlayOnce(vantor::sound::SoundType::SFX, 1);
+}
+
+void Level::HandleBlockProcessed(Block& tile, bool newlyProcessed) {
+    if (levelCompleted || completionPending) return;
+    if (newlyProcessed && tile.HasContent()) DropGift(tile);
     for (Block* b : blocks)
         if (!b->IsProcessed() && !b->IsUntouchable()) return;
+    qorvane::core::IHyperCasualGame* game = Game();
+    if (game && game->CurrentPhase().Value() != HyperCasualGamePhase::IsPlaying) {
+        // The shell is still beginning the level: complete once it plays (see Update).
+        completionPending = true;
+        return;
+    }
+    RunCompletion();
+}
+
+void Level::RunCompletion() {
+    completionPending = false;
     levelCompleted = true;
-    OnCompletionDetected.Raise(rewardCoinsAmount);
+    TakeAllItems();
+    if (collector)
+        collector->Collect(rewardCoinsAmount);
+    else
+        platform::Log::Error("IFundsCollector module not found! The level's reward is not collected");
+    qorvane::core::IHyperCasualGame* game = Game();
+    if (!game) return;
+    std::weak_ptr<bool> weak = alive;
+    game->CompleteLevel()->Done([this, weak] {
+        if (weak.expired()) return;
+        for (const auto& ref : confetti)
+            if (platform::ParticleSystem* ps = ref.Get()) ps->Play();
+        if (const configs::LevelConfig* config = Config(); config && config->confettiSfx)
+            config->confettiSfx->PlayOnce(vantor::sound::SoundType::SFX, 1);
+        ResetGiftDisplay();
+    });
+}
+
+void Level::TakeAllItems() {
+    for (LevelItem* item : GetComponentsInChildren<LevelItem>(false)) item->Take();
 }
 
 bool Level::IsGiftLevel(int levelNumber, int every) {
@@ -62,6 +228,7 @@ bool Level::IsGiftLevel(int levelNumber, int every) {
 }
 
 void Level::ResetGiftDisplay() {
+    if (!platform::prefs::Prefs::IsOpen()) return;
     platform::prefs::Prefs::SetInt(std::string(ITEM_DISPLAY_SAVE), 0);
     platform::prefs::Prefs::Save();
 }
@@ -69,7 +236,7 @@ void Level::ResetGiftDisplay() {
 std::vector<Block*> Level::PlaceGifts(int currentLevelNumber, int giftItemEveryLevel,
                                       const std::vector<ChancePair>& itemsAmountChance) {
     std::vector<Block*> gifted;
-    if (!generateRandomItems) return gifted;
+    if (!generateRandomItems || !platform::prefs::Prefs::IsOpen()) return gifted;
     const std::string key(ITEM_DISPLAY_SAVE);
     if (platform::prefs::Prefs::GetInt(key, 0) != 0) return gifted;
     if (IsGiftLevel(currentLevelNumber, giftItemEveryLevel)) {
@@ -89,6 +256,24 @@ std::vector<Block*> Level::PlaceGifts(int currentLevelNumber, int giftItemEveryL
     return gifted;
 }
 
+void Level::DropGift(Block& tile) {
+    const configs::LevelConfig* config = Config();
+    if (!config) return;
+    const float r = platform::EngineRandom().Value();
+    std::shared_ptr<vantor::core::ViewLink> link;
+    if (r < config->chanceOfKey)
+        link = config->key;
+    else
+        link = config->coin;
+    std::weak_ptr<bool> weak = alive;
+    SpawnChildAsync<LevelItem>(link, &tile.transform())->Done([this, weak](LevelItem* item) {
+        if (!item || weak.expired()) return;  // a failed spawn has been logged
+        item->transform().SetLocalPosition(Vector3());
+        // A pickup that lands once the completion has begun would never be taken: take it now.
+        if (levelCompleted) item->Take();
+    });
+}
+
 float Level::CameraDistance(float width, float verticalFov, float aspect, bool fitHorizontally, float offset) {
     const float half = verticalFov * platform::Mathf::PI / 180.0f * 0.5f;
     const float k = fitHorizontally ? aspect : 0.5f;
@@ -97,17 +282,109 @@ float Level::CameraDistance(float width, float verticalFov, float aspect, bool f
 
 platform::Bounds Level::GetChildRendererBounds(platform::GameObject& root) {
     std::vector<platform::Renderer*> renderers = root.GetComponentsInChildren<platform::Renderer>(false);
-    if (renderers.empty()) return platform::Bounds(platform::Vector3(), platform::Vector3());
+    if (renderers.empty()) return platform::Bounds(Vector3(), Vector3());
     platform::Bounds box = renderers.front()->bounds();
     for (size_t i = 1; i < renderers.size(); ++i) box.Encapsulate(renderers[i]->bounds());
     return box;
 }
 
+void Level::CenterCamera() {
+    platform::Camera* camera = cam.Get();
+    if (!camera) camera = platform::Camera::main();
+    if (camera) CenterCamera(*camera);
+}
+
 void Level::CenterCamera(platform::Camera& camera) const {
     const platform::Bounds box = GetChildRendererBounds(*gameObject());
+    const float offset = Config() ? Config()->cameraOffset : 0.0f;
     const float distance =
-        CameraDistance(box.size().x, camera.fieldOfView(), camera.aspect(), fitCameraHorizontally, cameraOffset);
+        CameraDistance(box.size().x, camera.fieldOfView(), camera.aspect(), fitCameraHorizontally, offset);
     camera.transform().SetPosition(box.center - camera.transform().forward() * distance);
+}
+
+std::vector<LevelItem*> Level::RaycastPin() const {
+    std::vector<LevelItem*> out;
+    platform::Camera* camera = cam.Get();
+    platform::Vector2 pointer;
+    if (!camera || !PrimaryPointerHeld(pointer)) return out;
+    const platform::Ray ray = camera->ScreenPointToRay(Vector3(pointer.x, pointer.y, 0));
+    size_t hits = 0;
+    for (LevelItem* item : GetComponentsInChildren<LevelItem>(false)) {
+        for (platform::Collider* collider : item->GetComponentsInChildren<platform::Collider>(false)) {
+            if (hits >= RAYCAST_BUFFER) return out;
+            platform::RaycastHit hit;
+            if (!collider->participates() || !collider->Raycast(ray, hit, platform::Physics::Infinity)) continue;
+            ++hits;
+            if (std::find(out.begin(), out.end(), item) == out.end()) out.push_back(item);
+        }
+    }
+    return out;
+}
+
+void Level::TapTest() {
+    platform::Vector2 pointer;
+    if (PrimaryPointerHeld(pointer)) {
+        levelItems.clear();
+        for (LevelItem* item : RaycastPin()) levelItems.emplace_back(item);
+    }
+    for (LevelItem* item : LevelItems()) item->Take();
+    // A completion found while the shell was still beginning the level runs once it plays.
+    if (completionPending && !levelCompleted) {
+        qorvane::core::IHyperCasualGame* game = Game();
+        if (!game || game->CurrentPhase().Value() == HyperCasualGamePhase::IsPlaying) RunCompletion();
+    }
+}
+
+void Level::GenerateLevelGrid() {
+    Block* element = blockElement.Get();
+    if (!element) {
+        platform::Log::Error("Level " + gameObject()->name() + ": no tile template to generate the grid from");
+        return;
+    }
+    const float spacing = element->transform().localScale().x;
+    const Vector3 start = element->transform().position();
+    minPos = start;
+    for (int r = 0; r < yBlocks; ++r) {
+        for (int c = 0; c < xBlocks; ++c) {
+            Block* copy = platform::Instantiate(element, &transform());
+            if (!copy) continue;
+            const Vector3 p(start.x + static_cast<float>(c) * spacing, start.y, start.z + static_cast<float>(r) * spacing);
+            copy->transform().SetPosition(p);
+            copy->SetEdgeBlock(r == 0 || r == yBlocks - 1 || c == 0 || c == xBlocks - 1);
+            if (r == yBlocks - 1 && c == xBlocks - 1) maxPos = p;
+        }
+    }
+    if (generateFence) SpawnFence(xBlocks, yBlocks, spacing);
+    element->gameObject()->SetActive(false);
+}
+
+void Level::SpawnFence(int xSize, int zSize, float spacing) {
+    platform::GameObject* piece = fence.Get();
+    if (!piece) {
+        platform::Log::Error("Level " + gameObject()->name() + ": no fence template");
+        return;
+    }
+    const Vector3 p = piece->transform().position();
+    const Vector3 angles = piece->transform().eulerAngles();
+    static const float shiftX[4] = {0, 0.25f, -0.25f, -0.25f};
+    static const float shiftZ[4] = {0, 0.25f, 0.25f, -0.25f};
+    static const Vector3 step[4] = {Vector3(1, 0, 0), Vector3(0, 0, 1), Vector3(-1, 0, 0), Vector3(0, 0, -1)};
+    Vector3 running = p;
+    for (int side = 0; side < 4; ++side) {
+        running.x += shiftX[side];
+        running.z += shiftZ[side];
+        const float yaw = angles.y - 90.0f * static_cast<float>(side);
+        const int count = (side % 2 == 0 ? xSize : zSize) + 1;
+        for (int i = 0; i < count; ++i) {
+            platform::GameObject* copy = platform::Instantiate(piece, &transform());
+            if (copy) {
+                copy->transform().SetLocalPosition(Vector3(running.x, p.y, running.z));
+                copy->transform().SetLocalEulerAngles(Vector3(angles.x, yaw, angles.z));
+            }
+            if (i < count - 1) running = running + step[side] * spacing;
+        }
+    }
+    piece->SetActive(false);
 }
 
 }  // namespace tessary::core

@@ -46,6 +46,10 @@ void Player::TakeFromPool() {
     ResetState();
 }
 
+void Player::Init(qorvane::hypercasual::views::ILevelContext& controller) {
+    Init(dynamic_cast<Level*>(&controller));
+}
+
 void Player::Init(Level* level) {
     swipeInput_ = GetComponent<SwipeInput>();
     level_.Reset(level);
@@ -57,7 +61,7 @@ void Player::SetUpSkin() {
     skinView_.Reset(view);
     if (!view) return;
     tessary = view->Tessary();
-    if (particles) particles->startColor = tessary * 0.75f;
+    if (platform::ParticleSystem* trail = particles.Get()) trail->startColor = tessary * 0.75f;
     MarkFirstCube();
 }
 
@@ -146,7 +150,7 @@ void Player::Process(float deltaTime) {
         timer = 0;
         if (rotateModelToDir) RotateModelToMatchDirection(direction);
         if (canMove) {
-            if (Level* lvl = level_.Get(); lvl && lvl->playSwipeSfx) lvl->playSwipeSfx();
+            if (Level* lvl = level_.Get()) lvl->PlaySwipeSfx();
             moveTime = Vector3::Distance(transform().position(), destination) / speed;
             OnPlayerSwiped.Raise();
         } else {

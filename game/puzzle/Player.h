@@ -12,11 +12,9 @@
 #include "platform/math/Color.h"
 #include "platform/math/Vector.h"
 #include "tools/levels/SwipeDirection.h"
+#include "game/shell/ILevelChild.h"
+#include "platform/render/ParticleSystem.h"
 #include "ui/pools/View.h"
-
-namespace platform {
-class ParticleSystem;
-}
 
 namespace tessary::core {
 
@@ -25,7 +23,7 @@ class Level;
 class SkinView;
 class SwipeInput;
 
-class Player : public vantor::core::View {
+class Player : public vantor::core::View, public qorvane::hypercasual::views::ILevelChild {
 public:
     static constexpr std::string_view kTypeName = "Tessary.Core.Player";
     static constexpr std::string_view kModuleName = "Tessary";
@@ -36,14 +34,17 @@ public:
 
     platform::AnimationCurve moveCurve;
     float speed = 0;
-    platform::ParticleSystem* particles = nullptr;
+    platform::Ref<platform::ParticleSystem> particles;
     bool rotateModelToDir = false;
     platform::AnimationCurve scaleCurve;
 
     platform::Event<> OnPlayerSwiped;
     platform::Event<Block&, bool> OnBlockProcessed;
 
-    // The level-child hook: takes the swipe detector and the level, and starts from a clean state.
+    using View::Init;
+    // The level-child hook: takes the swipe detector and the level (when the context is a Level),
+    // and starts from a clean state.
+    void Init(qorvane::hypercasual::views::ILevelContext& controller) override;
     void Init(Level* level);
     void TakeFromPool() override;
     void Process(float deltaTime) override;

@@ -10,7 +10,7 @@
 namespace tessary::core {
 
 void PlayerIdleBehaviour::ShowShiny(bool value) {
-    if (shiny && shiny->gameObject()) shiny->gameObject()->SetActive(value);
+    if (platform::Renderer* r = shiny.Get()) r->gameObject()->SetActive(value);
 }
 
 void PlayerIdleBehaviour::Shine(float deltaTime) {
@@ -18,10 +18,10 @@ void PlayerIdleBehaviour::Shine(float deltaTime) {
     if (timerOfShine_ < duration) {
         ShowShiny(true);
         textureOffset_ = platform::Mathf::Lerp(startShineValue, endShineValue, timerOfShine_ / duration);
-        if (shiny) {
+        if (platform::Renderer* r = shiny.Get()) {
             const platform::Vector2 offset = xShineOffset ? platform::Vector2(textureOffset_, 0)
                                                           : platform::Vector2(0, textureOffset_);
-            shiny->material().SetTextureOffset("_BaseMap", offset);
+            r->material().SetTextureOffset("_BaseMap", offset);
         }
         return;
     }

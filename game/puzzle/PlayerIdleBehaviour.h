@@ -4,7 +4,11 @@
 #include <algorithm>
 
 #include "platform/anim/AnimationCurve.h"
+#include <string_view>
+
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/render/Renderer.h"
 
 namespace platform {
 class Renderer;
@@ -14,11 +18,14 @@ namespace tessary::core {
 
 class PlayerIdleBehaviour : public platform::Component {
 public:
+    static constexpr std::string_view kTypeName = "Tessary.Core.PlayerIdleBehaviour";
+    static constexpr std::string_view kModuleName = "Tessary";
+
     float repeatRate = 2;
     float startShineValue = 0, endShineValue = 0;
     bool xShineOffset = false;
     float duration = 1;
-    platform::Renderer* shiny = nullptr;
+    platform::Ref<platform::Renderer> shiny;
     platform::AnimationCurve scaleCurve;
     float bounceDuration = 0.15f;
 

@@ -2,15 +2,13 @@
 // The game's skin view: the skin's colour (which the piece gives the tiles), its idle animation and
 // the visible model that turns towards each swipe.
 #include "meta/skins/BaseSkinView.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 #include "platform/math/Color.h"
 
-namespace platform {
-class Transform;
-}
+#include "game/puzzle/PlayerIdleBehaviour.h"
 
 namespace tessary::core {
-
-class PlayerIdleBehaviour;
 
 class SkinView : public qorvane::skinmanager::BaseSkinView {
 public:
@@ -18,12 +16,12 @@ public:
     static constexpr std::string_view kModuleName = "Tessary";
 
     platform::Color tessary = platform::Color::white();
-    PlayerIdleBehaviour* idleBehaviour = nullptr;
-    platform::Transform* model = nullptr;
+    platform::Ref<PlayerIdleBehaviour> idleBehaviour;
+    platform::Ref<platform::Transform> model;
 
     platform::Color Tessary() const { return tessary; }
-    PlayerIdleBehaviour* IdleBehaviour() const { return idleBehaviour; }
-    platform::Transform* Model() const { return model; }
+    PlayerIdleBehaviour* IdleBehaviour() const { return idleBehaviour.Get(); }
+    platform::Transform* Model() const { return model.Get(); }
 };
 
 }  // namespace tessary::core

@@ -6,6 +6,7 @@
 //
 // Recognised swipes wait on a small stack (most recent on top) until the piece takes them.
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -15,6 +16,9 @@ namespace tessary::core {
 
 class SwipeInput : public platform::Component {
 public:
+    static constexpr std::string_view kTypeName = "Tessary.Core.SwipeInput";
+    static constexpr std::string_view kModuleName = "Tessary";
+
     float maxTimeToConsiderSwipe = 1;
     float minDistanceToConsiderSwipe = 0.5f;
     int swipeCacheSize = 2;
