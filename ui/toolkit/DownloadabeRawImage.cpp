@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/math/Quaternion.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/RawImage.h"
 
@@ -46,9 +47,8 @@ void DownloadabeRawImage::SetLoadingIconActive(bool active) {
 void DownloadabeRawImage::Update() {
     platform::Transform* icon = loadingIcon.Get();
     if (!icon || !icon->gameObject()->activeInHierarchy()) return;
-    platform::Vector3 angles = icon->localEulerAngles();
-    angles.z += kSpinSpeed * platform::Time::unscaledDeltaTime();
-    icon->SetLocalEulerAngles(angles);
+    const float angle = kSpinSpeed * platform::Time::unscaledDeltaTime();
+    icon->SetLocalRotation(icon->localRotation() * platform::Quaternion::Euler({0, 0, angle}));
 }
 
 }  // namespace qorvane::utils::ui

@@ -24,6 +24,7 @@
 #include "ui/standard/PopUpWindow.h"
 #include "ui/standard/ReconnectWindow.h"
 #include "ui/standard/StandardWindowTypes.h"
+#include "ui/toolkit/ToolkitTypes.h"
 #include "ui/windows/TopBar.h"
 
 using namespace wintest;
@@ -43,6 +44,7 @@ struct Shipped : WindowsFixture {
     Shipped() {
         vantor::core::RegisterUiFrameworkTypes(platform::reflect::TypeRegistry::Default());
         RegisterStandardWindowTypes();
+        qorvane::utils::ui::RegisterToolkitTypes();  // the catalog also holds the toolkit windows
         AppLookups::Hooks hooks;
         hooks.localization = [this]() -> std::shared_ptr<ILocalizationManager> { return local; };
         hooks.waitForState = [](AppState, std::function<void()> action) { action(); };

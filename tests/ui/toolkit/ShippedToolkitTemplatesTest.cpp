@@ -1,0 +1,126 @@
+// The toolkit's shipped window templates: read with the registered types, shown through the
+// windows manager with their parts wired to the copy, texts from sheet keys.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/assets/ObjectTreeReader.h"
+#include "platform/json/JsonText.h"
+#include "platform/ui/Button.h"
+#include "tests/ui/toolkit/ToolkitFixture.h"
+#include "ui/adapters/LocalizedText.h"
+#include "ui/toolkit/AdLoadingWindow.h"
+#include "ui/toolkit/HyperLink.h"
+#include "ui/toolkit/PrivacyPolicyWindow.h"
+#include "ui/toolkit/ProcessWindow.h"
+#include "ui/widgets/SimpleToggle.h"
+
+using namespace toolkittest;
+using namespace qorvane::utils::ui;
+
+namespace {
+
+std::optional<platform::json::Dom> ReadJson(const std::string& relative) {
+    std::ifstream in(std::string(TESSARY_SOURCE_DIR) + "/content/" + relative);
+    std::stringstream text;
+    text << in.rdbuf();
+    return platform::json::JsonText::Parse(text.str());
+}
+
+struct ShippedToolkit : ToolkitFixture {
+    ShippedToolkit() {
+        auto catalog = ReadJson("ui/catalog.json");
+        EXPECT_TRUE(catalog);
+        if (!catalog) return;
+        for (const auto& entry : (*catalog)["assets"]) {
+            const std::string address = entry["address"].get<std::string>();
+            if (address != "Windows/AdLoadingWindow" && address != "ProcessWindow" && address != "Windows/PrivacyPolicyWindow")
+                continue;
+            auto document = ReadJson(entry["file"].get<std::string>());
+            EXPECT_TRUE(document) << address;
+            if (!document) continue;
+            platform::ObjectTreeReader reader(platform::reflect::TypeRegistry::Default(), address);
+            GameObject* root = reader.AddRoot(*document, &templatesRoot->transform());
+            reader.ReadFields();
+            reader.Activate();
+            templates[address] = root ? root->GetComponent<Window>() : nullptr;
+        }
+        Init();
+    }
+    // The sheet keys of the window's labels, in tree order.
+    static std::vector<std::string> Keys(Window* w) {
+        std::vector<std::string> keys;
+        for (auto* text : w->gameObject()->GetComponentsInChildren<vantor::utils::ui::LocalizedText>(true))
+            keys.push_back(text->key);
+        return keys;
+    }
+};
+
+}  // namespace
+
+TEST_F(ShippedToolkit, EveryTemplateReadsAndNamesItsClass) {
+    EXPECT_EQ(log->Count(LogLevel::Error), 0u);
+    EXPECT_EQ(log->Count(LogLevel::Warning), 0u);
+    EXPECT_TRUE(dynamic_cast<AdLoadingWindow*>(templates["Windows/AdLoadingWindow"]));
+    EXPECT_TRUE(dynamic_cast<ProcessWindow*>(templates["ProcessWindow"]));
+    EXPECT_TRUE(dynamic_cast<PrivacyPolicyWindow*>(templates["Windows/PrivacyPolicyWindow"]));
+}
+
+TEST_F(ShippedToolkit, TheAdLoadingWindowAsksAndClosesWithItsOwnButton) {
+    auto ads = std::make_shared<ScriptedAds>();
+    std::optional<bool> result;
+    manager->Show<AdLoadingWindow, AdLoadingWindow::Args, bool>(AdLoadingWindow::Args{"fortune_wheel", ads, 0, nullptr})
+        ->Done([&](const bool& r) { result = r; });
+    Settle();
+    AdLoadingWindow* w = Fetch<AdLoadingWindow>();
+    ASSERT_TRUE(w && w->IsShown());
+    EXPECT_EQ(ads->placements, std::vector<std::string>{"fortune_wheel"});
+    EXPECT_EQ(Keys(w), (std::vector<std::string>{"#loading_ad", "#close_mark"}));
+    ASSERT_NE(w->closeButton.Get(), nullptr);
+    EXPECT_TRUE(w->closeButton->transform().IsChildOf(&w->transform()));
+    w->closeButton->onClick.Raise();
+    EXPECT_EQ(result, std::optional<bool>(false));
+    Settle();
+    EXPECT_FALSE(w->IsShown());
+}
+
+TEST_F(ShippedToolkit, TheProcessWindowShowsItsErrorPanelOnAFailure) {
+    WindowLink link("ProcessWindow");
+    auto work = Promise<>::Create();
+    manager->Show<ProcessWindow, std::shared_ptr<IPromise<>>>(work, &link);
+    Settle();
+    ProcessWindow* w = Fetch<ProcessWindow>(&link);
+    ASSERT_TRUE(w && w->IsShown());
+    ASSERT_TRUE(w->errorPanel.Get() && w->processPanel.Get() && w->progressIcon.Get() && w->closeButton.Get());
+    EXPECT_TRUE(w->errorPanel->transform().IsChildOf(&w->transform()));
+    EXPECT_TRUE(w->processPanel->activeSelf());
+    EXPECT_FALSE(w->errorPanel->activeSelf());
+    EXPECT_FALSE(w->closeButton->gameObject()->activeSelf());
+    work->Reject(std::make_exception_ptr(std::runtime_error("offline")));
+    EXPECT_TRUE(w->errorPanel->activeSelf());
+    EXPECT_TRUE(w->closeButton->gameObject()->activeSelf());
+    EXPECT_FALSE(w->progressIcon->gameObject()->activeSelf());
+}
+
+TEST_F(ShippedToolkit, TheConsentWindowWiresItsToggleTextAndAcceptButton) {
+    std::optional<bool> result;
+    manager
+        ->Show<PrivacyPolicyWindow, PrivacyPolicyWindow::Args, bool>(
+            PrivacyPolicyWindow::Args{false, "Read our <link=\"https://example.com/privacy\">privacy policy</link>."})
+        ->Done([&](const bool& r) { result = r; });
+    Settle();
+    PrivacyPolicyWindow* w = Fetch<PrivacyPolicyWindow>();
+    ASSERT_TRUE(w && w->IsShown());
+    ASSERT_TRUE(w->privacyText.Get() && w->agreementToggle.Get() && w->acceptButton.Get());
+    EXPECT_EQ(w->privacyText->Text()->links().size(), 1u);
+    EXPECT_TRUE(w->agreementToggle->transform().IsChildOf(&w->transform()));
+    EXPECT_EQ(Keys(w), (std::vector<std::string>{"#privacy_title", "#privacy_agree", "#accept"}));
+    EXPECT_FALSE(w->acceptButton->interactable());
+    EXPECT_FALSE(w->agreementToggle->enabledStateObject->activeSelf());
+    w->agreementToggle->Toggle();
+    EXPECT_TRUE(w->agreementToggle->enabledStateObject->activeSelf());
+    EXPECT_TRUE(w->acceptButton->interactable());
+    w->acceptButton->onClick.Raise();
+    EXPECT_EQ(result, std::optional<bool>(true));
+}
