@@ -2,6 +2,7 @@
 
 #include "assets/links/LinkTypes.h"
 #include "assets/values/BigNumberCodec.h"
+#include "game/decor/DecorTypes.h"
 #include "game/shell/FadeLevelTransition.h"
 #include "game/shell/FundsCollector.h"
 #include "game/shell/FundsCollectorConfig.h"
@@ -58,9 +59,11 @@ void RegisterShellTypes(platform::reflect::TypeRegistry& registry) {
     RegisterRecord<behaviours::LevelCompletedDelay>(registry)
         .Base<platform::Component>()
         .Field("delaySeconds", &behaviours::LevelCompletedDelay::delaySeconds);
+    RegisterRecord<behaviours::ProgressiveSkinIncrementer>(registry).Base<platform::Component>();
     RegisterRecord<behaviours::WaitForFundsEmitters>(registry).Base<platform::Component>();
     RegisterRecord<behaviours::InterstitialAfterLevel>(registry).Base<platform::Component>();
     RegisterRecord<behaviours::FadeLevelTransition>(registry).Base<platform::Component>();
+    tessary::core::RegisterDecorTypes(registry);
 }
 
 }  // namespace qorvane::hypercasual

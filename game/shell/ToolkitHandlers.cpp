@@ -1,10 +1,13 @@
 #include "game/shell/ToolkitHandlers.h"
 
 #include "economy/ui/FundsEmitter.h"
+#include "game/decor/DecorLookups.h"
 #include "game/shell/IFundsCollector.h"
 #include "game/shell/ShellLookups.h"
 #include "kernel/Promise.h"
 #include "kernel/timer/ITimer.h"
+#include "meta/skins/IProgressiveSkinUnlocker.h"
+#include "platform/base/Log.h"
 #include "services/ads/IAdsWrapper.h"
 
 namespace qorvane::hypercasual::behaviours {
@@ -21,6 +24,14 @@ std::shared_ptr<IPromise<>> LevelCompletedDelay::Handle() {
     vantor::core::ITimer* timer = ShellLookups::Timer();
     if (!timer) return Promise<>::Resolved();
     return timer->WaitForUnscaled(delaySeconds);
+}
+
+std::shared_ptr<IPromise<>> ProgressiveSkinIncrementer::Handle() {
+    if (auto unlocker = tessary::core::DecorLookups::Unlocker())
+        unlocker->IncrementProgress();
+    else
+        platform::Log::Error("IProgressiveSkinUnlocker module not found! Cannot use Progressive Skin Incrementer");
+    return Promise<>::Resolved();
 }
 
 std::shared_ptr<IPromise<>> WaitForFundsEmitters::Handle() {

@@ -2,6 +2,8 @@
 // The toolkit's small loop handlers.
 //   FundsCollectorHook (begin, 1): starts the funds collector when there is one.
 //   LevelCompletedDelay (complete, 1): waits `delaySeconds` of unscaled time.
+//   ProgressiveSkinIncrementer (complete, 1): one step of the progressive skin unlocker when there
+//     is one; without it an error is logged and the chain goes on.
 //   WaitForFundsEmitters (end, the largest int): waits until the coin flights active when it
 //     starts have landed.
 //   InterstitialAfterLevel (end, 1000): shows an interstitial when an ads wrapper exists.
@@ -28,6 +30,14 @@ public:
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.LevelCompletedDelay";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
     float delaySeconds = 0.5f;
+    int Priority() const override { return 1; }
+    std::shared_ptr<vantor::core::IPromise<>> Handle() override;
+};
+
+class ProgressiveSkinIncrementer : public platform::Component, public ICompleteLevelHandler {
+public:
+    static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.ProgressiveSkinIncrementer";
+    static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
     int Priority() const override { return 1; }
     std::shared_ptr<vantor::core::IPromise<>> Handle() override;
 };

@@ -1,0 +1,18 @@
+#pragma once
+// Marks the objects that collect from funds-collector triggers.
+#include <string_view>
+
+#include "platform/core/Component.h"
+
+namespace qorvane::fundscollector {
+
+class FundsCollectorReceiver : public platform::Component {
+public:
+    static constexpr std::string_view kTypeName = "Qorvane.FundsCollector.FundsCollectorReceiver";
+    static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+
+protected:
+    bool ReceivesFrameCalls() const override { return false; }
+};
+
+}  // namespace qorvane::fundscollector

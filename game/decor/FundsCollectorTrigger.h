@@ -1,0 +1,21 @@
+#pragma once
+// The funds-collector trigger reached by 3D trigger contacts.
+#include <string_view>
+
+#include "game/decor/BaseFundsCollectorTrigger.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/IContactHandler.h"
+
+namespace qorvane::fundscollector {
+
+class FundsCollectorTrigger : public BaseFundsCollectorTrigger, public platform::IContactHandler {
+public:
+    static constexpr std::string_view kTypeName = "Qorvane.FundsCollector.FundsCollectorTrigger";
+    static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+
+    void OnTriggerEnter(platform::Collider& other) override {
+        if (platform::GameObject* object = other.gameObject()) TryCollect(*object);
+    }
+};
+
+}  // namespace qorvane::fundscollector

@@ -1,0 +1,160 @@
+#pragma once
+// A runtime with a real frame timer, the App lookups and the shell lookups pointed at the test's
+// services (a game-shell fake, the timer, a collector when set), an App state moved by hand, and
+// small stand-ins for labels, buttons and animations.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/decor/DecorLookups.h"
+#include "game/shell/IFundsCollector.h"
+#include "game/shell/IHyperCasualGame.h"
+#include "game/shell/ShellLookups.h"
+#include "kernel/Module.h"
+#include "kernel/Promise.h"
+#include "kernel/timer/CoroutineTimer.h"
+#include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/runtime/Runtime.h"
+#include "ui/adapters/IButton.h"
+#include "ui/adapters/IGenericAnimation.h"
+#include "ui/adapters/IText.h"
+#include "ui/pools/AppLookups.h"
+#include "assets/values/StatefulEvent.h"
+
+namespace decortest {
+
+using vantor::core::IPromise;
+using vantor::core::Promise;
+
+// The game-shell module as the decor sees it: the current level, its number and the load event.
+class FakeGame : public vantor::core::Module, public qorvane::core::IHyperCasualGame {
+public:
+    qorvane::hypercasual::views::ILevelContext* level = nullptr;
+    int levelNumber = 1;
+    vantor::core::StatefulEvent<qorvane::core::HyperCasualGamePhase> phase{qorvane::core::HyperCasualGamePhase::ReadyToBegin};
+    platform::Event<> levelLoaded, levelCompleted;
+    platform::Event<std::shared_ptr<vantor::core::ViewLink>> sceneLoaded;
+
+    // Makes `loaded` the current level and raises the load event.
+    void Load(qorvane::hypercasual::views::ILevelContext* loaded, int number) {
+        level = loaded;
+        levelNumber = number;
+        levelLoaded.Raise();
+    }
+
+    qorvane::hypercasual::views::ILevelContext* CurrentLevel() const override { return level; }
+    vantor::core::IStatefulEvent<qorvane::core::HyperCasualGamePhase>& CurrentPhase() override { return phase; }
+    platform::Event<>& OnLevelLoaded() override { return levelLoaded; }
+    platform::Event<>& OnLevelCompleted() override { return levelCompleted; }
+    platform::Event<std::shared_ptr<vantor::core::ViewLink>>& OnSceneLoaded() override { return sceneLoaded; }
+    std::shared_ptr<IPromise<>> LoadScene(std::shared_ptr<vantor::core::ViewLink>) override { return Promise<>::Resolved(); }
+    std::shared_ptr<IPromise<>> LoadActiveScene() override { return Promise<>::Resolved(); }
+    qorvane::hypercasual::views::SceneView* ActiveScene() const override { return nullptr; }
+    std::shared_ptr<vantor::core::ViewLink> ActiveSceneLink() const override { return nullptr; }
+    std::shared_ptr<IPromise<>> LoadLevel(int) override { return Promise<>::Resolved(); }
+    std::shared_ptr<IPromise<>> LoadCurrentLevel() override { return Promise<>::Resolved(); }
+    std::shared_ptr<IPromise<>> CompleteLevel() override { return Promise<>::Resolved(); }
+    std::shared_ptr<IPromise<>> BeginLevel() override { return Promise<>::Resolved(); }
+    std::shared_ptr<IPromise<>> FailLevel() override { return Promise<>::Resolved(); }
+    std::shared_ptr<IPromise<>> RestartLevel() override { return Promise<>::Resolved(); }
+    std::shared_ptr<IPromise<>> SkipLevel() override { return Promise<>::Resolved(); }
+    void ProceedToNextLevel() override {}
+    int CurrentLevelNumber() const override { return levelNumber; }
+};
+
+// A label that keeps its text.
+struct Label : platform::Component, vantor::core::IText {
+    std::string text;
+    platform::Color color;
+    platform::Color Color() const override { return color; }
+    void SetColor(platform::Color value) override { color = value; }
+    std::string Text() const override { return text; }
+    void SetText(std::string value) override { text = std::move(value); }
+
+protected:
+    std::function<void(const std::string&)> BeginAsync(std::string) override { return nullptr; }
+};
+
+// A button clicked by the test.
+struct Button : platform::Component, vantor::core::IButton {
+    bool interactable = true;
+    std::vector<std::function<void()>> listeners;
+    bool Interactable() const override { return interactable; }
+    void SetInteractable(bool value) override { interactable = value; }
+    void AddListener(std::function<void()> action) override { listeners.push_back(std::move(action)); }
+    void Click() {
+        for (auto& listener : listeners) listener();
+    }
+};
+
+// An animation that counts its plays.
+struct Animation : platform::Component, vantor::core::IGenericAnimation {
+    int plays = 0;
+    std::shared_ptr<IPromise<>> Animate() override {
+        ++plays;
+        return Promise<>::Resolved();
+    }
+};
+
+struct DecorTest : ::testing::Test {
+    // The services outlive the runtime, whose objects may still call them when it ends.
+    std::shared_ptr<FakeGame> game = std::make_shared<FakeGame>();
+    std::shared_ptr<qorvane::core::IFundsCollector> collector;
+    platform::ScopedLogCapture log;
+    platform::Runtime runtime;
+    vantor::core::CoroutineTimer* timer = nullptr;
+    vantor::core::AppState state = vantor::core::AppState::Asleep;
+    std::vector<std::pair<vantor::core::AppState, std::function<void()>>> waiting;
+
+    DecorTest() {
+        runtime.Boot();
+        timer = vantor::core::CoroutineTimer::Create();
+        qorvane::hypercasual::ShellLookups::Hooks shell;
+        shell.timer = [this]() -> vantor::core::ITimer* { return timer; };
+        shell.game = [this]() -> qorvane::core::IHyperCasualGame* { return game.get(); };
+        shell.collector = [this] { return collector; };
+        qorvane::hypercasual::ShellLookups::Install(std::move(shell));
+        vantor::core::AppLookups::Hooks app;
+        app.timer = [this]() -> vantor::core::ITimer* { return timer; };
+        app.waitForState = [this](vantor::core::AppState s, std::function<void()> action) {
+            if (static_cast<int>(state) >= static_cast<int>(s))
+                action();
+            else
+                waiting.emplace_back(s, std::move(action));
+        };
+        app.initialized = [this] {
+            return static_cast<int>(state) >= static_cast<int>(vantor::core::AppState::ModulesInitialized);
+        };
+        vantor::core::AppLookups::Install(std::move(app));
+    }
+    ~DecorTest() override {
+        vantor::core::AppLookups::Reset();
+        qorvane::hypercasual::ShellLookups::Reset();
+        tessary::core::DecorLookups::Reset();
+    }
+
+    // Moves the App's state on and runs what waited for it.
+    void SetState(vantor::core::AppState s) {
+        state = s;
+        auto pending = std::move(waiting);
+        waiting.clear();
+        for (auto& [need, action] : pending) {
+            if (static_cast<int>(state) >= static_cast<int>(need))
+                action();
+            else
+                waiting.emplace_back(need, std::move(action));
+        }
+    }
+    void Ready() { SetState(vantor::core::AppState::ModulesInitialized); }
+
+    static constexpr float kFrame = 1.0f / 60.0f;
+    void Step(int frames = 1) { runtime.StepFrames(frames, kFrame); }
+    // Steps whole frames until `seconds` of game time have passed.
+    void Wait(float seconds) { Step(int(seconds / kFrame + 0.5f)); }
+};
+
+}  // namespace decortest

@@ -1,0 +1,83 @@
+// The complete-chain step of the progressive skin unlocker: one single-precision step per level,
+// and a chain that goes on without the unlocker.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/shell/GameLoopHandlerChain.h"
+#include "game/shell/ICompleteLevelHandler.h"
+#include "game/shell/ToolkitHandlers.h"
+#include "meta/skins/IProgressiveSkinUnlocker.h"
+#include "tests/game/decor/DecorTestSupport.h"
+
+namespace {
+
+using platform::GameObject;
+using qorvane::hypercasual::behaviours::ProgressiveSkinIncrementer;
+
+// Keeps the bar as the unlocker does: a float raised by 0.1f per step, full at 1 or more.
+class Unlocker : public vantor::core::Module, public qorvane::core::IProgressiveSkinUnlocker {
+public:
+    float progress = 0;
+    float incrementStep = 0.1f;
+    void IncrementProgress() override { progress += incrementStep; }
+    std::pair<float, float> GetProgress() override { return {progress, progress - incrementStep}; }
+    qorvane::shareddata::skins::SkinLinkPtr CurrentSkin() override { return nullptr; }
+    std::shared_ptr<vantor::core::IPromise<bool>> GetSkin() override { return vantor::core::Promise<bool>::Resolved(false); }
+    bool AllSkinsUnlocked() override { return false; }
+    bool NewSkinAvailable() override { return progress >= 1.0f; }
+    void MarkNewSkinAsSeen() override {}
+};
+
+// A later step of the complete chain that notes when it runs.
+struct After : platform::Component, qorvane::hypercasual::ICompleteLevelHandler {
+    std::vector<std::string>* journal = nullptr;
+    int Priority() const override { return 0; }
+    std::shared_ptr<vantor::core::IPromise<>> Handle() override {
+        journal->push_back("after");
+        return vantor::core::Promise<>::Resolved();
+    }
+};
+
+struct Incrementer : decortest::DecorTest {
+    std::shared_ptr<Unlocker> unlocker;
+    std::vector<std::string> journal;
+    GameObject* shell = GameObject::Create("Shell");
+
+    Incrementer() {
+        tessary::core::DecorLookups::Hooks hooks;
+        hooks.unlocker = [this]() -> std::shared_ptr<qorvane::core::IProgressiveSkinUnlocker> { return unlocker; };
+        tessary::core::DecorLookups::Install(std::move(hooks));
+        shell->AddComponent<ProgressiveSkinIncrementer>();
+        shell->AddComponent<After>()->journal = &journal;
+    }
+    // One run of the complete chain; true when it finished.
+    bool CompleteLevel() {
+        using Chain = qorvane::hypercasual::GameLoopHandlerChain;
+        auto done = Chain::Run(Chain::Collect<qorvane::hypercasual::ICompleteLevelHandler>(*shell));
+        return done->CurrentState() == vantor::core::PromiseState::Resolved;
+    }
+};
+
+TEST_F(Incrementer, ASkinIsDueAtTheTenthCompletedLevel) {
+    unlocker = std::make_shared<Unlocker>();
+    for (int level = 1; level <= 9; ++level) {
+        ASSERT_TRUE(CompleteLevel());
+        EXPECT_FALSE(unlocker->NewSkinAvailable()) << "level " << level;
+    }
+    ASSERT_TRUE(CompleteLevel());
+    EXPECT_TRUE(unlocker->NewSkinAvailable());
+    EXPECT_EQ(unlocker->progress, 1.00000012f);
+    EXPECT_EQ(journal.size(), 10u);
+}
+
+TEST_F(Incrementer, WithoutAnUnlockerTheErrorIsLoggedAndTheChainGoesOn) {
+    EXPECT_TRUE(CompleteLevel());
+    EXPECT_TRUE(log->Contains(platform::LogLevel::Error,
+                              "IProgressiveSkinUnlocker module not found! Cannot use Progressive Skin Incrementer"));
+    EXPECT_EQ(journal, std::vector<std::string>{"after"});
+}
+
+}  // namespace
