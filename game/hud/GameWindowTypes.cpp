@@ -1,6 +1,7 @@
 #include "game/hud/GameWindowTypes.h"
 
 #include "assets/links/LinkTypes.h"
+#include "game/hud/ElementsPopUpSequence.h"
 #include "game/hud/GameHud.h"
 #include "game/hud/LevelCompletedWindow.h"
 #include "game/hud/LevelFailedWindow.h"
@@ -36,6 +37,18 @@ void RegisterGameWindowTypes(platform::reflect::TypeRegistry& registry) {
         .Base<Window>()
         .Field("restartButton", &LevelFailedWindow::restartButton)
         .Field("skipLevelButton", &LevelFailedWindow::skipLevelButton);
+    RegisterRecord<ElementsPopUpSequence>(registry)
+        .Base<platform::Component>()
+        .Field("showWhenEnabled", &ElementsPopUpSequence::showWhenEnabled)
+        .Field("findElementsInChildren", &ElementsPopUpSequence::findElementsInChildren)
+        .Field("elements", &ElementsPopUpSequence::elements)
+        .Field("minDelayBetweenElements", &ElementsPopUpSequence::minDelayBetweenElements)
+        .Field("maxDelayBetweenElements", &ElementsPopUpSequence::maxDelayBetweenElements)
+        .Field("startDelay", &ElementsPopUpSequence::startDelay)
+        .Field("invertHideOrder", &ElementsPopUpSequence::invertHideOrder)
+        .Field("showSpeedMultiplier", &ElementsPopUpSequence::showSpeedMultiplier)
+        .Field("hideSpeedMultiplier", &ElementsPopUpSequence::hideSpeedMultiplier)
+        .Field("appearDuration", &ElementsPopUpSequence::appearDuration);
 }
 
 }  // namespace qorvane::hypercasual::ui

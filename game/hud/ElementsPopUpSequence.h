@@ -1,0 +1,55 @@
+#pragma once
+// Shows a group of interface elements one after another: each appear animation runs in turn on
+// real time, with a random pause between elements, after a start delay; hiding runs them again
+// in the same order (or the reverse) without the start delay. A new show or hide replaces the
+// running one, whose promise then stays pending.
+//
+// The elements are every active appear animation under this object (its own included), or the
+// ones named by `elements`. Showing first puts every element in its hidden state.
+//
+// A speed multiplier or appear duration of 0 or less makes that step instantaneous instead of
+// never ending.
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "kernel/Promise.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/runtime/Routine.h"
+#include "ui/adapters/AppearAnimationHandler.h"
+#include "ui/adapters/IGenericAnimation.h"
+
+namespace qorvane::hypercasual::ui {
+
+class ElementsPopUpSequence : public platform::Component, public vantor::core::IGenericAnimation {
+public:
+    static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.UI.ElementsPopUpSequence";
+    static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+
+    bool showWhenEnabled = true;
+    bool findElementsInChildren = true;
+    std::vector<vantor::core::AppearAnimationHandler> elements;
+    float minDelayBetweenElements = 0.15f;
+    float maxDelayBetweenElements = 0.15f;
+    float startDelay = 0.5f;
+    bool invertHideOrder = false;
+    float showSpeedMultiplier = 1;
+    float hideSpeedMultiplier = 1;
+    float appearDuration = 0.2f;
+    platform::RoutineHandle currentRoutine;
+    std::vector<platform::Ref<vantor::core::IAppearAnimationHandler>> handlers;
+
+    std::shared_ptr<vantor::core::IPromise<>> Animate() override { return ShowElements(); }
+    std::shared_ptr<vantor::core::IPromise<>> ShowElements();
+    std::shared_ptr<vantor::core::IPromise<>> HideElements();
+
+protected:
+    void OnEnable() override;
+
+private:
+    platform::Routine Run(bool show, std::shared_ptr<vantor::core::Promise<>> promise);
+    float PauseBetweenElements(float speed) const;
+};
+
+}  // namespace qorvane::hypercasual::ui
