@@ -4,9 +4,12 @@
 
 #include <fstream>
 #include <sstream>
+#include <variant>
 
 #include "platform/assets/ObjectTreeReader.h"
+#include "platform/gfx/DrawList.h"
 #include "platform/json/JsonText.h"
+#include "platform/ui/UiRenderer.h"
 #include "platform/ui/Button.h"
 #include "tests/ui/toolkit/ToolkitFixture.h"
 #include "ui/adapters/LocalizedText.h"
@@ -116,6 +119,17 @@ TEST_F(ShippedToolkit, TheConsentWindowWiresItsToggleTextAndAcceptButton) {
     EXPECT_EQ(w->privacyText->Text()->links().size(), 1u);
     EXPECT_TRUE(w->agreementToggle->transform().IsChildOf(&w->transform()));
     EXPECT_EQ(Keys(w), (std::vector<std::string>{"#privacy_title", "#privacy_agree", "#accept"}));
+    // Its labels show the sheet's texts and the window draws them.
+    for (auto* text : w->gameObject()->GetComponentsInChildren<vantor::utils::ui::LocalizedText>(true))
+        EXPECT_EQ(text->GetComponent<platform::ui::Text>()->text(), "en:" + text->key);
+    platform::gfx::DrawList list;
+    platform::ui::UiRenderer::DrawAll(list);
+    std::string drawn;
+    for (const auto& command : list.Commands())
+        if (auto* run = std::get_if<platform::gfx::GlyphRunCommand>(&command))
+            for (const auto& glyph : run->glyphs) drawn += static_cast<char>(glyph.codepoint);
+    EXPECT_NE(drawn.find("en:#privacy_title"), std::string::npos) << drawn;
+    EXPECT_NE(drawn.find("policy."), std::string::npos) << drawn;
     EXPECT_FALSE(w->acceptButton->interactable());
     EXPECT_FALSE(w->agreementToggle->enabledStateObject->activeSelf());
     w->agreementToggle->Toggle();
