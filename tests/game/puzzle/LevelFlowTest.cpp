@@ -140,6 +140,34 @@ TEST_F(LevelFixture, GiftsDropCoinsThatATapOrTheCompletionTakesOnce) {
     EXPECT_EQ(platform::prefs::Prefs::GetInt("Displayed"), 0);
 }
 
+// A pickup taken and then returned to its pool before its hide came due: the old hide leaves the
+// pickup's next use alone.
+TEST_F(LevelFixture, AnEarlierTakesHideDoesNotHideTheReusedPickup) {
+    gifts = {1, 0, R"([{"amount": 1, "chance": 1}])"};
+    tessary::tools::LevelGrid grid = tessary::tools::LevelFile::FromRows({"S"});
+    grid.generateRandomItems = true;
+    AddLevel(grid);
+    holdBegin = true;  // keep the level from completing
+    Start();
+    auto load = shell->LoadLevel(0);
+    ASSERT_TRUE(StepUntil([&] { return load->CurrentState() == PromiseState::Resolved; }));
+    shell->BeginLevel();
+    ASSERT_TRUE(StepUntil([&] { return !Pickups().empty(); }));
+    LevelItem* coin = Pickups()[0];
+    coin->Take();
+    EXPECT_FALSE(coin->item->activeSelf());
+    coin->ReturnToPool();
+    EXPECT_TRUE(coin->item->activeSelf());
+    EXPECT_FALSE(coin->Clicked());
+    coin->TakeFromPool();
+    coin->Init(*level());
+    Step(40);  // well past the first take's effect
+    EXPECT_TRUE(coin->gameObject()->activeSelf());
+    coin->Take();
+    Step(40);
+    EXPECT_FALSE(coin->gameObject()->activeSelf());
+}
+
 TEST_F(LevelFixture, ARestartedLevelDrawsNoGiftsAndAKeyChanceOfOneDropsKeys) {
     gifts = {1, 1, R"([{"amount": 1, "chance": 1}])"};
     tessary::tools::LevelGrid grid = tessary::tools::LevelFile::FromRows({"S..."});
