@@ -14,7 +14,7 @@
 #include "assets/save/SaveStorageManager.h"
 #include "assets/sound/ISoundManager.h"
 #include "assets/sound/SoundTypes.h"
-#include "assets/views/ViewPool.h"
+#include "assets/views/ViewPools.h"
 #include "assets/views/ViewTypes.h"
 #include "kernel/KernelTypes.h"
 #include "kernel/ModuleAttributes.h"
@@ -73,7 +73,7 @@ void InstallAppEnvironment(platform::AssetSystem& /*assets*/) {
     AppEnvironment& environment = App::Environment();
     environment.preloadAll = [](const std::string& label) { return AssetCache::PreloadAll(label); };
     environment.disposeAssetCache = [] { AssetCache::Dispose(); };
-    environment.disposeAllPools = [] { ViewPool::DisposeAllPools(); };
+    environment.disposeAllPools = [] { ViewPools::DisposeAll(); };
     environment.loadBootConfig = [] { return AssetCache::LoadSingletonAsset<BootConfig>(); };
     environment.preloadedTemplates = [] {
         std::vector<std::shared_ptr<platform::ObjectTemplate>> templates;

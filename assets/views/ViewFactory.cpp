@@ -13,7 +13,7 @@ namespace vantor::core {
 
 ViewFactory::ViewFactory() { pools.reserve(CAPACITY); }
 
-std::shared_ptr<ViewPool> ViewFactory::FindPool(const std::shared_ptr<ViewLink>& link) const {
+std::shared_ptr<IViewPool> ViewFactory::FindPool(const std::shared_ptr<ViewLink>& link) const {
     if (!link) return nullptr;
     auto it = pools.find(link->GetPath());
     return it == pools.end() ? nullptr : it->second;
@@ -26,10 +26,10 @@ std::exception_ptr ViewFactory::NoView(std::string_view typeName, const std::sha
         "Cannot load view of type " + std::string(typeName) + ": " + (link ? link->ToString() : std::string("null"))));
 }
 
-std::shared_ptr<ViewPool> ViewFactory::MakePool(const std::shared_ptr<ViewLink>& link, IView* templateView) {
+std::shared_ptr<IViewPool> ViewFactory::MakePool(const std::shared_ptr<ViewLink>& link, IView* templateView) {
     platform::Ref<platform::GameObject> source(templateView->GetRoot());
     std::weak_ptr<bool> factoryAlive = alive;
-    auto pool = ViewPool::Create([this, source, factoryAlive]() -> IView* {
+    auto pool = ViewPools::Create([this, source, factoryAlive]() -> IView* {
         const platform::GameObject* original = source.Get();
         if (factoryAlive.expired() || !original) return nullptr;
         platform::AssetSystem* system = platform::AssetSystem::Current();
@@ -116,7 +116,7 @@ std::shared_ptr<IPromise<>> ViewFactory::WarmUpView(const std::shared_ptr<ViewLi
 }
 
 void ViewFactory::ReturnEverythingToPool() {
-    auto listed = ViewPool::Pools();
+    auto listed = ViewPools::List();
     for (auto& pool : listed) pool->ReturnAll();
 }
 
@@ -130,7 +130,7 @@ IView* ViewFactory::FindActiveView(const std::shared_ptr<ViewLink>& link) {
 void ViewFactory::Update() {
     const float delta = platform::Time::deltaTime();
     // Copies: a view may return itself, take another or make a new pool while it is processed.
-    auto listed = ViewPool::Pools();
+    auto listed = ViewPools::List();
     for (auto& pool : listed) {
         for (IView* view : pool->ActiveItems())
             if (pool->IsActive(view)) view->Process(delta);
@@ -138,7 +138,7 @@ void ViewFactory::Update() {
 }
 
 void ViewFactory::Unload() {
-    ViewPool::DisposeAllPools();
+    ViewPools::DisposeAll();
     pools.clear();
     BehaviourModule::Unload();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The built-in view factory module: a component on a scene object of its own that survives scene
-// changes. One pool per view link address; the copies of a template live as children of the
-// factory's object. Each frame (Update) every active item of every listed pool gets
+// changes. One pool per view link address, made through ViewPools (the UI framework's Pool once the
+// UI layer is installed); the copies of a template live as children of the factory's object. Each frame (Update) every active item of every listed pool gets
 // Process(scaled delta time), in pool creation order; the walk goes over a copy of each pool's
 // active items, so a view may return itself or take another meanwhile (an item returned before
 // its turn is skipped, one taken during the walk waits for the next frame).
@@ -11,7 +11,7 @@
 #include <unordered_map>
 
 #include "assets/views/IViewFactory.h"
-#include "assets/views/ViewPool.h"
+#include "assets/views/ViewPools.h"
 #include "kernel/BehaviourModule.h"
 
 namespace vantor::core {
@@ -55,13 +55,13 @@ public:
     void OnDestroy() override;
 
 private:
-    std::shared_ptr<ViewPool> FindPool(const std::shared_ptr<ViewLink>& link) const;
-    std::shared_ptr<ViewPool> MakePool(const std::shared_ptr<ViewLink>& link, IView* templateView);
+    std::shared_ptr<IViewPool> FindPool(const std::shared_ptr<ViewLink>& link) const;
+    std::shared_ptr<IViewPool> MakePool(const std::shared_ptr<ViewLink>& link, IView* templateView);
     static std::exception_ptr NoView(std::string_view typeName, const std::shared_ptr<ViewLink>& link);
 
     // Keyed by the link's address, so that two links of one address share a pool and two
     // addresses never do.
-    std::unordered_map<std::string, std::shared_ptr<ViewPool>> pools;
+    std::unordered_map<std::string, std::shared_ptr<IViewPool>> pools;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 

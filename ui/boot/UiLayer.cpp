@@ -4,6 +4,7 @@
 #include "ui/lists/ListTypes.h"
 #include "ui/pools/Pool.h"
 #include "ui/standard/StandardWindowTypes.h"
+#include "ui/toolkit/ToolkitTypes.h"
 #include "ui/windows/WindowTypes.h"
 
 namespace vantor::core {
@@ -13,7 +14,9 @@ void RegisterUiLayer(platform::reflect::TypeRegistry& registry) {
     RegisterWindowTypes(registry);
     vantor::utils::ui::RegisterListTypes(registry);
     vantor::utils::ui::RegisterStandardWindowTypes(registry);
+    qorvane::utils::ui::RegisterToolkitTypes(registry);
     Pool::InstallIntoApp();
+    Pool::InstallIntoViewFactory();
 }
 
 }  // namespace vantor::core

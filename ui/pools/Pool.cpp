@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "assets/views/ViewPools.h"
 #include "kernel/app/App.h"
+#include "platform/core/Object.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
 #include "ui/pools/PoolWarmUp.h"
@@ -52,6 +54,30 @@ void Pool::InstallIntoApp() {
         if (previous) previous();
         DisposeAllPools();
     };
+}
+
+void Pool::InstallIntoViewFactory() {
+    ViewPools::Provider provider;
+    provider.create = [](ViewPools::InstanceMaker maker) -> std::shared_ptr<IViewPool> {
+        return Create([maker = std::move(maker)]() -> std::shared_ptr<IPooled> {
+            IView* view = maker ? maker() : nullptr;
+            if (!view) return nullptr;
+            auto* component = dynamic_cast<platform::Component*>(view);
+            auto* pooled = dynamic_cast<IPooled*>(view);
+            if (!component || !pooled || !component->gameObject()) {
+                platform::Log::Error("A view made for the view factory is not a pooled component");
+                if (platform::GameObject* root = view->GetRoot()) platform::Object::Destroy(root);
+                return nullptr;
+            }
+            return std::shared_ptr<IPooled>(component->gameObject()->SharedComponent(component), pooled);
+        });
+    };
+    provider.list = [] {
+        std::vector<std::shared_ptr<IViewPool>> out(pools().begin(), pools().end());
+        return out;
+    };
+    provider.disposeAll = [] { DisposeAllPools(); };
+    ViewPools::Install(std::move(provider));
 }
 
 bool Pool::AddInstanceToPool() {

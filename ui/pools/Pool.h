@@ -35,6 +35,10 @@ public:
     static void DisposeAllPools();
     // Makes the App's unload dispose every registered pool (after whatever it disposed before).
     static void InstallIntoApp();
+    // Makes the view factory create its pools here (one pool per view link, listed in this
+    // registry) and step and dispose the pools of this registry. A made view that is not a pooled
+    // component is destroyed again and the pool gives nothing (logged).
+    static void InstallIntoViewFactory();
     // Tests: forgets every registered pool without disposing anything.
     static void ResetRegistryForTests();
 

@@ -7,6 +7,8 @@
 // back under that parent, gives the view back and deactivates it. Active follows the object when
 // something else switches it. Dispose destroys the object for good (when it still exists), and a
 // view destroyed in any other way tells its pool to forget it, so no pool keeps a dead item.
+#include <string_view>
+
 #include "assets/views/IView.h"
 #include "assets/views/IViewPool.h"
 #include "platform/core/Component.h"
@@ -18,6 +20,8 @@ namespace vantor::core {
 
 class View : public platform::Component, public IPooled, public IView {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.View";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
     int poolCapacity = 1;
 
     void Init(IPool& pool) final;

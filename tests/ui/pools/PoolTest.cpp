@@ -14,7 +14,9 @@
 #include "platform/runtime/Time.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/adapters/RichTextWrapper.h"
+#include "assets/views/ViewFactory.h"
 #include "assets/views/ViewPool.h"
+#include "assets/views/ViewPools.h"
 #include "ui/pools/BasePooled.h"
 #include "ui/pools/BehaviourPool.h"
 #include "ui/pools/Effect.h"
@@ -293,6 +295,56 @@ TEST_F(Views, AViewDestroyedWithItsParentLeavesTheViewFactorysPool) {
     // Disposing the pool first leaves its views without a pool to call back.
     ViewPool::DisposeAllPools();
     Step(0.1f);
+}
+
+// A view that is no pooled item: the framework's pools cannot keep it.
+struct BareView : platform::Component, IView {
+    void Init(IViewPool&) override {}
+    void TakeFromPool() override {}
+    void ReturnToPool() override {}
+    void Process(float) override {}
+    platform::GameObject* GetRoot() override { return gameObject(); }
+};
+
+TEST_F(Views, OnceInstalledTheViewFactoryMakesStepsAndDisposesItsPoolsInTheFrameworkRegistry) {
+    Pool::ResetRegistryForTests();
+    Pool::InstallIntoViewFactory();
+    ASSERT_TRUE(ViewPools::Installed());
+    auto factoryPool = ViewPools::Create([this]() -> IView* {
+        return GameObject::Create("FactoryView", &home->transform())->AddComponent<TestView>();
+    });
+    ASSERT_EQ(Pool::PoolsCount(), 1);
+    EXPECT_EQ(std::static_pointer_cast<IViewPool>(Pool::GetPool(0)), factoryPool);
+    ASSERT_EQ(ViewPools::List().size(), 1u);
+    EXPECT_TRUE(ViewPool::Pools().empty());
+
+    auto* taken = dynamic_cast<TestView*>(factoryPool->TakeView());
+    auto* idle = dynamic_cast<TestView*>(factoryPool->TakeView());
+    ASSERT_TRUE(taken && idle);
+    EXPECT_EQ(taken->inits, 1);
+    idle->ReturnToPool();
+    EXPECT_EQ(factoryPool->CurrentCapacity(), 1);
+    // The factory's frame step reaches the taken view only.
+    auto* factory = GameObject::Create("ViewFactory")->AddComponent<ViewFactory>();
+    factory->Update();
+    EXPECT_EQ(taken->processed, 1);
+    EXPECT_EQ(idle->processed, 0);
+
+    auto bare = ViewPools::Create([]() -> IView* { return GameObject::Create("Bare")->AddComponent<BareView>(); });
+    EXPECT_EQ(bare->TakeView(), nullptr);
+    EXPECT_EQ(log->Messages(LogLevel::Error),
+              (std::vector<std::string>{"A view made for the view factory is not a pooled component",
+                                        "Pool factory gave no item"}));
+    Step(0.1f);
+    EXPECT_EQ(runtime.world().FindObjectsOfType<BareView>().size(), 0u);
+
+    ViewPools::DisposeAll();
+    EXPECT_EQ(Pool::PoolsCount(), 0);
+    Step(0.1f);  // destruction takes effect at the end of the frame
+    EXPECT_FALSE(platform::Object::IsAlive(idle));  // idle views are disposed, taken ones stay
+    EXPECT_TRUE(platform::Object::IsAlive(taken));
+    ViewPools::Reset();
+    EXPECT_FALSE(ViewPools::Installed());
 }
 
 TEST_F(Pools, SimplePoolRaisesReturnsAndRefusesToHandOneItemOutTwice) {
