@@ -17,6 +17,7 @@
 #include "economy/EconomyTypes.h"
 #include "meta/skins/SkinTypes.h"
 #include "services/ads/AdsTypes.h"
+#include "ui/boot/UiLayer.h"
 
 namespace tessary::app {
 
@@ -61,6 +62,7 @@ void AppStartup::BeforeBoot(platform::Runtime& runtime, const AppOptions& option
     assets_ = std::make_unique<platform::AssetSystem>(runtime, settings);
     vantor::core::App::Environment() = vantor::core::AppEnvironment{};
     vantor::core::InstallAppEnvironment(*assets_);
+    vantor::core::RegisterUiLayer();
     vantor::core::NetworkManager::SetDefaultImageDecoder(
         [](std::span<const uint8_t> bytes) -> std::shared_ptr<vantor::core::Texture> {
             try {
