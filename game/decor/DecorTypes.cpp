@@ -11,6 +11,8 @@
 #include "game/decor/Instructions.h"
 #include "game/decor/LevelFill.h"
 #include "game/decor/SoundToggle.h"
+#include "kernel/IModule.h"
+#include "meta/skins/IProgressiveSkinUnlocker.h"
 #include "platform/assets/ReferenceCodec.h"
 #include "platform/json/MathFields.h"
 #include "platform/json/RecordBuilder.h"
@@ -50,6 +52,9 @@ void RegisterDecorTypes(platform::reflect::TypeRegistry& registry) {
     using platform::json::RegisterRecord;
     if (registry.IsRegistered<Instructions>()) return;
     vantor::core::RegisterUiFrameworkTypes(registry);
+    // The interface the progressive-skin incrementer asks the App for.
+    if (!registry.IsRegistered<qorvane::core::IProgressiveSkinUnlocker>())
+        registry.Register<qorvane::core::IProgressiveSkinUnlocker>().Interface<vantor::core::IModule>();
 
     RegisterRecord<Instructions>(registry)
         .Base<platform::Component>()
