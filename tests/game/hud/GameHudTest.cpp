@@ -143,6 +143,20 @@ TEST_F(Hud, ButtonsAskTheGameAndBeginReloadsWhenNoLevelIsLoaded) {
     EXPECT_EQ(game->Count("BeginLevel"), 1);
 }
 
+TEST_F(Hud, PointerClicksOnTheShippedLayoutReachTheButtons) {
+    Open();
+    ClickAt(270, 170);  // the begin button, bottom centre
+    EXPECT_EQ(game->calls, (std::vector<std::string>{"BeginLevel"}));
+    ClickAt(80, 960 - 70);  // where restart sits; hidden before play
+    EXPECT_EQ(game->Count("RestartLevel"), 0);
+    game->SetPhase(HyperCasualGamePhase::IsPlaying);
+    ClickAt(80, 960 - 70);
+    ClickAt(270, 170);  // begin is gone in play
+    EXPECT_EQ(game->calls, (std::vector<std::string>{"BeginLevel", "RestartLevel"}));
+    ClickAt(270, 480);  // the middle of the screen is the game's, not the HUD's
+    EXPECT_EQ(game->calls.size(), 2u);
+}
+
 TEST_F(Hud, DestroyedHudStopsFollowingThePhase) {
     Open();
     game->SetPhase(HyperCasualGamePhase::IsPlaying);

@@ -31,6 +31,7 @@
 #include "platform/runtime/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "services/ads/IAdsWrapper.h"
 #include "tests/economy/EconomyTestSupport.h"
@@ -276,6 +277,15 @@ struct HudFixture : HudFakes, economytest::EconomyFixture {
         ASSERT_NE(target, nullptr);
         target->onClick.Raise();
     }
+    // A pointer click at a screen point (from the bottom left), through the UI event system.
+    void ClickAt(float x, float y) {
+        if (!events) {
+            events = platform::GameObject::Create("EventSystem")->AddComponent<platform::ui::EventSystem>();
+            events->driveFromInput = false;
+        }
+        events->Click({x, y});
+    }
+    platform::ui::EventSystem* events = nullptr;
     static bool Active(const vantor::core::GenericButton& button) {
         return button.SceneObject() && button.SceneObject()->activeSelf();
     }

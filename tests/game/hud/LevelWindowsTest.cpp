@@ -59,6 +59,15 @@ TEST_F(Completed, NextActsOncePerShowAndHidesWhenTheLoadSettles) {
     EXPECT_EQ(game->Count("ProceedToNextLevel"), 2);
 }
 
+TEST_F(Completed, RepeatedPointerClicksOnNextGoOnOnce) {
+    CompleteWith(8, false, true);
+    const float nextY = 960 / 2 - 210 + 70;
+    ClickAt(270, nextY);
+    ClickAt(270, nextY);
+    EXPECT_EQ(game->Count("ProceedToNextLevel"), 1);
+    EXPECT_EQ(game->Count("LoadCurrentLevel"), 1);
+}
+
 TEST_F(Completed, AFailedLoadStillHidesTheWindow) {
     CompleteWith(8, false, false);
     Next();
