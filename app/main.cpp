@@ -6,6 +6,7 @@
 #include "app/lib/AppOptions.h"
 #include "app/lib/AppRunner.h"
 #include "app/lib/AppStartup.h"
+#include "app/lib/GameControls.h"
 #include "app/lib/Presentation.h"
 
 int main(int argc, char** argv) {
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
     }
     tessary::app::Presentation presentation;
     tessary::app::AppStartup startup;
-    return tessary::app::RunApp(parsed.options, startup.Wrap(presentation.Hooks()));
+    tessary::app::GameControls controls;
+    return tessary::app::RunApp(parsed.options, controls.Wrap(startup.Wrap(presentation.Hooks())));
 }

@@ -84,6 +84,20 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
              o.screenshot = v;
              return "";
          }},
+        {"--scene",
+         [&](const std::string& v) -> std::string {
+             if (v.empty()) return "--scene needs a scene address";
+             o.scene = v;
+             return "";
+         }},
+        {"--levels",
+         [&](const std::string& v) -> std::string {
+             int64_t n = 0;
+             if (!ParseInt(v, n) || n < 1 || n > 1000000)
+                 return "--levels needs a whole number of levels from 1 to 1000000, not '" + v + "'";
+             o.levels = int(n);
+             return "";
+         }},
         {"--log-level",
          [&](const std::string& v) -> std::string {
              if (!platform::ParseLogLevel(v, o.logLevel))
@@ -96,6 +110,10 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
         std::string arg = args[i];
         if (arg == "--headless") {
             o.headless = true;
+            continue;
+        }
+        if (arg == "--autoplay") {
+            o.autoplay = true;
             continue;
         }
         if (arg == "--help" || arg == "-h") {
@@ -141,6 +159,9 @@ std::string AppUsage() {
            "  --log-level LEVEL     info, warning, error or exception\n"
            "  --window WxH          window size in points (540x960 by default)\n"
            "  --screenshot FILE     write the last frame as PNG at exit (also headless)\n"
+           "  --scene ADDRESS       start in this scene (default: the game; Scenes/Demo3D: the demo)\n"
+           "  --autoplay            play the levels by itself (swipes through the pointer, Next)\n"
+           "  --levels N            close once N levels are completed and the next one is ready\n"
            "  --help                show this text\n";
 }
 

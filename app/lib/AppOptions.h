@@ -10,6 +10,11 @@
 //   --log-level LEVEL     info, warning, error or exception
 //   --window WxH          the window's size in points (540x960); also the size of a headless frame
 //   --screenshot FILE     writes the last frame as PNG at exit (also headless)
+//   --scene ADDRESS       the scene to start in (the catalog's first scene, the game, by default)
+//   --autoplay            plays the levels by itself: the solver's swipes as pointer drags, Next on
+//                         the completed window
+//   --levels N            closes as --frames does once N levels are completed and the next one
+//                         stands ready (with --autoplay: unpaced when headless)
 //   --help                prints the usage
 // Values can also be given as --option=value.
 #include <cstdint>
@@ -33,6 +38,9 @@ struct AppOptions {
     int windowWidth = 540;
     int windowHeight = 960;
     std::string screenshot;  // empty: none
+    std::string scene;       // empty: the catalog's first scene
+    bool autoplay = false;
+    std::optional<int> levels;
 };
 
 struct ParseResult {

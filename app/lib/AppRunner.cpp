@@ -63,6 +63,11 @@ void RunFrames(platform::Runtime& runtime, const AppOptions& options) {
             runtime.Step(dt);
         return;
     }
+    // A run that plays by itself or ends after some levels has no reason to wait for the clock.
+    if (options.autoplay || options.levels) {
+        while (!app.quitRequested() && !stopRequested.load()) runtime.Step(dt);
+        return;
+    }
     // Open-ended: real time paces the frames (a window loop would present here too).
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();
@@ -116,7 +121,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
             ~CloseGuard() { Run(); }
         } closeGuard{runtime, options, hooks};
         if (hooks.beforeBoot) hooks.beforeBoot(runtime, options);
-        runtime.Boot();
+        runtime.Boot(hooks.firstScene ? hooks.firstScene(options) : std::string());
         if (hooks.afterBoot) hooks.afterBoot(runtime, options);
         if (hooks.frameLoop)
             hooks.frameLoop(runtime, options);

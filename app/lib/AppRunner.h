@@ -5,9 +5,11 @@
 // lost, pause, quit) and returns the exit code.
 //
 // Without a frameLoop hook the run is headless: frames of a --frames run follow the fixed frame time
-// as fast as possible; an open-ended headless run is paced to the target frame rate in real time.
+// as fast as possible, and so do runs with --autoplay or --levels; any other open-ended headless run
+// is paced to the target frame rate in real time.
 // The window and the drawing plug in through the hooks (see Presentation.h).
 #include <functional>
+#include <string>
 
 #include "app/lib/AppOptions.h"
 
@@ -18,6 +20,8 @@ class Runtime;
 namespace tessary::app {
 
 struct AppHooks {
+    // The address of the scene the runtime boots into ("" or no hook: none).
+    std::function<std::string(const AppOptions&)> firstScene;
     // After the runtime exists and before it boots (register start-up hooks, scene sources ...).
     std::function<void(platform::Runtime&, const AppOptions&)> beforeBoot;
     // After the boot, before the first frame.

@@ -1,5 +1,9 @@
 #include "app/lib/AppStartup.h"
 
+#include "app/lib/DemoScene.h"
+#include "app/lib/GameContent.h"
+#include "platform/core/World.h"
+
 #include <span>
 
 #include "assets/boot/AssetsLayer.h"
@@ -33,9 +37,12 @@ AppHooks AppStartup::Wrap(AppHooks inner) {
         BeforeBoot(runtime, options);
         if (before) before(runtime, options);
     };
+    hooks.firstScene = [this](const AppOptions& options) { return FirstScene(options); };
     hooks.afterBoot = [after = inner.afterBoot](platform::Runtime& runtime, const AppOptions& options) {
         if (after) after(runtime, options);
-        vantor::core::AppBoot::BootUp();
+        // The game's scene carries its boot object; any other start gets the framework's own.
+        platform::World* world = platform::World::Current();
+        if (!world || !world->FindObjectOfType<vantor::core::AppBoot>()) vantor::core::AppBoot::BootUp();
     };
     hooks.afterClose = [this, close = inner.afterClose](platform::Runtime& runtime, const AppOptions& options) {
         if (close) close(runtime, options);
@@ -59,10 +66,14 @@ void AppStartup::BeforeBoot(platform::Runtime& runtime, const AppOptions& option
     qorvane::core::RegisterAdsTypes();
     platform::AssetSystemSettings settings;
     settings.contentFolder = options.contentDir;
+    // The demo shows the framework without the game playing over it.
+    settings.catalog = catalogOverride_ ? catalogOverride_
+                                        : LoadGameCatalog(options.contentDir, options.scene != DemoSceneAddress);
     assets_ = std::make_unique<platform::AssetSystem>(runtime, settings);
     vantor::core::App::Environment() = vantor::core::AppEnvironment{};
     vantor::core::InstallAppEnvironment(*assets_);
     vantor::core::RegisterUiLayer();
+    RegisterGameTypes();
     vantor::core::NetworkManager::SetDefaultImageDecoder(
         [](std::span<const uint8_t> bytes) -> std::shared_ptr<vantor::core::Texture> {
             try {
@@ -71,6 +82,13 @@ void AppStartup::BeforeBoot(platform::Runtime& runtime, const AppOptions& option
                 return nullptr;  // not a picture: the download answers "Empty response"
             }
         });
+}
+
+std::string AppStartup::FirstScene(const AppOptions& options) const {
+    // The demo is built by the presentation into the empty start scene.
+    if (options.scene == DemoSceneAddress) return "";
+    if (!options.scene.empty()) return options.scene;
+    return assets_ ? assets_->FirstSceneAddress() : std::string();
 }
 
 void AppStartup::AfterClose() {

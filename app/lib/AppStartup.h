@@ -7,21 +7,26 @@
 //                             App's environment on it; pictures downloaded by the network module
 //                             are decoded by the SDL image codec; in window mode, audio goes to
 //                             the sound device when one opens
-//   after the boot:           the hooks wrapped (the demo scene), then the boot object "AppBoot",
-//                             which loads "Configs/BootConfig" and creates the App with the
-//                             modules of the catalog in the next frames
+//   the first scene:          --scene, else the catalog's first scene (the game's scene, which holds
+//                             the game's boot object); the catalog also lists the level templates
+//                             made from the level files (GameContent.h)
+//   after the boot:           the hooks wrapped (the presentation), then - unless the scene brought
+//                             its own - the boot object "AppBoot", which loads "Configs/BootConfig"
+//                             and creates the App with the modules of the catalog in the next frames
 //   after the close:          the close already relayed focus loss and pause to the App (its save
 //                             storage wrote the save); then the App unloads, open HTTP requests are
 //                             aborted, the preference store is written and closed
 //
 // This object must outlive the run.
 #include <memory>
+#include <string>
 
 #include "app/lib/AppRunner.h"
 
 namespace platform {
+class AssetCatalog;
 class AssetSystem;
-}
+}  // namespace platform
 
 namespace tessary::app {
 
@@ -34,12 +39,19 @@ public:
 
     // `inner` with the App's start-up and shutdown around it.
     AppHooks Wrap(AppHooks inner);
+    // Runs on this catalog instead of the content folder's (tests and benchmarks with their own
+    // levels); its content folder still resolves the entries that name files.
+    void UseCatalog(std::shared_ptr<platform::AssetCatalog> catalog) { catalogOverride_ = std::move(catalog); }
 
 private:
     void BeforeBoot(platform::Runtime& runtime, const AppOptions& options);
     void AfterClose();
+    // --scene, else the catalog's first scene (the game); "" for the demo, which the presentation
+    // builds.
+    std::string FirstScene(const AppOptions& options) const;
 
     std::unique_ptr<platform::AssetSystem> assets_;
+    std::shared_ptr<platform::AssetCatalog> catalogOverride_;
     bool prefsOpened_ = false;
 };
 

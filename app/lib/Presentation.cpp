@@ -120,7 +120,9 @@ void Presentation::Setup(Runtime& runtime, const AppOptions& options) {
         events->ProcessPointer(pointer);
     });
 
-    BuildDemoScene(demo_, options.contentDir.empty() ? AssetSystem::DefaultContentFolder() : options.contentDir);
+    // The game's scene comes from the catalog; the demo is built here.
+    if (options.scene == DemoSceneAddress)
+        BuildDemoScene(demo_, options.contentDir.empty() ? AssetSystem::DefaultContentFolder() : options.contentDir);
 }
 
 void Presentation::WindowLoop(Runtime& runtime, const AppOptions& options) {

@@ -1,6 +1,7 @@
 #pragma once
-// What the player sees and touches: builds the demo scene, opens the window (with a display and
-// without --headless) or draws into an offscreen picture (headless with --screenshot), runs the
+// What the player sees and touches: builds the demo scene (with --scene Scenes/Demo3D; the game's
+// scene comes from the catalog), opens the window (with a display and without --headless) or draws
+// into an offscreen picture (headless with --screenshot), runs the
 // window loop, and writes the screenshot of the last frame at exit.
 //
 //   window:   SDL window of --window WxH points; each frame: events -> input and app events

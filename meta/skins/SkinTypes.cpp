@@ -109,7 +109,9 @@ void RegisterSkinTypes(platform::reflect::TypeRegistry& registry) {
     registry.Register<SkinManager>()
         .Base<vantor::core::Module>()
         .Interface<core::ISkinManager>()
-        .Mark(vantor::core::ModuleMarks::Configurable, std::string(SkinManagerConfig::kTypeName));
+        .Mark(vantor::core::ModuleMarks::Configurable, std::string(SkinManagerConfig::kTypeName))
+        .FactoryWith<std::shared_ptr<vantor::core::ModuleConfigLink>>(
+            [](const std::shared_ptr<vantor::core::ModuleConfigLink>& config) { return std::make_shared<SkinManager>(config); });
 
     registry.Register<ISkinView>();
     RegisterRecord<BaseSkinView>(registry)

@@ -66,6 +66,14 @@ TEST(AppOptions, ParsesEveryOptionAndRefusesBadInput) {
     EXPECT_EQ(r.options.seed, 42u);
     EXPECT_EQ(r.options.logLevel, platform::LogLevel::Warning);
     EXPECT_FALSE(r.options.help);
+    EXPECT_FALSE(r.options.autoplay);
+    EXPECT_FALSE(r.options.levels);
+    EXPECT_EQ(r.options.scene, "");
+    ParseResult play = ParseAppOptions({"--autoplay", "--levels=3", "--scene", "Scenes/Demo3D"});
+    ASSERT_TRUE(play.ok) << play.error;
+    EXPECT_TRUE(play.options.autoplay);
+    EXPECT_EQ(play.options.levels, 3);
+    EXPECT_EQ(play.options.scene, "Scenes/Demo3D");
 
     const Parsed cases[] = {
         {{}, true, ""},
@@ -81,6 +89,10 @@ TEST(AppOptions, ParsesEveryOptionAndRefusesBadInput) {
         {{"--seed", "-3"}, false, "--seed needs a whole number from 0 up, not '-3'"},
         {{"--log-level", "loud"}, false, "--log-level needs info, warning, error or exception, not 'loud'"},
         {{"--data-dir="}, false, "--data-dir needs a folder"},
+        {{"--autoplay", "--levels", "3", "--scene", "Scenes/Demo3D"}, true, ""},
+        {{"--levels", "0"}, false, "--levels needs a whole number of levels from 1 to 1000000, not '0'"},
+        {{"--levels", "two"}, false, "--levels needs a whole number of levels from 1 to 1000000, not 'two'"},
+        {{"--scene="}, false, "--scene needs a scene address"},
     };
     for (const Parsed& c : cases) {
         ParseResult p = ParseAppOptions(c.args);

@@ -200,6 +200,7 @@ TEST(DemoScene, ClicksOnTheButtonAndTheLinkArriveThroughTheInput) {
     options.headless = true;
     options.frames = 8;
     options.screenshot = (dir / "shot.png").string();
+    options.scene = tessary::app::DemoSceneAddress;
     Presentation presentation;
     AppHooks hooks = presentation.Hooks();
     auto setup = hooks.afterBoot;
@@ -338,7 +339,7 @@ TEST(AppBinary, HeadlessScreenshotWritesAPngOfTheDemoScene) {
     const fs::path dir = Scratch("bin");
     std::string err;
     const fs::path shot = dir / "out.png";
-    ASSERT_EQ(RunTessary("--headless --frames 60 --screenshot '" + shot.string() + "' --data-dir '" +
+    ASSERT_EQ(RunTessary("--headless --scene Scenes/Demo3D --frames 60 --screenshot '" + shot.string() + "' --data-dir '" +
                              (dir / "data").string() + "'",
                          dir, err),
               0)
@@ -382,7 +383,7 @@ TEST(AppWindow, OpensAWindowDrawsTheDemoAndWritesItsLastFrame) {
     const fs::path dir = Scratch("window");
     const fs::path shot = dir / "window.png";
     std::string err;
-    ASSERT_EQ(RunTessary("--frames 20 --window 300x500 --screenshot '" + shot.string() + "'", dir, err), 0) << err;
+    ASSERT_EQ(RunTessary("--scene Scenes/Demo3D --frames 20 --window 300x500 --screenshot '" + shot.string() + "'", dir, err), 0) << err;
     EXPECT_EQ(err.find("running headless"), std::string::npos) << err;
     EXPECT_NE(err.find("Closing after 20 frames"), std::string::npos) << err;
     const gfx::Image image = gfx::ImageCodec::LoadFile(shot.string());

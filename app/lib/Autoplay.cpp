@@ -1,0 +1,211 @@
+#include "app/lib/Autoplay.h"
+
+#include "app/lib/DragDriver.h"
+#include "game/puzzle/Block.h"
+#include "game/puzzle/Player.h"
+#include "game/shell/IHyperCasualGame.h"
+#include "game/shell/ILevelContext.h"
+#include "kernel/app/App.h"
+#include "ui/windows/IWindowsManager.h"
+#include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "tools/levels/LevelSolver.h"
+
+namespace tessary::app {
+
+namespace {
+
+using qorvane::core::HyperCasualGamePhase;
+
+// The names the level-completed window gives its Next button.
+bool IsNextButtonName(const std::string& name) { return name == "Next" || name == "NextButton" || name == "Next Button"; }
+
+// The active, interactable Next button of a shown window, or null.
+platform::ui::Button* FindNextButton() {
+    platform::World* world = platform::World::Current();
+    if (!world) return nullptr;
+    for (platform::ui::Button* button : world->FindObjectsOfType<platform::ui::Button>()) {
+        platform::GameObject* object = button->gameObject();
+        if (!object || !object->activeInHierarchy() || !button->IsInteractable()) continue;
+        if (IsNextButtonName(object->name())) return button;
+    }
+    return nullptr;
+}
+
+// The level as the slide rules see it: every tile under the level root with its world position.
+tools::LevelGrid GridOf(platform::GameObject& root, platform::Vector3 piece) {
+    tools::LevelGrid grid;
+    grid.name = root.name();
+    for (core::Block* block : root.GetComponentsInChildren<core::Block>(false)) {
+        tools::GridTile tile;
+        tile.position = block->transform().position();
+        tile.isUntouchable = block->IsUntouchable();
+        tile.isEdgeBlock = block->IsEdgeBlock();
+        grid.tiles.push_back(tile);
+    }
+    grid.start = piece;
+    return grid;
+}
+
+}  // namespace
+
+Autoplay::Autoplay(Settings settings, DragDriver& drags) : settings_(settings), drags_(drags) {}
+
+Autoplay::~Autoplay() { Detach(); }
+
+void Autoplay::Attach(platform::Runtime& runtime) {
+    Detach();
+    runtime_ = &runtime;
+    hook_ = runtime.AddLateFrameCallback([this] { Frame(); });
+}
+
+void Autoplay::Detach() {
+    if (runtime_ && platform::Runtime::Current() == runtime_) runtime_->RemoveCallback(hook_);
+    runtime_ = nullptr;
+    hook_ = 0;
+}
+
+void Autoplay::Quit(int code) {
+    if (quitRequested_) return;
+    quitRequested_ = true;
+    if (runtime_) runtime_->application().Quit(code);
+}
+
+void Autoplay::Frame() {
+    if (quitRequested_) return;
+    vantor::core::App* app = vantor::core::App::Core();
+    std::shared_ptr<qorvane::core::IHyperCasualGame> game =
+        app ? app->GetModule<qorvane::core::IHyperCasualGame>() : nullptr;
+    if (!game) return;
+
+    const HyperCasualGamePhase phase = game->CurrentPhase().Value();
+    if (int(phase) != lastPhase_) {
+        if (phase == HyperCasualGamePhase::LevelCompleted) {
+            ++completed_;
+            stall_ = 0;
+            platform::Log::Info("Autoplay: level " + std::to_string(game->CurrentLevelNumber()) + " completed (" +
+                                std::to_string(completed_) + " in this run)");
+        }
+        lastPhase_ = int(phase);
+        framesInCompleted_ = 0;
+        readyFrames_ = 0;
+    }
+
+    if (settings_.play && ++stall_ > settings_.stallFrames) {
+        platform::Log::Error("Autoplay: no progress in " + std::to_string(settings_.stallFrames) +
+                             " frames (phase " + std::string(qorvane::core::PhaseName(phase)) + "); giving up");
+        Quit(1);
+        return;
+    }
+
+    switch (phase) {
+        case HyperCasualGamePhase::IsPlaying: {
+            qorvane::hypercasual::views::ILevelContext* level = game->CurrentLevel();
+            platform::GameObject* root = level ? level->Root() : nullptr;
+            if (!root) return;
+            core::Player* piece = root->GetComponentInChildren<core::Player>();
+            // The transition's cover is UI: a press on it makes no swipe.
+            vantor::core::IWindowsManager* windows = app->Windows();
+            const bool standing =
+                piece && piece->skinView() && !piece->CanMove() && !(windows && windows->IsInTransition());
+            if (settings_.levels && completed_ >= *settings_.levels) {
+                // The next level stands ready: end the run once the camera has framed it.
+                if (!standing) {
+                    readyFrames_ = 0;
+                } else if (++readyFrames_ >= settings_.settleFrames) {
+                    platform::Log::Info("Autoplay: " + std::to_string(completed_) + " levels completed; closing");
+                    Quit(0);
+                }
+                return;
+            }
+            if (settings_.play && standing) Play(*root);
+            return;
+        }
+        case HyperCasualGamePhase::LevelCompleted: {
+            if (!settings_.play) return;
+            ++framesInCompleted_;
+            if (!drags_.Idle()) return;
+            if (waitFrames_ > 0) {
+                --waitFrames_;
+                return;
+            }
+            // The window takes a moment to show; its button answers once it is up.
+            if (framesInCompleted_ < 30) return;
+            if (PressNext(framesInCompleted_ >= 180)) {
+                stall_ = 0;
+                waitFrames_ = 60;
+            }
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+void Autoplay::Play(platform::GameObject& root) {
+    if (!drags_.Idle()) return;
+    if (waitFrames_ > 0) {
+        --waitFrames_;
+        return;
+    }
+    if (plannedLevel_.Get() != &root) {
+        plannedLevel_.Reset(&root);
+        plan_.clear();
+        planned_ = 0;
+        replans_ = 0;
+    }
+    core::Player* piece = root.GetComponentInChildren<core::Player>();
+    if (!piece) return;
+    if (planned_ >= plan_.size()) {
+        // A plan that was played through without completing the level (a swipe made by hand in
+        // between) is made again from where the piece stands.
+        if (replans_ >= 3) return;
+        ++replans_;
+        tools::SolveResult solved = tools::LevelSolver::Solve(GridOf(root, piece->transform().position()));
+        if (!solved.Solved()) {
+            platform::Log::Error("Autoplay: the level " + root.name() + " cannot be solved: " + solved.message);
+            replans_ = 3;
+            return;
+        }
+        platform::Log::Info("Autoplay: " + root.name() + ": " + tools::SwipeListText(solved.swipes));
+        plan_ = std::move(solved.swipes);
+        planned_ = 0;
+        if (plan_.empty()) return;
+    }
+    drags_.Queue(plan_[planned_++]);
+    ++swipesSent_;
+    stall_ = 0;
+    // The drag takes three frames; the piece takes the swipe when the move arrives and stands
+    // still again only after its slide.
+    waitFrames_ = 2;
+}
+
+bool Autoplay::PressNext(bool withoutWindow) {
+    if (platform::ui::Button* button = FindNextButton()) {
+        auto* rect = dynamic_cast<platform::ui::RectTransform*>(&button->transform());
+        if (rect) {
+            const platform::Rect screen = rect->screenRect();
+            drags_.QueueTap({screen.x + screen.width * 0.5f, screen.y + screen.height * 0.5f});
+            ++nextPresses_;
+            platform::Log::Info("Autoplay: Next pressed");
+            return true;
+        }
+    }
+    // No window to press (none came up): the window's Next path.
+    if (!withoutWindow) return false;
+    vantor::core::App* app = vantor::core::App::Core();
+    auto game = app ? app->GetModule<qorvane::core::IHyperCasualGame>() : nullptr;
+    if (!game) return false;
+    platform::Log::Warning("Autoplay: no Next button came up; taking the window's Next path");
+    game->ProceedToNextLevel();
+    game->LoadCurrentLevel();
+    ++nextPresses_;
+    return true;
+}
+
+}  // namespace tessary::app

@@ -1,0 +1,91 @@
+#pragma once
+// Plays the game by itself, and ends a run after a number of levels.
+//
+// With `play` on, every frame it looks at the game-shell module: while a level is being played and
+// its piece stands still wearing its skin, it takes the next swipe of a shortest solution (the level
+// solver run on the level's own tiles, from where the piece stands) and hands it to the drag driver,
+// which pushes it through the pointer input as a drag; the piece is never moved directly. When the
+// level-completed window is up it presses its Next button through the pointer (a tap on the button's
+// centre); without such a window it takes the window's Next path itself (ProceedToNextLevel, then
+// LoadCurrentLevel).
+//
+// With `levels` set, once that many levels were completed in this run and the next level stands
+// ready (playing, its piece wearing its skin and standing still, a few frames later so the camera has
+// framed it), the application quits with code 0, which closes the run as --frames does.
+//
+// A run that makes no progress (no swipe taken, no level completed) for `stallFrames` frames while
+// playing by itself is ended with an error and exit code 1 rather than hanging.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/runtime/CallbackList.h"
+#include "tools/levels/SwipeDirection.h"
+
+namespace platform {
+class GameObject;
+class Runtime;
+}  // namespace platform
+
+namespace tessary::app {
+
+class DragDriver;
+
+class Autoplay {
+public:
+    struct Settings {
+        bool play = false;
+        std::optional<int> levels;
+        int stallFrames = 6000;
+        // Frames the next level must stand ready before a --levels run quits.
+        int settleFrames = 10;
+    };
+
+    Autoplay(Settings settings, DragDriver& drags);
+    ~Autoplay();
+    Autoplay(const Autoplay&) = delete;
+    Autoplay& operator=(const Autoplay&) = delete;
+
+    void Attach(platform::Runtime& runtime);
+    void Detach();
+
+    // Levels completed since the start of the run.
+    int CompletedLevels() const { return completed_; }
+    // Swipes handed to the drag driver.
+    int SwipesSent() const { return swipesSent_; }
+    // Next presses made (through the window's button or its path).
+    int NextPresses() const { return nextPresses_; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    // One frame (called from the runtime's late frame callbacks).
+    void Frame();
+
+private:
+    void Play(platform::GameObject& levelRoot);
+    // Taps the shown Next button; with `withoutWindow`, takes the Next path when there is none.
+    bool PressNext(bool withoutWindow);
+    void Quit(int code);
+
+    Settings settings_;
+    DragDriver& drags_;
+    platform::Runtime* runtime_ = nullptr;
+    platform::CallbackToken hook_ = 0;
+
+    int lastPhase_ = -1;
+    int completed_ = 0;
+    int swipesSent_ = 0;
+    int nextPresses_ = 0;
+    bool quitRequested_ = false;
+
+    platform::Ref<platform::GameObject> plannedLevel_;
+    std::vector<tools::SwipeDirection> plan_;
+    size_t planned_ = 0;       // swipes of the plan already sent
+    int replans_ = 0;          // plans made for the current level
+    int waitFrames_ = 0;       // frames to let pass before the next look
+    int framesInCompleted_ = 0;
+    int readyFrames_ = 0;
+    int stall_ = 0;
+};
+
+}  // namespace tessary::app

@@ -1,0 +1,105 @@
+#include "app/lib/LevelTemplates.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/assets/AssetCatalog.h"
+#include "platform/base/Log.h"
+#include "tools/levels/LevelFile.h"
+
+namespace tessary::app {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json Vec(platform::Vector3 v) { return Json::array({v.x, v.y, v.z}); }
+Json Col(platform::Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
+Json PathOf(const std::string& address) { return Json{{"Path", address}}; }
+
+Json Cube(const std::string& material, platform::Color color) {
+    return Json::array({
+        Json{{"type", "Platform.MeshFilter"}, {"fields", {{"mesh", "Cube"}}}},
+        Json{{"type", "Platform.MeshRenderer"}, {"fields", {{"material", {{"name", material}, {"color", Col(color)}}}}}},
+    });
+}
+
+// A tile carries its cube on its own object (the renderer whose colour the piece sets), so the cube's
+// size is the tile's scale; the marker's transform is relative to that scale.
+Json Tile(const tools::GridTile& tile, size_t index, const LevelTemplateStyle& style) {
+    const std::string markerId = "content-" + std::to_string(index);
+    const float height = tile.isUntouchable ? style.raisedHeight : style.flatHeight;
+    Json components = Cube(tile.isUntouchable ? "Raised" : "Flat", tile.isUntouchable ? style.raisedColor : style.flatColor);
+    Json block = {{"isUntouchable", tile.isUntouchable}, {"isEdgeBlock", tile.isEdgeBlock}, {"hasContent", false}};
+    if (!tile.isUntouchable) block["content"] = {{"$ref", markerId}};
+    components.push_back(Json{{"type", "Tessary.Core.Block"}, {"fields", block}});
+    Json node = {{"name", "Tile " + std::to_string(tile.column) + "," + std::to_string(tile.row)},
+                 {"tag", "Tile"},
+                 {"transform",
+                  {{"position", Vec(tile.position)}, {"scale", Json::array({style.tileWidth, height, style.tileWidth})}}},
+                 {"components", components}};
+    Json children = Json::array();
+    if (!tile.isUntouchable)
+        children.push_back(Json{{"id", markerId},
+                                {"name", "Content"},
+                                {"active", false},
+                                {"transform",
+                                 {{"position", Json::array({0.0f, 0.6f, 0.0f})},
+                                  {"scale", Json::array({0.4f, 0.2f, 0.4f})}}},
+                                {"components", Cube("Gift", style.markerColor)}});
+    node["children"] = children;
+    return node;
+}
+
+}  // namespace
+
+std::string LevelTemplateJson(const tools::LevelGrid& grid, const LevelTemplateStyle& style) {
+    Json tiles = Json::array();
+    for (size_t i = 0; i < grid.tiles.size(); ++i) tiles.push_back(Tile(grid.tiles[i], i, style));
+
+    Json level = {
+        {"configLink", PathOf(style.configAddress)},
+        {"fitCameraHorizontally", grid.fitCameraHorizontally},
+        {"skinOwnerBehaviour", {{"$ref", "skin-owner"}}},
+        {"minPos", Vec(grid.MinPos())},
+        {"maxPos", Vec(grid.MaxPos())},
+        {"generateRandomItems", grid.generateRandomItems},
+        {"xBlocks", grid.columns},
+        {"yBlocks", grid.rows},
+    };
+    Json start = {{"id", "start"},
+                  {"name", "Start"},
+                  {"transform", {{"position", Vec(grid.start)}}},
+                  {"components",
+                   Json::array({Json{{"type", "Tessary.Core.CustomSkinOwnerBehaviour"},
+                                     {"id", "skin-owner"},
+                                     {"fields", {{"skinOwner", PathOf(style.skinOwnerAddress)}}}}})}};
+    Json root = {{"id", "root"},
+                 {"name", grid.name},
+                 {"components", Json::array({Json{{"type", "Tessary.Core.Level"}, {"fields", level}}})},
+                 {"children", Json::array({start, Json{{"name", "Tiles"}, {"children", tiles}}})}};
+    return root.dump(1);
+}
+
+std::vector<std::string> AddLevelTemplates(platform::AssetCatalog& catalog, const std::filesystem::path& levelsFolder,
+                                           const LevelTemplateStyle& style) {
+    std::vector<std::string> added;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(levelsFolder, ec)) return added;
+    for (const std::filesystem::path& file : tools::LevelFile::ListFolder(levelsFolder)) {
+        try {
+            tools::LevelGrid grid = tools::LevelFile::Load(file);
+            platform::AssetEntry entry;
+            entry.address = LevelTemplatePrefix + file.stem().string();
+            entry.kind = platform::AssetKind::Template;
+            entry.file = "levels/" + file.filename().string();
+            entry.content = LevelTemplateJson(grid, style);
+            catalog.Add(std::move(entry));
+            added.push_back(LevelTemplatePrefix + file.stem().string());
+        } catch (const std::exception& e) {
+            platform::Log::Error("The level " + file.string() + " is left out: " + e.what());
+        }
+    }
+    return added;
+}
+
+}  // namespace tessary::app

@@ -1,0 +1,63 @@
+// The shipped game starts in-process as `tessary` does and its first level becomes playable.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/lib/AppOptions.h"
+#include "app/lib/AppRunner.h"
+#include "app/lib/AppStartup.h"
+#include "app/lib/GameControls.h"
+#include "app/lib/Presentation.h"
+#include "game/puzzle/Player.h"
+#include "game/shell/IHyperCasualGame.h"
+#include "game/shell/ILevelContext.h"
+#include "kernel/app/App.h"
+#include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/runtime/Runtime.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qorvane::core::HyperCasualGamePhase;
+
+std::shared_ptr<qorvane::core::IHyperCasualGame> Game() {
+    vantor::core::App* app = vantor::core::App::Core();
+    return app ? app->GetModule<qorvane::core::IHyperCasualGame>() : nullptr;
+}
+
+TEST(GameBoot, TheShippedGameStartsAndItsFirstLevelBecomesPlayable) {
+    const fs::path data = fs::temp_directory_path() / ("tessary-e2e-boot-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    tessary::app::AppOptions options;
+    options.headless = true;
+    options.dataDir = data.string();
+    tessary::app::Presentation presentation;
+    tessary::app::AppStartup startup;
+    tessary::app::GameControls controls;
+    tessary::app::AppHooks hooks = controls.Wrap(startup.Wrap(presentation.Hooks()));
+    platform::ScopedLogCapture log;
+    int frames = 0;
+    bool playable = false;
+    hooks.frameLoop = [&](platform::Runtime& runtime, const tessary::app::AppOptions&) {
+        for (; frames < 600 && !playable; ++frames) {
+            runtime.Step(1.0f / 60);
+            auto game = Game();
+            if (!game || game->CurrentPhase().Value() != HyperCasualGamePhase::IsPlaying || !game->CurrentLevel())
+                continue;
+            auto* piece = game->CurrentLevel()->Root()->GetComponentInChildren<tessary::core::Player>();
+            playable = piece && piece->skinView() && !piece->CanMove();
+        }
+    };
+    EXPECT_EQ(tessary::app::RunApp(options, hooks), 0);
+    EXPECT_TRUE(playable) << "after " << frames << " frames";
+    for (const std::string& m : log.Sink().Messages(platform::LogLevel::Error)) ADD_FAILURE() << m;
+    // A fresh install has no save to read: the storage logs that and starts from an empty one.
+    for (const std::string& m : log.Sink().Messages(platform::LogLevel::Exception))
+        if (m != "ArgumentException: Value cannot be null. (Parameter 'json')") ADD_FAILURE() << m;
+    fs::remove_all(data);
+}
+
+}  // namespace
