@@ -10,10 +10,12 @@
 #include <gmpxx.h>
 
 #include "assets/values/BigNumber.h"
+#include "bench/BenchCheck.h"
 #include "assets/values/BigNumberExtensions.h"
 
 using vantor::core::BigNumber;
 using vantor::core::BigNumberExtensions;
+using bench::Check;
 
 namespace {
 
@@ -26,13 +28,6 @@ mpz_class Digits(int64_t count) {
 template <typename T>
 void Barrier(T& value) {
     asm volatile("" : "+m"(value));
-}
-
-void Check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "benchmark result check failed: %s\n", what);
-        std::abort();
-    }
 }
 
 void BM_RawAdd(benchmark::State& state) {

@@ -12,7 +12,7 @@ namespace vantor::core {
 namespace {
 
 struct ValuelessPool {
-    std::mutex locker;
+    detail::PoolLock locker;
     std::vector<Promise<>*> pool;
 };
 

@@ -1,13 +1,15 @@
 #pragma once
 #include <mutex>
 
+#include "kernel/PromisePooling.h"
+
 namespace vantor::core {
 
 // The one lock that guards the pools of every typed promise, whatever its value type.
 class PromiseLock {
 public:
-    static std::mutex& Locker() {
-        static std::mutex* locker = new std::mutex();
+    static detail::PoolLock& Locker() {
+        static detail::PoolLock* locker = new detail::PoolLock();
         return *locker;
     }
 };

@@ -6,11 +6,30 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "platform/base/Errors.h"
 
 namespace vantor::core::detail {
+
+// The lock of a promise pool. It guards a push or a pop on a vector, so a waiter spins (yielding
+// after a while) instead of sleeping; taking a free lock is one atomic exchange and giving it back
+// one release store, where a mutex costs two atomic read-modify-writes.
+class PoolLock {
+public:
+    void lock() noexcept {
+        for (int spins = 0; flag_.exchange(true, std::memory_order_acquire); ++spins) {
+            while (flag_.load(std::memory_order_relaxed)) {
+                if (spins++ > 64) std::this_thread::yield();
+            }
+        }
+    }
+    void unlock() noexcept { flag_.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> flag_{false};
+};
 
 // One counter for every promise kind; taken at construction and at every reclaim.
 inline std::atomic<int>& PromiseAutoId() {

@@ -5,6 +5,7 @@
 
 #include "assets/links/BehaviourModuleAssetLink.h"
 #include "assets/links/ModuleConfigAssetLink.h"
+#include "kernel/FixedTypeName.h"
 #include "kernel/ModuleLink.h"
 #include "kernel/ModuleManifest.h"
 #include "kernel/SerializedType.h"
@@ -12,20 +13,14 @@
 #include "platform/json/RecordBuilder.h"
 
 template <>
-struct platform::reflect::TypeName<vantor::core::SerializedType> {
-    static constexpr std::string_view value = "Vantor.Core.SerializedType";
-    static constexpr std::string_view module = "Vantor.Core";
-};
+struct platform::reflect::TypeName<vantor::core::SerializedType>
+    : vantor::core::FixedTypeName<"Vantor.Core.SerializedType", "Vantor.Core"> {};
 template <>
-struct platform::reflect::TypeName<vantor::core::ModuleLink> {
-    static constexpr std::string_view value = "Vantor.Core.ModuleLink";
-    static constexpr std::string_view module = "Vantor.Core";
-};
+struct platform::reflect::TypeName<vantor::core::ModuleLink>
+    : vantor::core::FixedTypeName<"Vantor.Core.ModuleLink", "Vantor.Core"> {};
 template <>
-struct platform::reflect::TypeName<vantor::core::ModuleManifest::Options> {
-    static constexpr std::string_view value = "Vantor.Core.ModuleManifest+Options";
-    static constexpr std::string_view module = "Vantor.Core";
-};
+struct platform::reflect::TypeName<vantor::core::ModuleManifest::Options>
+    : vantor::core::FixedTypeName<"Vantor.Core.ModuleManifest+Options", "Vantor.Core"> {};
 
 namespace vantor::core {
 

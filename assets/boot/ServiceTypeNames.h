@@ -7,20 +7,14 @@
 #include "assets/localization/ILocalizationManager.h"
 #include "assets/net/INetworkManager.h"
 #include "assets/save/ISaveStorage.h"
-#include "platform/reflect/TypeName.h"
+#include "kernel/FixedTypeName.h"
 
 template <>
-struct platform::reflect::TypeName<vantor::core::ISaveStorage> {
-    static constexpr std::string_view value = "Vantor.Core.ISaveStorage";
-    static constexpr std::string_view module = "Vantor.Core";
-};
+struct platform::reflect::TypeName<vantor::core::ISaveStorage>
+    : vantor::core::FixedTypeName<"Vantor.Core.ISaveStorage", "Vantor.Core"> {};
 template <>
-struct platform::reflect::TypeName<vantor::core::INetworkManager> {
-    static constexpr std::string_view value = "Vantor.Core.INetworkManager";
-    static constexpr std::string_view module = "Vantor.Core";
-};
+struct platform::reflect::TypeName<vantor::core::INetworkManager>
+    : vantor::core::FixedTypeName<"Vantor.Core.INetworkManager", "Vantor.Core"> {};
 template <>
-struct platform::reflect::TypeName<vantor::core::ILocalizationManager> {
-    static constexpr std::string_view value = "Vantor.Core.ILocalizationManager";
-    static constexpr std::string_view module = "Vantor.Core";
-};
+struct platform::reflect::TypeName<vantor::core::ILocalizationManager>
+    : vantor::core::FixedTypeName<"Vantor.Core.ILocalizationManager", "Vantor.Core"> {};

@@ -41,13 +41,8 @@ public:
     using Base::Value;
     using Base::Path;
 
-    LinkTo() = default;
-    explicit LinkTo(std::string path) : Base(std::move(path)) {}
-    LinkTo(const LinkTo& other) : Base(other) {}
-    LinkTo& operator=(const LinkTo& other) {
-        Base::operator=(other);
-        return *this;
-    }
+    // A copy has the same path and a load of its own (the bases copy no load state).
+    using Base::Base;
 
     template <typename T1>
     std::shared_ptr<T1> GetAs() {

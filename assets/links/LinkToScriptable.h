@@ -39,13 +39,8 @@ public:
     using Base::Load;
     using Base::Path;
 
-    LinkToScriptable() = default;
-    explicit LinkToScriptable(std::string path) : Base(std::move(path)) {}
-    LinkToScriptable(const LinkToScriptable& other) : Base(other) {}
-    LinkToScriptable& operator=(const LinkToScriptable& other) {
-        Base::operator=(other);
-        return *this;
-    }
+    // A copy has the same path and a load of its own (the bases copy no load state).
+    using Base::Base;
 
     std::shared_ptr<IPromise<ValueType>> Load() {
         return this->LoadOnce([this](const std::shared_ptr<Promise<ValueType>>& promise) {

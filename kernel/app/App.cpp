@@ -264,6 +264,10 @@ void App::ResetStaticStateForTests() {
 
 std::shared_ptr<IPromise<>> App::Init(IBoot* bootComponent, std::shared_ptr<ILogger> appLogger,
                                       std::shared_ptr<IModuleFactory> factory, bool debug) {
+    // The engine setting that keeps only the game's own frames in the stack traces of logged
+    // exceptions has nothing to act on here: the engine log writes an exception as its kind and
+    // message, and a C++ exception carries no trace of the frames it passed through (they are
+    // unwound before any handler can log it), so no engine frame can reach the log.
     if (initializingStarted) return Statics().initPromise;
     debugMode = debug;
     boot = bootComponent;

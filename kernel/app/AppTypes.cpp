@@ -1,6 +1,7 @@
 #include "kernel/app/AppTypes.h"
 
 #include "kernel/BehaviourModule.h"
+#include "kernel/FixedTypeName.h"
 #include "kernel/ModuleAttributes.h"
 #include "kernel/app/BootConfig.h"
 #include "kernel/timer/CoroutineManager.h"
@@ -9,25 +10,17 @@
 #include "platform/json/RecordBuilder.h"
 
 template <>
-struct platform::reflect::TypeName<vantor::core::ITimer> {
-    static constexpr std::string_view value = "Vantor.Core.ITimer";
-    static constexpr std::string_view module = "Vantor.Core";
-};
+struct platform::reflect::TypeName<vantor::core::ITimer>
+    : vantor::core::FixedTypeName<"Vantor.Core.ITimer", "Vantor.Core"> {};
 template <>
-struct platform::reflect::TypeName<vantor::core::CoroutineTimer> {
-    static constexpr std::string_view value = "Vantor.Core.CoroutineTimer";
-    static constexpr std::string_view module = "Vantor.Core";
-};
+struct platform::reflect::TypeName<vantor::core::CoroutineTimer>
+    : vantor::core::FixedTypeName<"Vantor.Core.CoroutineTimer", "Vantor.Core"> {};
 template <>
-struct platform::reflect::TypeName<vantor::core::ICoroutineManager> {
-    static constexpr std::string_view value = "Vantor.Core.ICoroutineManager";
-    static constexpr std::string_view module = "Vantor.Core";
-};
+struct platform::reflect::TypeName<vantor::core::ICoroutineManager>
+    : vantor::core::FixedTypeName<"Vantor.Core.ICoroutineManager", "Vantor.Core"> {};
 template <>
-struct platform::reflect::TypeName<vantor::core::CoroutineManager> {
-    static constexpr std::string_view value = "Vantor.Core.CoroutineManager";
-    static constexpr std::string_view module = "Vantor.Core";
-};
+struct platform::reflect::TypeName<vantor::core::CoroutineManager>
+    : vantor::core::FixedTypeName<"Vantor.Core.CoroutineManager", "Vantor.Core"> {};
 
 namespace vantor::core {
 

@@ -4,9 +4,6 @@
 
 namespace platform::json {
 
-WriteContext::WriteContext(const WriteOptions& options)
-    : options_(options), registry_(options.registry ? options.registry : &reflect::TypeRegistry::Default()) {}
-
 void WriteContext::Error(std::string_view message) {
     ++errors_;
     std::string text = "Json serialization error: " + std::string(message);
@@ -17,16 +14,10 @@ void WriteContext::Error(std::string_view message) {
 }
 
 bool WriteContext::EnterObject() {
-    if (depth_ >= options_.maxDepth) {
-        Error("Maximum nesting depth exceeded (a reference loop?); the object is left out.");
-        return false;
-    }
-    ++depth_;
-    return true;
+    if (Deepen()) return true;
+    Error("Maximum nesting depth exceeded (a reference loop?); the object is left out.");
+    return false;
 }
-
-ReadContext::ReadContext(const ReadOptions& options)
-    : options_(options), registry_(options.registry ? options.registry : &reflect::TypeRegistry::Default()) {}
 
 std::string ReadContext::Path() const {
     std::string out;
@@ -56,12 +47,9 @@ bool ReadContext::Error(std::string_view message) {
 }
 
 bool ReadContext::EnterObject() {
-    if (depth_ >= options_.maxDepth) {
-        Error("The maximum nesting depth was exceeded");
-        return false;
-    }
-    ++depth_;
-    return true;
+    if (Deepen()) return true;
+    Error("The maximum nesting depth was exceeded");
+    return false;
 }
 
 }  // namespace platform::json

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/json/ContextBase.h"
 #include "platform/json/Dom.h"
 #include "platform/reflect/TypeRegistry.h"
 
@@ -33,23 +34,13 @@ struct ReadOptions {
     std::function<void(const std::string&)> warning;
 };
 
-class ReadContext {
+class ReadContext : public ContextBase<ReadOptions> {
 public:
-    explicit ReadContext(const ReadOptions& options);
-
-    const reflect::TypeRegistry& Registry() const noexcept { return *registry_; }
-    bool TypeTags() const noexcept { return options_.typeTags; }
-    void* Context() const noexcept { return options_.context; }
-    template <typename C>
-    C* ContextAs() const noexcept {
-        return static_cast<C*>(options_.context);
-    }
-    const ReadOptions& Options() const noexcept { return options_; }
+    explicit ReadContext(const ReadOptions& options) : ContextBase(options) {}
 
     // Reports one reading error at the current path. Always returns false, so that a codec can
     // `return ctx.Error(...)`.
     bool Error(std::string_view message);
-    size_t ErrorCount() const noexcept { return errors_; }
 
     // Reads any value that has a codec from `in`; false (after reporting) when it was skipped.
     template <typename V>
@@ -72,14 +63,9 @@ public:
 
     // Nesting guard for object readers: false (and an error) when too deep.
     bool EnterObject();
-    void LeaveObject() noexcept { --depth_; }
 
 private:
-    const ReadOptions& options_;
-    const reflect::TypeRegistry* registry_;
     std::vector<std::variant<std::string_view, size_t>> path_;
-    int depth_ = 0;
-    size_t errors_ = 0;
 };
 
 }  // namespace platform::json

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/json/ContextBase.h"
 #include "platform/json/Dom.h"
 #include "platform/reflect/TypeRegistry.h"
 
@@ -22,22 +23,12 @@ struct WriteOptions {
     std::function<void(const std::string&)> error;
 };
 
-class WriteContext {
+class WriteContext : public ContextBase<WriteOptions> {
 public:
-    explicit WriteContext(const WriteOptions& options);
-
-    const reflect::TypeRegistry& Registry() const noexcept { return *registry_; }
-    bool TypeTags() const noexcept { return options_.typeTags; }
-    void* Context() const noexcept { return options_.context; }
-    template <typename C>
-    C* ContextAs() const noexcept {
-        return static_cast<C*>(options_.context);
-    }
-    const WriteOptions& Options() const noexcept { return options_; }
+    explicit WriteContext(const WriteOptions& options) : ContextBase(options) {}
 
     // Reports a value that cannot be written; the value is left out.
     void Error(std::string_view message);
-    size_t ErrorCount() const noexcept { return errors_; }
 
     // Writes any value that has a codec into `out` (left null for "nothing to write").
     template <typename V>
@@ -51,13 +42,6 @@ public:
 
     // Nesting guard for object writers: false (and an error) when too deep.
     bool EnterObject();
-    void LeaveObject() noexcept { --depth_; }
-
-private:
-    const WriteOptions& options_;
-    const reflect::TypeRegistry* registry_;
-    int depth_ = 0;
-    size_t errors_ = 0;
 };
 
 }  // namespace platform::json

@@ -17,6 +17,7 @@
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/runtime/Runtime.h"
+#include "tests/kernel/Outcomes.h"
 #include "tests/platform/assets/InMemoryAssets.h"
 
 namespace linktest {
@@ -47,11 +48,8 @@ struct AssetLayerFixture : ::testing::Test, assettest::InMemoryAssets {
     }
 
     // Every message logged at `level` that contains `text`.
-    size_t Count(platform::LogLevel level, std::string_view text) const {
-        size_t n = 0;
-        for (auto& m : const_cast<platform::ScopedLogCapture&>(log).Sink().Messages(level))
-            if (m.find(text) != std::string::npos) ++n;
-        return n;
+    size_t Count(platform::LogLevel level, std::string_view text) {
+        return outcomes::CountLogged(log.Sink(), level, text);
     }
 
     ~AssetLayerFixture() override {
@@ -72,37 +70,8 @@ protected:
     }
 };
 
-template <typename T>
-std::string FailureText(const std::shared_ptr<vantor::core::IPromise<T>>& promise) {
-    std::string text;
-    promise->Catch([&](const std::exception_ptr& e) { text = platform::MessageOf(e); });
-    return text;
-}
-
-template <typename T>
-platform::ErrorKind FailureKind(const std::shared_ptr<vantor::core::IPromise<T>>& promise) {
-    platform::ErrorKind kind = platform::ErrorKind::Generic;
-    promise->Catch([&](const std::exception_ptr& e) {
-        try {
-            std::rethrow_exception(e);
-        } catch (const platform::Exception& ex) {
-            kind = ex.Kind();
-        } catch (...) {
-        }
-    });
-    return kind;
-}
-
-}  // namespace linktest
-
-namespace linktest {
-
-// The value of a resolved promise (the empty value otherwise).
-template <typename T>
-T ResultOf(const std::shared_ptr<vantor::core::IPromise<T>>& promise) {
-    T value{};
-    promise->Done([&](const T& v) { value = v; });
-    return value;
-}
+using outcomes::FailureKind;
+using outcomes::FailureText;
+using outcomes::ResultOf;
 
 }  // namespace linktest

@@ -25,6 +25,7 @@
 #include "platform/base/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/runtime/Runtime.h"
+#include "tests/kernel/Outcomes.h"
 
 namespace skintest {
 
@@ -192,12 +193,7 @@ protected:
     }
     static std::string PathOf(const std::shared_ptr<SkinLink>& link) { return link ? link->GetPath() : "<nothing>"; }
 
-    size_t Errors(std::string_view text) const {
-        size_t n = 0;
-        for (auto& m : const_cast<platform::ScopedLogCapture&>(log).Sink().Messages(platform::LogLevel::Error))
-            if (m.find(text) != std::string::npos) ++n;
-        return n;
-    }
+    size_t Errors(std::string_view text) { return outcomes::CountLogged(log.Sink(), platform::LogLevel::Error, text); }
     std::vector<std::string> AllErrors() const {
         return const_cast<platform::ScopedLogCapture&>(log).Sink().Messages(platform::LogLevel::Error);
     }
@@ -228,32 +224,8 @@ struct EventLog {
     }
 };
 
-template <typename T>
-std::string FailureText(const std::shared_ptr<vantor::core::IPromise<T>>& promise) {
-    std::string text = "<no failure>";
-    promise->Catch([&](const std::exception_ptr& e) { text = platform::MessageOf(e); });
-    return text;
-}
-
-template <typename T>
-platform::ErrorKind FailureKind(const std::shared_ptr<vantor::core::IPromise<T>>& promise) {
-    platform::ErrorKind kind = platform::ErrorKind::Generic;
-    promise->Catch([&](const std::exception_ptr& e) {
-        try {
-            std::rethrow_exception(e);
-        } catch (const platform::Exception& ex) {
-            kind = ex.Kind();
-        } catch (...) {
-        }
-    });
-    return kind;
-}
-
-template <typename T>
-T ResultOf(const std::shared_ptr<vantor::core::IPromise<T>>& promise) {
-    T value{};
-    promise->Done([&](const T& v) { value = v; });
-    return value;
-}
+using outcomes::FailureKind;
+using outcomes::FailureText;
+using outcomes::ResultOf;
 
 }  // namespace skintest
