@@ -18,7 +18,9 @@ namespace qorvane::utils::ui {
 
 struct AdLoadingWindowArgs {
     std::string placementId;
-    // The ad network asked for the ad; the opening network puts itself here.
+    // The ad network asked for the ad; the opening network puts itself here. A module that holds
+    // no shared pointer to itself passes a non-owning one:
+    // std::shared_ptr<IAdsManager>(std::shared_ptr<void>(), this).
     std::shared_ptr<qorvane::core::IAdsManager> adsManager;
     // Nothing sets or reads these two.
     float timeout = 0;
