@@ -213,6 +213,43 @@ TEST_F(LevelFixture, APickupArrivingAfterTheCompletionBeganIsTakenAtOnce) {
     EXPECT_EQ(Coins(), BigNumber(10));
 }
 
+// Ten pickups on one spot: a held pointer finds at most eight of them in a frame and takes them; a
+// pickup elsewhere is left alone.
+TEST_F(LevelFixture, TheTapTestTakesAtMostEightPickupsUnderThePointer) {
+    AddLevel(kRing);
+    Start();
+    Play(0);
+    auto coin = vantor::core::Link::Create<qorvane::hypercasual::views::LevelChildLink>("Views/Coin");
+    std::vector<LevelItem*> stacked;
+    for (int i = 0; i < 10; ++i) stacked.push_back(level()->SpawnChild<LevelItem>(coin, &At(1, 1)->transform()));
+    LevelItem* apart = level()->SpawnChild<LevelItem>(coin, &At(0, 1)->transform());
+    for (LevelItem* item : stacked) {
+        ASSERT_NE(item, nullptr);
+        item->transform().SetLocalPosition(Vector3());
+    }
+    apart->transform().SetLocalPosition(Vector3());
+    Step(40);  // risen
+    const Vector3 screen = camera->WorldToScreenPoint(stacked[0]->item->transform().position());
+    platform::InputScript script;
+    script.Press(0, Vector2(screen.x, screen.y)).Release(3);
+    platform::InputSystem::Main().Play(script);
+    auto taken = [&] {
+        int n = 0;
+        for (LevelItem* item : stacked) n += item->Clicked();
+        return n;
+    };
+    Step();
+    EXPECT_EQ(level()->LevelItems().size(), 8u);
+    EXPECT_EQ(taken(), 8);
+    // Taken pickups hide their models, so the next held frame finds the two left.
+    Step();
+    EXPECT_EQ(level()->LevelItems().size(), 2u);
+    EXPECT_EQ(taken(), 10);
+    Step(4);
+    EXPECT_FALSE(apart->Clicked());
+    EXPECT_EQ(Coins(), BigNumber(50));
+}
+
 TEST_F(LevelFixture, ASkinEquippedMidLevelRecoloursThePieceAndLaterTiles) {
     AddLevel(kRing);
     Start();
