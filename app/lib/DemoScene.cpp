@@ -21,6 +21,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiTypes.h"
+#include "platform/json/RecordBuilder.h"
+#include "kernel/app/App.h"
+#include "ui/standard/PopUpWindow.h"
+#include "ui/windows/IWindowsManager.h"
+#include "ui/windows/WindowLink.h"
 
 namespace tessary::app {
 
@@ -31,6 +37,8 @@ using namespace platform;
 // Reports clicks on the links of the label on its object.
 class LinkClickHandler : public Component, public ui::IPointerClickHandler {
 public:
+    static constexpr std::string_view kTypeName = "Tessary.App.DemoLinkClickHandler";
+    static constexpr std::string_view kModuleName = "Tessary.App";
     DemoScene* scene = nullptr;
     void OnPointerClick(ui::PointerEventData& eventData) override {
         auto* text = GetComponent<ui::Text>();
@@ -52,7 +60,22 @@ ui::RectTransform* MakeRect(const char* name, Transform* parent, Vector2 anchor,
     return rect;
 }
 
-// The 3D part from the content folder; false (with a warning) when it cannot be had there.
+// The Play button: counts its clicks and, once the App's windows module is ready, shows the
+// full-screen demo window with a pop-up over it.
+void WireButton(DemoScene& scene) {
+    scene.button->onClick.Subscribe([&scene] {
+        ++scene.clicks;
+        Log::Info("Demo: Play clicked");
+        vantor::core::App* app = vantor::core::App::Core();
+        vantor::core::IWindowsManager* windows = app && vantor::core::App::Initialized() ? app->Windows() : nullptr;
+        if (!windows) return;
+        windows->Show(vantor::core::WindowLink(DemoWindowAddress))->Done([windows](vantor::core::IWindow*) {
+            windows->Show<vantor::utils::ui::PopUpWindow, std::string>(std::string(DemoPopUpKey));
+        });
+    });
+}
+
+// The scene from the content folder; false (with a warning) when it cannot be had there.
 bool Load3D(DemoScene& scene, const std::string& contentFolder) {
     std::vector<GameObject*> made;
     try {
@@ -71,6 +94,8 @@ bool Load3D(DemoScene& scene, const std::string& contentFolder) {
 
         reflect::TypeRegistry registry;
         RegisterRenderTypes(registry);
+        ui::RegisterUiTypes(registry);
+        json::RegisterRecord<LinkClickHandler>(registry).Base<Component>();
         ObjectTreeReader reader(registry, DemoSceneAddress);
         for (const json::Dom& node : *objects) made.push_back(reader.AddRoot(node, nullptr));
         reader.ReadFields();
@@ -84,17 +109,24 @@ bool Load3D(DemoScene& scene, const std::string& contentFolder) {
     scene.camera = Camera::main();
     World* world = World::Current();
     scene.light = world ? world->FindObjectOfType<Light>() : nullptr;
-    for (GameObject* root : made)
+    LinkClickHandler* links = nullptr;
+    for (GameObject* root : made) {
         for (MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>()) scene.cubes.push_back(r);
-    if (!scene.camera || !scene.light || scene.cubes.empty()) {
+        if (!scene.canvas) scene.canvas = root->GetComponent<ui::Canvas>();
+        if (!scene.button) scene.button = root->GetComponentInChildren<ui::Button>();
+        if (!links) links = root->GetComponentInChildren<LinkClickHandler>();
+    }
+    scene.buttonImage = scene.button ? scene.button->GetComponent<ui::Image>() : nullptr;
+    scene.label = links ? links->GetComponent<ui::Text>() : nullptr;
+    if (!scene.camera || !scene.light || scene.cubes.empty() || !scene.canvas || !scene.buttonImage || !scene.label) {
         Log::Warning(std::string("The demo scene is made in code: ") + DemoSceneAddress +
-                     " lacks a main camera, a light or cubes");
+                     " lacks a main camera, a light, cubes, or the canvas with its button and linked label");
         for (GameObject* go : made) Object::DestroyImmediate(go);
-        scene.camera = nullptr;
-        scene.light = nullptr;
-        scene.cubes.clear();
+        scene = DemoScene{};
         return false;
     }
+    links->scene = &scene;
+    WireButton(scene);
     return true;
 }
 
@@ -136,13 +168,7 @@ void Build3D(DemoScene& scene) {
         }
 }
 
-}  // namespace
-
-void BuildDemoScene(DemoScene& scene, const std::string& contentFolder) {
-    scene.fromContent = !contentFolder.empty() && Load3D(scene, contentFolder);
-    if (!scene.fromContent) Build3D(scene);
-
-    // UI.
+void BuildCanvas(DemoScene& scene) {
     GameObject::Create("EventSystem")->AddComponent<ui::EventSystem>();
     GameObject* canvasObject = GameObject::Create<ui::RectTransform>("Canvas");
     scene.canvas = canvasObject->AddComponent<ui::Canvas>();
@@ -164,10 +190,7 @@ void BuildDemoScene(DemoScene& scene, const std::string& contentFolder) {
     scene.buttonImage->SetColor({0.95f, 0.55f, 0.15f, 1});
     scene.button = buttonRect->gameObject()->AddComponent<ui::Button>();
     scene.button->SetTargetGraphic(scene.buttonImage);
-    scene.button->onClick.Subscribe([&scene] {
-        ++scene.clicks;
-        Log::Info("Demo: Play clicked");
-    });
+    WireButton(scene);
     ui::RectTransform* caption = MakeRect("Caption", &buttonRect->transform(), {0.5f, 0.5f}, {240, 84}, {0, 0});
     auto* captionText = caption->gameObject()->AddComponent<ui::Text>();
     captionText->SetText("Play");
@@ -175,6 +198,15 @@ void BuildDemoScene(DemoScene& scene, const std::string& contentFolder) {
     captionText->SetAlignment(ui::TextAnchor::MiddleCenter);
     captionText->SetColor(Color::white());
     captionText->SetRaycastTarget(false);
+}
+
+}  // namespace
+
+void BuildDemoScene(DemoScene& scene, const std::string& contentFolder) {
+    scene.fromContent = !contentFolder.empty() && Load3D(scene, contentFolder);
+    if (scene.fromContent) return;
+    Build3D(scene);
+    BuildCanvas(scene);
 }
 
 }  // namespace tessary::app

@@ -3,9 +3,13 @@
 // angle, a directional light, and a canvas with a title label (rich text with a link) and a
 // "Play" button. Built in the active scene of the current runtime.
 //
-// The 3D part (camera, light, grid) comes from the content folder's scene "Scenes/Demo3D" when its
-// catalog lists it; without a content folder, or when the scene cannot be read (a warning says
-// why), the same objects are made in code. The canvas is made in code.
+// The whole scene (camera, light, grid, event system and canvas) comes from the content folder's
+// scene "Scenes/Demo3D" when its catalog lists it; without a content folder, or when the scene
+// cannot be read or lacks a part (a warning says why, and nothing of it is kept), the same objects
+// are made in code.
+//
+// Play counts its clicks; once the App's windows module is ready it also shows the full-screen
+// demo window "Demo/DemoScreen" and the standard pop-up over it with the sheet text "#demo_about".
 #include <string>
 #include <vector>
 
@@ -37,6 +41,8 @@ struct DemoScene {
 };
 
 inline constexpr const char* DemoSceneAddress = "Scenes/Demo3D";
+inline constexpr const char* DemoWindowAddress = "Demo/DemoScreen";
+inline constexpr const char* DemoPopUpKey = "#demo_about";
 
 // The grid's size and spacing.
 inline constexpr int DemoGridSize = 5;
