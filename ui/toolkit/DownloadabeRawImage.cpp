@@ -2,6 +2,10 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/gfx/TextureRegistry.h"
+#include "platform/render/SceneRenderer.h"
+#include "kernel/TypedPromise.h"
+#include "platform/base/Log.h"
 #include "platform/math/Quaternion.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/RawImage.h"
@@ -32,7 +36,45 @@ void DownloadabeRawImage::SetUp(std::shared_ptr<vantor::core::IPromise<platform:
     });
 }
 
+void DownloadabeRawImage::SetUp(std::shared_ptr<vantor::core::IPromise<std::shared_ptr<platform::gfx::Image>>> promise) {
+    if (!promise) {
+        SetUp(std::shared_ptr<vantor::core::IPromise<platform::gfx::TextureId>>());
+        return;
+    }
+    auto texture = vantor::core::Promise<platform::gfx::TextureId>::Create();
+    SetUp(texture);
+    const unsigned request = latestRequest;
+    platform::Ref<DownloadabeRawImage> self(this);
+    promise->Done([self, request, texture](const std::shared_ptr<platform::gfx::Image>& picture) {
+        DownloadabeRawImage* target = self.Get();
+        platform::SceneRenderer* renderer = platform::SceneRenderer::Current();
+        if (!target || request != target->latestRequest || !picture || picture->Empty() || !renderer) {
+            if (target && request == target->latestRequest && !renderer)
+                platform::Log::Warning("DownloadabeRawImage: no renderer to hold the picture, showing the fallback");
+            texture->Reject(std::make_exception_ptr(platform::InvalidOperationException("The picture cannot be shown")));
+            return;
+        }
+        target->ReleaseOwnedTexture();
+        target->ownedRegistry = &renderer->textures();
+        target->ownedTexture = target->ownedRegistry->Add(*picture, platform::gfx::TextureFilter::Bilinear);
+        texture->Resolve(target->ownedTexture);
+    });
+    promise->Catch([texture](const std::exception_ptr& e) { texture->Reject(e); });
+}
+
+void DownloadabeRawImage::ReleaseOwnedTexture() {
+    if (ownedTexture == platform::gfx::NoTexture) return;
+    platform::SceneRenderer* renderer = platform::SceneRenderer::Current();
+    // Only while the registry that holds it is still the one drawn from.
+    if (renderer && &renderer->textures() == ownedRegistry) ownedRegistry->Remove(ownedTexture);
+    ownedTexture = platform::gfx::NoTexture;
+    ownedRegistry = nullptr;
+}
+
+void DownloadabeRawImage::OnDestroy() { ReleaseOwnedTexture(); }
+
 void DownloadabeRawImage::Show(platform::gfx::TextureId texture) {
+    if (texture != ownedTexture) ReleaseOwnedTexture();
     if (platform::ui::RawImage* raw = Image()) {
         raw->SetEnabled(true);
         raw->SetTexture(texture);

@@ -3,6 +3,11 @@
 // waits. Without a promise, or when the promise rejects, it shows fallbackTexture. Only the latest
 // SetUp counts: a texture of an earlier request that arrives later is dropped (rows of a list are
 // rebound while their pictures still load), and so is one that arrives after the component is gone.
+//
+// A picture delivered as pixels (a download, INetworkManager::DownloadImage) is added to the current
+// renderer's textures while it is shown and removed when another one replaces it or the component
+// goes; without a renderer, or for an empty picture, the fallback shows.
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -10,7 +15,11 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/gfx/GfxTypes.h"
+#include "platform/gfx/Image.h"
 
+namespace platform::gfx {
+class TextureRegistry;
+}
 namespace platform::ui {
 class RawImage;
 }
@@ -28,7 +37,11 @@ public:
     // The raw image, found on its own object on first use and kept.
     platform::ui::RawImage* Image();
     void SetUp(std::shared_ptr<vantor::core::IPromise<platform::gfx::TextureId>> promise);
+    void SetUp(std::shared_ptr<vantor::core::IPromise<std::shared_ptr<platform::gfx::Image>>> promise);
+    // No promise: the fallback.
+    void SetUp(std::nullptr_t) { SetUp(std::shared_ptr<vantor::core::IPromise<platform::gfx::TextureId>>()); }
     void Update() override;
+    void OnDestroy() override;
 
     platform::Ref<platform::Transform> loadingIcon;
     platform::gfx::TextureId fallbackTexture = platform::gfx::NoTexture;
@@ -37,7 +50,11 @@ public:
 private:
     void Show(platform::gfx::TextureId texture);
     void SetLoadingIconActive(bool active);
+    void ReleaseOwnedTexture();
     unsigned latestRequest = 0;
+    // The texture this component added for a delivered picture, and where.
+    platform::gfx::TextureId ownedTexture = platform::gfx::NoTexture;
+    platform::gfx::TextureRegistry* ownedRegistry = nullptr;
 };
 
 }  // namespace qorvane::utils::ui

@@ -9,6 +9,8 @@
 #include "kernel/TypedPromise.h"
 #include "platform/base/Log.h"
 #include "platform/device/UrlOpener.h"
+#include "platform/gfx/TextureRegistry.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
@@ -230,5 +232,44 @@ TEST_F(Downloads, TheIconTurnsOnRealTimeAndADestroyedImageIsLeftAlone) {
     Object::Destroy(object);
     runtime.Step(0.25f);
     texture->Resolve(5);  // nothing to write to; must not touch freed memory
+    EXPECT_EQ(log->Count(LogLevel::Error), 0u);
+}
+
+TEST_F(Downloads, ADownloadedPictureBecomesATextureOfTheRendererUntilReplaced) {
+    gfx::TextureRegistry textures;
+    auto renderer = std::make_unique<SceneRenderer>(nullptr, textures);
+    using Picture = std::shared_ptr<gfx::Image>;
+    auto first = Promise<Picture>::Create();
+    picture->SetUp(first);
+    EXPECT_EQ(State(), "loading");
+    first->Resolve(std::make_shared<gfx::Image>(2, 2, Color32{255, 0, 0, 255}));
+    ASSERT_TRUE(raw->enabled());
+    const gfx::TextureId shown = raw->texture();
+    ASSERT_TRUE(textures.Contains(shown));
+    EXPECT_EQ(textures.Find(shown)->Width(), 2);
+    // A stale picture is not added; the next one replaces the first texture.
+    auto stale = Promise<Picture>::Create();
+    auto next = Promise<Picture>::Create();
+    picture->SetUp(stale);
+    picture->SetUp(next);
+    next->Resolve(std::make_shared<gfx::Image>(4, 4));
+    stale->Resolve(std::make_shared<gfx::Image>(8, 8));
+    EXPECT_FALSE(textures.Contains(shown));
+    EXPECT_EQ(textures.Count(), 1u);
+    EXPECT_EQ(textures.Find(raw->texture())->Width(), 4);
+    // A failed download and an empty picture show the fallback.
+    auto failed = Promise<Picture>::Create();
+    picture->SetUp(failed);
+    failed->Reject(std::make_exception_ptr(std::runtime_error("404")));
+    EXPECT_EQ(State(), "shows 99");
+    EXPECT_EQ(textures.Count(), 0u);
+    picture->SetUp(Promise<Picture>::Resolved(std::make_shared<gfx::Image>()));
+    EXPECT_EQ(State(), "shows 99");
+    // Gone with the component.
+    picture->SetUp(Promise<Picture>::Resolved(std::make_shared<gfx::Image>(1, 1)));
+    EXPECT_EQ(textures.Count(), 1u);
+    Object::DestroyImmediate(object);
+    EXPECT_EQ(textures.Count(), 0u);
+    renderer.reset();
     EXPECT_EQ(log->Count(LogLevel::Error), 0u);
 }
