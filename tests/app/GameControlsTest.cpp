@@ -11,6 +11,7 @@
 
 #include "app/lib/DragDriver.h"
 #include "app/lib/LevelTemplates.h"
+#include "app/lib/WindowInput.h"
 #include "game/puzzle/SwipeInput.h"
 #include "platform/assets/AssetCatalog.h"
 #include "platform/base/Log.h"
@@ -126,6 +127,30 @@ TEST_F(DragDriverTest, QueuedDragsFollowOneAnotherAndArrowKeysMakeTheSame) {
     input().PushKey(platform::KeyCode::RightArrow, true);
     runtime.StepFrames(20, 1.0f / 60);
     EXPECT_EQ(drags.Finished(), 7);
+}
+
+TEST_F(DragDriverTest, TheWindowsArrowKeysDragThePointerAndEscapeIsTheBackKey) {
+    WindowInputState state;
+    platform::gfx::WindowEvent key;
+    key.type = platform::gfx::WindowEventType::KeyDown;
+    key.key = "up";  // as the window names the up arrow
+    ApplyWindowEvent(key, runtime, input(), state);
+    runtime.StepFrames(1, 1.0f / 60);
+    key.type = platform::gfx::WindowEventType::KeyUp;
+    ApplyWindowEvent(key, runtime, input(), state);
+    runtime.StepFrames(6, 1.0f / 60);
+    std::optional<platform::Vector3> seen = SwipeSeen();
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(*seen, platform::Vector3(0, 0, 1));
+
+    bool back = false;
+    runtime.AddFrameCallback([&] { back = back || input().backKeyDown(); });
+    key.type = platform::gfx::WindowEventType::KeyDown;
+    key.key = "escape";
+    ApplyWindowEvent(key, runtime, input(), state);
+    runtime.StepFrames(2, 1.0f / 60);
+    EXPECT_TRUE(back);
+    EXPECT_EQ(drags.Finished(), 1);
 }
 
 TEST_F(DragDriverTest, ADragStartsBesideUiThatCoversTheCentreAndATapPressesWhereItIsAimed) {
