@@ -1,0 +1,230 @@
+// The game on its shipped content, in-process and headless (fixed frames of 1/60 s, stepped as fast
+// as they run), through the same start-up as `tessary` (AppStartup, the game's controls):
+//
+//   BM_BootToFirstPlayableFrame   from the frame loop's start (the boot object made, App.Create in
+//                                 one of the next frames) to the first frame in which level 1 is
+//                                 playing with its piece standing in its skin.
+//                                   ms_from_create: from the frame that created the App
+//                                   frames:         frames stepped
+//   BM_LoadLargestLevel           LoadLevel of the largest shipped level to ReadyToBegin: the work of
+//                                 those frames (the transition's fade is game time, not work here:
+//                                 frames are stepped back to back) and their count.
+//   BM_FrameWhilePlayingLargest   the largest level played by the autoplay (solver swipes as pointer
+//                                 drags, the piece sliding, tiles colouring, the HUD up), every frame
+//                                 timed: median_us, worst_us, frames. With `draw` 1 each frame is also
+//                                 drawn into a 540x960 offscreen picture, as --screenshot does.
+//   BM_SolveEveryShippedLevel     the level solver over every file of content/levels (ms per pass).
+//
+// Run: build/<release dir>/bench/bench_game --benchmark_counters_tabular=true
+// The whole-process figure (start, boot, one frame, close) is timed outside: e.g.
+//   hyperfine -w 2 'build/<dir>/app/tessary --headless --frames 1 --data-dir /tmp/tessary-bench'
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/lib/AppOptions.h"
+#include "app/lib/AppRunner.h"
+#include "app/lib/AppStartup.h"
+#include "app/lib/GameControls.h"
+#include "app/lib/Presentation.h"
+#include "game/puzzle/Player.h"
+#include "game/shell/IHyperCasualGame.h"
+#include "game/shell/ILevelContext.h"
+#include "kernel/app/App.h"
+#include "ui/windows/IWindowsManager.h"
+#include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/runtime/Runtime.h"
+#include "tools/levels/LevelFile.h"
+#include "tools/levels/LevelSolver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using qorvane::core::HyperCasualGamePhase;
+
+// The source tree, from this file's place in it (bench/).
+const fs::path kLevels = fs::path(__FILE__).parent_path().parent_path() / "content" / "levels";
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Us(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+std::shared_ptr<qorvane::core::IHyperCasualGame> Game() {
+    vantor::core::App* app = vantor::core::App::Core();
+    return app ? app->GetModule<qorvane::core::IHyperCasualGame>() : nullptr;
+}
+
+// The current level is playing and its piece stands still in its skin.
+bool Playable() {
+    auto game = Game();
+    if (!game || game->CurrentPhase().Value() != HyperCasualGamePhase::IsPlaying || !game->CurrentLevel()) return false;
+    platform::GameObject* root = game->CurrentLevel()->Root();
+    auto* piece = root ? root->GetComponentInChildren<tessary::core::Player>() : nullptr;
+    vantor::core::IWindowsManager* windows = vantor::core::App::Core()->Windows();
+    return piece && piece->skinView() && !piece->CanMove() && !(windows && windows->IsInTransition());
+}
+
+// The index (in play order) of the level with the most flat tiles.
+size_t LargestLevel() {
+    const auto files = tessary::tools::LevelFile::ListFolder(kLevels);
+    size_t best = 0;
+    int most = -1;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const int n = tessary::tools::LevelFile::Load(files[i]).TouchableCount();
+        if (n > most) most = n, best = i;
+    }
+    return best;
+}
+
+// One headless run of the game with a fresh data folder; `drive` steps the frames.
+void RunGame(bool autoplay, bool draw, const std::function<void(platform::Runtime&)>& drive) {
+    const fs::path data = fs::temp_directory_path() / ("tessary-bench-game-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    tessary::app::AppOptions options;
+    options.headless = true;
+    options.dataDir = data.string();
+    options.autoplay = autoplay;
+    options.logLevel = platform::LogLevel::Error;
+    if (draw) options.screenshot = (data / "frame.png").string();
+    tessary::app::Presentation presentation;
+    tessary::app::AppStartup startup;
+    tessary::app::GameControls controls;
+    tessary::app::AppHooks hooks = controls.Wrap(startup.Wrap(presentation.Hooks()));
+    hooks.frameLoop = [&](platform::Runtime& runtime, const tessary::app::AppOptions&) { drive(runtime); };
+    hooks.afterFrames = nullptr;  // no picture written
+    tessary::app::RunApp(options, hooks);
+    fs::remove_all(data);
+}
+
+// Steps until `done` or `limit` frames; the number of frames stepped.
+int StepUntil(platform::Runtime& runtime, const std::function<bool()>& done, int limit = 20000) {
+    int frames = 0;
+    while (!done() && frames < limit) {
+        runtime.Step(1.0f / 60);
+        ++frames;
+    }
+    return frames;
+}
+
+void BM_BootToFirstPlayableFrame(benchmark::State& state) {
+    double total = 0, fromCreate = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        RunGame(false, false, [&](platform::Runtime& runtime) {
+            const Clock::time_point start = Clock::now();
+            Clock::time_point created = start;
+            bool seen = false;
+            frames = 0;
+            while (!Playable() && frames < 20000) {
+                const Clock::time_point before = Clock::now();
+                runtime.Step(1.0f / 60);
+                ++frames;
+                if (!seen && vantor::core::App::Core()) seen = true, created = before;
+            }
+            total = Ms(Clock::now() - start);
+            fromCreate = Ms(Clock::now() - created);
+        });
+        state.SetIterationTime(total / 1000);
+    }
+    if (!Playable() && frames >= 20000) state.SkipWithError("the first level never became playable");
+    state.counters["ms_from_create"] = fromCreate;
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_BootToFirstPlayableFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LoadLargestLevel(benchmark::State& state) {
+    const int index = int(LargestLevel());
+    double work = 0;
+    int frames = 0;
+    bool ok = true;
+    for (auto _ : state) {
+        RunGame(false, false, [&](platform::Runtime& runtime) {
+            StepUntil(runtime, Playable);
+            auto game = Game();
+            if (!game) return;
+            const Clock::time_point start = Clock::now();
+            game->LoadLevel(index);
+            frames = StepUntil(runtime, [&] {
+                return game->CurrentPhase().Value() == HyperCasualGamePhase::ReadyToBegin && game->CurrentLevel();
+            });
+            work = Ms(Clock::now() - start);
+            ok = game->CurrentPhase().Value() == HyperCasualGamePhase::ReadyToBegin;
+        });
+        state.SetIterationTime(work / 1000);
+    }
+    if (!ok) state.SkipWithError("the level did not load");
+    state.counters["frames"] = frames;
+    state.counters["level_index"] = index;
+}
+BENCHMARK(BM_LoadLargestLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FrameWhilePlayingLargest(benchmark::State& state) {
+    const bool draw = state.range(0) != 0;
+    const int index = int(LargestLevel());
+    std::vector<double> times;
+    bool completed = false;
+    for (auto _ : state) {
+        times.clear();
+        RunGame(true, draw, [&](platform::Runtime& runtime) {
+            StepUntil(runtime, Playable);
+            auto game = Game();
+            if (!game) return;
+            // Straight to the largest level (a load is accepted while level 1 is being played).
+            StepUntil(runtime, Playable);
+            game->LoadLevel(index);
+            StepUntil(runtime, [&] { return game->CurrentPhase().Value() == HyperCasualGamePhase::ReadyToBegin; });
+            game->BeginLevel();
+            StepUntil(runtime, Playable);
+            for (int i = 0; i < 20000 && game->CurrentPhase().Value() == HyperCasualGamePhase::IsPlaying; ++i) {
+                const Clock::time_point before = Clock::now();
+                runtime.Step(1.0f / 60);
+                times.push_back(Us(Clock::now() - before));
+            }
+            completed = game->CurrentPhase().Value() != HyperCasualGamePhase::IsPlaying;
+        });
+        double sum = 0;
+        for (double t : times) sum += t;
+        state.SetIterationTime(sum / 1e6);
+    }
+    if (!completed || times.empty()) {
+        state.SkipWithError("the largest level was not played to its end");
+        return;
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["median_us"] = times[times.size() / 2];
+    state.counters["worst_us"] = times.back();
+    state.counters["frames"] = double(times.size());
+}
+BENCHMARK(BM_FrameWhilePlayingLargest)->Arg(0)->Arg(1)->ArgName("draw")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_SolveEveryShippedLevel(benchmark::State& state) {
+    std::vector<tessary::tools::LevelGrid> grids;
+    for (const fs::path& file : tessary::tools::LevelFile::ListFolder(kLevels))
+        grids.push_back(tessary::tools::LevelFile::Load(file));
+    size_t swipes = 0;
+    for (auto _ : state) {
+        swipes = 0;
+        for (const auto& grid : grids) {
+            tessary::tools::SolveResult result = tessary::tools::LevelSolver::Solve(grid);
+            swipes += result.swipes.size();
+            benchmark::DoNotOptimize(result.statesVisited);
+        }
+    }
+    // Checked outside the timed loop: every level solved at its recorded length.
+    size_t expected = 0;
+    for (const auto& grid : grids) expected += size_t(grid.shortestSolution.value_or(0));
+    if (swipes != expected) state.SkipWithError("the solver's lengths differ from the recorded ones");
+    state.counters["levels"] = double(grids.size());
+    state.counters["swipes"] = double(swipes);
+}
+BENCHMARK(BM_SolveEveryShippedLevel)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
