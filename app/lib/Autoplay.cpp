@@ -81,6 +81,15 @@ void Autoplay::Frame() {
     vantor::core::App* app = vantor::core::App::Core();
     std::shared_ptr<qorvane::core::IHyperCasualGame> game =
         app ? app->GetModule<qorvane::core::IHyperCasualGame>() : nullptr;
+    // A run with no game to play (or one that stopped moving) ends rather than running for ever.
+    if (settings_.stallFrames > 0 && ++stall_ > settings_.stallFrames) {
+        const std::string where = game ? "phase " + std::string(qorvane::core::PhaseName(game->CurrentPhase().Value()))
+                                       : std::string("no game-shell module");
+        platform::Log::Error("Autoplay: no progress in " + std::to_string(settings_.stallFrames) + " frames (" + where +
+                             "); giving up");
+        Quit(1);
+        return;
+    }
     if (!game) return;
 
     const HyperCasualGamePhase phase = game->CurrentPhase().Value();
@@ -96,12 +105,6 @@ void Autoplay::Frame() {
         readyFrames_ = 0;
     }
 
-    if (settings_.play && ++stall_ > settings_.stallFrames) {
-        platform::Log::Error("Autoplay: no progress in " + std::to_string(settings_.stallFrames) +
-                             " frames (phase " + std::string(qorvane::core::PhaseName(phase)) + "); giving up");
-        Quit(1);
-        return;
-    }
 
     switch (phase) {
         case HyperCasualGamePhase::IsPlaying: {

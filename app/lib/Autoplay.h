@@ -13,8 +13,9 @@
 // ready (playing, its piece wearing its skin and standing still, a few frames later so the camera has
 // framed it), the application quits with code 0, which closes the run as --frames does.
 //
-// A run that makes no progress (no swipe taken, no level completed) for `stallFrames` frames while
-// playing by itself is ended with an error and exit code 1 rather than hanging.
+// A run that makes no progress (no swipe taken, no level completed, or no game at all) for
+// `stallFrames` frames is ended with an error and exit code 1 rather than hanging (0: never; the
+// controls set it for runs that play by themselves or run headless).
 #include <memory>
 #include <optional>
 #include <vector>

@@ -16,6 +16,8 @@ AppHooks GameControls::Wrap(AppHooks inner) {
             Autoplay::Settings settings;
             settings.play = options.autoplay;
             settings.levels = options.levels;
+            // Nobody can play a headless run, and the autoplay never stands still for long.
+            if (!options.autoplay && !options.headless) settings.stallFrames = 0;
             autoplay_ = std::make_unique<Autoplay>(settings, drags_);
             autoplay_->Attach(runtime);
         }

@@ -116,4 +116,15 @@ TEST(GameAsAPersonSeesIt, AutoplayPlaysThreeLevelsHeadlessAndStopsOnTheFourth) {
     fs::remove_all(dir);
 }
 
+TEST(GameAsAPersonSeesIt, AnAutoplayWithNothingToPlayEndsWithAnErrorInsteadOfRunningForEver) {
+    const fs::path dir = Scratch("nothing");
+    std::string err;
+    EXPECT_EQ(RunTessary("--headless --scene Scenes/Demo3D --autoplay --levels 1 --data-dir '" + (dir / "D").string() + "'",
+                         dir, err),
+              1);
+    EXPECT_NE(err.find("Autoplay: no progress in 6000 frames (no game-shell module); giving up"), std::string::npos)
+        << err;
+    fs::remove_all(dir);
+}
+
 }  // namespace
