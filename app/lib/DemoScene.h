@@ -1,5 +1,5 @@
 #pragma once
-// The scene `tessary` shows until the game exists: a 5 x 5 grid of lit cubes seen from above at an
+// The demo scene (`tessary --scene Scenes/Demo3D`): a 5 x 5 grid of lit cubes seen from above at an
 // angle, a directional light, and a canvas with a title label (rich text with a link) and a
 // "Play" button. Built in the active scene of the current runtime.
 //
