@@ -1,6 +1,8 @@
 #pragma once
 // A signed count of seconds. Arithmetic wraps around on overflow (never undefined); division
-// truncates toward zero and a divisor of 0 gives 0.
+// truncates toward zero and a divisor of 0 gives 0. The spoken, localized form (ToDurationString)
+// needs the localization module, which lies above the kernel: it is the free function
+// ToDurationString(UnixDuration) of assets/localization/UnixDurationText.h.
 #include <compare>
 #include <cstddef>
 #include <cstdint>
