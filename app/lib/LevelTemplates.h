@@ -32,7 +32,7 @@ struct LevelTemplateStyle {
     std::string configAddress = "Configs/LevelConfig";
     std::string skinOwnerAddress = "Skins/Owners/Piece";
     platform::Color flatColor{0.93f, 0.93f, 0.95f, 1};
-    platform::Color raisedColor{0.22f, 0.25f, 0.36f, 1};
+    platform::Color raisedColor{0.36f, 0.4f, 0.58f, 1};
     platform::Color markerColor{1.0f, 0.8f, 0.2f, 1};
     // Tile cubes are a little narrower than the spacing so that the grid's lines show.
     float tileWidth = 0.46f;
