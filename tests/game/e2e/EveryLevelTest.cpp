@@ -77,7 +77,9 @@ TEST(EveryShippedLevel, IsPlayedToItsEndByItsSwipesThroughThePointerWithItsRewar
         ASSERT_TRUE(rewards.count(int(i) + 1)) << files[i].filename();
         EXPECT_EQ(rewards[int(i) + 1], std::to_string(flatTiles[i])) << files[i].filename();
     }
-    if (rewards.count(1)) EXPECT_EQ(rewards[1], std::to_string(flatTiles[0]));
+    if (rewards.count(1)) {
+        EXPECT_EQ(rewards[1], std::to_string(flatTiles[0]));
+    }
     fs::remove_all(data);
 }
 
