@@ -338,11 +338,12 @@ TEST_F(Views, OnceInstalledTheViewFactoryMakesStepsAndDisposesItsPoolsInTheFrame
     Step(0.1f);
     EXPECT_EQ(runtime.world().FindObjectsOfType<BareView>().size(), 0u);
 
+    platform::Ref<TestView> idleView(idle), takenView(taken);
     ViewPools::DisposeAll();
     EXPECT_EQ(Pool::PoolsCount(), 0);
     Step(0.1f);  // destruction takes effect at the end of the frame
-    EXPECT_FALSE(platform::Object::IsAlive(idle));  // idle views are disposed, taken ones stay
-    EXPECT_TRUE(platform::Object::IsAlive(taken));
+    EXPECT_EQ(idleView.Get(), nullptr);  // idle views are disposed, taken ones stay
+    EXPECT_EQ(takenView.Get(), taken);
     ViewPools::Reset();
     EXPECT_FALSE(ViewPools::Installed());
 }
