@@ -10,6 +10,7 @@
 
 #include "app/lib/AppRunner.h"
 #include "app/lib/AppStartup.h"
+#include "app/lib/DemoScene.h"
 #include "app/lib/Presentation.h"
 #include "kernel/app/App.h"
 #include "platform/base/Log.h"
@@ -186,6 +187,45 @@ TEST(RunningApp, APopUpOverAFullScreenWindowShowsBothWithThePopUpOnTopAndItsText
     EXPECT_GT(BrightPixels(shot, 60, 250, 480, 330), 150) << "window title";
     EXPECT_EQ(BrightPixels(shot, 10, 700, 40, 900), 0) << "no text in the window's empty area";
     if (!HasFailure()) fs::remove_all(dir);  // kept to look at otherwise
+}
+
+TEST(RunningApp, PlayInTheDemoSceneOpensTheDemoWindowWithItsPopUp) {
+    fs::path dir = FreshDir("demo");
+    tessary::app::AppOptions options;
+    options.headless = true;
+    options.frames = 90;
+    options.scene = tessary::app::DemoSceneAddress;
+    options.dataDir = (dir / "data").string();
+    tessary::app::Presentation presentation;
+    tessary::app::AppStartup startup;
+    tessary::app::AppHooks inner = presentation.Hooks();
+    bool clicked = false;
+    inner.afterBoot = [&, after = inner.afterBoot](platform::Runtime& runtime, const tessary::app::AppOptions& o) {
+        if (after) after(runtime, o);
+        runtime.AddFrameCallback([&] {
+            if (clicked || !App::Initialized() || !presentation.demo().button) return;
+            clicked = true;
+            const platform::Rect r =
+                static_cast<platform::ui::RectTransform&>(presentation.demo().button->transform()).screenRect();
+            platform::InputSystem::Main().PushPointerDown(r.center().x, r.center().y);
+            platform::InputSystem::Main().PushPointerUp(r.center().x, r.center().y);
+        });
+    };
+    std::vector<std::string> stack;
+    int clicks = 0;
+    inner.afterFrames = [&, shot = inner.afterFrames](platform::Runtime& runtime, const tessary::app::AppOptions& o) {
+        clicks = presentation.demo().clicks;
+        if (App* app = App::Core())
+            if (IWindowsManager* windows = app->Windows())
+                for (IWindow* w : windows->GetWindowStack(CanvasType::Window))
+                    if (auto* window = dynamic_cast<Window*>(w)) stack.insert(stack.begin(), window->gameObject()->name());
+        return shot(runtime, o);
+    };
+    EXPECT_EQ(tessary::app::RunApp(options, startup.Wrap(inner)), 0);
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(stack, (std::vector<std::string>{"DemoScreen", "PopUpWindow"}));
+    fs::remove_all(dir);
 }
 
 }  // namespace
