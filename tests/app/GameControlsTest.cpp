@@ -2,6 +2,10 @@
 // templates made from the level files.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -9,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/lib/AppRunner.h"
 #include "app/lib/DragDriver.h"
 #include "app/lib/LevelTemplates.h"
 #include "app/lib/WindowInput.h"
@@ -265,6 +270,25 @@ TEST(LevelTemplates, TheCatalogGetsOneTemplatePerLevelFileAndTheShellPlaysThemIn
     ASSERT_EQ(log.Sink().Messages(platform::LogLevel::Error).size(), 1u);
     EXPECT_NE(log.Sink().Messages(platform::LogLevel::Error)[0].find("b.json is left out"), std::string::npos);
     fs::remove_all(scratch);
+}
+
+// The same autoplay in the window (run on a virtual display by the xvfb test).
+TEST(AppWindow, AutoplayPlaysTwoLevelsInTheWindowAndCloses) {
+    if (!DisplayAvailable()) {
+        if (std::getenv("TESSARY_REQUIRE_DISPLAY")) FAIL() << "no display, but one was required";
+        GTEST_SKIP() << "no display";
+    }
+    const fs::path dir = fs::temp_directory_path() / ("tessary-window-autoplay-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string cmd = std::string("'") + TESSARY_BINARY + "' --autoplay --levels 2 --data-dir '" +
+                            (dir / "D").string() + "' >/dev/null 2>'" + (dir / "err").string() + "'";
+    const int status = std::system(cmd.c_str());
+    const std::string err = Slurp(dir / "err");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
+    EXPECT_EQ(err.find("running headless"), std::string::npos) << err;
+    EXPECT_NE(err.find("Autoplay: 2 levels completed; closing"), std::string::npos) << err;
+    fs::remove_all(dir);
 }
 
 }  // namespace
