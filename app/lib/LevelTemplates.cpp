@@ -65,6 +65,7 @@ std::string LevelTemplateJson(const tools::LevelGrid& grid, const LevelTemplateS
         {"generateRandomItems", grid.generateRandomItems},
         {"xBlocks", grid.columns},
         {"yBlocks", grid.rows},
+        {"confetti", Json::array({Json{{"$ref", "confetti"}}})},
     };
     Json start = {{"id", "start"},
                   {"name", "Start"},
@@ -73,10 +74,32 @@ std::string LevelTemplateJson(const tools::LevelGrid& grid, const LevelTemplateS
                    Json::array({Json{{"type", "Tessary.Core.CustomSkinOwnerBehaviour"},
                                      {"id", "skin-owner"},
                                      {"fields", {{"skinOwner", PathOf(style.skinOwnerAddress)}}}}})}};
+    // Confetti over the grid's middle, played when the level is completed.
+    const platform::Vector3 middle = (grid.MinPos() + grid.MaxPos()) * 0.5f;
+    Json confetti = {{"id", "confetti-object"},
+                     {"name", "Confetti"},
+                     {"transform", {{"position", Json::array({middle.x, 1.0f, middle.z})}}},
+                     {"components",
+                      Json::array({Json{{"type", "Platform.ParticleSystem"},
+                                        {"id", "confetti"},
+                                        {"fields",
+                                         {{"duration", 1.0f},
+                                          {"loop", false},
+                                          {"playOnAwake", false},
+                                          {"startLifetime", 1.2f},
+                                          {"startSpeed", 4.0f},
+                                          {"startSize", 0.12f},
+                                          {"startColor", Col({1.0f, 0.75f, 0.3f, 1})},
+                                          {"gravityModifier", 1.0f},
+                                          {"maxParticles", 120},
+                                          {"rateOverTime", 0},
+                                          {"bursts", Json::array({Json{{"time", 0}, {"count", 80}}})},
+                                          {"shapeAngle", 35},
+                                          {"randomSeed", 7}}}}})}};
     Json root = {{"id", "root"},
                  {"name", grid.name},
                  {"components", Json::array({Json{{"type", "Tessary.Core.Level"}, {"fields", level}}})},
-                 {"children", Json::array({start, Json{{"name", "Tiles"}, {"children", tiles}}})}};
+                 {"children", Json::array({start, confetti, Json{{"name", "Tiles"}, {"children", tiles}}})}};
     return root.dump(1);
 }
 

@@ -9,6 +9,7 @@
 //   |                          gift flag, the skin owner behaviour on "Start")
 //   +- "Start"                 at the start tile: Tessary.Core.CustomSkinOwnerBehaviour (the piece's
 //   |                          skin owner); the level spawns the piece here
+//   +- "Confetti"              a particle burst over the grid's middle, played at completion
 //   +- "Tiles"
 //      +- "Tile 3,1" ...       one per tile, row by row from the origin's row, at its exact world
 //         |                    position (every parent at the origin): a cube, Tessary.Core.Block

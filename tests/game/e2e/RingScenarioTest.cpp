@@ -39,6 +39,7 @@
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
@@ -266,6 +267,10 @@ TEST(RingScenario, AWholeLevelFromStartUpToTheNextLevel) {
         ASSERT_NE(completed, nullptr);
         EXPECT_TRUE(completed->IsShown());
         EXPECT_EQ(platform::prefs::Prefs::Current().GetInt("Displayed", -1), 0);
+        // The confetti went off (its burst is still in the air).
+        ASSERT_EQ(run.Level()->confetti.size(), 1u);
+        ASSERT_TRUE(run.Level()->confetti[0].Get());
+        EXPECT_GT(run.Level()->confetti[0]->particleCount(), 0);
         EXPECT_EQ(coins->Amount().Value(), vantor::core::BigNumber(0));
 
         // Next, tapped on the window's button: level B loads and begins.
