@@ -42,40 +42,8 @@ struct TestLevel : LevelContext<ShellLevelConfig> {
     std::shared_ptr<IPromise<>> HandleBegin() override { return beginAnswer ? beginAnswer : LevelContext::HandleBegin(); }
 };
 
-// Loads templates by link path; a path it does not know fails. Disposes the previous level.
-struct FakeTransition : behaviours::ILevelTransition {
-    std::map<std::string, platform::GameObject*> templates;
-    bool hold = false;
-    std::vector<std::function<void()>> held;
-    int disposals = 0;
-
-    bool IsInTransition() const override { return !held.empty(); }
-    std::shared_ptr<IPromise<ILevelContext*>> DoLevelTransition(
-        ILevelContext* previous, const std::shared_ptr<vantor::core::EngineComponentLink>& link) override {
-        auto result = Promise<ILevelContext*>::Create();
-        if (previous) {
-            ++disposals;
-            previous->Dispose();
-        }
-        auto finish = [this, result, path = link->GetPath()] {
-            auto it = templates.find(path);
-            if (it == templates.end())
-                result->Reject(platform::MakeError<platform::KeyNotFoundException>("No template " + path));
-            else
-                result->Resolve(it->second->GetComponent<ILevelContext>());
-        };
-        if (hold)
-            held.push_back(finish);
-        else
-            finish();
-        return result;
-    }
-    void Release() {
-        auto pending = std::move(held);
-        held.clear();
-        for (auto& f : pending) f();
-    }
-};
+using shelltest::Failure;
+using shelltest::FakeTransition;
 
 std::vector<std::string>* g_ran = nullptr;
 
@@ -126,35 +94,19 @@ struct FakeAds : vantor::core::Module, qorvane::core::IAdsWrapper {
     bool IsRewardedReady() override { return true; }
 };
 
-struct GameShell : shelltest::ShellTest {
-    std::filesystem::path folder;
-    std::unique_ptr<vantor::core::SaveStorageManager> storage;
+struct GameShell : shelltest::StoredShellTest {
     FakeTransition transition;
     std::shared_ptr<FakeAds> ads;
     platform::GameObject* shellObject = platform::GameObject::Create("Shell");
-    HyperCasualGame* shell = nullptr;
     std::shared_ptr<HyperCasualConfig> config = std::make_shared<HyperCasualConfig>();
     std::vector<Phase> phases;
     std::vector<std::string> ran;
     std::vector<TestLevel*> copies;
     platform::Random random{42};
 
-    GameShell() {
+    GameShell() : StoredShellTest("shell-test") {
         g_ran = &ran;
         RegisterShellTypes();
-        std::string pattern = (std::filesystem::temp_directory_path() / "shell-test-XXXXXX").string();
-        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        platform::prefs::Prefs::Open(folder);
-        OpenStorage();
-        qorvane::hypercasual::ShellLookups::Hooks hooks;
-        hooks.views = [this]() -> vantor::core::IViewFactory* { return views.get(); };
-        hooks.timer = [this]() -> vantor::core::ITimer* { return timer; };
-        hooks.game = [this]() -> qorvane::core::IHyperCasualGame* { return shell; };
-        hooks.storage = [this]() -> vantor::core::ISaveStorage* { return storage.get(); };
-        hooks.ads = [this]() -> std::shared_ptr<qorvane::core::IAdsWrapper> { return ads; };
-        qorvane::hypercasual::ShellLookups::Install(std::move(hooks));
-
         for (const char* path : {"Levels/A", "Levels/B"}) {
             config->levels.push_back(vantor::core::Link::Create<vantor::core::EngineComponentLink>(path));
             auto* t = platform::GameObject::Create(path);
@@ -169,17 +121,8 @@ struct GameShell : shelltest::ShellTest {
         shellObject->AddComponent<EndHandler>("coins", 2147483647);
         shellObject->AddComponent<EndHandler>("interstitial", 1000);
     }
-    ~GameShell() override {
-        g_ran = nullptr;
-        storage.reset();
-        platform::prefs::Prefs::Close();
-        std::filesystem::remove_all(folder);
-    }
-
-    void OpenStorage() {
-        storage = std::make_unique<vantor::core::SaveStorageManager>();
-        storage->Init();
-    }
+    ~GameShell() override { g_ran = nullptr; }
+    std::shared_ptr<qorvane::core::IAdsWrapper> Ads() override { return ads; }
 
     void MakeShell() {
         shell = shellObject->AddComponent<HyperCasualGame>();
@@ -201,20 +144,6 @@ struct GameShell : shelltest::ShellTest {
         phases.clear();
     }
 
-    static std::string Failure(const std::shared_ptr<IPromise<>>& promise, platform::ErrorKind* kind = nullptr) {
-        std::string message = "<not rejected>";
-        promise->Catch([&](const std::exception_ptr& e) {
-            try {
-                std::rethrow_exception(e);
-            } catch (const platform::Exception& ex) {
-                message = ex.what();
-                if (kind) *kind = ex.Kind();
-            } catch (const std::exception& ex) {
-                message = ex.what();
-            }
-        });
-        return message;
-    }
     Phase Now() { return shell->CurrentPhase().Value(); }
 
     std::shared_ptr<Promise<>> nextBegin;

@@ -49,22 +49,8 @@ struct AnsweringLevel : LevelContext<RecoveryConfig> {
     }
 };
 
-// Loads level templates by path at once; an unknown path fails.
-struct InstantTransition : behaviours::ILevelTransition {
-    std::map<std::string, platform::GameObject*> templates;
-    bool IsInTransition() const override { return false; }
-    std::shared_ptr<IPromise<ILevelContext*>> DoLevelTransition(
-        ILevelContext* previous, const std::shared_ptr<vantor::core::EngineComponentLink>& link) override {
-        if (previous) previous->Dispose();
-        auto result = Promise<ILevelContext*>::Create();
-        auto it = templates.find(link->GetPath());
-        if (it == templates.end())
-            result->Reject(platform::MakeError<platform::KeyNotFoundException>("No template " + link->GetPath()));
-        else
-            result->Resolve(it->second->GetComponent<ILevelContext>());
-        return result;
-    }
-};
+using shelltest::Failure;
+using shelltest::FakeTransition;
 
 struct RecordingAds : vantor::core::Module, qorvane::core::IAdsWrapper {
     std::vector<std::string> asked;
@@ -96,34 +82,18 @@ struct ChestRoom : platform::Component, IEndLevelHandler {
     }
 };
 
-struct Recovery : shelltest::ShellTest {
-    std::filesystem::path folder;
-    std::unique_ptr<vantor::core::SaveStorageManager> storage;
-    InstantTransition transition;
+struct Recovery : shelltest::StoredShellTest {
+    FakeTransition transition;
     std::shared_ptr<RecordingAds> ads;
     platform::GameObject* shellObject = platform::GameObject::Create("Shell");
-    HyperCasualGame* shell = nullptr;
     std::shared_ptr<HyperCasualConfig> config = std::make_shared<HyperCasualConfig>();
     std::vector<AnsweringLevel*> copies;
     std::vector<std::string> order;
     platform::Random random{7};
 
-    Recovery() {
+    Recovery() : StoredShellTest("shell-recovery") {
         g_order = &order;
         RegisterShellTypes();
-        std::string pattern = (std::filesystem::temp_directory_path() / "shell-recovery-XXXXXX").string();
-        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        platform::prefs::Prefs::Open(folder);
-        storage = std::make_unique<vantor::core::SaveStorageManager>();
-        storage->Init();
-        ShellLookups::Hooks hooks;
-        hooks.views = [this]() -> vantor::core::IViewFactory* { return views.get(); };
-        hooks.timer = [this]() -> vantor::core::ITimer* { return timer; };
-        hooks.game = [this]() -> qorvane::core::IHyperCasualGame* { return shell; };
-        hooks.storage = [this]() -> vantor::core::ISaveStorage* { return storage.get(); };
-        hooks.ads = [this]() -> std::shared_ptr<qorvane::core::IAdsWrapper> { return ads; };
-        ShellLookups::Install(std::move(hooks));
         for (const char* path : {"Levels/A", "Levels/B"}) {
             config->levels.push_back(vantor::core::Link::Create<vantor::core::EngineComponentLink>(path));
             auto* t = platform::GameObject::Create(path);
@@ -132,12 +102,8 @@ struct Recovery : shelltest::ShellTest {
         }
         config->loadSceneOnInit = false;
     }
-    ~Recovery() override {
-        g_order = nullptr;
-        storage.reset();
-        platform::prefs::Prefs::Close();
-        std::filesystem::remove_all(folder);
-    }
+    ~Recovery() override { g_order = nullptr; }
+    std::shared_ptr<qorvane::core::IAdsWrapper> Ads() override { return ads; }
 
     void Init() {
         shell = shellObject->AddComponent<HyperCasualGame>();
@@ -152,17 +118,6 @@ struct Recovery : shelltest::ShellTest {
         ASSERT_EQ(shell->Init()->CurrentState(), PromiseState::Resolved);
     }
     Phase Now() { return shell->CurrentPhase().Value(); }
-    static std::string Failure(const std::shared_ptr<IPromise<>>& promise) {
-        std::string message = "<not rejected>";
-        promise->Catch([&](const std::exception_ptr& e) {
-            try {
-                std::rethrow_exception(e);
-            } catch (const std::exception& ex) {
-                message = ex.what();
-            }
-        });
-        return message;
-    }
     static std::shared_ptr<IPromise<>> Refused(const char* why) {
         return Promise<>::Rejected(platform::MakeError<platform::InvalidOperationException>(why));
     }

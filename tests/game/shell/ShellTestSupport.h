@@ -2,16 +2,21 @@
 // A runtime with a real frame timer, captured logs, and a view factory fake whose templates are
 // names: a link makes a TestView; a missing template fails, a slow one answers when released.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "assets/save/SaveStorageManager.h"
 #include "assets/views/IView.h"
 #include "assets/views/IViewFactory.h"
+#include "game/shell/HyperCasualGame.h"
 #include "game/shell/ILevelChild.h"
+#include "game/shell/ILevelTransition.h"
 #include "game/shell/ShellLookups.h"
 #include "kernel/Module.h"
 #include "kernel/Promise.h"
@@ -20,7 +25,9 @@
 #include "platform/base/Log.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/runtime/Runtime.h"
+#include "services/ads/IAdsWrapper.h"
 
 namespace shelltest {
 
@@ -121,6 +128,97 @@ struct ShellTest : ::testing::Test {
     static std::shared_ptr<ViewLink> Link(const std::string& path) {
         return vantor::core::Link::Create<ViewLink>(path);
     }
+};
+
+// The message (and kind) a promise was rejected with; "<not rejected>" when it was not.
+inline std::string Failure(const std::shared_ptr<vantor::core::IPromise<>>& promise,
+                           platform::ErrorKind* kind = nullptr) {
+    std::string message = "<not rejected>";
+    promise->Catch([&](const std::exception_ptr& e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const platform::Exception& ex) {
+            message = ex.what();
+            if (kind) *kind = ex.Kind();
+        } catch (const std::exception& ex) {
+            message = ex.what();
+        }
+    });
+    return message;
+}
+
+// Loads level templates by link path; a path it does not know fails. Disposes the previous level.
+// With `hold` set, the loads wait for Release().
+struct FakeTransition : qorvane::hypercasual::behaviours::ILevelTransition {
+    std::map<std::string, platform::GameObject*> templates;
+    bool hold = false;
+    std::vector<std::function<void()>> held;
+    int disposals = 0;
+
+    bool IsInTransition() const override { return !held.empty(); }
+    std::shared_ptr<vantor::core::IPromise<qorvane::hypercasual::views::ILevelContext*>> DoLevelTransition(
+        qorvane::hypercasual::views::ILevelContext* previous,
+        const std::shared_ptr<vantor::core::EngineComponentLink>& link) override {
+        using qorvane::hypercasual::views::ILevelContext;
+        auto result = vantor::core::Promise<ILevelContext*>::Create();
+        if (previous) {
+            ++disposals;
+            previous->Dispose();
+        }
+        auto finish = [this, result, path = link->GetPath()] {
+            auto it = templates.find(path);
+            if (it == templates.end())
+                result->Reject(platform::MakeError<platform::KeyNotFoundException>("No template " + path));
+            else
+                result->Resolve(it->second->GetComponent<ILevelContext>());
+        };
+        if (hold)
+            held.push_back(finish);
+        else
+            finish();
+        return result;
+    }
+    void Release() {
+        auto pending = std::move(held);
+        held.clear();
+        for (auto& f : pending) f();
+    }
+};
+
+// A shell under test with its save storage: preferences in a temporary folder, a save storage
+// over them, and lookups that answer the shell, the storage and the fixture's ads module.
+struct StoredShellTest : ShellTest {
+    std::filesystem::path folder;
+    std::unique_ptr<vantor::core::SaveStorageManager> storage;
+    qorvane::hypercasual::HyperCasualGame* shell = nullptr;
+
+    explicit StoredShellTest(const std::string& folderPrefix) {
+        std::string pattern = (std::filesystem::temp_directory_path() / (folderPrefix + "-XXXXXX")).string();
+        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        platform::prefs::Prefs::Open(folder);
+        OpenStorage();
+        qorvane::hypercasual::ShellLookups::Hooks hooks;
+        hooks.views = [this]() -> vantor::core::IViewFactory* { return views.get(); };
+        hooks.timer = [this]() -> vantor::core::ITimer* { return timer; };
+        hooks.game = [this]() -> qorvane::core::IHyperCasualGame* { return shell; };
+        hooks.storage = [this]() -> vantor::core::ISaveStorage* { return storage.get(); };
+        hooks.ads = [this] { return Ads(); };
+        qorvane::hypercasual::ShellLookups::Install(std::move(hooks));
+    }
+    ~StoredShellTest() override {
+        storage.reset();
+        platform::prefs::Prefs::Close();
+        std::filesystem::remove_all(folder);
+    }
+
+    // A fresh save storage over the same preferences (what a restart of the game finds).
+    void OpenStorage() {
+        storage = std::make_unique<vantor::core::SaveStorageManager>();
+        storage->Init();
+    }
+    // The ads module the lookups answer.
+    virtual std::shared_ptr<qorvane::core::IAdsWrapper> Ads() { return nullptr; }
 };
 
 }  // namespace shelltest
