@@ -58,6 +58,14 @@ inline std::vector<std::string>& Record() {
     return record;
 }
 
+// A test module interface `Name` in the test module `Module` (its type name is "<Module>.<Name>").
+#define APPTEST_INTERFACE_IN(Module, Name)                                 \
+    class Name : public virtual IModule {                                  \
+    public:                                                                \
+        static constexpr std::string_view kTypeName = Module "." #Name;    \
+        static constexpr std::string_view kModuleName = Module;            \
+    };
+
 // The seven built-in services, as plain test modules under the service names (the timer, routine
 // manager and clock are the kernel's own).
 #define APPTEST_SERVICE(Iface, Impl, Name)                                                 \

@@ -15,12 +15,7 @@
 namespace apptest {
 namespace {
 
-#define GUARDTEST_INTERFACE(Name)                                              \
-    class Name : public virtual IModule {                                      \
-    public:                                                                    \
-        static constexpr std::string_view kTypeName = "Game.GuardTests." #Name; \
-        static constexpr std::string_view kModuleName = "Game.GuardTests";     \
-    };
+#define GUARDTEST_INTERFACE(Name) APPTEST_INTERFACE_IN("Game.GuardTests", Name)
 GUARDTEST_INTERFACE(ISetUpThrows)
 GUARDTEST_INTERFACE(IDependenciesThrow)
 GUARDTEST_INTERFACE(IHealthy)

@@ -7,12 +7,7 @@
 namespace apptest {
 namespace {
 
-#define APPTEST_INTERFACE(Name)                                                \
-    class Name : public virtual IModule {                                      \
-    public:                                                                    \
-        static constexpr std::string_view kTypeName = "Game.Tests." #Name;     \
-        static constexpr std::string_view kModuleName = "Game.Tests";          \
-    };
+#define APPTEST_INTERFACE(Name) APPTEST_INTERFACE_IN("Game.Tests", Name)
 APPTEST_INTERFACE(IX)
 APPTEST_INTERFACE(IY)
 APPTEST_INTERFACE(IZ)
