@@ -35,6 +35,7 @@
 #include "platform/ui/RectTransform.h"
 #include "services/ads/IAdsWrapper.h"
 #include "tests/economy/EconomyTestSupport.h"
+#include "tests/ui/ContentFiles.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/adapters/ButtonWrapper.h"
 #include "ui/adapters/UiFrameworkTypes.h"
@@ -140,13 +141,7 @@ public:
     }
 };
 
-inline std::optional<platform::json::Dom> ReadContent(const std::string& relative) {
-    std::ifstream in(std::string(TESSARY_SOURCE_DIR) + "/content/" + relative);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    return platform::json::JsonText::Parse(text.str());
-}
+using uitest::ReadContentJson;
 
 // The fakes outlive the runtime (a base constructed first goes last), so windows and scenarios
 // destroyed with the scene still find the game they listen to.
@@ -230,12 +225,12 @@ struct HudFixture : HudFakes, economytest::EconomyFixture {
             return Promise<vantor::core::Window*>::Resolved(found->second);
         };
         // The shipped templates, read as the asset system reads them.
-        auto catalog = ReadContent("game/windows/catalog.json");
+        auto catalog = ReadContentJson("game/windows/catalog.json");
         EXPECT_TRUE(catalog);
         if (catalog)
             for (const auto& entry : (*catalog)["assets"]) {
                 const std::string address = entry["address"].get<std::string>();
-                auto document = ReadContent(entry["file"].get<std::string>());
+                auto document = ReadContentJson(entry["file"].get<std::string>());
                 EXPECT_TRUE(document) << address;
                 if (!document) continue;
                 platform::ObjectTreeReader reader(economytest::Registry(), address);

@@ -37,10 +37,10 @@ TEST(WindowTexts, EveryKeyOfTheTemplatesHasItsEnglishAndGermanText) {
         if (!cells.empty()) rows[cells[0]] = cells;
     }
     std::set<std::string> keys = {"level_number"};
-    auto catalog = hudtest::ReadContent("game/windows/catalog.json");
+    auto catalog = hudtest::ReadContentJson("game/windows/catalog.json");
     ASSERT_TRUE(catalog);
     for (const auto& entry : (*catalog)["assets"]) {
-        auto document = hudtest::ReadContent(entry["file"].get<std::string>());
+        auto document = hudtest::ReadContentJson(entry["file"].get<std::string>());
         ASSERT_TRUE(document) << entry["file"];
         CollectKeys(*document, keys);
     }

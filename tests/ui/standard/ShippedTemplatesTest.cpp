@@ -12,6 +12,7 @@
 #include "platform/json/JsonText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "tests/ui/ContentFiles.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/windows/WindowsFixture.h"
 #include "ui/adapters/ButtonWrapper.h"
@@ -32,12 +33,7 @@ using namespace vantor::utils::ui;
 
 namespace {
 
-std::optional<platform::json::Dom> ReadJson(const std::string& relative) {
-    std::ifstream in(std::string(TESSARY_SOURCE_DIR) + "/content/" + relative);
-    std::stringstream text;
-    text << in.rdbuf();
-    return platform::json::JsonText::Parse(text.str());
-}
+using uitest::ReadContentJson;
 
 struct Shipped : WindowsFixture {
     std::shared_ptr<uitest::FakeLocalization> local = std::make_shared<uitest::FakeLocalization>();
@@ -50,14 +46,14 @@ struct Shipped : WindowsFixture {
         hooks.waitForState = [](AppState, std::function<void()> action) { action(); };
         AppLookups::Install(std::move(hooks));
         // Every template of the UI catalog, read as the asset system reads templates.
-        auto catalog = ReadJson("ui/catalog.json");
+        auto catalog = ReadContentJson("ui/catalog.json");
         EXPECT_TRUE(catalog);
         if (!catalog) return;
         for (const auto& entry : (*catalog)["assets"]) {
             const std::string address = entry["address"].get<std::string>();
             const auto labels = entry.value("labels", platform::json::Dom::array());
             if (std::find(labels.begin(), labels.end(), "Window") == labels.end()) continue;
-            auto document = ReadJson(entry["file"].get<std::string>());
+            auto document = ReadContentJson(entry["file"].get<std::string>());
             EXPECT_TRUE(document) << address;
             if (!document) continue;
             platform::ObjectTreeReader reader(platform::reflect::TypeRegistry::Default(), address);
@@ -137,12 +133,12 @@ TEST(ShippedTexts, EveryFixedLabelOfTheUiTemplatesComesFromASheetKeyInEnglishAnd
         for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
         if (cells.size() >= 3 && !cells[1].empty() && !cells[2].empty()) translated.insert(cells[0]);
     }
-    auto catalog = ReadJson("ui/catalog.json");
+    auto catalog = ReadContentJson("ui/catalog.json");
     ASSERT_TRUE(catalog);
     int keys = 0;
     for (const auto& entry : (*catalog)["assets"]) {
         const std::string file = entry["file"].get<std::string>();
-        auto document = ReadJson(file);
+        auto document = ReadContentJson(file);
         ASSERT_TRUE(document) << file;
         ForEachNode(*document, [&](const platform::json::Dom& node) {
             const std::string where = file + " " + node.value("name", std::string("?"));
@@ -163,7 +159,7 @@ TEST(ShippedTexts, EveryFixedLabelOfTheUiTemplatesComesFromASheetKeyInEnglishAnd
 }
 
 TEST_F(Shipped, TheWindowsManagerTemplateHoldsItsLayersTopBarTooltipCanvasAndTransitionPanel) {
-    auto document = ReadJson("ui/manager/windows_manager.json");
+    auto document = ReadContentJson("ui/manager/windows_manager.json");
     ASSERT_TRUE(document);
     platform::ObjectTreeReader reader(platform::reflect::TypeRegistry::Default(), "UI/WindowsManager");
     GameObject* root = reader.AddRoot(*document, &templatesRoot->transform());

@@ -11,6 +11,7 @@
 #include "platform/json/JsonText.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/Button.h"
+#include "tests/ui/ContentFiles.h"
 #include "tests/ui/toolkit/ToolkitFixture.h"
 #include "ui/adapters/LocalizedText.h"
 #include "ui/toolkit/AdLoadingWindow.h"
@@ -24,23 +25,18 @@ using namespace qorvane::utils::ui;
 
 namespace {
 
-std::optional<platform::json::Dom> ReadJson(const std::string& relative) {
-    std::ifstream in(std::string(TESSARY_SOURCE_DIR) + "/content/" + relative);
-    std::stringstream text;
-    text << in.rdbuf();
-    return platform::json::JsonText::Parse(text.str());
-}
+using uitest::ReadContentJson;
 
 struct ShippedToolkit : ToolkitFixture {
     ShippedToolkit() {
-        auto catalog = ReadJson("ui/catalog.json");
+        auto catalog = ReadContentJson("ui/catalog.json");
         EXPECT_TRUE(catalog);
         if (!catalog) return;
         for (const auto& entry : (*catalog)["assets"]) {
             const std::string address = entry["address"].get<std::string>();
             if (address != "Windows/AdLoadingWindow" && address != "ProcessWindow" && address != "Windows/PrivacyPolicyWindow")
                 continue;
-            auto document = ReadJson(entry["file"].get<std::string>());
+            auto document = ReadContentJson(entry["file"].get<std::string>());
             EXPECT_TRUE(document) << address;
             if (!document) continue;
             platform::ObjectTreeReader reader(platform::reflect::TypeRegistry::Default(), address);
