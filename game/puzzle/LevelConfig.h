@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "assets/links/AudioClipLink.h"
-#include "game/puzzle/LevelChildLink.h"
 #include "game/shell/ILevelConfig.h"
+#include "game/shell/LevelChildLink.h"
 #include "platform/assets/DataAsset.h"
 
 namespace tessary::configs {

@@ -13,10 +13,33 @@
 #include "game/shell/SceneView.h"
 #include "game/shell/ToolkitHandlers.h"
 #include "kernel/ModuleAttributes.h"
+#include "kernel/ModuleConfigLink.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "game/shell/HyperCasualState.h"
 #include "platform/json/RecordBuilder.h"
 
 namespace qorvane::hypercasual {
+
+namespace {
+
+using behaviours::ILevelTransition;
+
+// The shell's level transition is a plain pointer to the component that implements it; in a
+// template it is written and read as a reference to that component.
+void WriteTransition(ILevelTransition* const& value, platform::json::Dom& out, platform::json::WriteContext& ctx) {
+    platform::Ref<platform::Component> ref(dynamic_cast<platform::Component*>(value));
+    platform::json::ValueCodec<platform::Ref<platform::Component>>::Write(ref, out, ctx);
+}
+
+bool ReadTransition(ILevelTransition*& value, const platform::json::Dom& in, platform::json::ReadContext& ctx) {
+    platform::Ref<platform::Component> ref;
+    if (!platform::json::ValueCodec<platform::Ref<platform::Component>>::Read(ref, in, ctx)) return false;
+    value = dynamic_cast<ILevelTransition*>(ref.Get());
+    if (ref.Get() && !value) return ctx.Error("The referenced component is no level transition");
+    return true;
+}
+
+}  // namespace
 
 void RegisterShellTypes(platform::reflect::TypeRegistry& registry) {
     using platform::json::RegisterRecord;
@@ -64,6 +87,24 @@ void RegisterShellTypes(platform::reflect::TypeRegistry& registry) {
     RegisterRecord<behaviours::InterstitialAfterLevel>(registry).Base<platform::Component>();
     RegisterRecord<behaviours::FadeLevelTransition>(registry).Base<platform::Component>();
     tessary::core::RegisterDecorTypes(registry);
+
+    // The shell's modules, for their manifests.
+    using vantor::core::ModuleConfigLink;
+    using vantor::core::ModuleMarks;
+    registry.Register<qorvane::core::IHyperCasualGame>().Interface<vantor::core::IModule>();
+    RegisterRecord<HyperCasualGame>(registry)
+        .Base<vantor::core::BehaviourModule>()
+        .Interface<qorvane::core::IHyperCasualGame>()
+        .Mark(ModuleMarks::Configurable, std::string(HyperCasualConfig::kTypeName))
+        .Field("levelTransition", &HyperCasualGame::levelTransition, &WriteTransition, &ReadTransition);
+    registry.Register<qorvane::core::IFundsCollector>().Interface<vantor::core::IModule>();
+    registry.Register<fundscollector::FundsCollector>()
+        .Base<vantor::core::Module>()
+        .Interface<qorvane::core::IFundsCollector>()
+        .Mark(ModuleMarks::Configurable, std::string(fundscollector::FundsCollectorConfig::kTypeName))
+        .FactoryWith<std::shared_ptr<ModuleConfigLink>>([](const std::shared_ptr<ModuleConfigLink>& config) {
+            return std::make_shared<fundscollector::FundsCollector>(config);
+        });
 }
 
 }  // namespace qorvane::hypercasual
