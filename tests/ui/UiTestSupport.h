@@ -19,6 +19,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Time.h"
+#include "tests/ui/AppStateGate.h"
 #include "ui/pools/AppLookups.h"
 #include "ui/pools/Pool.h"
 
@@ -76,7 +77,7 @@ public:
     void SetVibrationEnabled(bool) override {}
 };
 
-struct UiTest : ::testing::Test {
+struct UiTest : ::testing::Test, AppStateGate {
     platform::ScopedLogCapture log;
     platform::Runtime runtime;
     vantor::core::CoroutineTimer* timer = nullptr;
@@ -85,8 +86,6 @@ struct UiTest : ::testing::Test {
     std::shared_ptr<FakeSound> sound = std::make_shared<FakeSound>();
     bool soundReady = true;
     bool localizationReady = true;
-    vantor::core::AppState state = vantor::core::AppState::Asleep;
-    std::vector<std::pair<vantor::core::AppState, std::function<void()>>> waiting;
 
     UiTest() {
         vantor::core::Pool::ResetRegistryForTests();
@@ -101,12 +100,9 @@ struct UiTest : ::testing::Test {
             return localizationReady ? localization : nullptr;
         };
         hooks.waitForState = [this](vantor::core::AppState s, std::function<void()> action) {
-            if (static_cast<int>(state) >= static_cast<int>(s))
-                action();
-            else
-                waiting.emplace_back(s, std::move(action));
+            WaitForState(s, std::move(action));
         };
-        hooks.initialized = [this] { return static_cast<int>(state) >= static_cast<int>(vantor::core::AppState::ModulesInitialized); };
+        hooks.initialized = [this] { return Initialized(); };
         vantor::core::AppLookups::Install(std::move(hooks));
     }
     ~UiTest() override {
@@ -114,18 +110,6 @@ struct UiTest : ::testing::Test {
         vantor::core::Pool::ResetRegistryForTests();
     }
 
-    // Moves the App's state on and runs what waited for it.
-    void SetState(vantor::core::AppState s) {
-        state = s;
-        auto pending = std::move(waiting);
-        waiting.clear();
-        for (auto& [need, action] : pending) {
-            if (static_cast<int>(state) >= static_cast<int>(need))
-                action();
-            else
-                waiting.emplace_back(need, std::move(action));
-        }
-    }
     void Step(float dt, int frames = 1) { runtime.StepFrames(frames, dt); }
 };
 

@@ -16,6 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/ParticleSystem.h"
 #include "tests/economy/EconomyTestSupport.h"
+#include "tests/ui/KeptText.h"
 #include "ui/adapters/IText.h"
 
 using namespace economytest;
@@ -27,17 +28,7 @@ using vantor::core::PromiseState;
 namespace {
 
 // A label that keeps its text.
-struct Label : platform::Component, vantor::core::IText {
-    std::string text;
-    platform::Color color;
-    platform::Color Color() const override { return color; }
-    void SetColor(platform::Color value) override { color = value; }
-    std::string Text() const override { return text; }
-    void SetText(std::string value) override { text = std::move(value); }
-
-protected:
-    std::function<void(const std::string&)> BeginAsync(std::string) override { return nullptr; }
-};
+using Label = uitest::KeptText;
 
 // Counts the one-shot sounds asked for.
 struct CountingSounds : vantor::sound::ISoundManager {

@@ -19,6 +19,8 @@
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/runtime/Runtime.h"
+#include "tests/ui/KeptText.h"
+#include "tests/ui/AppStateGate.h"
 #include "ui/adapters/IButton.h"
 #include "ui/adapters/IGenericAnimation.h"
 #include "ui/adapters/IText.h"
@@ -67,17 +69,7 @@ public:
 };
 
 // A label that keeps its text.
-struct Label : platform::Component, vantor::core::IText {
-    std::string text;
-    platform::Color color;
-    platform::Color Color() const override { return color; }
-    void SetColor(platform::Color value) override { color = value; }
-    std::string Text() const override { return text; }
-    void SetText(std::string value) override { text = std::move(value); }
-
-protected:
-    std::function<void(const std::string&)> BeginAsync(std::string) override { return nullptr; }
-};
+using Label = uitest::KeptText;
 
 // A button clicked by the test.
 struct Button : platform::Component, vantor::core::IButton {
@@ -100,15 +92,13 @@ struct Animation : platform::Component, vantor::core::IGenericAnimation {
     }
 };
 
-struct DecorTest : ::testing::Test {
+struct DecorTest : ::testing::Test, uitest::AppStateGate {
     // The services outlive the runtime, whose objects may still call them when it ends.
     std::shared_ptr<FakeGame> game = std::make_shared<FakeGame>();
     std::shared_ptr<qorvane::core::IFundsCollector> collector;
     platform::ScopedLogCapture log;
     platform::Runtime runtime;
     vantor::core::CoroutineTimer* timer = nullptr;
-    vantor::core::AppState state = vantor::core::AppState::Asleep;
-    std::vector<std::pair<vantor::core::AppState, std::function<void()>>> waiting;
 
     DecorTest() {
         runtime.Boot();
@@ -121,14 +111,9 @@ struct DecorTest : ::testing::Test {
         vantor::core::AppLookups::Hooks app;
         app.timer = [this]() -> vantor::core::ITimer* { return timer; };
         app.waitForState = [this](vantor::core::AppState s, std::function<void()> action) {
-            if (static_cast<int>(state) >= static_cast<int>(s))
-                action();
-            else
-                waiting.emplace_back(s, std::move(action));
+            WaitForState(s, std::move(action));
         };
-        app.initialized = [this] {
-            return static_cast<int>(state) >= static_cast<int>(vantor::core::AppState::ModulesInitialized);
-        };
+        app.initialized = [this] { return Initialized(); };
         vantor::core::AppLookups::Install(std::move(app));
     }
     ~DecorTest() override {
@@ -137,18 +122,6 @@ struct DecorTest : ::testing::Test {
         tessary::core::DecorLookups::Reset();
     }
 
-    // Moves the App's state on and runs what waited for it.
-    void SetState(vantor::core::AppState s) {
-        state = s;
-        auto pending = std::move(waiting);
-        waiting.clear();
-        for (auto& [need, action] : pending) {
-            if (static_cast<int>(state) >= static_cast<int>(need))
-                action();
-            else
-                waiting.emplace_back(need, std::move(action));
-        }
-    }
     void Ready() { SetState(vantor::core::AppState::ModulesInitialized); }
 
     static constexpr float kFrame = 1.0f / 60.0f;
