@@ -20,6 +20,7 @@
 #include "services/ads/IAdsWrapper.h"
 #include "tests/economy/EconomyTestSupport.h"
 #include "tests/game/decor/DecorTestSupport.h"
+#include "tests/game/shell/InstantAds.h"
 
 namespace {
 
@@ -33,23 +34,7 @@ using vantor::core::IPromise;
 using vantor::core::Promise;
 using vantor::core::PromiseState;
 
-struct Ads : vantor::core::Module, qorvane::core::IAdsWrapper {
-    bool watch = true;
-    int asked = 0;
-    void SetAdsRemoved(std::function<bool()>) override {}
-    std::shared_ptr<IPromise<bool>> ShowRewardedAd(const std::optional<std::string>&, bool) override {
-        ++asked;
-        auto p = Promise<bool>::Create();
-        p->Resolve(watch);
-        return p;
-    }
-    std::shared_ptr<IPromise<>> ShowInterstitial(const std::optional<std::string>&) override { return Promise<>::Resolved(); }
-    std::shared_ptr<IPromise<>> ShowInterstitialAfterRewardedAdRefused(const std::optional<std::string>&) override {
-        return Promise<>::Resolved();
-    }
-    void SetBannerShown(bool) override {}
-    bool IsRewardedReady() override { return true; }
-};
+using Ads = shelltest::InstantAds;
 
 // Gives "key(arg, ...)" so that a test sees the key and its arguments.
 class Texts : public vantor::core::ILocalizationManager {
@@ -164,7 +149,7 @@ TEST_F(Label, ARewardedMultiplyCreditsTheProductAndTheLabelShowsIt) {
 
     // A second multiply has nothing to multiply: no ad, no change.
     label->OnMultiplyClick();
-    EXPECT_EQ(ads->asked, 1);
+    EXPECT_EQ(ads->asked.size(), 1u);
     EXPECT_EQ(Coins(), "14");
     EXPECT_EQ(amount->text, "14");
     EXPECT_EQ(animation->plays, 1);
@@ -216,7 +201,7 @@ TEST_F(Label, WithoutACollectorModuleTheLabelDoesNothing) {
     EXPECT_EQ(multiplier->text, "");
     EXPECT_TRUE(root->activeSelf());  // as authored
     label->OnMultiplyClick();
-    EXPECT_EQ(ads->asked, 0);
+    EXPECT_TRUE(ads->asked.empty());
 }
 
 TEST_F(Label, ADestroyedLabelStopsListeningToTheCollector) {

@@ -12,6 +12,7 @@
 #include "kernel/Promise.h"
 #include "services/ads/IAdsWrapper.h"
 #include "tests/economy/EconomyTestSupport.h"
+#include "tests/game/shell/InstantAds.h"
 
 namespace {
 
@@ -23,23 +24,7 @@ using vantor::core::IPromise;
 using vantor::core::Promise;
 using vantor::core::PromiseState;
 
-struct Ads : vantor::core::Module, qorvane::core::IAdsWrapper {
-    bool watch = true;
-    std::vector<std::string> asked;
-    void SetAdsRemoved(std::function<bool()>) override {}
-    std::shared_ptr<IPromise<bool>> ShowRewardedAd(const std::optional<std::string>& placement, bool after) override {
-        asked.push_back(placement.value_or("") + (after ? "+interstitial" : ""));
-        auto p = Promise<bool>::Create();
-        p->Resolve(watch);
-        return p;
-    }
-    std::shared_ptr<IPromise<>> ShowInterstitial(const std::optional<std::string>&) override { return Promise<>::Resolved(); }
-    std::shared_ptr<IPromise<>> ShowInterstitialAfterRewardedAdRefused(const std::optional<std::string>&) override {
-        return Promise<>::Resolved();
-    }
-    void SetBannerShown(bool) override {}
-    bool IsRewardedReady() override { return true; }
-};
+using Ads = shelltest::InstantAds;
 
 struct Collector : economytest::EconomyFixture {
     std::shared_ptr<Ads> ads = std::make_shared<Ads>();
