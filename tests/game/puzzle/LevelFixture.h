@@ -64,6 +64,7 @@
 #include "platform/runtime/Time.h"
 #include "tools/levels/LevelFile.h"
 #include "tools/levels/SwipeDirection.h"
+#include "tests/game/puzzle/SwipeDrags.h"
 
 namespace leveltest {
 
@@ -449,15 +450,6 @@ protected:
     Level* level() const { return shell ? dynamic_cast<Level*>(shell->CurrentLevel()) : nullptr; }
     Player* piece() const { return level() ? level()->Player() : nullptr; }
 
-    static Vector2 DragEnd(SwipeDirection d) {
-        switch (d) {
-            case SwipeDirection::Right: return {130, 100};
-            case SwipeDirection::Left: return {70, 100};
-            case SwipeDirection::Forward: return {100, 130};
-            case SwipeDirection::Back: return {100, 70};
-        }
-        return {100, 100};
-    }
     // One pointer drag over two frames, then frames until the piece stands again.
     void Swipe(SwipeDirection d) {
         platform::InputScript script;

@@ -23,6 +23,7 @@
 #include "platform/runtime/Time.h"
 #include "tools/levels/LevelFile.h"
 #include "tools/levels/LevelSolver.h"
+#include "tests/game/puzzle/SwipeDrags.h"
 
 using namespace tessary::core;
 using platform::Color;
@@ -32,6 +33,7 @@ using platform::Vector3;
 using tessary::tools::LevelFile;
 using tessary::tools::LevelGrid;
 using tessary::tools::SwipeDirection;
+using leveltest::DragEnd;
 
 namespace {
 
@@ -100,15 +102,6 @@ protected:
         for (Block* b : level->Blocks())
             if (b->IsProcessed()) out.emplace_back(b->transform().position().x, b->transform().position().z);
         return out;
-    }
-    static Vector2 DragEnd(SwipeDirection d) {
-        switch (d) {
-            case SwipeDirection::Right: return {130, 100};
-            case SwipeDirection::Left: return {70, 100};
-            case SwipeDirection::Forward: return {100, 130};
-            case SwipeDirection::Back: return {100, 70};
-        }
-        return {100, 100};
     }
     // One drag per swipe, each over two frames, the next one once the piece has long stopped.
     void PlaySwipes(const std::vector<SwipeDirection>& swipes, int gap = 60) {
