@@ -8,6 +8,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "tests/ui/UiTestSupport.h"
+#include "tests/ui/windows/LocalizedWindowsFixture.h"
 #include "tests/ui/windows/WindowsFixture.h"
 #include "ui/adapters/ButtonWrapper.h"
 #include "ui/adapters/InputTextWrapper.h"
@@ -35,33 +36,10 @@ void RegisterAdapterTypesForTests() {
         platform::json::RegisterRecord<vantor::utils::ui::InputTextWrapper>(r).Base<platform::ui::InputField>();
 }
 
-struct StandardFixture : WindowsFixture {
-    std::shared_ptr<uitest::FakeLocalization> local = std::make_shared<uitest::FakeLocalization>();
-    CoroutineTimer* timer = nullptr;
-
+struct StandardFixture : LocalizedWindowsFixture {
     StandardFixture() {
         RegisterStandardWindowTypes();
         RegisterAdapterTypesForTests();
-        timer = CoroutineTimer::Create();
-        AppLookups::Hooks hooks;
-        hooks.timer = [this]() -> ITimer* { return timer; };
-        hooks.localization = [this]() -> std::shared_ptr<ILocalizationManager> { return local; };
-        hooks.waitForState = [](AppState, std::function<void()> action) { action(); };
-        AppLookups::Install(std::move(hooks));
-    }
-    ~StandardFixture() override {
-        AppLookups::Reset();
-        platform::Time::SetTimeScale(1);
-    }
-
-    GameObject* Child(Window* prefab, const std::string& name) {
-        return GameObject::Create<platform::ui::RectTransform>(name, &prefab->transform());
-    }
-    GameObject* Label(Window* prefab, const std::string& name) {
-        GameObject* object = Child(prefab, name);
-        object->AddComponent<platform::ui::Text>();
-        object->AddComponent<qorvane::utils::ui::RichTextWrapper>();
-        return object;
     }
     platform::ui::Button* MakeButton(Window* prefab, const std::string& name) {
         return Child(prefab, name)->AddComponent<vantor::utils::ui::ButtonWrapper>();

@@ -16,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "services/ads/IAdsManager.h"
 #include "tests/ui/UiTestSupport.h"
+#include "tests/ui/windows/LocalizedWindowsFixture.h"
 #include "tests/ui/windows/WindowsFixture.h"
 #include "ui/adapters/RichTextWrapper.h"
 #include "ui/standard/PopUpWindow.h"
@@ -80,33 +81,8 @@ public:
     ErrorEvent errorEvent;
 };
 
-struct ToolkitFixture : WindowsFixture {
-    std::shared_ptr<uitest::FakeLocalization> local = std::make_shared<uitest::FakeLocalization>();
-    CoroutineTimer* timer = nullptr;
-
-    ToolkitFixture() {
-        qorvane::utils::ui::RegisterToolkitTypes();
-        timer = CoroutineTimer::Create();
-        AppLookups::Hooks hooks;
-        hooks.timer = [this]() -> ITimer* { return timer; };
-        hooks.localization = [this]() -> std::shared_ptr<ILocalizationManager> { return local; };
-        hooks.waitForState = [](AppState, std::function<void()> action) { action(); };
-        AppLookups::Install(std::move(hooks));
-    }
-    ~ToolkitFixture() override {
-        AppLookups::Reset();
-        platform::Time::SetTimeScale(1);
-    }
-
-    GameObject* Child(platform::Component* parent, const std::string& name) {
-        return GameObject::Create<platform::ui::RectTransform>(name, &parent->transform());
-    }
-    GameObject* Label(platform::Component* parent, const std::string& name) {
-        GameObject* object = Child(parent, name);
-        object->AddComponent<platform::ui::Text>();
-        object->AddComponent<qorvane::utils::ui::RichTextWrapper>();
-        return object;
-    }
+struct ToolkitFixture : LocalizedWindowsFixture {
+    ToolkitFixture() { qorvane::utils::ui::RegisterToolkitTypes(); }
     vantor::utils::ui::PopUpWindow* PopUpTemplate() {
         auto* popup = Template<vantor::utils::ui::PopUpWindow>(false, false);
         popup->messageText.SetTarget(Label(popup, "Message"));
