@@ -16,10 +16,12 @@
 #include "platform/gfxsdl/ImageCodec.h"
 #include "tests/assets/boot/StoredSave.h"
 #include "tools/levels/LevelFile.h"
+#include "tests/game/e2e/E2eSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2etest::SavedRecord;
 using Json = nlohmann::ordered_json;
 
 const fs::path kLevels = fs::path(TESSARY_SOURCE_DIR) / "content" / "levels";
@@ -39,17 +41,6 @@ int RunTessary(const std::string& args, const fs::path& dir, std::string& err) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The record of a saved item whose type tag starts with `type` (and, when given, whose link is
-// `link`); null when there is none.
-Json Record(const Json& save, const std::string& type, const std::string& link = "") {
-    for (const Json& entry : save["items"]) {
-        const Json& item = entry["item"];
-        if (!item.is_object() || item.value("$type", "").rfind(type, 0) != 0) continue;
-        if (!link.empty() && entry.value("link", Json()) != link) continue;
-        return item;
-    }
-    return nullptr;
-}
 
 TEST(GameAsAPersonSeesIt, AutoplayPlaysThreeLevelsHeadlessAndStopsOnTheFourth) {
     const fs::path dir = Scratch("autoplay");
@@ -66,7 +57,7 @@ TEST(GameAsAPersonSeesIt, AutoplayPlaysThreeLevelsHeadlessAndStopsOnTheFourth) {
     // The save: three levels done, the coins of their rewards (one per flat tile; the first levels
     // have no gifts).
     const Json save = savefile::Read(data);
-    const Json shell = Record(save, "Qorvane.HyperCasual.Model.HyperCasualState");
+    const Json shell = SavedRecord(save, "Qorvane.HyperCasual.Model.HyperCasualState");
     ASSERT_TRUE(shell.is_object()) << save.dump(1);
     EXPECT_EQ(shell["completedLevelsCount"], 3);
     EXPECT_EQ(shell["lastPlayedLevelIndex"], 3);
@@ -74,7 +65,7 @@ TEST(GameAsAPersonSeesIt, AutoplayPlaysThreeLevelsHeadlessAndStopsOnTheFourth) {
     int rewards = 0;
     for (int i = 1; i <= 3; ++i)
         rewards += tessary::tools::LevelFile::Load(kLevels / ("level_0" + std::to_string(i) + ".json")).TouchableCount();
-    const Json coins = Record(save, "Qorvane.Core.SharedData.Inventory.InventoryItemState", "Funds/Coins");
+    const Json coins = SavedRecord(save, "Qorvane.Core.SharedData.Inventory.InventoryItemState", "Funds/Coins");
     ASSERT_TRUE(coins.is_object()) << save.dump(1);
     EXPECT_EQ(coins["amount"]["stringValue"], std::to_string(rewards));
 

@@ -17,16 +17,14 @@
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/runtime/Runtime.h"
+#include "tests/game/e2e/E2eSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2etest::Game;
 using qorvane::core::HyperCasualGamePhase;
 
-std::shared_ptr<qorvane::core::IHyperCasualGame> Game() {
-    vantor::core::App* app = vantor::core::App::Core();
-    return app ? app->GetModule<qorvane::core::IHyperCasualGame>() : nullptr;
-}
 
 TEST(GameBoot, TheShippedGameStartsAndItsFirstLevelBecomesPlayable) {
     const fs::path data = fs::temp_directory_path() / ("tessary-e2e-boot-" + std::to_string(::getpid()));

@@ -47,10 +47,13 @@
 #include "platform/ui/Text.h"
 #include "tools/levels/LevelFile.h"
 #include "ui/windows/IWindowsManager.h"
+#include "tests/game/e2e/E2eSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2etest::Game;
+using e2etest::SavedRecord;
 using Json = nlohmann::ordered_json;
 using qorvane::core::HyperCasualGamePhase;
 using tessary::tools::SwipeDirection;
@@ -104,10 +107,6 @@ std::shared_ptr<platform::AssetCatalog> RingCatalog() {
     return catalog;
 }
 
-std::shared_ptr<qorvane::core::IHyperCasualGame> Game() {
-    vantor::core::App* app = vantor::core::App::Core();
-    return app ? app->GetModule<qorvane::core::IHyperCasualGame>() : nullptr;
-}
 
 template <typename T>
 T* Find() {
@@ -167,16 +166,6 @@ struct RingRun {
     }
 };
 
-// The saved item whose type tag starts with `type`.
-Json SavedRecord(const Json& save, const std::string& type, const std::string& link = "") {
-    for (const Json& entry : save["items"]) {
-        const Json& item = entry["item"];
-        if (!item.is_object() || item.value("$type", "").rfind(type, 0) != 0) continue;
-        if (!link.empty() && entry.value("link", Json()) != link) continue;
-        return item;
-    }
-    return nullptr;
-}
 
 bool ShowsText(platform::GameObject& root, const std::string& text) {
     for (platform::ui::Text* t : root.GetComponentsInChildren<platform::ui::Text>(false))
