@@ -4,7 +4,9 @@
 //
 // A view returns itself with ReturnToPool(), which must call the pool's Return(this); pools also
 // call it once on a new item to put it among the idle ones before its first Take.
+#include <cstddef>
 #include <string_view>
+#include <typeinfo>
 
 namespace platform {
 class GameObject;
@@ -29,6 +31,21 @@ public:
     virtual platform::GameObject* GetRoot() = 0;
     // The pool given to Init is going away: forget it (a view must not reach a dead pool).
     virtual void DetachFromPool() {}
+
+private:
+    friend class ViewPool;
+    // Where the view sits among the taken items of the pool that holds it; ViewPool keeps it and
+    // trusts it only when that place holds this very view, so a stale value is harmless.
+    std::size_t poolSlot = 0;
 };
+
+// `view` as a T, null when it is not one. A view whose type is exactly T is not searched for.
+template <typename T>
+T* ViewCast(IView* view) {
+    if constexpr (requires { static_cast<T*>(view); }) {
+        if (view && typeid(*view) == typeid(T)) return static_cast<T*>(view);
+    }
+    return dynamic_cast<T*>(view);
+}
 
 }  // namespace vantor::core

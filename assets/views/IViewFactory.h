@@ -26,7 +26,7 @@ public:
     // error is logged and nothing given).
     template <typename T>
     T* Create(const std::shared_ptr<ViewLink>& link) {
-        return dynamic_cast<T*>(CreateView(link, ClassNameOf<T>()));
+        return ViewCast<T>(CreateView(link, ClassNameOf<T>()));
     }
     // Makes the link's pool with `capacity` idle views; resolves at once when it exists already.
     template <typename T>
@@ -45,7 +45,7 @@ public:
     template <typename T>
     void CreateAsync(const std::shared_ptr<ViewLink>& link, std::function<void(T*)> onLoad, FailCallback onError = nullptr) {
         CreateViewAsync(
-            link, [onLoad](IView* view) { if (onLoad) onLoad(dynamic_cast<T*>(view)); }, std::move(onError),
+            link, [onLoad](IView* view) { if (onLoad) onLoad(ViewCast<T>(view)); }, std::move(onError),
             ClassNameOf<T>());
     }
     // Every pool returns all its active items.
@@ -53,7 +53,7 @@ public:
     // An active item of the link's pool as T; nothing without a pool or an active item.
     template <typename T>
     T* FindView(const std::shared_ptr<ViewLink>& link) {
-        return dynamic_cast<T*>(FindActiveView(link));
+        return ViewCast<T>(FindActiveView(link));
     }
 
     // Type-erased forms; `typeName` names the requested view type in messages.

@@ -16,7 +16,7 @@ public:
     virtual IView* TakeView() = 0;
     template <typename T>
     T* Take() {
-        return dynamic_cast<T*>(TakeView());
+        return ViewCast<T>(TakeView());
     }
     virtual void Return(IView* view) = 0;
     // Makes `capacity` new items now, all idle.
@@ -25,6 +25,13 @@ public:
     // The taken items at this moment (a copy: the caller may take and return while it walks it).
     virtual std::vector<IView*> ActiveItems() const = 0;
     virtual bool IsActive(const IView* view) const = 0;
+    // The view factory's per-frame step: Process(deltaTime) on every item taken when the call
+    // began, at its turn, unless it was returned (or forgotten) before; an item taken during the
+    // walk waits for the next one. The base walks a copy of ActiveItems, asking IsActive each time.
+    virtual void ProcessActiveItems(float deltaTime) {
+        for (IView* view : ActiveItems())
+            if (IsActive(view)) view->Process(deltaTime);
+    }
     // Destroys every item for good.
     virtual void Dispose() = 0;
     // A view destroyed by other means (with its parent object): drop it from the lists so it is

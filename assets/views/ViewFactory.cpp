@@ -129,12 +129,9 @@ IView* ViewFactory::FindActiveView(const std::shared_ptr<ViewLink>& link) {
 
 void ViewFactory::Update() {
     const float delta = platform::Time::deltaTime();
-    // Copies: a view may return itself, take another or make a new pool while it is processed.
+    // A copy of the list: a view may make a new pool while it is processed (stepped next frame).
     auto listed = ViewPools::List();
-    for (auto& pool : listed) {
-        for (IView* view : pool->ActiveItems())
-            if (pool->IsActive(view)) view->Process(delta);
-    }
+    for (auto& pool : listed) pool->ProcessActiveItems(delta);
 }
 
 void ViewFactory::Unload() {

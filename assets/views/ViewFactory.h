@@ -2,9 +2,9 @@
 // The built-in view factory module: a component on a scene object of its own that survives scene
 // changes. One pool per view link address, made through ViewPools (the UI framework's Pool once the
 // UI layer is installed); the copies of a template live as children of the factory's object. Each frame (Update) every active item of every listed pool gets
-// Process(scaled delta time), in pool creation order; the walk goes over a copy of each pool's
-// active items, so a view may return itself or take another meanwhile (an item returned before
-// its turn is skipped, one taken during the walk waits for the next frame).
+// Process(scaled delta time), in pool creation order, through each pool's ProcessActiveItems: a
+// view may return itself or take another meanwhile (an item returned before its turn is skipped,
+// one taken during the walk waits for the next frame).
 #include <memory>
 #include <string>
 #include <string_view>
