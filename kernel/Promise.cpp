@@ -24,11 +24,7 @@ ValuelessPool& Pool() {
 
 }  // namespace
 
-Promise<void>::Promise() : id(detail::NextPromiseId()) {
-    doneActions.reserve(ACTIONS_CAPACITY);
-    progressActions.reserve(ACTIONS_CAPACITY);
-    failActions.reserve(ACTIONS_CAPACITY);
-}
+Promise<void>::Promise() : id(detail::NextPromiseId()) { actions.reserve(ACTIONS_CAPACITY); }
 
 void Promise<void>::Init() {
     auto& p = Pool();
@@ -79,10 +75,15 @@ void Promise<void>::Resolve() {
     }
     state = PromiseState::Resolved;
     WalkScope walk(*this, true);
-    for (std::size_t i = 0; i < doneActions.size() && walk.Current(); ++i) {
-        DoneEntry entry = std::move(doneActions[i]);
-        if (entry.action) entry.action();
-        if (entry.forward) entry.forward->Resolve();
+    for (std::size_t i = 0; i < actions.size() && walk.Current(); ++i) {
+        Entry& entry = actions[i];
+        if (!(entry.kinds & detail::EntryKind::OnDone)) continue;
+        // Taken out before the call: a callback may dispose of this promise or register on it.
+        entry.kinds = 0;
+        Action action = std::move(entry.done);
+        std::shared_ptr<Promise> forward = std::move(entry.forward);
+        if (action) action();
+        if (forward) forward->Resolve();
     }
 }
 
@@ -102,11 +103,17 @@ void Promise<void>::Reject(std::exception_ptr exception_, bool waitForMainThread
     exception = std::move(exception_);
     state = PromiseState::Rejected;
     WalkScope walk(*this, true);
-    for (std::size_t i = 0; i < failActions.size() && walk.Current(); ++i) {
-        FailEntry entry = std::move(failActions[i]);
-        if (entry.action) entry.action(exception);
-        if (entry.always) entry.always();
-        if (entry.forward) entry.forward->Reject(exception);
+    for (std::size_t i = 0; i < actions.size() && walk.Current(); ++i) {
+        Entry& entry = actions[i];
+        if (!(entry.kinds & detail::EntryKind::OnFail)) continue;
+        const bool always = entry.kinds & detail::EntryKind::AlwaysOnFail;
+        entry.kinds = 0;
+        FailAction action = std::move(entry.fail);
+        Action alwaysAction = always ? std::move(entry.done) : Action();
+        std::shared_ptr<Promise> forward = std::move(entry.forward);
+        if (action) action(exception);
+        if (alwaysAction) alwaysAction();
+        if (forward) forward->Reject(exception);
     }
 }
 
@@ -117,17 +124,19 @@ void Promise<void>::ReportProgress(float value) {
     }
     progress = value;
     WalkScope walk(*this, false);
-    for (std::size_t i = 0; i < progressActions.size() && walk.Current(); ++i) {
-        // A copy: the entry stays registered for later reports.
-        ProgressEntry entry = progressActions[i];
-        if (entry.action) entry.action(value);
-        if (entry.forward) entry.forward->ReportProgress(value);
+    for (std::size_t i = 0; i < actions.size() && walk.Current(); ++i) {
+        if (!(actions[i].kinds & detail::EntryKind::OnProgress)) continue;
+        // Copies: the entry stays registered for later reports.
+        ProgressAction action = actions[i].progress;
+        std::shared_ptr<Promise> forward = actions[i].forward;
+        if (action) action(value);
+        if (forward) forward->ReportProgress(value);
     }
 }
 
 Promise<>& Promise<void>::Done(Action action) {
     switch (state) {
-        case PromiseState::Pending: doneActions.push_back({std::move(action), nullptr}); break;
+        case PromiseState::Pending: actions.emplace_back(detail::EntryKind::OnDone, std::move(action)); break;
         case PromiseState::Resolved:
             if (action) action();
             break;
@@ -138,7 +147,9 @@ Promise<>& Promise<void>::Done(Action action) {
 
 Promise<>& Promise<void>::Progress(ProgressAction action) {
     switch (state) {
-        case PromiseState::Pending: progressActions.push_back({std::move(action), nullptr}); break;
+        case PromiseState::Pending:
+            actions.emplace_back(detail::EntryKind::OnProgress, std::move(action));
+            break;
         case PromiseState::Resolved:
             if (action) action(progress);
             break;
@@ -149,7 +160,7 @@ Promise<>& Promise<void>::Progress(ProgressAction action) {
 
 Promise<>& Promise<void>::Catch(FailAction action) {
     switch (state) {
-        case PromiseState::Pending: failActions.push_back({std::move(action), nullptr, nullptr}); break;
+        case PromiseState::Pending: actions.emplace_back(detail::EntryKind::OnFail, std::move(action)); break;
         case PromiseState::Resolved: break;
         case PromiseState::Rejected:
             if (action) action(exception);
@@ -160,8 +171,9 @@ Promise<>& Promise<void>::Catch(FailAction action) {
 
 Promise<>& Promise<void>::Always(Action action) {
     if (state == PromiseState::Pending) {
-        doneActions.push_back({action, nullptr});
-        failActions.push_back({nullptr, std::move(action), nullptr});
+        constexpr std::uint8_t kinds =
+            detail::EntryKind::OnDone | detail::EntryKind::OnFail | detail::EntryKind::AlwaysOnFail;
+        actions.emplace_back(kinds, std::move(action));
     } else if (action) {
         action();
     }
@@ -172,9 +184,7 @@ std::shared_ptr<IPromise<>> Promise<void>::Then(Action onSuccess, FailAction onE
     auto p = Create();
     switch (state) {
         case PromiseState::Pending:
-            progressActions.push_back({nullptr, p});
-            doneActions.push_back({std::move(onSuccess), p});
-            failActions.push_back({std::move(onError), nullptr, p});
+            actions.emplace_back(std::move(onSuccess), std::move(onError), std::shared_ptr<Promise>(p));
             break;
         case PromiseState::Resolved:
             p->ReportProgress(progress);
@@ -192,9 +202,7 @@ std::shared_ptr<IPromise<>> Promise<void>::Then(Action onSuccess, FailAction onE
 Promise<>& Promise<void>::Channel(std::shared_ptr<Promise> otherPromise) {
     switch (state) {
         case PromiseState::Pending:
-            progressActions.push_back({nullptr, otherPromise});
-            doneActions.push_back({nullptr, otherPromise});
-            failActions.push_back({nullptr, nullptr, std::move(otherPromise)});
+            actions.emplace_back(Action(), FailAction(), std::move(otherPromise));
             break;
         case PromiseState::Resolved:
             if (otherPromise) {
@@ -213,9 +221,7 @@ void Promise<void>::ClearCallbacks() noexcept {
     // Entries leave their list before they are destroyed: destroying a callback may release other
     // promises, or even register on this one, and must not meet a half-cleared list. The lists
     // keep their room for the next use.
-    detail::DrainList(doneActions);
-    detail::DrainList(failActions);
-    detail::DrainList(progressActions);
+    detail::DrainList(actions);
 }
 
 void Promise<void>::Dispose() {

@@ -102,18 +102,25 @@ private:
     template <typename P>
     friend std::shared_ptr<P> detail::HandOut(P*);
 
-    struct DoneEntry {
-        Action action;
-        std::shared_ptr<Promise> forward;  // resolved after `action`
-    };
-    struct FailEntry {
-        FailAction action;
-        Action always;                     // the failure side of an Always callback
-        std::shared_ptr<Promise> forward;  // rejected after `action`
-    };
-    struct ProgressEntry {
-        ProgressAction action;
-        std::shared_ptr<Promise> forward;
+    // One registration: a Done, Catch, Always or Progress callback, or the three forwarding
+    // callbacks of Then or Channel. All kinds share one list in registration order; each walk
+    // picks the entries of its kind, so the order within each kind is the order of registration.
+    struct Entry {
+        std::uint8_t kinds = 0;
+        Action done;              // Done, Always, the success side of Then
+        FailAction fail;          // Catch, the failure side of Then
+        ProgressAction progress;  // Progress
+        std::shared_ptr<Promise> forward;  // settled (and told the progress) after the callback
+
+        Entry(std::uint8_t k, Action&& a) noexcept : kinds(k), done(std::move(a)) {}
+        Entry(std::uint8_t k, FailAction&& a) noexcept : kinds(k), fail(std::move(a)) {}
+        Entry(std::uint8_t k, ProgressAction&& a) noexcept : kinds(k), progress(std::move(a)) {}
+        // Then and Channel: the success and failure callbacks, then the forwarding.
+        Entry(Action&& onSuccess, FailAction&& onError, std::shared_ptr<Promise>&& p) noexcept
+            : kinds(detail::EntryKind::Forwarding), done(std::move(onSuccess)), fail(std::move(onError)),
+              forward(std::move(p)) {}
+
+        bool Empty() const noexcept { return !done && !fail && !progress && !forward; }
     };
     using WalkScope = detail::PromiseWalkScope<Promise>;
     friend WalkScope;
@@ -125,9 +132,7 @@ private:
     void Reclaim() noexcept;
     void ClearCallbacks() noexcept;
 
-    std::vector<DoneEntry> doneActions;
-    std::vector<ProgressEntry> progressActions;
-    std::vector<FailEntry> failActions;
+    std::vector<Entry> actions;
     PromiseState state = PromiseState::Pending;
     std::exception_ptr exception;
     float progress = 0.0f;

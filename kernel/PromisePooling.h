@@ -4,6 +4,7 @@
 // defers a reclaim while the promise is still running its own callbacks.
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <thread>
@@ -58,8 +59,12 @@ struct SlotAllocator {
 
     T* allocate(std::size_t n) {
         if constexpr (sizeof(T) <= ControlBlockSlot::Size && alignof(T) <= alignof(std::max_align_t)) {
-            if (n == 1 && slot && !slot->inUse.exchange(true, std::memory_order_acquire))
+            // Only the one owner of an idle promise hands it out, so nobody else can take the slot
+            // between the test and the store; the old block may still be giving it back.
+            if (n == 1 && slot && !slot->inUse.load(std::memory_order_acquire)) {
+                slot->inUse.store(true, std::memory_order_relaxed);
                 return reinterpret_cast<T*>(slot->storage);
+            }
         }
         return static_cast<T*>(::operator new(n * sizeof(T)));
     }
@@ -91,10 +96,25 @@ std::shared_ptr<P> HandOut(P* promise) {
     return owner;
 }
 
-// Empties a callback list one entry at a time, each taken out before it is destroyed.
+// What a callback-list entry answers to: resolution, rejection, progress reports; an Always
+// entry also runs its success callback on rejection.
+namespace EntryKind {
+inline constexpr std::uint8_t OnDone = 1;
+inline constexpr std::uint8_t OnFail = 2;
+inline constexpr std::uint8_t OnProgress = 4;
+inline constexpr std::uint8_t AlwaysOnFail = 8;
+inline constexpr std::uint8_t Forwarding = OnDone | OnFail | OnProgress;
+}  // namespace EntryKind
+
+// Empties a callback list one entry at a time, each taken out before it is destroyed. Entries
+// already emptied by a walk hold nothing and are dropped in place.
 template <typename Entry>
 void DrainList(std::vector<Entry>& list) noexcept {
     while (!list.empty()) {
+        if (list.back().Empty()) {
+            list.pop_back();
+            continue;
+        }
         Entry entry = std::move(list.back());
         list.pop_back();
     }

@@ -63,21 +63,28 @@ private:
     template <typename P>
     friend std::shared_ptr<P> detail::HandOut(P*);
 
-    struct DoneEntry {
-        ActionOf<T> action;
-        std::shared_ptr<Promise<>> then;  // resolved after `action`
-        std::shared_ptr<Promise> channel; // resolved with the value
-    };
-    struct FailEntry {
-        FailAction action;
-        ActionOf<T> always;  // the failure side of an Always callback: called with the empty value
-        std::shared_ptr<Promise<>> then;
-        std::shared_ptr<Promise> channel;
-    };
-    struct ProgressEntry {
-        ProgressAction action;
-        std::shared_ptr<Promise<>> then;
-        std::shared_ptr<Promise> channel;
+    // One registration, as for the value-less promise: every kind in one list, in registration
+    // order, each walk picking the entries of its kind.
+    struct Entry {
+        std::uint8_t kinds = 0;
+        ActionOf<T> done;         // Done, Always (called with the empty value on rejection), Then
+        FailAction fail;          // Catch, the failure side of Then
+        ProgressAction progress;  // Progress
+        std::shared_ptr<Promise<>> then;   // settled after the callback
+        std::shared_ptr<Promise> channel;  // settled with the value
+
+        Entry(std::uint8_t k, ActionOf<T>&& a) noexcept : kinds(k), done(std::move(a)) {}
+        Entry(std::uint8_t k, FailAction&& a) noexcept : kinds(k), fail(std::move(a)) {}
+        Entry(std::uint8_t k, ProgressAction&& a) noexcept : kinds(k), progress(std::move(a)) {}
+        // Then: the success and failure callbacks, then the derived promise.
+        Entry(ActionOf<T>&& onSuccess, FailAction&& onError, std::shared_ptr<Promise<>>&& p) noexcept
+            : kinds(detail::EntryKind::Forwarding), done(std::move(onSuccess)), fail(std::move(onError)),
+              then(std::move(p)) {}
+        // Channel.
+        explicit Entry(std::shared_ptr<Promise>&& other) noexcept
+            : kinds(detail::EntryKind::Forwarding), channel(std::move(other)) {}
+
+        bool Empty() const noexcept { return !done && !fail && !progress && !then && !channel; }
     };
 
     using WalkScope = detail::PromiseWalkScope<Promise>;
@@ -94,9 +101,7 @@ private:
     }
 
     Promise() : id(detail::NextPromiseId()) {
-        doneActions.reserve(ACTIONS_CAPACITY);
-        progressActions.reserve(ACTIONS_CAPACITY);
-        failActions.reserve(ACTIONS_CAPACITY);
+        actions.reserve(ACTIONS_CAPACITY);
     }
     ~Promise() override = default;
 
@@ -110,9 +115,7 @@ private:
     void Reclaim() noexcept;
     void ClearCallbacks() noexcept;
 
-    std::vector<DoneEntry> doneActions;
-    std::vector<ProgressEntry> progressActions;
-    std::vector<FailEntry> failActions;
+    std::vector<Entry> actions;
     PromiseState state = PromiseState::Pending;
     std::exception_ptr exception;
     T result{};
@@ -185,11 +188,17 @@ void Promise<T>::Resolve(T value, bool waitForMainThread) {
     state = PromiseState::Resolved;
     result = std::move(value);
     WalkScope walk(*this, true);
-    for (std::size_t i = 0; i < doneActions.size() && walk.Current(); ++i) {
-        DoneEntry entry = std::move(doneActions[i]);
-        if (entry.action) entry.action(result);
-        if (entry.then) entry.then->Resolve();
-        if (entry.channel) entry.channel->Resolve(result, false);
+    for (std::size_t i = 0; i < actions.size() && walk.Current(); ++i) {
+        Entry& entry = actions[i];
+        if (!(entry.kinds & detail::EntryKind::OnDone)) continue;
+        // Taken out before the call: a callback may dispose of this promise or register on it.
+        entry.kinds = 0;
+        ActionOf<T> action = std::move(entry.done);
+        std::shared_ptr<Promise<>> then = std::move(entry.then);
+        std::shared_ptr<Promise> channel = std::move(entry.channel);
+        if (action) action(result);
+        if (then) then->Resolve();
+        if (channel) channel->Resolve(result, false);
     }
 }
 
@@ -207,12 +216,19 @@ void Promise<T>::Reject(std::exception_ptr e, bool waitForMainThread) {
     exception = std::move(e);
     state = PromiseState::Rejected;
     WalkScope walk(*this, true);
-    for (std::size_t i = 0; i < failActions.size() && walk.Current(); ++i) {
-        FailEntry entry = std::move(failActions[i]);
-        if (entry.action) entry.action(exception);
-        if (entry.always) entry.always(T{});
-        if (entry.then) entry.then->Reject(exception);
-        if (entry.channel) entry.channel->Reject(exception, false);
+    for (std::size_t i = 0; i < actions.size() && walk.Current(); ++i) {
+        Entry& entry = actions[i];
+        if (!(entry.kinds & detail::EntryKind::OnFail)) continue;
+        const bool always = entry.kinds & detail::EntryKind::AlwaysOnFail;
+        entry.kinds = 0;
+        FailAction action = std::move(entry.fail);
+        ActionOf<T> alwaysAction = always ? std::move(entry.done) : ActionOf<T>();
+        std::shared_ptr<Promise<>> then = std::move(entry.then);
+        std::shared_ptr<Promise> channel = std::move(entry.channel);
+        if (action) action(exception);
+        if (alwaysAction) alwaysAction(T{});
+        if (then) then->Reject(exception);
+        if (channel) channel->Reject(exception, false);
     }
 }
 
@@ -224,18 +240,22 @@ void Promise<T>::ReportProgress(float value) {
     }
     progress = value;
     WalkScope walk(*this, false);
-    for (std::size_t i = 0; i < progressActions.size() && walk.Current(); ++i) {
-        ProgressEntry entry = progressActions[i];
-        if (entry.action) entry.action(value);
-        if (entry.then) entry.then->ReportProgress(value);
-        if (entry.channel) entry.channel->ReportProgress(value);
+    for (std::size_t i = 0; i < actions.size() && walk.Current(); ++i) {
+        if (!(actions[i].kinds & detail::EntryKind::OnProgress)) continue;
+        // Copies: the entry stays registered for later reports.
+        ProgressAction action = actions[i].progress;
+        std::shared_ptr<Promise<>> then = actions[i].then;
+        std::shared_ptr<Promise> channel = actions[i].channel;
+        if (action) action(value);
+        if (then) then->ReportProgress(value);
+        if (channel) channel->ReportProgress(value);
     }
 }
 
 template <typename T>
 Promise<T>& Promise<T>::Done(ActionOf<T> action) {
     switch (state) {
-        case PromiseState::Pending: doneActions.push_back({std::move(action), nullptr, nullptr}); break;
+        case PromiseState::Pending: actions.emplace_back(detail::EntryKind::OnDone, std::move(action)); break;
         case PromiseState::Resolved:
             if (action) action(result);
             break;
@@ -247,7 +267,9 @@ Promise<T>& Promise<T>::Done(ActionOf<T> action) {
 template <typename T>
 Promise<T>& Promise<T>::Progress(ProgressAction action) {
     switch (state) {
-        case PromiseState::Pending: progressActions.push_back({std::move(action), nullptr, nullptr}); break;
+        case PromiseState::Pending:
+            actions.emplace_back(detail::EntryKind::OnProgress, std::move(action));
+            break;
         case PromiseState::Resolved:
             if (action) action(progress);
             break;
@@ -259,7 +281,7 @@ Promise<T>& Promise<T>::Progress(ProgressAction action) {
 template <typename T>
 Promise<T>& Promise<T>::Catch(FailAction action) {
     switch (state) {
-        case PromiseState::Pending: failActions.push_back({std::move(action), nullptr, nullptr, nullptr}); break;
+        case PromiseState::Pending: actions.emplace_back(detail::EntryKind::OnFail, std::move(action)); break;
         case PromiseState::Resolved: break;
         case PromiseState::Rejected:
             if (action) action(exception);
@@ -271,8 +293,9 @@ Promise<T>& Promise<T>::Catch(FailAction action) {
 template <typename T>
 Promise<T>& Promise<T>::Always(ActionOf<T> action) {
     if (state == PromiseState::Pending) {
-        failActions.push_back({nullptr, action, nullptr, nullptr});
-        doneActions.push_back({std::move(action), nullptr, nullptr});
+        constexpr std::uint8_t kinds =
+            detail::EntryKind::OnDone | detail::EntryKind::OnFail | detail::EntryKind::AlwaysOnFail;
+        actions.emplace_back(kinds, std::move(action));
     } else if (action) {
         action(result);
     }
@@ -284,9 +307,7 @@ std::shared_ptr<IPromise<>> Promise<T>::Then(ActionOf<T> onSuccess, FailAction o
     auto p = Promise<>::Create();
     switch (state) {
         case PromiseState::Pending:
-            progressActions.push_back({nullptr, p, nullptr});
-            doneActions.push_back({std::move(onSuccess), p, nullptr});
-            failActions.push_back({std::move(onError), nullptr, p, nullptr});
+            actions.emplace_back(std::move(onSuccess), std::move(onError), std::shared_ptr<Promise<>>(p));
             break;
         case PromiseState::Resolved:
             p->ReportProgress(progress);
@@ -305,9 +326,7 @@ template <typename T>
 Promise<T>& Promise<T>::Channel(std::shared_ptr<Promise> otherPromise) {
     switch (state) {
         case PromiseState::Pending:
-            progressActions.push_back({nullptr, nullptr, otherPromise});
-            doneActions.push_back({nullptr, nullptr, otherPromise});
-            failActions.push_back({nullptr, nullptr, nullptr, std::move(otherPromise)});
+            actions.emplace_back(std::move(otherPromise));
             break;
         case PromiseState::Resolved:
             if (otherPromise) {
@@ -327,9 +346,7 @@ void Promise<T>::ClearCallbacks() noexcept {
     // Entries leave their list before they are destroyed: destroying a callback may release other
     // promises, or even register on this one, and must not meet a half-cleared list. The lists
     // keep their room for the next use.
-    detail::DrainList(doneActions);
-    detail::DrainList(failActions);
-    detail::DrainList(progressActions);
+    detail::DrainList(actions);
 }
 
 template <typename T>

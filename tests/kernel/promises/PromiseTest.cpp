@@ -49,6 +49,43 @@ TEST_F(PromiseTest, CatchAndAlwaysRunInRegistrationOrderOnRejection) {
     EXPECT_TRUE(log->Entries().empty());
 }
 
+// Every kind of registration, interleaved on one promise: each outcome runs exactly the callbacks
+// of its kind, in the order they were registered, and progress reaches the same entries each time.
+TEST_F(PromiseTest, MixedRegistrationsKeepTheirOrderWithinEachKind) {
+    for (bool reject : {false, true}) {
+        SCOPED_TRACE(reject ? "reject" : "resolve");
+        record.clear();
+        auto p = Promise<>::Create();
+        auto channelled = Promise<>::Create();
+        p->Progress([&](float v) { record.push_back("progress1:" + std::to_string(static_cast<int>(v * 10))); });
+        auto derived = p->Then([&] { record.push_back("then-done"); },
+                               [&](const std::exception_ptr&) { record.push_back("then-fail"); });
+        derived->Progress([&](float) { record.push_back("derived-progress"); });
+        derived->Always([&] { record.push_back("derived-always"); });
+        p->Catch([&](const std::exception_ptr&) { record.push_back("catch"); });
+        p->Always([&] { record.push_back("always"); });
+        p->Channel(channelled);
+        channelled->Always([&] { record.push_back("channel-always"); });
+        p->Done([&] { record.push_back("done"); });
+        p->Progress([&](float) { record.push_back("progress2"); });
+        p->ReportProgress(0.5f);
+        p->ReportProgress(0.7f);
+        std::vector<std::string> expected = {"progress1:5", "derived-progress", "progress2",
+                                             "progress1:7", "derived-progress", "progress2"};
+        if (reject) {
+            p->Reject(Error("x"));
+            expected.insert(expected.end(), {"then-fail", "derived-always", "catch", "always", "channel-always"});
+        } else {
+            p->Resolve();
+            expected.insert(expected.end(), {"then-done", "derived-always", "always", "channel-always", "done"});
+        }
+        EXPECT_EQ(record, expected);
+        EXPECT_EQ(derived->CurrentState(), p->CurrentState());
+        EXPECT_EQ(channelled->CurrentState(), p->CurrentState());
+        EXPECT_TRUE(Errors().empty());
+    }
+}
+
 TEST_F(PromiseTest, SettlingTwiceLogsAndChangesNothing) {
     struct Case {
         const char* name;

@@ -31,6 +31,37 @@ TEST_F(TypedPromiseTest, ResolvedAnswersANewPromiseEachTime) {
     EXPECT_TRUE(seen);
 }
 
+TEST_F(TypedPromiseTest, MixedRegistrationsKeepTheirOrderWithinEachKind) {
+    for (bool reject : {false, true}) {
+        SCOPED_TRACE(reject ? "reject" : "resolve");
+        std::vector<std::string> seen;
+        auto p = Promise<int>::Create();
+        auto channelled = Promise<int>::Create();
+        p->Always([&](const int& v) { seen.push_back("always:" + std::to_string(v)); });
+        auto derived = p->Then([&](const int& v) { seen.push_back("then:" + std::to_string(v)); },
+                               [&](const std::exception_ptr&) { seen.push_back("then-fail"); });
+        derived->Always([&] { seen.push_back("derived-always"); });
+        p->Progress([&](float) { seen.push_back("progress"); });
+        p->Channel(channelled);
+        channelled->Progress([&](float) { seen.push_back("channel-progress"); });
+        channelled->Always([&](const int& v) { seen.push_back("channel:" + std::to_string(v)); });
+        p->Catch([&](const std::exception_ptr&) { seen.push_back("catch"); });
+        p->Done([&](const int& v) { seen.push_back("done:" + std::to_string(v)); });
+        p->ReportProgress(0.5f);
+        std::vector<std::string> expected = {"progress", "channel-progress"};
+        if (reject) {
+            p->Reject(Error("x"));
+            expected.insert(expected.end(), {"always:0", "then-fail", "derived-always", "channel:0", "catch"});
+        } else {
+            p->Resolve(7);
+            expected.insert(expected.end(), {"always:7", "then:7", "derived-always", "channel:7", "done:7"});
+        }
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(derived->CurrentState(), p->CurrentState());
+        EXPECT_EQ(channelled->CurrentState(), p->CurrentState());
+    }
+}
+
 TEST_F(TypedPromiseTest, DoneAndAlwaysReceiveTheValue) {
     auto p = Promise<std::string>::Create();
     std::vector<std::string> seen;
