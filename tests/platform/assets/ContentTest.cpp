@@ -1,4 +1,5 @@
-// The app's own content folder: its catalog reads, its first scene boots, its labels load.
+// The app's own content folder: its catalog reads and names the game as the first scene; the platform's
+// demo scene boots on the platform's types alone; its labels load.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -15,7 +16,7 @@
 
 using namespace platform;
 
-TEST(ShippedContent, BootsIntoTheFirstSceneAndLoadsEveryAsset) {
+TEST(ShippedContent, BootsTheDemoSceneAndLoadsEveryAsset) {
     reflect::TypeRegistry registry;
     RegisterAssetTypes(registry);
     Runtime runtime;
@@ -24,9 +25,9 @@ TEST(ShippedContent, BootsIntoTheFirstSceneAndLoadsEveryAsset) {
     settings.registry = &registry;
     AssetSystem assets(runtime, settings);
 
-    const std::string first = assets.FirstSceneAddress();
-    ASSERT_EQ(first, "Scenes/Demo");
-    auto boot = runtime.Boot(first);
+    // The game scene needs the upper layers' types; the demo scene is the platform's own.
+    EXPECT_EQ(assets.FirstSceneAddress(), "Scenes/Game");
+    auto boot = runtime.Boot("Scenes/Demo");
     ASSERT_TRUE(boot && boot->succeeded()) << Describe(boot ? boot->error() : nullptr);
     Scene& scene = runtime.scenes().GetActiveScene();
     EXPECT_EQ(scene.address(), "Scenes/Demo");
