@@ -87,14 +87,13 @@ bool Pool::AddInstanceToPool() {
         return false;
     }
     item->Init(*this);
+    taken.insert(item.get());
     activeItems.push_back(item);
     item->ReturnToPool();
     return true;
 }
 
-bool Pool::IsTaken(const IPooled* item) const {
-    return std::any_of(activeItems.begin(), activeItems.end(), [item](const auto& p) { return p.get() == item; });
-}
+bool Pool::IsTaken(const IPooled* item) const { return taken.count(item) != 0; }
 
 IPooled* Pool::Take() {
     if (poolStack.empty() && !AddInstanceToPool()) return nullptr;
@@ -102,6 +101,7 @@ IPooled* Pool::Take() {
     std::shared_ptr<IPooled> item = std::move(poolStack.back());
     poolStack.pop_back();
     item->TakeFromPool();
+    taken.insert(item.get());
     activeItems.push_back(item);
     return item.get();
 }
@@ -121,11 +121,13 @@ void Pool::ForEachActiveItem(const std::function<void(IPooled*)>& handler) const
 }
 
 void Pool::Return(IPooled* pooledObject) {
+    if (!IsTaken(pooledObject)) return;  // idle already, or not from this pool
     auto it = std::find_if(activeItems.begin(), activeItems.end(),
                            [pooledObject](const auto& p) { return p.get() == pooledObject; });
     if (it == activeItems.end()) return;  // idle already, or not from this pool
     std::shared_ptr<IPooled> item = std::move(*it);
     activeItems.erase(it);
+    taken.erase(pooledObject);
     poolStack.push_back(std::move(item));
 }
 
@@ -161,6 +163,7 @@ void Pool::Dispose() {
 
 void Pool::Dispose(IPooled* pooled) {
     auto same = [pooled](const auto& p) { return p.get() == pooled; };
+    taken.erase(pooled);
     activeItems.erase(std::remove_if(activeItems.begin(), activeItems.end(), same), activeItems.end());
     poolStack.erase(std::remove_if(poolStack.begin(), poolStack.end(), same), poolStack.end());
 }
@@ -181,6 +184,15 @@ std::vector<IView*> Pool::ActiveItems() const {
 bool Pool::IsActive(const IView* view) const {
     return std::any_of(activeItems.begin(), activeItems.end(),
                        [view](const auto& p) { return dynamic_cast<const IView*>(p.get()) == view; });
+}
+
+void Pool::ProcessActiveItems(float deltaTime) {
+    // The snapshot keeps the items alive while a view's step returns, takes or forgets others.
+    std::vector<std::shared_ptr<IPooled>> snapshot = activeItems;
+    for (const auto& item : snapshot) {
+        if (!IsTaken(item.get())) continue;
+        if (auto* view = dynamic_cast<IView*>(item.get())) view->Process(deltaTime);
+    }
 }
 
 }  // namespace vantor::core

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "assets/views/IViewPool.h"
@@ -90,6 +91,9 @@ public:
     void Return(IView* view) override;
     std::vector<IView*> ActiveItems() const override;
     bool IsActive(const IView* view) const override;
+    // Steps every view taken when the call began that is still taken at its turn, in take order; each
+    // test is a set lookup, so a frame costs the same per view however many are taken.
+    void ProcessActiveItems(float deltaTime) override;
 
 protected:
     IPooled* TakeMatching(Matcher matches, const std::string& typeName) override;
@@ -102,6 +106,7 @@ private:
     CreateInstanceHandler createInstanceHandler;
     std::vector<std::shared_ptr<IPooled>> poolStack;
     std::vector<std::shared_ptr<IPooled>> activeItems;
+    std::unordered_set<const IPooled*> taken;  // the items of activeItems, for constant-time lookups
     std::vector<std::shared_ptr<IPooled>> buffer;
 
     static std::vector<std::shared_ptr<Pool>>& pools();
