@@ -107,12 +107,7 @@ struct GameShell : shelltest::StoredShellTest {
     GameShell() : StoredShellTest("shell-test") {
         g_ran = &ran;
         RegisterShellTypes();
-        for (const char* path : {"Levels/A", "Levels/B"}) {
-            config->levels.push_back(vantor::core::Link::Create<vantor::core::EngineComponentLink>(path));
-            auto* t = platform::GameObject::Create(path);
-            t->AddComponent<TestLevel>();
-            transition.templates[path] = t;
-        }
+        transition.AddLevels<TestLevel>(*config, {"Levels/A", "Levels/B"});
         config->loadSceneOnInit = false;
         shellObject->AddComponent<BeginHandler>("switcher", 5);
         shellObject->AddComponent<BeginHandler>("collector", 1);

@@ -94,12 +94,7 @@ struct Recovery : shelltest::StoredShellTest {
     Recovery() : StoredShellTest("shell-recovery") {
         g_order = &order;
         RegisterShellTypes();
-        for (const char* path : {"Levels/A", "Levels/B"}) {
-            config->levels.push_back(vantor::core::Link::Create<vantor::core::EngineComponentLink>(path));
-            auto* t = platform::GameObject::Create(path);
-            t->AddComponent<AnsweringLevel>();
-            transition.templates[path] = t;
-        }
+        transition.AddLevels<AnsweringLevel>(*config, {"Levels/A", "Levels/B"});
         config->loadSceneOnInit = false;
     }
     ~Recovery() override { g_order = nullptr; }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "assets/save/SaveStorageManager.h"
 #include "assets/views/IView.h"
 #include "assets/views/IViewFactory.h"
+#include "game/shell/HyperCasualConfig.h"
 #include "game/shell/HyperCasualGame.h"
 #include "game/shell/ILevelChild.h"
 #include "game/shell/ILevelTransition.h"
@@ -182,6 +184,16 @@ struct FakeTransition : qorvane::hypercasual::behaviours::ILevelTransition {
         auto pending = std::move(held);
         held.clear();
         for (auto& f : pending) f();
+    }
+    // One template object per path, carrying a TLevel, listed in the config's levels in that order.
+    template <typename TLevel>
+    void AddLevels(qorvane::hypercasual::HyperCasualConfig& config, std::initializer_list<const char*> paths) {
+        for (const char* path : paths) {
+            config.levels.push_back(vantor::core::Link::Create<vantor::core::EngineComponentLink>(path));
+            auto* t = platform::GameObject::Create(path);
+            t->AddComponent<TLevel>();
+            templates[path] = t;
+        }
     }
 };
 
