@@ -27,6 +27,7 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
+#include "platform/render/MaterialCodec.h"
 #include "platform/render/RenderTypes.h"
 #include "ui/windows/WindowTypes.h"
 
@@ -42,46 +43,14 @@ using platform::json::WriteColor;
 using platform::json::WriteContext;
 using platform::json::WriteVector3;
 
-void WriteMaterial(const std::shared_ptr<platform::Material>& m, Dom& out, WriteContext& ctx) {
-    if (!m) return;
-    out = Dom::object();
-    out["name"] = m->name();
-    WriteColor(m->color(), out["color"], ctx);
-    out["lit"] = m->lit();
-}
-
-bool ReadMaterial(std::shared_ptr<platform::Material>& m, const Dom& in, ReadContext& ctx) {
+// A level's materials may be left out (null): they read as no material; others as the render layer reads
+// them.
+bool ReadOptionalMaterial(std::shared_ptr<platform::Material>& m, const Dom& in, ReadContext& ctx) {
     if (in.is_null()) {
         m.reset();
         return true;
     }
-    if (!in.is_object()) return ctx.Error("A material is an object");
-    auto material = std::make_shared<platform::Material>();
-    if (auto it = in.find("name"); it != in.end()) {
-        std::string name;
-        if (!ctx.Read(name, *it)) return false;
-        material->SetName(name);
-    }
-    if (auto it = in.find("color"); it != in.end()) {
-        platform::Color c;
-        if (!ReadColor(c, *it, ctx)) return false;
-        material->SetColor(c);
-    }
-    if (auto it = in.find("lit"); it != in.end()) {
-        bool lit = true;
-        if (!ctx.Read(lit, *it)) return false;
-        material->SetLit(lit);
-    }
-    if (auto it = in.find("colors"); it != in.end()) {
-        if (!it->is_object()) return ctx.Error("A material's colors are an object of named colours");
-        for (auto& [key, value] : it->items()) {
-            platform::Color c;
-            if (!ReadColor(c, value, ctx)) return false;
-            material->SetColor(key, c);
-        }
-    }
-    m = std::move(material);
-    return true;
+    return platform::ReadMaterial(m, in, ctx);
 }
 
 }  // namespace
@@ -141,8 +110,8 @@ void RegisterPuzzleTypes(platform::reflect::TypeRegistry& registry) {
         .Field("fence", &Level::fence)
         .Field("xBlocks", &Level::xBlocks)
         .Field("yBlocks", &Level::yBlocks)
-        .Field("untouchableMaterial", &Level::untouchableMaterial, WriteMaterial, ReadMaterial)
-        .Field("touchableMaterial", &Level::touchableMaterial, WriteMaterial, ReadMaterial);
+        .Field("untouchableMaterial", &Level::untouchableMaterial, platform::WriteMaterial, ReadOptionalMaterial)
+        .Field("touchableMaterial", &Level::touchableMaterial, platform::WriteMaterial, ReadOptionalMaterial);
 
     RegisterRecord<SwipeInput>(registry)
         .Base<platform::Component>()

@@ -8,6 +8,7 @@
 #include "platform/json/MathFields.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/MaterialCodec.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/PhysicsRaycaster.h"
@@ -72,7 +73,9 @@ bool ReadMesh(std::shared_ptr<const Mesh>& mesh, const Dom& in, ReadContext& ctx
     return true;
 }
 
-void WriteMaterial(const std::shared_ptr<Material>& m, Dom& out, WriteContext& ctx) {
+}  // namespace
+
+void WriteMaterial(const std::shared_ptr<Material>& m, json::Dom& out, json::WriteContext& ctx) {
     if (!m) return;
     out = Dom::object();
     out["name"] = m->name();
@@ -82,7 +85,7 @@ void WriteMaterial(const std::shared_ptr<Material>& m, Dom& out, WriteContext& c
     if (m->mainTextureScale() != Vector2::one()) WriteVector2(m->mainTextureScale(), out["textureScale"], ctx);
 }
 
-bool ReadMaterial(std::shared_ptr<Material>& m, const Dom& in, ReadContext& ctx) {
+bool ReadMaterial(std::shared_ptr<Material>& m, const json::Dom& in, json::ReadContext& ctx) {
     if (!in.is_object()) return ctx.Error("A material is an object");
     auto material = std::make_shared<Material>();
     if (auto it = in.find("name"); it != in.end()) {
@@ -120,8 +123,6 @@ bool ReadMaterial(std::shared_ptr<Material>& m, const Dom& in, ReadContext& ctx)
     m = std::move(material);
     return true;
 }
-
-}  // namespace
 
 void RegisterRenderTypes(reflect::TypeRegistry& registry) {
     json::RegisterRecord<ParticleBurst>(registry).Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
