@@ -6,6 +6,11 @@
 // A load, begin, completion or failure that fails never leaves the shell stuck in InTransition:
 // a failed load leaves no level (phase ReadyToBegin, CurrentLevel null) so that a later load is
 // accepted, and a rejected begin/complete/fail restores the phase it started from.
+//
+// The saved progress is range-checked when it is read (a warning names the field and the value;
+// play goes on from the nearest sound value) and the level count saturates. A completion writes
+// the save once its records are final and marks the level as completed until the player goes on,
+// so a start after a kill at the completed window resumes after that level.
 #include <functional>
 #include <map>
 #include <memory>
@@ -89,6 +94,13 @@ private:
     bool HasLevel() const;
     void DropLevel();
 
+    // The saved record's numbers into their ranges, and a completion the last run did not go on
+    // from counted.
+    void CheckSavedProgress();
+    // Counts the level due as done and picks the next index (ProceedToNextLevel without its event).
+    void Advance();
+    // Writes the save now, as a pause does (nothing without a save storage).
+    void WriteSave();
     // Keeps the saved index inside the level list once the list has been played through.
     int DueIndex();
     std::shared_ptr<vantor::core::IPromise<>> RunChain(std::type_index chain);
