@@ -28,15 +28,19 @@ public:
         stopRequested.store(false);
         previousInt_ = std::signal(SIGINT, OnStopSignal);
         previousTerm_ = std::signal(SIGTERM, OnStopSignal);
+        // A closed terminal or session ends the run as a request to stop does (the save is written).
+        previousHup_ = std::signal(SIGHUP, OnStopSignal);
     }
     ~SignalScope() {
         std::signal(SIGINT, previousInt_);
         std::signal(SIGTERM, previousTerm_);
+        std::signal(SIGHUP, previousHup_);
     }
 
 private:
     void (*previousInt_)(int);
     void (*previousTerm_)(int);
+    void (*previousHup_)(int);
 };
 
 bool PrepareFolder(const std::string& path, bool create, const char* what) {

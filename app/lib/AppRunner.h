@@ -1,7 +1,7 @@
 #pragma once
 // The app loop: sets up logging, random seeds and folders from the options, makes the runtime,
 // boots it and steps frames until the frame budget is spent or a quit is asked for (the
-// application's Quit, or SIGINT / SIGTERM), then closes it as closing the window does (focus
+// application's Quit, or SIGINT / SIGTERM / SIGHUP), then closes it as closing the window does (focus
 // lost, pause, quit) and returns the exit code.
 //
 // Without a frameLoop hook the run is headless: frames of a --frames run follow the fixed frame time
@@ -45,7 +45,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks = {});
 // The headless frame loop: steps frames until the --frames budget is spent or a quit is asked for.
 void RunFrames(platform::Runtime& runtime, const AppOptions& options);
 
-// True once SIGINT or SIGTERM arrived during RunApp (a frame loop hook stops on it).
+// True once SIGINT, SIGTERM or SIGHUP arrived during RunApp (a frame loop hook stops on it).
 bool StopRequested();
 
 // True when a display server is reachable by its environment (DISPLAY or WAYLAND_DISPLAY).
