@@ -42,7 +42,20 @@ HyperCasualGame::~HyperCasualGame() { *alive = false; }
 
 std::shared_ptr<IPromise<>> HyperCasualGame::GetInitPromise() {
     if (!config) config = GetModuleConfig<HyperCasualConfig>();
-    if (!config || config->levels.empty()) {
+    levels.clear();
+    if (config) {
+        for (const auto& link : config->levels) {
+            const std::string path = link ? std::string(link->GetPath()) : std::string("null");
+            if (link && !link->IsEmpty() && ShellLookups::LevelKnown(path)) {
+                levels.push_back(link);
+            } else {
+                platform::Log::Warning("The level " + path +
+                                       " is not in the content; the level list goes on without it");
+            }
+        }
+    }
+    levelsChecked = true;
+    if (!config || levels.empty()) {
         platform::Log::Error("HyperCasualConfig doesn't have any levels specified. Add at least one level!");
         return Refuse("HyperCasualGame: Installation is invalid");
     }
@@ -135,7 +148,13 @@ void HyperCasualGame::DropLevel() {
     loadedRoot = nullptr;
 }
 
-int HyperCasualGame::LevelCount() const { return config ? static_cast<int>(config->levels.size()) : 0; }
+const std::vector<std::shared_ptr<vantor::core::EngineComponentLink>>& HyperCasualGame::Levels() const {
+    static const std::vector<std::shared_ptr<vantor::core::EngineComponentLink>> none;
+    if (levelsChecked) return levels;
+    return config ? config->levels : none;
+}
+
+int HyperCasualGame::LevelCount() const { return static_cast<int>(Levels().size()); }
 
 int HyperCasualGame::CurrentLevelNumber() const { return platform::SaturatingAdd(state->completedLevelsCount, 1); }
 
@@ -238,7 +257,7 @@ std::shared_ptr<IPromise<>> HyperCasualGame::LoadLevel(int index) {
 
     SetPhase(HyperCasualGamePhase::InTransition);
     views::ILevelContext* previous = CurrentLevel();
-    auto link = config->levels[static_cast<size_t>(index)];
+    auto link = Levels()[static_cast<size_t>(index)];
     auto result = Promise<>::Create();
     std::weak_ptr<bool> weak = alive;
 

@@ -11,6 +11,9 @@
 // play goes on from the nearest sound value) and the level count saturates. A completion writes
 // the save once its records are final and marks the level as completed until the player goes on,
 // so a start after a kill at the completed window resumes after that level.
+//
+// A listed level that the content does not hold (a level file refused when the catalog was made) is
+// left out of the play order at init with a warning, so the list goes on without it.
 #include <functional>
 #include <map>
 #include <memory>
@@ -90,6 +93,8 @@ public:
 private:
     void SetPhase(core::HyperCasualGamePhase phase) { currentPhase.SetValue(phase); }
     core::HyperCasualGamePhase Phase() const { return currentPhase.Value(); }
+    // The config's levels that the content holds (checked at init), in play order.
+    const std::vector<std::shared_ptr<vantor::core::EngineComponentLink>>& Levels() const;
     int LevelCount() const;
     bool HasLevel() const;
     void DropLevel();
@@ -118,6 +123,8 @@ private:
     bool isRestarting = false;
     bool isSkippingLevel = false;
     std::map<std::type_index, GameLoopHandlerChain::Handlers> gameLoopHandlers;
+    std::vector<std::shared_ptr<vantor::core::EngineComponentLink>> levels;
+    bool levelsChecked = false;
     platform::SubscriptionToken producerToken = 0;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -458,6 +458,33 @@ TEST_F(GameShell, ACompletedLevelIsSavedAtOnceAndTheNextStartGoesOnAfterIt) {
     EXPECT_FALSE(shell->State()->completionPending);
 }
 
+TEST_F(GameShell, ListedLevelsTheContentDoesNotHoldAreLeftOutOfThePlayOrder) {
+    // A, a refused file, B, an empty entry: the shell plays A then B.
+    config->levels.insert(config->levels.begin() + 1,
+                          vantor::core::Link::Create<vantor::core::EngineComponentLink>("Levels/Refused"));
+    config->levels.push_back(nullptr);
+    levelsNotInContent = {"Levels/Refused"};
+    Init();
+    EXPECT_TRUE(log->Contains(platform::LogLevel::Warning,
+                              "The level Levels/Refused is not in the content; the level list goes on without it"));
+    EXPECT_TRUE(log->Contains(platform::LogLevel::Warning,
+                              "The level null is not in the content; the level list goes on without it"));
+    shell->LoadCurrentLevel();
+    EXPECT_EQ(copies.back()->gameObject()->name(), "Levels/A (copy)");
+    shell->CompleteLevel();
+    shell->ProceedToNextLevel();
+    shell->LoadCurrentLevel();
+    EXPECT_EQ(Now(), Phase::IsPlaying);
+    EXPECT_EQ(copies.back()->gameObject()->name(), "Levels/B (copy)");
+    EXPECT_EQ(Failure(shell->LoadLevel(2)), "Cannot load level at index 2. Check level list in HyperCasualConfig");
+
+    // Nothing left to play is the config without levels.
+    levelsNotInContent = {"Levels/A", "Levels/B", "Levels/Refused"};
+    shellObject = platform::GameObject::Create("Shell 2");
+    MakeShell();
+    EXPECT_EQ(Failure(shell->Init()), "HyperCasualGame: Installation is invalid");
+}
+
 TEST(ShellState, SavesWithoutTheCompletionFieldReadAsBefore) {
     qorvane::hypercasual::RegisterShellTypes();
     model::HyperCasualState old;

@@ -203,6 +203,8 @@ struct StoredShellTest : ShellTest {
     std::filesystem::path folder;
     std::unique_ptr<vantor::core::SaveStorageManager> storage;
     qorvane::hypercasual::HyperCasualGame* shell = nullptr;
+    // Level addresses the content does not hold (refused level files).
+    std::vector<std::string> levelsNotInContent;
 
     explicit StoredShellTest(const std::string& folderPrefix) {
         std::string pattern = (std::filesystem::temp_directory_path() / (folderPrefix + "-XXXXXX")).string();
@@ -216,6 +218,11 @@ struct StoredShellTest : ShellTest {
         hooks.game = [this]() -> qorvane::core::IHyperCasualGame* { return shell; };
         hooks.storage = [this]() -> vantor::core::ISaveStorage* { return storage.get(); };
         hooks.ads = [this] { return Ads(); };
+        hooks.levelKnown = [this](const std::string& address) {
+            for (const std::string& missing : levelsNotInContent)
+                if (missing == address) return false;
+            return true;
+        };
         qorvane::hypercasual::ShellLookups::Install(std::move(hooks));
     }
     ~StoredShellTest() override {
