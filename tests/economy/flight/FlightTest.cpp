@@ -152,6 +152,63 @@ TEST_F(Flights, TwoHundredFiftyInAHundredCoins) {
     EXPECT_EQ(Balance(coins), "250");
 }
 
+TEST_F(Flights, AnEmitterWithoutCoinsCreditsTheWholeAmountAtOnce) {
+    NewDrawer("Funds/Coins", Vector3{30, 0, 0});  // far away: a coin would need many frames
+    struct Case {
+        int maxParticles;
+        int amount;
+    } cases[] = {{0, 250}, {0, 1}, {-3, 250}, {-3, 7}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.maxParticles) + " coins for " + std::to_string(c.amount));
+        credits.clear();
+        const BigNumber before = coins->Amount().Value();
+        auto* emitter = NewEmitter(c.maxParticles);
+        EXPECT_TRUE(emitter->particlesBuffer.empty());
+        emitter->Emit(coins, BigNumber(c.amount), Vector3{});
+        EXPECT_EQ(Balance(coins), (before + BigNumber(c.amount)).ToDecimalString());
+        EXPECT_EQ(credits.size(), c.amount > 0 ? 1u : 0u);
+        EXPECT_EQ(emitter->CoinCount(), 0);
+        EXPECT_FALSE(emitter->IsEmitting());
+        EXPECT_FALSE(emitter->Active()) << "the view is back in its pool";
+        // The same view taken from its pool again does the same.
+        emitter->TakeFromPool();
+        emitter->Emit(coins, BigNumber(c.amount), Vector3{});
+        Frame();
+        EXPECT_EQ(Balance(coins), (before + BigNumber(2 * c.amount)).ToDecimalString());
+    }
+}
+
+TEST_F(Flights, CoinsThatCanNeverMoveStillCreditTheWholeAmount) {
+    NewDrawer("Funds/Coins", Vector3{3, 0, 0});
+    struct Case {
+        float minSpeed, maxSpeed, damping;
+        bool flies;  // some coin moves, so the flight takes frames
+    } cases[] = {
+        {0, 0, 2, false},
+        {-2, -1, 2, false},
+        {0, 5, 2, true},      // no start speed, but it grows
+        {-1, 5, 0, true},
+        {4, 0, 2, true},      // keeps its start speed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.minSpeed) + ".." + std::to_string(c.maxSpeed));
+        const BigNumber before = coins->Amount().Value();
+        auto* emitter = NewEmitter(10);
+        emitter->minSpeed = c.minSpeed;
+        emitter->maxSpeed = c.maxSpeed;
+        emitter->damping = c.damping;
+        emitter->Emit(coins, BigNumber(95), Vector3{});
+        EXPECT_EQ(emitter->CoinCount(), 10);
+        const int frames = FlyOut(emitter, {1.0f / 60.0f});
+        EXPECT_FALSE(emitter->Active());
+        EXPECT_EQ(Balance(coins), (before + BigNumber(95)).ToDecimalString());
+        if (c.flies)
+            EXPECT_GT(frames, 2);
+        else
+            EXPECT_LE(frames, 1);
+    }
+}
+
 TEST_F(Flights, FlightToADrawerCreditsExactlyTheAmountHoweverFramesFall) {
     NewDrawer("Funds/Gems", Vector3{-4, 0, 0});  // another currency's drawer is not a target
     NewDrawer("Funds/Coins", Vector3{3, 4, 0});
