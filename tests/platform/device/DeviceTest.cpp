@@ -98,6 +98,11 @@ TEST_F(DeviceTest, OnlyHttpAndHttpsUrlsAreOpenedEachAsOneArgument) {
         {"https:example.com", false},
         {"-https://example.com", false},
         {"example.com", false},
+        {"http:///example.com", false},
+        {"https://@/", false},
+        {"https://user@", false},
+        {"https://[::1]:8080/x", true},
+        {"https://exa mple.com/", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);

@@ -206,6 +206,10 @@ TEST(HttpUrlTest, AllowedAddressesAndLogForms) {
         {"http://", false, "http://"},
         {"http:///path", false, "http:///path"},
         {"http://host/a b", false, "http://host/a b"},
+        {"http:/host/x", false, "http:/host/x"},
+        {"https://@/x?t=1", false, "https:///x"},
+        {"https://[::1]:8443/p?x#y", true, "https://[::1]:8443/p"},
+        {"https://h\x01st/", false, "https://h\x01st/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
