@@ -46,7 +46,7 @@ std::shared_ptr<IPromise<>> HyperCasualGame::GetInitPromise() {
     if (config) {
         for (const auto& link : config->levels) {
             const std::string path = link ? std::string(link->GetPath()) : std::string("null");
-            if (link && !link->IsEmpty() && ShellLookups::LevelKnown(path)) {
+            if (link && !link->IsEmpty() && (!levelTransition || levelTransition->CanLoad(*link))) {
                 levels.push_back(link);
             } else {
                 platform::Log::Warning("The level " + path +

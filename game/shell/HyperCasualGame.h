@@ -12,8 +12,9 @@
 // the save once its records are final and marks the level as completed until the player goes on,
 // so a start after a kill at the completed window resumes after that level.
 //
-// A listed level that the content does not hold (a level file refused when the catalog was made) is
-// left out of the play order at init with a warning, so the list goes on without it.
+// A listed level whose template the level transition cannot find (CanLoad; a level file refused
+// when the catalog was made) is left out of the play order at init with a warning, so the list goes
+// on without it.
 #include <functional>
 #include <map>
 #include <memory>

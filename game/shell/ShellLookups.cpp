@@ -5,8 +5,6 @@
 #include "game/shell/IFundsCollector.h"
 #include "game/shell/IHyperCasualGame.h"
 #include "kernel/app/App.h"
-#include "platform/assets/AssetCatalog.h"
-#include "platform/assets/AssetSystem.h"
 #include "services/ads/AdsAvailability.h"
 
 namespace qorvane::hypercasual {
@@ -51,13 +49,6 @@ std::shared_ptr<core::IFundsCollector> ShellLookups::Collector() {
     if (Current().collector) return Current().collector();
     auto* app = vantor::core::App::Core();
     return app ? app->GetModule<core::IFundsCollector>() : nullptr;
-}
-
-bool ShellLookups::LevelKnown(const std::string& address) {
-    if (Current().levelKnown) return Current().levelKnown(address);
-    const platform::AssetSystem* assets = platform::AssetSystem::Current();
-    const platform::AssetCatalog* catalog = assets ? assets->catalog() : nullptr;
-    return !catalog || catalog->Find(address) != nullptr;
 }
 
 void ShellLookups::Install(Hooks hooks) { Current() = std::move(hooks); }

@@ -2,7 +2,6 @@
 // Where the level shell finds the services it calls: the App's by default; tests install their own.
 #include <functional>
 #include <memory>
-#include <string>
 
 namespace vantor::core {
 class IViewFactory;
@@ -32,8 +31,6 @@ public:
         std::function<std::shared_ptr<core::IAdsWrapper>()> ads;
         // The ready funds collector; nothing without one.
         std::function<std::shared_ptr<core::IFundsCollector>()> collector;
-        // Whether the content holds a level template at this address.
-        std::function<bool(const std::string& address)> levelKnown;
     };
 
     static vantor::core::IViewFactory* Views();
@@ -42,9 +39,6 @@ public:
     static vantor::core::ISaveStorage* Storage();
     static std::shared_ptr<core::IAdsWrapper> Ads();
     static std::shared_ptr<core::IFundsCollector> Collector();
-    // By default: true unless the asset system's catalog is read and has no entry at the address
-    // (a level file refused when the catalog was made).
-    static bool LevelKnown(const std::string& address);
 
     static void Install(Hooks hooks);
     static void Reset();

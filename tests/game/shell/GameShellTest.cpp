@@ -463,7 +463,7 @@ TEST_F(GameShell, ListedLevelsTheContentDoesNotHoldAreLeftOutOfThePlayOrder) {
     config->levels.insert(config->levels.begin() + 1,
                           vantor::core::Link::Create<vantor::core::EngineComponentLink>("Levels/Refused"));
     config->levels.push_back(nullptr);
-    levelsNotInContent = {"Levels/Refused"};
+    transition.notInContent = {"Levels/Refused"};
     Init();
     EXPECT_TRUE(log->Contains(platform::LogLevel::Warning,
                               "The level Levels/Refused is not in the content; the level list goes on without it"));
@@ -479,7 +479,7 @@ TEST_F(GameShell, ListedLevelsTheContentDoesNotHoldAreLeftOutOfThePlayOrder) {
     EXPECT_EQ(Failure(shell->LoadLevel(2)), "Cannot load level at index 2. Check level list in HyperCasualConfig");
 
     // Nothing left to play is the config without levels.
-    levelsNotInContent = {"Levels/A", "Levels/B", "Levels/Refused"};
+    transition.notInContent = {"Levels/A", "Levels/B", "Levels/Refused"};
     shellObject = platform::GameObject::Create("Shell 2");
     MakeShell();
     EXPECT_EQ(Failure(shell->Init()), "HyperCasualGame: Installation is invalid");

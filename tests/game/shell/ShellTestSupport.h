@@ -157,7 +157,15 @@ struct FakeTransition : qorvane::hypercasual::behaviours::ILevelTransition {
     std::vector<std::function<void()>> held;
     int disposals = 0;
 
+    // Level addresses the content does not hold (refused level files).
+    std::vector<std::string> notInContent;
+
     bool IsInTransition() const override { return !held.empty(); }
+    bool CanLoad(const vantor::core::EngineComponentLink& level) const override {
+        for (const std::string& missing : notInContent)
+            if (missing == level.GetPath()) return false;
+        return true;
+    }
     std::shared_ptr<vantor::core::IPromise<qorvane::hypercasual::views::ILevelContext*>> DoLevelTransition(
         qorvane::hypercasual::views::ILevelContext* previous,
         const std::shared_ptr<vantor::core::EngineComponentLink>& link) override {
@@ -203,8 +211,6 @@ struct StoredShellTest : ShellTest {
     std::filesystem::path folder;
     std::unique_ptr<vantor::core::SaveStorageManager> storage;
     qorvane::hypercasual::HyperCasualGame* shell = nullptr;
-    // Level addresses the content does not hold (refused level files).
-    std::vector<std::string> levelsNotInContent;
 
     explicit StoredShellTest(const std::string& folderPrefix) {
         std::string pattern = (std::filesystem::temp_directory_path() / (folderPrefix + "-XXXXXX")).string();
@@ -218,11 +224,6 @@ struct StoredShellTest : ShellTest {
         hooks.game = [this]() -> qorvane::core::IHyperCasualGame* { return shell; };
         hooks.storage = [this]() -> vantor::core::ISaveStorage* { return storage.get(); };
         hooks.ads = [this] { return Ads(); };
-        hooks.levelKnown = [this](const std::string& address) {
-            for (const std::string& missing : levelsNotInContent)
-                if (missing == address) return false;
-            return true;
-        };
         qorvane::hypercasual::ShellLookups::Install(std::move(hooks));
     }
     ~StoredShellTest() override {
