@@ -30,18 +30,18 @@ namespace {
 
 void RegisterBuiltInModules(platform::reflect::TypeRegistry& registry) {
     if (!registry.IsRegistered<ISaveStorage>())
-        registry.Register<ISaveStorage>().Mark(ModuleMarks::BuiltInModule);
+        registry.Register<ISaveStorage>().Mark(ModuleMarks::BuiltInModule).Mark(ModuleGroup::Key, ModuleGroup{kCoreModuleGroup});
     if (!registry.IsRegistered<SaveStorageManager>())
         registry.Register<SaveStorageManager>()
             .Base<Module>()
             .Interface<ISaveStorage>()
             .Mark(ModuleMarks::DefaultModule);
     if (!registry.IsRegistered<INetworkManager>())
-        registry.Register<INetworkManager>().Mark(ModuleMarks::BuiltInModule);
+        registry.Register<INetworkManager>().Mark(ModuleMarks::BuiltInModule).Mark(ModuleGroup::Key, ModuleGroup{kCoreModuleGroup});
     if (!registry.IsRegistered<NetworkManager>())
         registry.Register<NetworkManager>().Base<Module>().Interface<INetworkManager>().Mark(ModuleMarks::DefaultModule);
     if (!registry.IsRegistered<ILocalizationManager>())
-        registry.Register<ILocalizationManager>().Mark(ModuleMarks::BuiltInModule);
+        registry.Register<ILocalizationManager>().Mark(ModuleMarks::BuiltInModule).Mark(ModuleGroup::Key, ModuleGroup{kCoreModuleGroup});
     if (!registry.IsRegistered<LocalizationManager>())
         registry.Register<LocalizationManager>()
             .Base<Module>()

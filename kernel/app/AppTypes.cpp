@@ -30,7 +30,7 @@ void RegisterAppTypes(platform::reflect::TypeRegistry& registry) {
             .Base<platform::DataAsset>()
             .Field("buildNumber", &BootConfig::buildNumber);
     if (!registry.IsRegistered<ITimer>())
-        registry.Register<ITimer>().Interface<IModule>().Mark(ModuleMarks::BuiltInModule);
+        registry.Register<ITimer>().Interface<IModule>().Mark(ModuleMarks::BuiltInModule).Mark(ModuleGroup::Key, ModuleGroup{kCoreModuleGroup});
     if (!registry.IsRegistered<CoroutineTimer>())
         registry.Register<CoroutineTimer>()
             .Base<BehaviourModule>()
@@ -38,7 +38,7 @@ void RegisterAppTypes(platform::reflect::TypeRegistry& registry) {
             .Mark(ModuleMarks::DefaultModule)
             .Mark(ModuleMarks::DisallowCustomModuleBehaviours);
     if (!registry.IsRegistered<ICoroutineManager>())
-        registry.Register<ICoroutineManager>().Interface<IModule>().Mark(ModuleMarks::BuiltInModule);
+        registry.Register<ICoroutineManager>().Interface<IModule>().Mark(ModuleMarks::BuiltInModule).Mark(ModuleGroup::Key, ModuleGroup{kCoreModuleGroup});
     if (!registry.IsRegistered<CoroutineManager>())
         registry.Register<CoroutineManager>()
             .Base<BehaviourModule>()

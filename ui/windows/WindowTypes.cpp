@@ -52,7 +52,7 @@ void RegisterWindowTypes(platform::reflect::TypeRegistry& registry) {
         .Field("messageText", &FadingTooltip::messageText);
     platform::json::RegisterRecord<TopBar>(registry).Base<Component>().Field("backButton", &TopBar::backButton);
     if (!registry.Find<IModule>()) RegisterKernelTypes(registry);
-    registry.Register<IWindowsManager>().Interface<IModule>();
+    registry.Register<IWindowsManager>().Interface<IModule>().Mark(ModuleGroup::Key, ModuleGroup{kCoreModuleGroup});
     platform::json::RegisterRecord<WindowsManager>(registry)
         .Base<BehaviourModule>()
         .Interface<IWindowsManager>()
