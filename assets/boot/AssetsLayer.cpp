@@ -14,6 +14,10 @@
 #include "assets/save/SaveStorageManager.h"
 #include "assets/sound/ISoundManager.h"
 #include "assets/sound/SoundTypes.h"
+#include "assets/tools/PhaseLoop.h"
+#include "assets/tools/Route.h"
+#include "platform/assets/ReferenceCodec.h"
+#include "platform/json/RecordBuilder.h"
 #include "assets/views/ViewPools.h"
 #include "assets/views/ViewTypes.h"
 #include "kernel/KernelTypes.h"
@@ -67,6 +71,9 @@ void RegisterAssetsLayer(platform::reflect::TypeRegistry& registry) {
     vantor::sound::RegisterSoundTypes(registry);
     RegisterMiscTypes(registry);
     RegisterBuiltInModules(registry);
+    platform::json::RegisterRecord<Route>(registry).Base<platform::Component>().Field("points", &Route::points);
+    registry.RegisterGenericDefinition(PhaseLoop<int32_t>::kGenericName, "Vantor.Core", 1);
+    registry.Register<PhaseLoop<int32_t>>().ClosedOver<int32_t>(std::string(PhaseLoop<int32_t>::kGenericName));
 }
 
 void InstallAppEnvironment(platform::AssetSystem& /*assets*/) {

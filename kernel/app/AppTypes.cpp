@@ -3,6 +3,9 @@
 #include "kernel/BehaviourModule.h"
 #include "kernel/FixedTypeName.h"
 #include "kernel/ModuleAttributes.h"
+#include "kernel/LinkAddressCodec.h"
+#include "kernel/app/AppBoot.h"
+#include "kernel/app/AppSceneBoot.h"
 #include "kernel/app/BootConfig.h"
 #include "kernel/timer/CoroutineManager.h"
 #include "kernel/timer/CoroutineTimer.h"
@@ -45,6 +48,13 @@ void RegisterAppTypes(platform::reflect::TypeRegistry& registry) {
             .Interface<ICoroutineManager>()
             .Mark(ModuleMarks::DefaultModule)
             .Mark(ModuleMarks::DisallowCustomModuleBehaviours);
+    if (!registry.IsRegistered<AppBoot>())
+        platform::json::RegisterRecord<AppBoot>(registry)
+            .Base<platform::Component>()
+            .Field("debugMode", &AppBoot::debugMode)
+            .Field("onAppInitialized", &AppBoot::onAppInitialized,
+                   LinkAddressCodec<GlobalEventLink>("Vantor.Core.GlobalEventLink"));
+    if (!registry.IsRegistered<AppSceneBoot>()) platform::json::RegisterRecord<AppSceneBoot>(registry).Base<AppBoot>();
 }
 
 }  // namespace vantor::core
