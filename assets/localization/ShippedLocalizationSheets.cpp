@@ -1,6 +1,7 @@
 #include "assets/localization/ShippedLocalizationSheets.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 #include "assets/localization/SheetText.h"
 #include "platform/base/Errors.h"
 #include "platform/codec/Utf.h"
+#include "platform/json/DomReader.h"
 
 namespace vantor::core {
 
@@ -25,12 +27,10 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 std::vector<std::shared_ptr<GoogleLocalizationSheet>> ShippedLocalizationSheets::Load(const std::filesystem::path& folder) {
     const auto listPath = folder / "sheets.json";
-    nlohmann::ordered_json list;
-    try {
-        list = nlohmann::ordered_json::parse(ReadFile(listPath));
-    } catch (const nlohmann::json::exception& e) {
-        throw platform::FormatException("Malformed " + listPath.string() + ": " + e.what());
-    }
+    std::string error;
+    std::optional<nlohmann::ordered_json> read = platform::json::ReadDom(ReadFile(listPath), &error);
+    if (!read) throw platform::FormatException("Malformed " + listPath.string() + ": " + error);
+    nlohmann::ordered_json list = std::move(*read);
     if (!list.is_object() || !list.contains("sheets") || !list["sheets"].is_array())
         throw platform::FormatException("Malformed " + listPath.string() + ": \"sheets\" must be a list");
 

@@ -60,8 +60,9 @@ public:
     static std::shared_ptr<AssetCatalog> Load(const std::string& contentFolder,
                                               const std::string& catalogFile = "catalog.json");
 
-    // Adds the entries of one catalog document (`origin` names it in messages).
-    void AddDocument(std::string_view text, const std::string& origin);
+    // Adds the entries of one catalog document (`origin` names it in messages); gives its "include"
+    // list.
+    std::vector<std::string> AddDocument(std::string_view text, const std::string& origin);
     // Adds one entry; a used address, an empty address or an unsafe file path throws
     // InvalidOperationException.
     void Add(AssetEntry entry);

@@ -15,6 +15,7 @@
 #include "platform/core/Guarded.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/json/DomReader.h"
 #include "platform/json/ObjectIO.h"
 #include "platform/runtime/Runtime.h"
 
@@ -285,10 +286,12 @@ std::string AssetSystem::ReadContent(const AssetEntry& entry) const {
 }
 
 json::Dom AssetSystem::ReadDocument(const AssetEntry& entry) const {
-    json::Dom doc = json::Dom::parse(ReadContent(entry), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object())
-        throw InvalidOperationException(Format("The asset '{0}' is not a JSON object", entry.address));
-    return doc;
+    std::string error;
+    std::optional<json::Dom> doc = json::ReadDom(ReadContent(entry), &error);
+    if (!doc)
+        throw InvalidOperationException(Format("The asset '{0}' is not readable JSON: {1}", entry.address, error));
+    if (!doc->is_object()) throw InvalidOperationException(Format("The asset '{0}' is not a JSON object", entry.address));
+    return std::move(*doc);
 }
 
 std::shared_ptr<Asset> AssetSystem::Create(const AssetEntry& entry) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/json/DomReader.h"
+
 namespace platform::json {
 
 namespace {
@@ -246,24 +248,8 @@ std::string JsonText::Sanitize(std::string_view text) {
 }
 
 std::optional<Dom> JsonText::Parse(std::string_view text, std::string* error) {
-    try {
-        if (NeedsSanitizing(text)) {
-            std::string clean = Sanitize(text);
-            return Dom::parse(clean.begin(), clean.end());
-        }
-        return Dom::parse(text.begin(), text.end());
-    } catch (const std::exception& e) {
-        if (error) {
-            // Drop the library's "[json.exception.parse_error.101] " prefix.
-            std::string_view message = e.what();
-            if (message.size() > 1 && message.front() == '[') {
-                size_t close = message.find("] ");
-                if (close != std::string_view::npos) message.remove_prefix(close + 2);
-            }
-            *error = std::string(message);
-        }
-        return std::nullopt;
-    }
+    if (NeedsSanitizing(text)) return ReadDom(Sanitize(text), error);
+    return ReadDom(text, error);
 }
 
 std::string JsonText::FloatText(float value) { return ShortestText(value); }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Errors.h"
 #include "platform/base/Format.h"
+#include "platform/json/DomReader.h"
 
 namespace tessary::tools {
 namespace {
@@ -86,12 +88,10 @@ LevelGrid LevelFile::FromRows(const std::vector<std::string>& rows, float spacin
 }
 
 LevelGrid LevelFile::Parse(std::string_view text, std::string_view sourceName) {
-    Json document;
-    try {
-        document = Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& error) {
-        Fail(sourceName, std::string("not valid JSON (") + error.what() + ")");
-    }
+    std::string error;
+    std::optional<Json> read = platform::json::ReadDom(text, &error);
+    if (!read) Fail(sourceName, "not valid JSON (" + error + ")");
+    const Json& document = *read;
     if (!document.is_object()) Fail(sourceName, "a level file holds one JSON object");
 
     auto rowsIt = document.find("rows");
