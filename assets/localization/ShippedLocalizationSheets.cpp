@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "assets/localization/SheetText.h"
+#include "platform/base/ContainedPath.h"
 #include "platform/base/Errors.h"
 #include "platform/codec/Utf.h"
 #include "platform/json/DomReader.h"
@@ -43,6 +44,9 @@ std::vector<std::shared_ptr<GoogleLocalizationSheet>> ShippedLocalizationSheets:
                 throw platform::FormatException("invalid sheet name \"" + name + "\"");
             if (file.is_absolute() || file.lexically_normal().string().starts_with(".."))
                 throw platform::FormatException("sheet file " + file.string() + " is outside the folder");
+            if (!platform::RealPathLiesInside(folder, folder / file))
+                throw platform::FormatException("sheet file " + file.string() +
+                                                " is refused: its real path lies outside the folder");
             auto sheet = std::make_shared<GoogleLocalizationSheet>();
             sheet->SetName(name);
             sheet->sheetExtension = file.extension() == ".csv" ? SheetExtension::CSV : SheetExtension::TSV;

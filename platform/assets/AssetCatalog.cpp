@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/ContainedPath.h"
 #include "platform/base/Errors.h"
 #include "platform/json/DomReader.h"
 
@@ -87,6 +88,8 @@ void AssetCatalog::ReadFile(const std::string& relative, int depth) {
     if (!IsSafeRelative(relative))
         throw InvalidOperationException("Catalog file '" + relative + "' must be a path inside the content folder");
     std::string path = (std::filesystem::path(contentFolder_) / relative).string();
+    if (!RealPathLiesInside(contentFolder_, path))
+        throw InvalidOperationException("Catalog file '" + path + "' is refused: its real path lies outside the content folder");
     std::string text;
     if (!ReadWholeFile(path, text)) throw NotFoundException("Content catalog '" + path + "' cannot be read");
     for (const std::string& include : AddDocument(text, relative)) ReadFile(include, depth + 1);

@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/ContainedPath.h"
 #include "platform/base/Errors.h"
+#include "platform/base/Log.h"
 #include "platform/base/Format.h"
 #include "platform/json/DomReader.h"
 
@@ -175,7 +177,13 @@ std::vector<std::filesystem::path> LevelFile::ListFolder(const std::filesystem::
         throw platform::IoException("Cannot read level folder " + folder.string());
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+        if (entry.is_regular_file() && entry.path().extension() == ".json") {
+            if (platform::RealPathLiesInside(folder, entry.path()))
+                files.push_back(entry.path());
+            else
+                platform::Log::Error("The level file " + entry.path().string() +
+                                     " is left out: its real path lies outside the level folder");
+        }
     if (error) throw platform::IoException("Cannot read level folder " + folder.string());
     std::sort(files.begin(), files.end());
     return files;
