@@ -228,8 +228,13 @@ std::string JsonText::Sanitize(std::string_view text) {
 }
 
 std::optional<Dom> JsonText::Parse(std::string_view text, std::string* error) {
+    // Read as it stands first: the reader itself refuses invalid UTF-8 and unpaired surrogate escapes,
+    // so a text that reads needed no sanitizing and is not scanned a second time.
+    std::string firstError;
+    if (std::optional<Dom> read = ReadDom(text, &firstError)) return read;
     if (NeedsSanitizing(text)) return ReadDom(Sanitize(text), error);
-    return ReadDom(text, error);
+    if (error) *error = std::move(firstError);
+    return std::nullopt;
 }
 
 std::string JsonText::FloatText(float value) { return ShortestText(value); }

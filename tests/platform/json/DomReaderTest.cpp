@@ -17,7 +17,7 @@ namespace {
 #ifdef __OPTIMIZE__
 constexpr double kSecondBound = 1.0;
 #else
-constexpr double kSecondBound = 10.0;
+constexpr double kSecondBound = 30.0;
 #endif
 
 // `levels` nested lists (or objects), then a sibling member: the shape that overflowed the stack

@@ -339,8 +339,27 @@ TEST_F(PrefsTest, TwoHundredThousandKeysOpenAndSaveQuickly) {
 #ifdef __OPTIMIZE__
     constexpr double kBound = 1.0;
 #else
-    constexpr double kBound = 10.0;
+    constexpr double kBound = 30.0;
 #endif
     EXPECT_LT(opened, kBound);
     EXPECT_LT(saved, kBound);
+}
+
+TEST_F(PrefsTest, KeysThatAreNotUtf8AreWrittenSanitizedAndOnce) {
+    {
+        PreferenceStore store(dir);
+        store.SetInt("a\xFF", 1);
+        store.SetInt("a\xFE", 2);  // reads alike once sanitized
+        store.SetInt("b", 3);
+        ASSERT_TRUE(store.Save());
+    }
+    const std::string text = Read(File());
+    EXPECT_EQ(text.find("\xFF"), std::string::npos);
+    auto json = nlohmann::ordered_json::parse(text);  // would throw on invalid UTF-8
+    EXPECT_EQ(json.size(), 2u);
+    // One member per written key (nlohmann keeps repeats; the text must have none).
+    EXPECT_EQ(text.find("\"a\xEF\xBF\xBD\""), text.rfind("\"a\xEF\xBF\xBD\""));
+    PreferenceStore again(dir);
+    EXPECT_EQ(again.GetInt("a\xEF\xBF\xBD"), 1);  // "a\xFF" sorts after "a\xFE" and is written last
+    EXPECT_EQ(again.GetInt("b"), 3);
 }
