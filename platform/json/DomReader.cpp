@@ -16,7 +16,9 @@ using Members = std::vector<std::pair<const std::string, Dom>>;
 constexpr size_t kSmallObject = 16;
 
 // Builds the Dom from nlohmann's reading events. Open objects and lists wait on a stack, each with
-// its own plain list of members or items, moved into the tree once complete.
+// its own plain list of members or items, moved into the tree once complete. The frames of the stack
+// are kept for the next object or list at the same depth, so their lists grow only to the largest
+// one seen there: each object or list of the tree costs one allocation, at its final size.
 class DomBuilder {
 public:
     using number_integer_t = Dom::number_integer_t;
@@ -37,20 +39,23 @@ public:
 
     bool start_object(std::size_t) { return Open(true); }
     bool key(string_t& value) {
-        stack_.back().key = std::move(value);
+        stack_[depth_ - 1].key = std::move(value);
         return true;
     }
     bool end_object() {
-        Frame frame = std::move(stack_.back());
-        stack_.pop_back();
-        return Place(MakeObject(std::move(frame.members)));
+        Frame& frame = stack_[--depth_];
+        Dom object = MakeObject(frame.members);
+        frame.members.clear();
+        return Place(std::move(object));
     }
     bool start_array(std::size_t) { return Open(false); }
     bool end_array() {
-        Frame frame = std::move(stack_.back());
-        stack_.pop_back();
+        Frame& frame = stack_[--depth_];
         Dom list = Dom::array();
-        list.get_ref<Dom::array_t&>() = std::move(frame.items);
+        auto& items = list.get_ref<Dom::array_t&>();
+        items.reserve(frame.items.size());
+        for (Dom& item : frame.items) items.push_back(std::move(item));
+        frame.items.clear();
         return Place(std::move(list));
     }
 
@@ -77,21 +82,21 @@ private:
     };
 
     bool Open(bool isObject) {
-        if (static_cast<int>(stack_.size()) >= maxDepth_) {
+        if (static_cast<int>(depth_) >= maxDepth_) {
             error_ = "the JSON nests deeper than " + std::to_string(maxDepth_) + " levels";
             return false;
         }
-        stack_.emplace_back();
-        stack_.back().isObject = isObject;
+        if (depth_ == stack_.size()) stack_.emplace_back();
+        stack_[depth_++].isObject = isObject;
         return true;
     }
 
     bool Place(Dom&& value) {
-        if (stack_.empty()) {
+        if (depth_ == 0) {
             root_ = std::move(value);
             return true;
         }
-        Frame& top = stack_.back();
+        Frame& top = stack_[depth_ - 1];
         if (top.isObject)
             top.members.emplace_back(std::move(top.key), std::move(value));
         else
@@ -101,7 +106,7 @@ private:
 
     // The object of the members in reading order; a repeated key keeps its first place and takes
     // the last value.
-    static Dom MakeObject(std::vector<Member>&& members) {
+    static Dom MakeObject(std::vector<Member>& members) {
         std::vector<bool> dropped;
         if (members.size() > 1) {
             if (members.size() <= kSmallObject) {
@@ -145,7 +150,9 @@ private:
     }
 
     int maxDepth_;
+    // Frames [0, depth_) are open; the ones above are kept for reuse.
     std::vector<Frame> stack_;
+    size_t depth_ = 0;
     Dom root_;
     std::string error_;
 };
