@@ -250,7 +250,7 @@ void Promise<void>::Dispose() {
     progress = 0.0f;
     ClearCallbacks();
     state = PromiseState::Pending;
-    exception = nullptr;
+    if (exception) exception = nullptr;
 }
 
 void Promise<void>::OnUnkept() noexcept {

@@ -410,7 +410,7 @@ void Promise<T>::Dispose() {
     result = T{};
     ClearCallbacks();
     state = PromiseState::Pending;
-    exception = nullptr;
+    if (exception) exception = nullptr;
 }
 
 template <typename T>
