@@ -157,9 +157,10 @@ private:
     void Combine(std::uint8_t kinds, const std::shared_ptr<Promise>& combined);
     // One more input of All resolved.
     void CountInput();
-    // Settling a promise that only the walk still holds and that has no callbacks changes nothing.
+    // Settling a pending promise that only the walk still holds, with no callbacks and no posted
+    // settle waiting, changes nothing.
     static bool Unobserved(const std::shared_ptr<Promise>& p) noexcept {
-        return p.use_count() == 1 && p->actions.empty();
+        return p.use_count() == 1 && p->actions.empty() && p->state == PromiseState::Pending && p->keep.Unpinned();
     }
     // All's inputs: a new All promise combines over any kind of promise.
     template <typename P>

@@ -211,6 +211,8 @@ public:
         }
         return count_.fetch_sub(Owners, std::memory_order_acq_rel) == Owners;
     }
+    // True while no posted settle waits.
+    bool Unpinned() const noexcept { return count_.load(std::memory_order_relaxed) < Pin; }
     void AddPin() noexcept { count_.fetch_add(Pin, std::memory_order_relaxed); }
     bool ReleasePin() noexcept { return count_.fetch_sub(Pin, std::memory_order_acq_rel) == Pin; }
 

@@ -2,7 +2,7 @@
 // The promise that settles with a value, Promise<T>. It follows the value-less promise's rules;
 // besides, every rejection writes its failure to the engine log, Resolve and Reject can hand over
 // to the main thread, Then answers a value-less promise, and each T has a pool of its own (one lock
-// guards all of them).
+// guards the side lists through which other threads give promises back).
 #include <exception>
 #include <memory>
 #include <mutex>
