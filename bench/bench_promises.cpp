@@ -21,7 +21,11 @@
 //         build/release/bench/bench_promises --only single-then
 //     (collection covers the measured loop only; divide the total Ir by the operations it prints;
 //     bench/callgrind_promises.sh does this for every case and prints the ratios)
+#if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT ((void)0)
+#endif
 
 #include <algorithm>
 #include <atomic>
