@@ -11,6 +11,8 @@
 #include "services/ads/AdsMediator.h"
 #include "services/ads/AdsPeers.h"
 #include "services/ads/AdsWrapper.h"
+#include "services/ads/AppLovinMaxConfig.h"
+#include "services/ads/AppLovinMaxManager.h"
 #include "services/ads/DummyAds.h"
 #include "services/ads/IAdsManager.h"
 #include "services/ads/IAdsWrapper.h"
@@ -55,6 +57,38 @@ void RegisterAdsTypes(platform::reflect::TypeRegistry& registry) {
         .Field("customInterstitialConfig", &AdsWrapperConfig::customInterstitialConfig)
         .Field("defaultInterstitialConfig", &AdsWrapperConfig::defaultInterstitialConfig);
 
+    using ads::AppLovinMaxConfig;
+    using Simulation = AppLovinMaxConfig::Simulation;
+    platform::json::RegisterRecord<Simulation>(registry)
+        .Field("initDelay", &Simulation::initDelay)
+        .Field("rewardedFill", &Simulation::rewardedFill)
+        .Field("rewardedFillScript", &Simulation::rewardedFillScript)
+        .Field("rewardedOutcomes", &Simulation::rewardedOutcomes)
+        .Field("interstitialFill", &Simulation::interstitialFill)
+        .Field("interstitialFillScript", &Simulation::interstitialFillScript)
+        .Field("interstitialOutcomes", &Simulation::interstitialOutcomes)
+        .Field("loadDelay", &Simulation::loadDelay)
+        .Field("loadFailCode", &Simulation::loadFailCode)
+        .Field("displaySeconds", &Simulation::displaySeconds)
+        .Field("bannerLoadDelay", &Simulation::bannerLoadDelay)
+        .Field("bannerRefreshSeconds", &Simulation::bannerRefreshSeconds)
+        .Field("seed", &Simulation::seed);
+    platform::json::RegisterRecord<AppLovinMaxConfig>(registry)
+        .Base<vantor::core::ModuleConfig>()
+        .Field("key", &AppLovinMaxConfig::key)
+        .Field("useBanner", &AppLovinMaxConfig::useBanner)
+        .Field("rewardedId", &AppLovinMaxConfig::rewardedId)
+        .Field("interstitialId", &AppLovinMaxConfig::interstitialId)
+        .Field("bannerId", &AppLovinMaxConfig::bannerId)
+        .Field("showMediationDebugger", &AppLovinMaxConfig::showMediationDebugger)
+        .Field("minTimeBetweenLoadingAttempts", &AppLovinMaxConfig::minTimeBetweenLoadingAttempts)
+        .Field("simulation", &AppLovinMaxConfig::simulation);
+    registry.Register<ads::AppLovinMaxManager>()
+        .Base<vantor::core::Module>()
+        .Interface<IAdsManager>()
+        .Mark(ModuleMarks::Configurable, std::string(AppLovinMaxConfig::kTypeName))
+        .FactoryWith<std::shared_ptr<ModuleConfigLink>>(
+            [](const std::shared_ptr<ModuleConfigLink>& link) { return std::make_shared<ads::AppLovinMaxManager>(link); });
     registry.Register<ads::DummyAds>().Base<vantor::core::Module>().Interface<IAdsManager>();
     registry.Register<ads::AdsMediator>()
         .Base<vantor::core::Module>()
