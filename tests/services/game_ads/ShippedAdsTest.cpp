@@ -1,5 +1,5 @@
-// The shipped game's ads: the mediator over DummyAds behind the wrapper, driven through the game's
-// own paths in a headless run (the banner after start, a rewarded ad under the loading window, an
+// The shipped game's ads: the mediator over the simulated network behind the wrapper, driven through the game's
+// own paths in a headless run (the banner shown once loaded, a rewarded ad under the loading window, an
 // interstitial, and the HUD's skip offer that loads the next level).
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "platform/runtime/Runtime.h"
 #include "services/ads/AdsMediator.h"
 #include "services/ads/AdsWrapper.h"
-#include "services/ads/DummyAds.h"
+#include "services/ads/AppLovinMaxManager.h"
 #include "ui/toolkit/AdLoadingWindow.h"
 #include "ui/windows/IWindowsManager.h"
 
@@ -28,8 +28,7 @@ using qorvane::core::HyperCasualGamePhase;
 
 struct Seen {
     bool wrapperIsTheGamesOwn = false;
-    bool mediatorOverDummyAds = false;
-    bool bannerBefore3s = true;
+    bool mediatorOverTheNetwork = false;
     bool bannerAfter3s = false;
     std::optional<bool> watched;
     bool loadingWindowShown = false;
@@ -39,10 +38,10 @@ struct Seen {
     bool skipResolved = false;
 };
 
-TEST(ShippedAds, TheGamesAdPathsRunOverTheMediatorAndDummyAds) {
+TEST(ShippedAds, TheGamesAdPathsRunOverTheMediatorAndTheSimulatedNetwork) {
     tessary::app::AppOptions options;
     options.headless = true;
-    options.frames = 60 * 12;
+    options.frames = 60 * 18;
     options.dataDir = (fs::temp_directory_path() / ("tessary-ads-test-" + std::to_string(::getpid()))).string();
     fs::remove_all(options.dataDir);
     Seen seen;
@@ -57,9 +56,9 @@ TEST(ShippedAds, TheGamesAdPathsRunOverTheMediatorAndDummyAds) {
             auto mediator = std::dynamic_pointer_cast<qorvane::ads::AdsMediator>(app->GetModule<qorvane::core::IAdsManager>());
             if (!wrapper || !mediator) return;
             seen.wrapperIsTheGamesOwn = wrapper->AdsManager() == mediator;
-            seen.mediatorOverDummyAds = mediator->Managers().size() == 1 &&
-                                        std::dynamic_pointer_cast<qorvane::ads::DummyAds>(mediator->Managers().front());
-            if (frame == 60 * 2) seen.bannerBefore3s = mediator->BannerShown().Value();
+            seen.mediatorOverTheNetwork =
+                mediator->Managers().size() == 1 &&
+                std::dynamic_pointer_cast<qorvane::ads::AppLovinMaxManager>(mediator->Managers().front());
             if (frame == 60 * 5) {
                 seen.bannerAfter3s = mediator->BannerShown().Value();
                 wrapper->ShowRewardedAd(std::string("multiply_funds"), false)->Done([&](const bool& w) { seen.watched = w; });
@@ -70,14 +69,14 @@ TEST(ShippedAds, TheGamesAdPathsRunOverTheMediatorAndDummyAds) {
                 app->Windows()->GetWindow<qorvane::utils::ui::AdLoadingWindow>()->Done(
                     [&](qorvane::utils::ui::AdLoadingWindow* w) { seen.loadingWindowShown = w && w->IsShown(); });
             }
-            if (frame == 60 * 7) {
+            if (frame == 60 * 8) {  // after the first ad has ended (one loading window at a time)
                 auto game = app->GetModule<qorvane::core::IHyperCasualGame>();
                 if (game && game->CurrentPhase().Value() == HyperCasualGamePhase::IsPlaying) {
                     seen.levelBeforeSkip = game->CurrentLevelNumber();
                     game->SkipLevel()->Done([&] { seen.skipResolved = true; });
                 }
             }
-            if (frame == 60 * 11) {
+            if (frame == 60 * 17) {
                 if (auto game = app->GetModule<qorvane::core::IHyperCasualGame>())
                     seen.levelAfterSkip = game->CurrentLevelNumber();
             }
@@ -90,8 +89,7 @@ TEST(ShippedAds, TheGamesAdPathsRunOverTheMediatorAndDummyAds) {
     fs::remove_all(options.dataDir);
 
     EXPECT_TRUE(seen.wrapperIsTheGamesOwn);
-    EXPECT_TRUE(seen.mediatorOverDummyAds);
-    EXPECT_FALSE(seen.bannerBefore3s);
+    EXPECT_TRUE(seen.mediatorOverTheNetwork);
     EXPECT_TRUE(seen.bannerAfter3s);
     EXPECT_TRUE(seen.loadingWindowShown);
     EXPECT_EQ(seen.watched, std::optional<bool>(true));
