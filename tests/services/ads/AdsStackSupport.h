@@ -13,6 +13,7 @@
 #include "kernel/Module.h"
 #include "kernel/Promise.h"
 #include "kernel/TypedPromise.h"
+#include "kernel/app/IBoot.h"
 #include "kernel/timer/ITimer.h"
 #include "platform/base/Errors.h"
 
@@ -118,13 +119,39 @@ private:
     }
 };
 
+// A boot that records the pause requests and lets the test raise focus changes.
+class RecordingBoot : public vantor::core::IBoot {
+public:
+    std::vector<std::string>* journal = nullptr;
+    platform::Event<bool> focused;
+
+    std::shared_ptr<vantor::core::GlobalEvent> AppInitialized() const override { return nullptr; }
+    void IgnoreNextPauseEvent() override {
+        if (journal) journal->push_back("IgnoreNextPauseEvent");
+    }
+    std::shared_ptr<IPromise<>> Restart() override { return Promise<>::Resolved(); }
+    platform::SubscriptionToken AddOnPaused(std::function<void()>) override { return 0; }
+    bool RemoveOnPaused(platform::SubscriptionToken) override { return false; }
+    platform::SubscriptionToken AddOnResumed(std::function<void()>) override { return 0; }
+    bool RemoveOnResumed(platform::SubscriptionToken) override { return false; }
+    platform::SubscriptionToken AddOnInitialized(std::function<void()>) override { return 0; }
+    bool RemoveOnInitialized(platform::SubscriptionToken) override { return false; }
+    platform::SubscriptionToken AddOnFocused(std::function<void(bool)> handler) override {
+        return focused.Subscribe(std::move(handler));
+    }
+    bool RemoveOnFocused(platform::SubscriptionToken token) override { return focused.Unsubscribe(token); }
+    std::shared_ptr<vantor::core::BootConfig> Config() const override { return nullptr; }
+};
+
 // Makes the modules of links by implementation name; an unknown name is rejected the way the App
 // rejects a link it cannot make.
 class NetworksApp : public ModulesApp {
 public:
     std::map<std::string, std::shared_ptr<vantor::core::IModule>> byName;
     vantor::core::ITimer* timer = nullptr;
+    vantor::core::IBoot* boot = nullptr;
 
+    vantor::core::IBoot* Boot() const override { return boot; }
     vantor::core::ModulePromise CreateModule(const std::optional<vantor::core::ModuleLink>& link) override {
         const std::string name = link ? link->implementationType.TypeString() : std::string();
         auto found = byName.find(name);

@@ -109,6 +109,38 @@ TEST_F(Max, ARewardBeforeHiddenIsASuccessAndAnEarlyCloseIsCanceled) {
     EXPECT_NE(std::find(log.begin(), log.end(), "MAX SDK: Trying to resolved already resolved reward!"), log.end());
 }
 
+TEST_F(Max, AShowIgnoresTheNextPauseBeforeTheSdkShowsAndRegainedFocusAsksForAnAd) {
+    NetworksApp app;
+    RecordingBoot boot;
+    std::vector<std::string> journal;
+    boot.journal = &journal;
+    app.boot = &boot;
+    max.SetUp(&app);
+    Start();
+    max.OnRewardedShowStarted().Subscribe([&](std::string p) { journal.push_back("ShowStarted " + p); });
+    sdk->readyRewarded.insert("rw");
+    const size_t before = sdk->calls.size();
+    max.ShowRewarded("loot_box");
+    ASSERT_GT(sdk->calls.size(), before);
+    journal.push_back(sdk->calls[before]);
+    EXPECT_EQ(journal, (std::vector<std::string>{"ShowStarted loot_box", "IgnoreNextPauseEvent", "showRewardedAd rw"}));
+
+    // Focus regained: a rewarded ad is asked for (paced like any other request).
+    sdk->onRewardedHidden.Raise("rw");
+    timer.Advance(4, 0.25f);
+    const size_t loads = sdk->Count("loadRewardedAd rw");
+    timer.Advance(4, 0.25f);
+    boot.focused.Raise(true);
+    EXPECT_EQ(sdk->Count("loadRewardedAd rw"), loads + 1);
+    boot.focused.Raise(false);
+    EXPECT_EQ(sdk->Count("loadRewardedAd rw"), loads + 1);
+    // Unloaded, the module no longer listens.
+    max.Unload();
+    timer.Advance(4, 0.25f);
+    boot.focused.Raise(true);
+    EXPECT_EQ(sdk->Count("loadRewardedAd rw"), loads + 1);
+}
+
 TEST_F(Max, ALoadFailureReportsAndRetriesOnUnscaledTime) {
     Start();
     timer.timeScale = 0;
