@@ -64,7 +64,7 @@ void AudioSystem::AttachTo(Runtime& runtime) {
     *attached_ = &runtime;
     auto attachment = std::make_shared<Attachment>(attached_, &runtime);
     AudioSystem* self = this;
-    runtime.AddLateFrameCallback([attachment, self] {
+    runtime.AddHook(FrameSlot::Audio, [attachment, self] {
         auto s = attachment->slot.lock();
         if (s && *s == attachment->runtime) self->Update(attachment->runtime->time().unscaledDeltaTime());
     });
