@@ -18,6 +18,7 @@ namespace vantor::core {
 
 class Route : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     std::vector<platform::Ref<platform::Transform>> points;
 
     void Awake() override { Init(); }

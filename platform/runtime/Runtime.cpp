@@ -115,8 +115,7 @@ void Runtime::RunSlots(FrameSlot first, FrameSlot last) const {
 
 CallbackToken Runtime::AddHook(FrameSlot slot, std::function<void()> hook) {
     const int index = int(slot);
-    if (index < 0 || index >= kFrameSlotCount)
-        throw ArgumentException("Unknown frame slot " + std::to_string(index));
+    if (index < 0 || index >= kFrameSlotCount) throw ArgumentException("Unknown frame slot " + std::to_string(index));
     return slots_[size_t(index)].Add(std::move(hook));
 }
 

@@ -13,6 +13,7 @@ namespace vantor::core {
 
 class ManualAnimator : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     platform::Ref<platform::Animator> anim;
     std::vector<std::string> stateNames;
     // The players' hash codes of stateNames, index for index (FillStateHashes computes them).

@@ -14,6 +14,7 @@ namespace vantor::utils {
 
 class Effect : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     int capacity = 5;
     platform::Ref<platform::ParticleSystem> fx;
 

@@ -20,6 +20,7 @@ class IViewFactory;
 
 class PopText : public platform::Component, public IPooled, public IView {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     GenericText text;
     platform::Gradient gradient;
     platform::AnimationCurve flyUpCurve = platform::AnimationCurve::Linear(0, 0, 1, 1);

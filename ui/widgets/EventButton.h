@@ -15,6 +15,7 @@ class EventButton : public platform::Component,
                     public platform::ui::IPointerDownHandler,
                     public platform::ui::IPointerUpHandler {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     std::shared_ptr<GlobalEventLink> click;
     std::shared_ptr<GlobalEventLink> up;
     std::shared_ptr<GlobalEventLink> down;

@@ -26,6 +26,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/runtime/Runtime.h"
+#include "tests/support/TempFolder.h"
 
 using platform::LogLevel;
 using vantor::core::PromiseState;
@@ -51,16 +52,8 @@ class SoundModule : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterSoundTypes();
-        std::string pattern = (std::filesystem::temp_directory_path() / "sound-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        platform::prefs::Prefs::Open(folder);
         runtime.Boot();
         platform::Vibration::ResetCount();
-    }
-    void TearDown() override {
-        platform::prefs::Prefs::Close();
-        std::filesystem::remove_all(folder);
     }
 
     // A storage reading the store, and a started module on it (as at every start of the app).
@@ -93,7 +86,8 @@ protected:
     platform::AudioSystem audio{platform::AudioOutputMode::Silent, 22050, 1};  // outlives the runtime
     std::unique_ptr<SaveStorageManager> storage;  // outlives the modules on the runtime's objects
     platform::Runtime runtime;
-    std::filesystem::path folder;
+    testsupport::TempPrefs prefs{"sound-test"};
+    const std::filesystem::path& folder = prefs.folder();
     std::shared_ptr<platform::AudioClip> click = LoadClip("button_click");
     std::shared_ptr<platform::AudioClip> paint = LoadClip("tile_paint");
 };

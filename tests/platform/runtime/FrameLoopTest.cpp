@@ -64,9 +64,9 @@ TEST(FrameLoop, StepRunsTheDocumentedOrder) {
     runtime.SetRenderer(renderer);
     // Attached in reverse: the slots' order decides, not the attach order.
     const std::pair<FrameSlot, const char*> slots[] = {
-        {FrameSlot::Autoplay, "autoplay"}, {FrameSlot::Audio, "audio"},         {FrameSlot::AppWork, "app work"},
-        {FrameSlot::Network, "network"},   {FrameSlot::Physics, "physics"},     {FrameSlot::Controls, "controls"},
-        {FrameSlot::UiPointer, "ui pointer"}, {FrameSlot::Input, "input"}, {FrameSlot::AssetQueue, "asset queue"}};
+        {FrameSlot::Autoplay, "autoplay"},    {FrameSlot::Audio, "audio"},     {FrameSlot::AppWork, "app work"},
+        {FrameSlot::Network, "network"},      {FrameSlot::Physics, "physics"}, {FrameSlot::Controls, "controls"},
+        {FrameSlot::UiPointer, "ui pointer"}, {FrameSlot::Input, "input"},     {FrameSlot::AssetQueue, "asset queue"}};
     for (auto [slot, name] : slots) runtime.AddHook(slot, [&j, name = std::string(name)] { j.push_back(name); });
     StartRoutine(*phases, Waits(j));
     StartRoutine(*phases, FixedWait(j));
