@@ -13,7 +13,8 @@ namespace vantor::core {
 
 class RuntimeModuleFactory : public IModuleFactory {
 public:
-    explicit RuntimeModuleFactory(const platform::reflect::TypeRegistry& types = platform::reflect::TypeRegistry::Default())
+    explicit RuntimeModuleFactory(
+        const platform::reflect::TypeRegistry& types = platform::reflect::TypeRegistry::Default())
         : registry(types) {}
 
     std::shared_ptr<IPromise<>> Init() override;

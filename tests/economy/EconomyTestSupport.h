@@ -48,8 +48,8 @@ struct EconomyFixture : ::testing::Test {
     std::shared_ptr<platform::AssetCatalog> catalog = std::make_shared<platform::AssetCatalog>();
     std::unique_ptr<platform::AssetSystem> assets;
     std::unique_ptr<vantor::core::SaveStorageManager> storage;
-    testsupport::TempPrefs prefs{"economy-test"};
-    const std::filesystem::path& folder = prefs.folder();
+    testsupport::TempPrefs tempPrefs{"economy-test"};
+    const std::filesystem::path& folder = tempPrefs.folder();
     platform::ScopedLogCapture log;
 
     EconomyFixture() {

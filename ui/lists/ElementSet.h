@@ -74,16 +74,16 @@ public:
     template <typename E, typename T>
         requires std::derived_from<E, ElementFor<T>>
     void SetUp(const std::vector<T>& objects) {
-        SetUpCore(TypeOf<E>(), BindingOf(objects, [&](size_t i, Element& made) { dynamic_cast<E&>(made).SetUp(objects[i]); }));
+        SetUpCore(TypeOf<E>(),
+                  BindingOf(objects, [&](size_t i, Element& made) { dynamic_cast<E&>(made).SetUp(objects[i]); }));
     }
 
     // Binds, then makes every element, hidden ones included, hold `onClick` exactly once.
     template <typename E, typename T>
         requires std::derived_from<E, ElementFor<T>>
     void SetUp(const std::vector<T>& objects, const ElementClick<T>& onClick) {
-        if (!SetUpCore(TypeOf<E>(), BindingOf(objects, [&](size_t i, Element& made) {
-                           dynamic_cast<E&>(made).SetUp(objects[i]);
-                       })))
+        if (!SetUpCore(TypeOf<E>(),
+                       BindingOf(objects, [&](size_t i, Element& made) { dynamic_cast<E&>(made).SetUp(objects[i]); })))
             return;
         for (auto& ref : elements) {
             auto* typed = dynamic_cast<ElementFor<T>*>(ref.Get());

@@ -45,7 +45,9 @@ public:
         if (!values) throw platform::InvalidCastException("The values of " + gameObject()->name() + " are not of type " + vantor::core::ShortName<T>());
         Step(pivot, [values](Element& row, int index) {
             auto* typed = dynamic_cast<E*>(&row);
-            if (!typed) throw platform::InvalidCastException("Element " + row.gameObject()->name() + " is not an " + vantor::core::ShortName<E>());
+            if (!typed)
+                throw platform::InvalidCastException("Element " + row.gameObject()->name() + " is not an " +
+                                                     vantor::core::ShortName<E>());
             typed->SetUp(values->values[static_cast<size_t>(index)]);
         });
     }

@@ -90,8 +90,8 @@ protected:
     std::filesystem::path settingsFile() const { return folder / "cipher.json"; }
     void WriteSettings(const std::string& text) { std::ofstream(settingsFile(), std::ios::binary) << text; }
 
-    testsupport::TempPrefs prefs{"cipher-test"};
-    const std::filesystem::path& folder = prefs.folder();
+    testsupport::TempPrefs tempPrefs{"cipher-test"};
+    const std::filesystem::path& folder = tempPrefs.folder();
     std::optional<CipherSettings> settings;
     platform::ScopedLogCapture log;
 };

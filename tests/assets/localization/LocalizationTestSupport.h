@@ -74,8 +74,8 @@ protected:
     }
 
     platform::ScopedLogCapture log;
-    testsupport::TempPrefs prefs{"localization-test"};
-    const std::filesystem::path& folder = prefs.folder();
+    testsupport::TempPrefs tempPrefs{"localization-test"};
+    const std::filesystem::path& folder = tempPrefs.folder();
     std::unique_ptr<vantor::core::SaveStorageManager> storage;
 };
 

@@ -271,8 +271,8 @@ protected:
         platform::prefs::Prefs::Save();
     }
 
-    testsupport::TempPrefs prefs{"save-test"};
-    const std::filesystem::path& folder = prefs.folder();
+    testsupport::TempPrefs tempPrefs{"save-test"};
+    const std::filesystem::path& folder = tempPrefs.folder();
     int64_t clockOffset = 0;
     platform::ScopedLogCapture log;
 };

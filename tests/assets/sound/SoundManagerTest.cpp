@@ -86,8 +86,8 @@ protected:
     platform::AudioSystem audio{platform::AudioOutputMode::Silent, 22050, 1};  // outlives the runtime
     std::unique_ptr<SaveStorageManager> storage;  // outlives the modules on the runtime's objects
     platform::Runtime runtime;
-    testsupport::TempPrefs prefs{"sound-test"};
-    const std::filesystem::path& folder = prefs.folder();
+    testsupport::TempPrefs tempPrefs{"sound-test"};
+    const std::filesystem::path& folder = tempPrefs.folder();
     std::shared_ptr<platform::AudioClip> click = LoadClip("button_click");
     std::shared_ptr<platform::AudioClip> paint = LoadClip("tile_paint");
 };
@@ -415,22 +415,22 @@ TEST_F(SoundModule, LinksLoadTheirClipsFromTheContentAndPlayThroughTheModule) {
     vantor::core::AudioClipLink::SetPlayerLookup([shared] { return shared; });
 
     // Not loaded yet: both requests wait for the one load and start the clip once.
-    vantor::core::AudioClipLink click("Sounds/ButtonClick");
-    click.PlayOnce(SoundType::SFX);
-    click.PlayOnce(SoundType::SFX);
+    vantor::core::AudioClipLink clickLink("Sounds/ButtonClick");
+    clickLink.PlayOnce(SoundType::SFX);
+    clickLink.PlayOnce(SoundType::SFX);
     EXPECT_TRUE(manager->clipsPlayedCurrentFrame.empty());
-    for (int i = 0; i < 5 && !click.Loaded(); ++i) runtime.Step(kFrame);
-    ASSERT_TRUE(click.Loaded());
+    for (int i = 0; i < 5 && !clickLink.Loaded(); ++i) runtime.Step(kFrame);
+    ASSERT_TRUE(clickLink.Loaded());
     runtime.StepFrames(10, kFrame);
     const double twiceAsked = Energy(sink());
     sink().Clear();
-    manager->PlayOnce(ClipOf(click.Value()), SoundType::SFX);
+    manager->PlayOnce(ClipOf(clickLink.Value()), SoundType::SFX);
     runtime.StepFrames(10, kFrame);
     EXPECT_NEAR(twiceAsked, Energy(sink()), Energy(sink()) * 1e-4);
     EXPECT_GT(twiceAsked, 0.0);
 
     // A loaded link plays in the same call.
-    manager->PlayOnce(click, SoundType::SFX);
+    manager->PlayOnce(clickLink, SoundType::SFX);
     ASSERT_FALSE(manager->clipsPlayedCurrentFrame.empty());
     EXPECT_EQ(manager->clipsPlayedCurrentFrame[0]->name(), "button_click");
 

@@ -26,8 +26,8 @@ struct SoundSwitch : decortest::DecorTest {
     platform::AudioSystem audio{platform::AudioOutputMode::Silent, 22050, 1};
     std::unique_ptr<vantor::core::SaveStorageManager> storage;
     std::shared_ptr<vantor::sound::ISoundManager> sound;
-    testsupport::TempPrefs prefs{"decor-sound"};
-    const std::filesystem::path& folder = prefs.folder();
+    testsupport::TempPrefs tempPrefs{"decor-sound"};
+    const std::filesystem::path& folder = tempPrefs.folder();
 
     SoundSwitch() {
         vantor::sound::RegisterSoundTypes();

@@ -243,8 +243,8 @@ class LevelFixture : public ::testing::Test {
 protected:
     platform::ScopedLogCapture log;
     platform::Runtime runtime;
-    testsupport::TempPrefs prefs{"level-test"};
-    const std::filesystem::path& folder = prefs.folder();
+    testsupport::TempPrefs tempPrefs{"level-test"};
+    const std::filesystem::path& folder = tempPrefs.folder();
     std::shared_ptr<platform::AssetCatalog> catalog = std::make_shared<platform::AssetCatalog>();
     std::unique_ptr<platform::AssetSystem> assets;
     std::unique_ptr<vantor::core::SaveStorageManager> storage;

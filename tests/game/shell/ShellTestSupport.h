@@ -201,12 +201,12 @@ struct FakeTransition : qorvane::hypercasual::behaviours::ILevelTransition {
 // A shell under test with its save storage: preferences in a temporary folder, a save storage
 // over them, and lookups that answer the shell, the storage and the fixture's ads module.
 struct StoredShellTest : ShellTest {
-    testsupport::TempPrefs prefs;
-    const std::filesystem::path& folder = prefs.folder();
+    testsupport::TempPrefs tempPrefs;
+    const std::filesystem::path& folder = tempPrefs.folder();
     std::unique_ptr<vantor::core::SaveStorageManager> storage;
     qorvane::hypercasual::HyperCasualGame* shell = nullptr;
 
-    explicit StoredShellTest(const std::string& folderPrefix) : prefs(folderPrefix) {
+    explicit StoredShellTest(const std::string& folderPrefix) : tempPrefs(folderPrefix) {
         OpenStorage();
         qorvane::hypercasual::ShellLookups::Hooks hooks;
         hooks.views = [this]() -> vantor::core::IViewFactory* { return views.get(); };

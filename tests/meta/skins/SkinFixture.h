@@ -197,8 +197,8 @@ protected:
     platform::Runtime runtime;
     std::shared_ptr<platform::AssetCatalog> catalog;
     std::unique_ptr<platform::AssetSystem> assets;
-    testsupport::TempPrefs prefs{"skin-test"};
-    const std::filesystem::path& folder = prefs.folder();
+    testsupport::TempPrefs tempPrefs{"skin-test"};
+    const std::filesystem::path& folder = tempPrefs.folder();
     std::unique_ptr<vantor::core::SaveStorageManager> storage;
     std::shared_ptr<SkinManager> manager;
 };
