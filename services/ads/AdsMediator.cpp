@@ -12,7 +12,7 @@ using core::RewardedShowResult;
 using vantor::core::IPromise;
 using vantor::core::Promise;
 
-AdsMediator::AdsMediator(std::shared_ptr<vantor::core::ModuleConfigLink> configLink) : Module(std::move(configLink)) {}
+AdsMediator::AdsMediator(std::shared_ptr<vantor::core::ModuleConfigLink> link) : Module(std::move(link)) {}
 
 std::shared_ptr<IPromise<>> AdsMediator::GetInitPromise() {
     if (!config) config = GetModuleConfig<AdsMediatorConfig>();

@@ -20,7 +20,7 @@ std::exception_ptr Refusal(std::string message) { return platform::MakeError<pla
 
 }  // namespace
 
-AdsWrapper::AdsWrapper(std::shared_ptr<vantor::core::ModuleConfigLink> configLink) : Module(std::move(configLink)) {}
+AdsWrapper::AdsWrapper(std::shared_ptr<vantor::core::ModuleConfigLink> link) : Module(std::move(link)) {}
 
 AdsWrapper::~AdsWrapper() { *alive = false; }
 

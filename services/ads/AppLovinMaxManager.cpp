@@ -15,8 +15,8 @@ using core::RewardedShowResult;
 using vantor::core::IPromise;
 using vantor::core::Promise;
 
-AppLovinMaxManager::AppLovinMaxManager(std::shared_ptr<vantor::core::ModuleConfigLink> configLink)
-    : AdNetworkModule(std::move(configLink)) {}
+AppLovinMaxManager::AppLovinMaxManager(std::shared_ptr<vantor::core::ModuleConfigLink> link)
+    : AdNetworkModule(std::move(link)) {}
 
 AppLovinMaxManager::~AppLovinMaxManager() { *alive = false; }
 
