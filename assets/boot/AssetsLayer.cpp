@@ -16,12 +16,9 @@
 #include "assets/sound/SoundTypes.h"
 #include "assets/views/ViewPools.h"
 #include "assets/views/ViewTypes.h"
-#include "kernel/KernelTypes.h"
 #include "kernel/ModuleAttributes.h"
 #include "kernel/app/App.h"
-#include "kernel/app/AppTypes.h"
 #include "kernel/app/BootConfig.h"
-#include "platform/assets/AssetTypes.h"
 #include "platform/assets/ObjectTemplate.h"
 
 namespace vantor::core {
@@ -56,9 +53,6 @@ void RegisterBuiltInModules(platform::reflect::TypeRegistry& registry) {
 }  // namespace
 
 void RegisterAssetsLayer(platform::reflect::TypeRegistry& registry) {
-    platform::RegisterAssetTypes(registry);
-    RegisterKernelTypes(registry);
-    RegisterAppTypes(registry);
     RegisterModuleDescriptorTypes(registry);
     RegisterSaveFormat(registry);
     RegisterLinkTypes(registry);
@@ -69,7 +63,7 @@ void RegisterAssetsLayer(platform::reflect::TypeRegistry& registry) {
     RegisterBuiltInModules(registry);
 }
 
-void InstallAppEnvironment(platform::AssetSystem& /*assets*/) {
+void AttachAssetsLayer(platform::AssetSystem& /*assets*/) {
     AppEnvironment& environment = App::Environment();
     environment.preloadAll = [](const std::string& label) { return AssetCache::PreloadAll(label); };
     environment.disposeAssetCache = [] { AssetCache::Dispose(); };

@@ -6,14 +6,13 @@
 #include "assets/misc/Curve.h"
 #include "assets/misc/CurveLink.h"
 #include "assets/misc/CustomAnimation.h"
-#include "platform/assets/AssetTypes.h"
+#include "platform/assets/DataAsset.h"
 #include "platform/json/RecordBuilder.h"
 
 namespace vantor::core {
 
 void RegisterMiscTypes(platform::reflect::TypeRegistry& registry) {
     using platform::json::RegisterRecord;
-    platform::RegisterAssetTypes(registry);
     RegisterRecord<shareddata::Curve>(registry)
         .Base<platform::DataAsset>()
         .Mark(marks::PrewarmAsset)

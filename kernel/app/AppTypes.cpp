@@ -1,6 +1,7 @@
 #include "kernel/app/AppTypes.h"
 
 #include "kernel/BehaviourModule.h"
+#include "kernel/app/AppBoot.h"
 #include "kernel/FixedTypeName.h"
 #include "kernel/ModuleAttributes.h"
 #include "kernel/app/BootConfig.h"
@@ -45,6 +46,11 @@ void RegisterAppTypes(platform::reflect::TypeRegistry& registry) {
             .Interface<ICoroutineManager>()
             .Mark(ModuleMarks::DefaultModule)
             .Mark(ModuleMarks::DisallowCustomModuleBehaviours);
+    // Scenes place the boot object through its subclasses (the game's boot); named for them.
+    if (!registry.IsRegistered<AppBoot>())
+        platform::json::RegisterRecord<AppBoot>(registry)
+            .Base<platform::Component>()
+            .Field("debugMode", &AppBoot::debugMode);
 }
 
 }  // namespace vantor::core

@@ -1,6 +1,6 @@
 #include "services/ads/AdsTypes.h"
 
-#include "kernel/KernelTypes.h"
+#include "kernel/IModule.h"
 #include "platform/json/RecordBuilder.h"
 #include "services/ads/IAdsManager.h"
 #include "services/ads/IAdsWrapper.h"
@@ -9,7 +9,6 @@ namespace qorvane::core {
 
 void RegisterAdsTypes(platform::reflect::TypeRegistry& registry) {
     if (registry.IsRegistered<IAdsManager>()) return;
-    vantor::core::RegisterKernelTypes(registry);
     registry.Register<IAdsManager>().Interface<vantor::core::IModule>();
     registry.Register<IAdsWrapper>().Interface<vantor::core::IModule>();
     platform::json::RegisterRecord<RewardedAdErrorArgs>(registry)

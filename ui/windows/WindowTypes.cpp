@@ -2,7 +2,6 @@
 
 #include "platform/assets/ReferenceCodec.h"
 #include "ui/windows/InterfaceFieldCodec.h"
-#include "kernel/KernelTypes.h"
 #include "platform/json/RecordBuilder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -51,7 +50,6 @@ void RegisterWindowTypes(platform::reflect::TypeRegistry& registry) {
         .Field("damping", &FadingTooltip::damping)
         .Field("messageText", &FadingTooltip::messageText);
     platform::json::RegisterRecord<TopBar>(registry).Base<Component>().Field("backButton", &TopBar::backButton);
-    if (!registry.Find<IModule>()) RegisterKernelTypes(registry);
     registry.Register<IWindowsManager>().Interface<IModule>();
     platform::json::RegisterRecord<WindowsManager>(registry)
         .Base<BehaviourModule>()

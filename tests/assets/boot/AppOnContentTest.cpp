@@ -34,6 +34,8 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/runtime/Runtime.h"
 #include "tests/assets/boot/StoredSave.h"
+#include "kernel/boot/KernelLayer.h"
+#include "platform/boot/PlatformLayer.h"
 
 namespace boottest {
 
@@ -96,7 +98,7 @@ public:
         platform::AssetSystemSettings settings;
         settings.catalog = catalog;
         assets = std::make_unique<platform::AssetSystem>(runtime, settings);
-        InstallAppEnvironment(*assets);
+        AttachAssetsLayer(*assets);
         boot = AppBoot::BootUp();
     }
     ~GameRun() {
@@ -126,6 +128,8 @@ public:
 class AppOnContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::RegisterPlatformLayer();
+        RegisterKernelLayer();
         RegisterAssetsLayer();
         RegisterProbe();
         static std::atomic<int> counter{0};

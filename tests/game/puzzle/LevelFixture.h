@@ -8,6 +8,7 @@
 // view pools; it can hold its answers back to model templates that are still loading. The funds
 // collector is the real module; the skin manager, the sounds and the level transition are small
 // fakes that record what they are asked.
+#include "tests/game/GameLayers.h"
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -263,7 +264,7 @@ protected:
     GiftSettings gifts;
 
     LevelFixture() {
-        tessary::core::RegisterPuzzleTypes();
+        gametest::RegisterEveryLayer();
         runtime.Boot();
         std::string pattern = (std::filesystem::temp_directory_path() / "level-test-XXXXXX").string();
         EXPECT_NE(mkdtemp(pattern.data()), nullptr);

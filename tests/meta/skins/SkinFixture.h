@@ -26,6 +26,11 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/runtime/Runtime.h"
 #include "tests/kernel/Outcomes.h"
+#include "assets/boot/AssetsLayer.h"
+#include "kernel/boot/KernelLayer.h"
+#include "meta/boot/MetaLayer.h"
+#include "platform/boot/PlatformLayer.h"
+#include "ui/boot/UiLayer.h"
 
 namespace skintest {
 
@@ -115,8 +120,11 @@ inline void Remove(std::vector<ContentEntry>& content, const std::string& addres
 class SkinFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::RegisterAssetTypes();
-        qorvane::skinmanager::RegisterSkinTypes();
+        platform::RegisterPlatformLayer();
+        vantor::core::RegisterKernelLayer();
+        vantor::core::RegisterAssetsLayer();
+        vantor::core::RegisterUiLayer();
+        qorvane::core::RegisterMetaLayer();
         std::string pattern = (std::filesystem::temp_directory_path() / "skin-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
