@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "kernel/FixedTypeName.h"
 #include "kernel/BehaviourModuleLink.h"
 #include "kernel/IModule.h"
 #include "kernel/ModuleConfigLink.h"
@@ -75,3 +76,7 @@ template <>
 struct std::hash<vantor::core::ModuleLink> {
     std::size_t operator()(const vantor::core::ModuleLink& link) const noexcept { return link.Hash(); }
 };
+
+template <>
+struct platform::reflect::TypeName<vantor::core::ModuleLink>
+    : vantor::core::FixedTypeName<"Vantor.Core.ModuleLink", "Vantor.Core"> {};

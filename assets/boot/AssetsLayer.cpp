@@ -1,7 +1,6 @@
 #include "assets/boot/AssetsLayer.h"
 
 #include "assets/boot/ModuleDescriptorTypes.h"
-#include "assets/boot/ServiceTypeNames.h"
 #include "assets/cache/AssetCache.h"
 #include "assets/links/AudioClipLink.h"
 #include "assets/links/LinkServices.h"

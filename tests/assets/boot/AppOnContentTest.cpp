@@ -10,7 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include "assets/boot/AssetsLayer.h"
-#include "assets/boot/ServiceTypeNames.h"
 #include "assets/localization/ILocalizationManager.h"
 #include "assets/net/INetworkManager.h"
 #include "assets/save/ISaveStorage.h"
