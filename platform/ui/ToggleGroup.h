@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/ui/UiTypes.h"
 
 namespace platform::ui {
@@ -15,7 +16,8 @@ class ToggleGroup : public Component {
 public:
     static constexpr std::string_view kTypeName = "Platform.ToggleGroup";
     static constexpr std::string_view kModuleName = "Platform";
-    friend void RegisterUiTypes(reflect::TypeRegistry&);
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<ToggleGroup>& record);
 
     bool allowSwitchOff = false;
 

@@ -15,6 +15,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderTypes.h"
 #include "tests/economy/EconomyTestSupport.h"
 #include "tests/ui/KeptText.h"
 #include "ui/adapters/IText.h"
