@@ -45,3 +45,29 @@ function(tessary_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# tessary_window_test(NAME TARGET <test executable> FILTER <gtest filter>)
+# Runs the window tests of an executable once more on a virtual display (xvfb-run). They must run
+# there: a missing xvfb-run, a test that skips itself or a filter that selects nothing fails the
+# entry (scripts/setup installs xvfb and xauth). The X11 and D-Bus libraries that SDL's video
+# start-up loads keep a few allocations to the end of the process, so leak checking is off for this
+# run alone (the offscreen tests cover the same drawing code with leak checking on). The entries
+# share a resource lock: two `xvfb-run -a` started together can race for a display number.
+function(tessary_window_test name)
+  cmake_parse_arguments(ARG "" "TARGET;FILTER" "" ${ARGN})
+  find_program(TESSARY_XVFB_RUN xvfb-run)
+  if(TESSARY_XVFB_RUN)
+    add_test(NAME ${name}
+             COMMAND ${TESSARY_XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+                     $<TARGET_FILE:${ARG_TARGET}> --gtest_filter=${ARG_FILTER})
+    set_tests_properties(${name} PROPERTIES
+      RESOURCE_LOCK xvfb TIMEOUT 120
+      ENVIRONMENT "TESSARY_REQUIRE_DISPLAY=1;ASAN_OPTIONS=detect_leaks=0"
+      FAIL_REGULAR_EXPRESSION "Running 0 tests;\\[  SKIPPED \\]")
+  else()
+    add_test(NAME ${name}
+             COMMAND ${CMAKE_COMMAND} -E echo
+                     "xvfb-run was not found: the window tests (${ARG_FILTER}) need a virtual display; scripts/setup installs xvfb and xauth")
+    set_tests_properties(${name} PROPERTIES FAIL_REGULAR_EXPRESSION "xvfb-run was not found")
+  endif()
+endfunction()

@@ -102,6 +102,7 @@ void Autoplay::Frame() {
         }
         lastPhase_ = int(phase);
         framesInCompleted_ = 0;
+        pressesInCompleted_ = 0;
         readyFrames_ = 0;
     }
 
@@ -139,9 +140,17 @@ void Autoplay::Frame() {
             }
             // The window takes a moment to show; its button answers once it is up.
             if (framesInCompleted_ < 30) return;
-            if (PressNext(framesInCompleted_ >= 180)) {
+            if (PressNext()) {
                 stall_ = 0;
                 waitFrames_ = 60;
+                return;
+            }
+            // Once a press went through, a slow way on is the stall check's to judge.
+            if (pressesInCompleted_ == 0 && framesInCompleted_ >= settings_.nextButtonFrames) {
+                platform::Log::Error("Autoplay: no Next button came up in " + std::to_string(settings_.nextButtonFrames) +
+                                     " frames of the completed level " + std::to_string(game->CurrentLevelNumber()) +
+                                     "; giving up");
+                Quit(1);
             }
             return;
         }
@@ -188,26 +197,22 @@ void Autoplay::Play(platform::GameObject& root) {
     waitFrames_ = 2;
 }
 
-bool Autoplay::PressNext(bool withoutWindow) {
-    if (platform::ui::Button* button = FindNextButton()) {
-        auto* rect = dynamic_cast<platform::ui::RectTransform*>(&button->transform());
-        if (rect) {
-            const platform::Rect screen = rect->screenRect();
-            drags_.QueueTap({screen.x + screen.width * 0.5f, screen.y + screen.height * 0.5f});
+bool Autoplay::PressNext() {
+    platform::ui::Button* button = FindNextButton();
+    if (!button) return false;
+    auto* rect = dynamic_cast<platform::ui::RectTransform*>(&button->transform());
+    if (!rect) return false;
+    // A press counts once the button itself says it was clicked.
+    if (watchedButton_.Get() != button) {
+        watchedButton_.Reset(button);
+        nextClicks_ = button->onClick.Connect([this] {
             ++nextPresses_;
+            ++pressesInCompleted_;
             platform::Log::Info("Autoplay: Next pressed");
-            return true;
-        }
+        });
     }
-    // No window to press (none came up): the window's Next path.
-    if (!withoutWindow) return false;
-    vantor::core::App* app = vantor::core::App::Core();
-    auto game = app ? app->GetModule<qorvane::core::IHyperCasualGame>() : nullptr;
-    if (!game) return false;
-    platform::Log::Warning("Autoplay: no Next button came up; taking the window's Next path");
-    game->ProceedToNextLevel();
-    game->LoadCurrentLevel();
-    ++nextPresses_;
+    const platform::Rect screen = rect->screenRect();
+    drags_.QueueTap({screen.x + screen.width * 0.5f, screen.y + screen.height * 0.5f});
     return true;
 }
 

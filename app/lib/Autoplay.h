@@ -6,8 +6,8 @@
 // solver run on the level's own tiles, from where the piece stands) and hands it to the drag driver,
 // which pushes it through the pointer input as a drag; the piece is never moved directly. When the
 // level-completed window is up it presses its Next button through the pointer (a tap on the button's
-// centre); without such a window it takes the window's Next path itself (ProceedToNextLevel, then
-// LoadCurrentLevel).
+// centre), and only so: when no active, interactable Next button comes up within `nextButtonFrames`
+// frames of the completed level, the run ends with an error and exit code 1.
 //
 // With `levels` set, once that many levels were completed in this run and the next level stands
 // ready (playing, its piece wearing its skin and standing still, a few frames later so the camera has
@@ -20,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/base/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/runtime/CallbackList.h"
 #include "tools/levels/SwipeDirection.h"
@@ -27,6 +28,9 @@
 namespace platform {
 class GameObject;
 class Runtime;
+namespace ui {
+class Button;
+}
 }  // namespace platform
 
 namespace tessary::app {
@@ -41,6 +45,8 @@ public:
         int stallFrames = 6000;
         // Frames the next level must stand ready before a --levels run quits.
         int settleFrames = 10;
+        // Frames of a completed level within which its Next button must come up.
+        int nextButtonFrames = 180;
     };
 
     Autoplay(Settings settings, DragDriver& drags);
@@ -55,7 +61,7 @@ public:
     int CompletedLevels() const { return completed_; }
     // Swipes handed to the drag driver.
     int SwipesSent() const { return swipesSent_; }
-    // Next presses made (through the window's button or its path).
+    // Clicks of a Next button that followed its taps (the button raised onClick).
     int NextPresses() const { return nextPresses_; }
     bool QuitRequested() const { return quitRequested_; }
 
@@ -64,8 +70,8 @@ public:
 
 private:
     void Play(platform::GameObject& levelRoot);
-    // Taps the shown Next button; with `withoutWindow`, takes the Next path when there is none.
-    bool PressNext(bool withoutWindow);
+    // Taps the shown Next button; false when none is up.
+    bool PressNext();
     void Quit(int code);
 
     Settings settings_;
@@ -80,11 +86,14 @@ private:
     bool quitRequested_ = false;
 
     platform::Ref<platform::GameObject> plannedLevel_;
+    platform::Ref<platform::ui::Button> watchedButton_;
+    platform::ScopedConnection nextClicks_;
     std::vector<tools::SwipeDirection> plan_;
     size_t planned_ = 0;       // swipes of the plan already sent
     int replans_ = 0;          // plans made for the current level
     int waitFrames_ = 0;       // frames to let pass before the next look
     int framesInCompleted_ = 0;
+    int pressesInCompleted_ = 0;  // clicks of Next in the current completed phase
     int readyFrames_ = 0;
     int stall_ = 0;
 };

@@ -109,15 +109,51 @@ public:
     // nothing is read until the result is enumerated, each step reads the next link's value, and
     // every enumeration starts again from the first link. The linked assets must be preloaded.
     // The result refers to `links`, which must outlive it.
-    template <std::ranges::viewable_range R>
-    static auto GetValues(R&& links) {
-        return std::views::all(std::forward<R>(links)) | std::views::transform([](const auto& link) -> decltype(auto) {
-                   if constexpr (requires { link->Value(); })
-                       return link->Value();
-                   else
-                       return link.Value();
-               });
+    template <std::ranges::forward_range R>
+    static auto GetValues(R& links) {
+        return LinkValues<R>(links);
     }
+
+    // The view GetValues gives: a forward range over the links that reads a link's value each time an
+    // element is looked at.
+    template <typename R>
+    class LinkValues {
+    public:
+        using Inner = std::ranges::iterator_t<R>;
+        static decltype(auto) Read(const std::iter_reference_t<Inner>& link) {
+            if constexpr (requires { link->Value(); })
+                return link->Value();
+            else
+                return link.Value();
+        }
+        class Iterator {
+        public:
+            using value_type = std::remove_cvref_t<decltype(Read(std::declval<std::iter_reference_t<Inner>>()))>;
+            using difference_type = std::ptrdiff_t;
+            Iterator() = default;
+            explicit Iterator(Inner at) : at_(at) {}
+            decltype(auto) operator*() const { return Read(*at_); }
+            Iterator& operator++() {
+                ++at_;
+                return *this;
+            }
+            Iterator operator++(int) {
+                Iterator before = *this;
+                ++at_;
+                return before;
+            }
+            bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+        private:
+            Inner at_{};
+        };
+        explicit LinkValues(R& links) : links_(&links) {}
+        Iterator begin() const { return Iterator(std::ranges::begin(*links_)); }
+        Iterator end() const { return Iterator(std::ranges::end(*links_)); }
+
+    private:
+        R* links_;
+    };
 
     // Every item after the items it depends on. Items reached only through `dependencies` are
     // included; null pointers among the dependencies are skipped. A cycle is cut at the item whose

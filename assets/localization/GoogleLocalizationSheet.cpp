@@ -6,6 +6,7 @@
 
 #include "assets/localization/SheetText.h"
 #include "assets/net/INetworkManager.h"
+#include "platform/base/AtomicFile.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/codec/Utf.h"
@@ -39,22 +40,12 @@ LocalizationSheet::Rows GoogleLocalizationSheet::GetCachedSheet() const {
 void GoogleLocalizationSheet::WriteCache(const std::string& body) const {
     try {
         const auto path = CacheFilePath();
-        // Written beside the target and renamed over it, so a failed write keeps the last good copy.
-        auto temporary = path;
-        temporary += ".tmp";
-        {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            if (!out) throw platform::IoException("cannot open " + temporary.string());
-            out.write(body.data(), static_cast<std::streamsize>(body.size()));
-            out.flush();
-            if (!out) throw platform::IoException("cannot write " + temporary.string());
-        }
-        std::error_code error;
-        std::filesystem::rename(temporary, path, error);
-        if (error) {
-            std::filesystem::remove(temporary, error);
-            throw platform::IoException("cannot replace " + path.string());
-        }
+        // Replaced as a whole, so a failed write keeps the last good copy.
+        platform::AtomicWriteOptions options;
+        options.mode = 0666;
+        std::string error;
+        if (!platform::WriteFileAtomically(path, body, &error, options))
+            throw platform::IoException("cannot replace " + path.string() + ": " + error);
     } catch (const std::exception& e) {
         platform::Log::Error(std::string("Cannot write localization file: ") + e.what());
     }

@@ -122,8 +122,8 @@ std::string ObjectExtensions::GetDisplayName(const platform::reflect::TypeInfo* 
 
 // ---- promises ----
 
-std::string ObjectExtensions::Origin(const std::source_location& where) {
-    return ReplaceAll(platform::Format("{0} in {1}:{2}", where.function_name(), where.file_name(), where.line()), " in ",
+std::string ObjectExtensions::Origin(const platform::CallSite& where) {
+    return ReplaceAll(platform::Format("{0} in {1}:{2}", where.function_name(), where.file_name(), where.line_number()), " in ",
                       " at ");
 }
 
@@ -132,12 +132,12 @@ std::shared_ptr<IPromise<>> ObjectExtensions::LogException(std::shared_ptr<IProm
     return promise;
 }
 
-std::shared_ptr<IPromise<>> ObjectExtensions::LogSuccess(std::shared_ptr<IPromise<>> promise, std::source_location where) {
+std::shared_ptr<IPromise<>> ObjectExtensions::LogSuccess(std::shared_ptr<IPromise<>> promise, platform::CallSite where) {
     promise->Done([origin = Origin(where)] { platform::Log::Info("Success\n\n\n" + origin); });
     return promise;
 }
 
-std::shared_ptr<IPromise<>> ObjectExtensions::LogAll(std::shared_ptr<IPromise<>> promise, std::source_location where) {
+std::shared_ptr<IPromise<>> ObjectExtensions::LogAll(std::shared_ptr<IPromise<>> promise, platform::CallSite where) {
     return LogException(LogSuccess(std::move(promise), where));
 }
 

@@ -9,7 +9,6 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -23,6 +22,7 @@
 #include "kernel/TypedPromise.h"
 #include "kernel/timer/ICoroutineManager.h"
 #include "platform/assets/AsyncOperationHandle.h"
+#include "platform/base/CallSite.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
@@ -112,7 +112,7 @@ public:
     // ---- promises ----
 
     // The origin of an adapter call: where it was called from, with " in " written as " at ".
-    static std::string Origin(const std::source_location& where);
+    static std::string Origin(const platform::CallSite& where);
 
     static std::shared_ptr<IPromise<>> LogException(std::shared_ptr<IPromise<>> promise);
     template <typename T>
@@ -122,19 +122,19 @@ public:
     }
     // Logs "Success\n\n\n" and the origin when the promise resolves.
     static std::shared_ptr<IPromise<>> LogSuccess(std::shared_ptr<IPromise<>> promise,
-                                                  std::source_location where = std::source_location::current());
+                                                  platform::CallSite where = platform::CallSite::Current());
     // Logs the result's text, "\n\n\n" and the origin when the promise resolves.
     template <typename T>
     static std::shared_ptr<IPromise<T>> LogResult(std::shared_ptr<IPromise<T>> promise,
-                                                  std::source_location where = std::source_location::current()) {
+                                                  platform::CallSite where = platform::CallSite::Current()) {
         promise->Done([origin = Origin(where)](const T& result) { platform::Log::Info(ResultText(result) + "\n\n\n" + origin); });
         return promise;
     }
     static std::shared_ptr<IPromise<>> LogAll(std::shared_ptr<IPromise<>> promise,
-                                              std::source_location where = std::source_location::current());
+                                              platform::CallSite where = platform::CallSite::Current());
     template <typename T>
     static std::shared_ptr<IPromise<T>> LogAll(std::shared_ptr<IPromise<T>> promise,
-                                               std::source_location where = std::source_location::current()) {
+                                               platform::CallSite where = platform::CallSite::Current()) {
         return LogException<T>(LogResult<T>(std::move(promise), where));
     }
 

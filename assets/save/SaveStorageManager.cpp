@@ -169,11 +169,16 @@ void SaveStorageManager::LoadFromPreferences() {
     if (prefs.HasKey(saveId_)) stored = prefs.GetString(saveId_);
 
     std::string text;
-    try {
-        text = stored ? Json::Decompress(std::string_view(*stored)) : Json::Decompress(std::nullopt);
-    } catch (...) {
-        Log::Exception(std::current_exception());
-        text = stored.value_or(std::string());
+    if (!stored) {
+        // A first start: nothing has been saved under this id yet.
+        Log::Info(platform::Format("No save {0} yet; starting a new one", saveId_));
+    } else {
+        try {
+            text = Json::Decompress(std::string_view(*stored));
+        } catch (...) {
+            Log::Exception(std::current_exception());
+            text = *stored;
+        }
     }
 
     if (!text.empty()) {

@@ -62,7 +62,8 @@ struct Attachment {
 void AudioSystem::AttachTo(Runtime& runtime) {
     if (*attached_ == &runtime) return;
     *attached_ = &runtime;
-    auto attachment = std::make_shared<Attachment>(attached_, &runtime);
+    // Built in place: a copy (it has no move) would detach the system as the copy goes.
+    auto attachment = std::shared_ptr<Attachment>(new Attachment{attached_, &runtime});
     AudioSystem* self = this;
     runtime.AddLateFrameCallback([attachment, self] {
         auto s = attachment->slot.lock();

@@ -1,7 +1,8 @@
 #pragma once
 // The platform layer's part of start-up, the first of the app's list of layer entries:
 //
-//   types:  the data assets ("Platform.DataAsset", "Platform.TextAsset"), the UI toolkit's
+//   types:  the data assets ("Platform.DataAsset", "Platform.TextAsset"), the built-in value types
+//           ("System.Int32", "System.String", ...) that generic types take as arguments, the UI toolkit's
 //           components (rect transforms, canvases, layout groups, graphics, selectables), the
 //           render components (cameras, lights, mesh filters and renderers, particle systems) and
 //           the physics components (colliders, rigidbodies), in that order;

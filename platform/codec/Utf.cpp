@@ -13,14 +13,11 @@ bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 }  // namespace
 
-char32_t NextCodePoint(std::string_view text, size_t& pos) {
-    if (pos >= text.size()) return ReplacementCharacter;
+Utf8Step DecodeUtf8At(std::string_view text, size_t pos) {
+    if (pos >= text.size()) return {};
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char lead = byte(pos);
-    if (lead < 0x80) {
-        ++pos;
-        return lead;
-    }
+    const unsigned char lead = byte(pos);
+    if (lead < 0x80) return {lead, 1, true};
     // Sequence length and the allowed range of the second byte (rules out overlong forms,
     // surrogates and values above U+10FFFF), as in the Unicode standard's table 3-7.
     size_t length = 0;
@@ -40,26 +37,24 @@ char32_t NextCodePoint(std::string_view text, size_t& pos) {
         if (lead == 0xF0) lo = 0x90;
         if (lead == 0xF4) hi = 0x8F;
     } else {
-        ++pos;
-        return ReplacementCharacter;
+        return {ReplacementCharacter, 1, false};
     }
-    size_t i = pos + 1;
-    for (size_t k = 1; k < length; ++k, ++i) {
-        if (i >= text.size()) {
-            pos = i;
-            return ReplacementCharacter;
-        }
-        unsigned char c = byte(i);
-        bool ok = k == 1 ? (c >= lo && c <= hi) : IsContinuation(c);
-        if (!ok) {
-            // The maximal valid prefix is replaced as one; the offending byte starts anew.
-            pos = i;
-            return ReplacementCharacter;
-        }
+    for (size_t k = 1; k < length; ++k) {
+        const size_t i = pos + k;
+        // The maximal valid prefix is replaced as one; the offending byte (or the end) starts anew.
+        if (i >= text.size()) return {ReplacementCharacter, k, false};
+        const unsigned char c = byte(i);
+        const bool ok = k == 1 ? (c >= lo && c <= hi) : IsContinuation(c);
+        if (!ok) return {ReplacementCharacter, k, false};
         value = (value << 6) | (c & 0x3F);
     }
-    pos = i;
-    return value;
+    return {value, length, true};
+}
+
+char32_t NextCodePoint(std::string_view text, size_t& pos) {
+    const Utf8Step step = DecodeUtf8At(text, pos);
+    pos += step.length;
+    return step.codePoint;
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -102,7 +97,14 @@ std::string SanitizeUtf8(std::string_view text) {
     return out;
 }
 
-bool IsValidUtf8(std::string_view text) { return SanitizeUtf8(text) == text; }
+bool IsValidUtf8(std::string_view text) {
+    for (size_t pos = 0; pos < text.size();) {
+        const Utf8Step step = DecodeUtf8At(text, pos);
+        if (!step.wellFormed) return false;
+        pos += step.length;
+    }
+    return true;
+}
 
 namespace {
 

@@ -16,6 +16,18 @@ namespace platform::codec {
 
 inline constexpr char32_t ReplacementCharacter = U'\uFFFD';
 
+// One step of the project's one UTF-8 decoder (every reader of UTF-8 text goes through it): the
+// code point at `pos` and the bytes it takes. A well-formed sequence gives its code point; an
+// ill-formed one gives U+FFFD for its maximal subpart (the longest prefix that could still have
+// begun a well-formed sequence, at least one byte), as the Unicode standard recommends. At or past
+// the end of the text: U+FFFD, length 0, not well formed.
+struct Utf8Step {
+    char32_t codePoint = ReplacementCharacter;
+    size_t length = 0;
+    bool wellFormed = false;
+};
+Utf8Step DecodeUtf8At(std::string_view text, size_t pos);
+
 // Decodes the code point starting at `pos` and moves `pos` past it. At the end of the text returns
 // U+FFFD and leaves `pos` unchanged (call only while pos < text.size()).
 char32_t NextCodePoint(std::string_view text, size_t& pos);

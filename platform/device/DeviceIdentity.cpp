@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/base/AtomicFile.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 
@@ -20,18 +21,6 @@ bool IsId(const std::string& text) {
     for (char c : text)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     return true;
-}
-
-// Writes the file through a temporary one renamed over it, so a reader never sees half an id.
-bool WriteAtomically(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::path temporary = file.string() + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), file.c_str()) == 0;
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
 }
 
 }  // namespace
@@ -71,7 +60,7 @@ std::string DeviceIdentity::LoadOrCreate(const std::string& fileName) {
     }
     std::string id = NewRandomId();
     std::filesystem::create_directories(folder_, ec);
-    if (!WriteAtomically(file, id + "\n"))
+    if (!WriteFileAtomically(file, id + "\n"))
         Log::Error("Cannot keep the identifier in " + file.string() + "; it will change at the next start");
     return id;
 }

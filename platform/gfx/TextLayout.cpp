@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/codec/Utf.h"
+
 namespace platform::gfx {
 
 namespace {
@@ -23,34 +25,9 @@ struct Item {
 std::u32string TextLayout::DecodeUtf8(std::string_view text, std::vector<size_t>* offsets) {
     std::u32string out;
     out.reserve(text.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t n = text.size();
-    size_t i = 0;
-    while (i < n) {
-        const size_t start = i;
-        const unsigned char b = s[i];
-        char32_t cp = 0xFFFD;
-        size_t len = 1;
-        if (b < 0x80) {
-            cp = b;
-        } else {
-            size_t need = 0;
-            char32_t min = 0;
-            if ((b & 0xE0) == 0xC0) need = 1, cp = b & 0x1F, min = 0x80;
-            else if ((b & 0xF0) == 0xE0) need = 2, cp = b & 0x0F, min = 0x800;
-            else if ((b & 0xF8) == 0xF0) need = 3, cp = b & 0x07, min = 0x10000;
-            bool ok = need != 0 && i + need < n;
-            for (size_t k = 1; ok && k <= need; ++k) {
-                if ((s[i + k] & 0xC0) != 0x80) ok = false;
-                else cp = (cp << 6) | (s[i + k] & 0x3F);
-            }
-            if (ok && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-            if (ok) len = need + 1;
-            else cp = 0xFFFD;
-        }
-        out.push_back(cp);
-        if (offsets) offsets->push_back(start);
-        i += len;
+    for (size_t pos = 0; pos < text.size();) {
+        if (offsets) offsets->push_back(pos);
+        out.push_back(codec::NextCodePoint(text, pos));
     }
     return out;
 }

@@ -86,8 +86,8 @@ public:
     // Draws a laid-out text into a draw list with its top-left at origin.
     static void Draw(DrawList& list, const TextLayoutResult& layout, Vector2 origin);
 
-    // UTF-8 to code points; each invalid byte (bad lead, overlong, surrogate, beyond U+10FFFF,
-    // cut sequence) becomes one U+FFFD. Offsets receive the byte offset of each code point.
+    // UTF-8 to code points through the project's decoder (codec::DecodeUtf8At): each maximal
+    // ill-formed subsequence becomes one U+FFFD. Offsets receive the byte offset of each code point.
     static std::u32string DecodeUtf8(std::string_view text, std::vector<size_t>* offsets = nullptr);
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/base/Errors.h"
 #include "platform/base/Format.h"
+#include "platform/base/Log.h"
 #include "platform/gfxsdl/FontCacheImpl.h"
 #include "platform/gfxsdl/SdlSupport.h"
 
@@ -65,6 +66,8 @@ FontCache::Impl::OpenFont& FontCache::Impl::Open(const FontSpec& fontSpec) {
     TTF_SetFontStyle(font, synthetic);
     OpenFont& f = fonts[key];
     f.font = font;
+    f.file = path;
+    f.syntheticStyle = synthetic;
     f.metrics.ascent = float(TTF_FontAscent(font));
     f.metrics.descent = float(-TTF_FontDescent(font));
     f.metrics.lineHeight = float(TTF_FontLineSkip(font));
@@ -90,8 +93,14 @@ FontCache::FontCache(const std::string& fontDir) : impl_(std::make_unique<Impl>(
     const std::string base = fontDir + "/DejaVuSans";
     if (!Readable(base + ".ttf"))
         throw IoException(Format("Font file not found: {0}.ttf (install the fonts-dejavu-core package)", base));
-    RegisterFace(DefaultFace, {base + ".ttf", Existing(base + "-Bold.ttf"), Existing(base + "-Oblique.ttf"),
-                               Existing(base + "-BoldOblique.ttf")});
+    FontFaceFiles files{base + ".ttf", Existing(base + "-Bold.ttf"), Existing(base + "-Oblique.ttf"),
+                        Existing(base + "-BoldOblique.ttf")};
+    // Italic text is drawn with the oblique faces; without them SDL2_ttf slants the upright ones.
+    if (files.italic.empty() || files.boldItalic.empty())
+        Log::Warning(Format("The oblique faces {0}-Oblique.ttf and {0}-BoldOblique.ttf are missing; italic text is "
+                            "slanted from the upright faces (install the fonts-dejavu-extra package)",
+                            base));
+    RegisterFace(DefaultFace, std::move(files));
 }
 
 FontCache::~FontCache() = default;

@@ -1,7 +1,8 @@
 #pragma once
 // Fonts from TrueType files through SDL2_ttf: faces registered by name, opened once per pixel
-// size and style and kept, with their measurements for text layout. The face "DejaVuSans" (the
-// fonts-dejavu-core package) is registered from the start.
+// size and style and kept, with their measurements for text layout. The face "DejaVuSans" is
+// registered from the start: upright and bold from fonts-dejavu-core, italic and bold italic from
+// the oblique faces of fonts-dejavu-extra (a warning is logged when those are missing).
 #include <memory>
 #include <string>
 

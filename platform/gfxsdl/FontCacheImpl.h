@@ -14,6 +14,8 @@ namespace platform::gfx {
 struct FontCache::Impl {
     struct OpenFont {
         TTF_Font* font = nullptr;
+        std::string file;        // the face file the style was opened from
+        int syntheticStyle = 0;  // the TTF_STYLE_* flags SDL2_ttf adds (when the face has no such file)
         FontMetrics metrics;
         std::unordered_map<char32_t, float> advances;
     };

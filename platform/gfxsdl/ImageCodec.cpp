@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/base/AtomicFile.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Format.h"
 #include "platform/gfxsdl/SdlSupport.h"
@@ -173,22 +174,12 @@ std::vector<uint8_t> ImageCodec::EncodeJpg(const Image& image, int quality) {
 }
 
 void ImageCodec::WriteFile(const std::string& path, std::span<const uint8_t> bytes) {
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        if (!f) throw IoException(Format("Cannot write file: {0}", temp));
-        f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        f.flush();
-        if (!f) {
-            f.close();
-            std::remove(temp.c_str());
-            throw IoException(Format("Cannot write file: {0}", temp));
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        throw IoException(Format("Cannot write file: {0}", path));
-    }
+    AtomicWriteOptions options;
+    options.mode = 0666;  // a picture for anyone to look at, as the umask allows
+    std::string error;
+    if (!WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error,
+                             options))
+        throw IoException(Format("Cannot write file: {0} ({1})", path, error));
 }
 
 void ImageCodec::SavePng(const Image& image, const std::string& path) { WriteFile(path, EncodePng(image)); }

@@ -24,8 +24,8 @@ public:
     // Quality 1..100 (clamped). JPG has no alpha: the colour is kept, the alpha dropped.
     static std::vector<uint8_t> EncodeJpg(const Image& image, int quality = 90);
 
-    // Writes the encoded picture to a temporary file beside the target, then renames it over the
-    // target, so a failed write never leaves half a file; IoException on failure.
+    // Writes the encoded picture through WriteFileAtomically (platform/base/AtomicFile.h), so a
+    // failed write or a crash never leaves half a file; IoException on failure.
     static void SavePng(const Image& image, const std::string& path);
     static void SaveJpg(const Image& image, const std::string& path, int quality = 90);
     static void WriteFile(const std::string& path, std::span<const uint8_t> bytes);

@@ -281,7 +281,8 @@ void InputSystem::AttachTo(Runtime& runtime) {
     if (*attached_ == &runtime) return;
     Detached();
     *attached_ = &runtime;
-    auto attachment = std::make_shared<Attachment>(attached_, &runtime, this);
+    // Built in place: a copy (it has no move) would detach the system as the copy goes.
+    auto attachment = std::shared_ptr<Attachment>(new Attachment{attached_, &runtime, this});
     InputSystem* self = this;
     runtime.AddPreFrameHook([attachment, self] {
         auto s = attachment->slot.lock();

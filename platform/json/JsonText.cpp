@@ -4,29 +4,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/codec/Utf.h"
+
 namespace platform::json {
 
 namespace {
 
 constexpr const char* kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
-
-// Length of the valid UTF-8 sequence starting at s[i] (1 to 4), or 0 when it is not valid.
-size_t Utf8SequenceLength(std::string_view s, size_t i) {
-    auto byte = [&](size_t k) -> unsigned { return static_cast<unsigned char>(s[k]); };
-    unsigned c = byte(i);
-    if (c < 0x80) return 1;
-    auto cont = [&](size_t k, unsigned lo = 0x80, unsigned hi = 0xBF) {
-        return k < s.size() && byte(k) >= lo && byte(k) <= hi;
-    };
-    if (c >= 0xC2 && c <= 0xDF) return cont(i + 1) ? 2 : 0;
-    if (c == 0xE0) return cont(i + 1, 0xA0) && cont(i + 2) ? 3 : 0;
-    if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) return cont(i + 1) && cont(i + 2) ? 3 : 0;
-    if (c == 0xED) return cont(i + 1, 0x80, 0x9F) && cont(i + 2) ? 3 : 0;
-    if (c == 0xF0) return cont(i + 1, 0x90) && cont(i + 2) && cont(i + 3) ? 4 : 0;
-    if (c >= 0xF1 && c <= 0xF3) return cont(i + 1) && cont(i + 2) && cont(i + 3) ? 4 : 0;
-    if (c == 0xF4) return cont(i + 1, 0x80, 0x8F) && cont(i + 2) && cont(i + 3) ? 4 : 0;
-    return 0;
-}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -55,16 +39,15 @@ bool SanitizePass(std::string_view s, std::string* out) {
     while (i < s.size()) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c >= 0x80) {
-            size_t len = Utf8SequenceLength(s, i);
-            if (len == 0) {
+            const codec::Utf8Step step = codec::DecodeUtf8At(s, i);
+            if (!step.wellFormed) {
                 if (!out) return true;
                 changed = true;
                 out->append(kReplacement);
-                ++i;
-            } else {
-                if (out) out->append(s.substr(i, len));
-                i += len;
+            } else if (out) {
+                out->append(s.substr(i, step.length));
             }
+            i += step.length;
             continue;
         }
         if (c == '"') {
@@ -195,14 +178,12 @@ void JsonText::AppendString(std::string& out, std::string_view s) {
     while (i < s.size()) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c >= 0x80) {
-            size_t len = Utf8SequenceLength(s, i);
-            if (len == 0) {
+            const codec::Utf8Step step = codec::DecodeUtf8At(s, i);
+            if (step.wellFormed)
+                out.append(s.data() + i, step.length);
+            else
                 out.append(kReplacement);
-                ++i;
-            } else {
-                out.append(s.data() + i, len);
-                i += len;
-            }
+            i += step.length;
             continue;
         }
         switch (c) {

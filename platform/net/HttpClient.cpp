@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <string_view>
@@ -63,6 +64,13 @@ HttpClient& HttpClient::Shared() {
     return *shared;
 }
 
+void HttpClient::SetClock(std::function<double()> now) { clock_ = std::move(now); }
+
+double HttpClient::Now() const {
+    if (clock_) return clock_();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 void HttpClient::HookIntoRuntime() {
     if (!hook_.expired()) return;
     Runtime* runtime = Runtime::Current();
@@ -100,7 +108,7 @@ void HttpClient::Start(std::shared_ptr<HttpRequest> request) {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Tessary");
-    if (r.timeoutSeconds_ > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(r.timeoutSeconds_));
+    if (!trustedCertificates_.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, trustedCertificates_.c_str());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r.data_);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &ReadHeader);
@@ -115,6 +123,7 @@ void HttpClient::Start(std::shared_ptr<HttpRequest> request) {
         return;
     }
     r.handle_ = easy;
+    r.startedAt_ = Now();
     active_.push_back(std::move(request));
 }
 
@@ -175,6 +184,8 @@ void HttpClient::Poll() {
         }
     }
 
+    EndOverdue(finished);
+
     for (auto& request : finished) request->done_ = true;
     for (auto& request : finished) {
         auto callback = std::move(request->onComplete_);
@@ -184,6 +195,26 @@ void HttpClient::Poll() {
             callback(*request);
         } catch (...) {
             Log::Exception(std::current_exception());
+        }
+    }
+}
+
+void HttpClient::EndOverdue(std::vector<std::shared_ptr<HttpRequest>>& finished) {
+    if (active_.empty()) return;
+    const double now = Now();
+    for (auto it = active_.begin(); it != active_.end();) {
+        HttpRequest& r = **it;
+        if (r.timeoutSeconds_ > 0 && now - r.startedAt_ >= r.timeoutSeconds_) {
+            long code = 0;
+            curl_easy_getinfo(static_cast<CURL*>(r.handle_), CURLINFO_RESPONSE_CODE, &code);
+            r.responseCode_ = code;
+            Release(r);
+            r.Fail("Operation timed out after " + std::to_string(r.timeoutSeconds_) + " s with " +
+                   std::to_string(r.data_.size()) + " bytes received");
+            finished.push_back(std::move(*it));
+            it = active_.erase(it);
+        } else {
+            ++it;
         }
     }
 }

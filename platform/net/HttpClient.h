@@ -6,7 +6,9 @@
 // Send. Without a runtime, the owner of the loop calls Poll() itself. Nothing here locks: all calls
 // belong to the main thread.
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform::net {
@@ -31,6 +33,16 @@ public:
     // between frames, such as headless runs and tests.
     void WaitForActivity(int milliseconds);
 
+    // The clock request time-outs are measured on, in seconds; null restores the default (the
+    // system's steady clock). Tests drive it by hand.
+    void SetClock(std::function<double()> now);
+    double Now() const;
+
+    // The certificate authorities that HTTPS servers are checked against: a PEM file, used instead
+    // of the system's bundle by requests started from now on; "" restores the system's bundle.
+    // Verification itself stays on.
+    void SetTrustedCertificates(std::string pemFile) { trustedCertificates_ = std::move(pemFile); }
+
     // Requests sent and not yet completed.
     size_t ActiveCount() const { return active_.size() + pending_.size(); }
     // Drops every running request without calling its callback (shutdown).
@@ -41,12 +53,16 @@ private:
     void Start(std::shared_ptr<HttpRequest> request);
     void HookIntoRuntime();
     void Finish(const std::shared_ptr<HttpRequest>& request, int curlResult);
+    // Fails the running requests whose time-out has passed.
+    void EndOverdue(std::vector<std::shared_ptr<HttpRequest>>& finished);
     void Release(HttpRequest& request);
 
     void* multi_ = nullptr;
     std::vector<std::shared_ptr<HttpRequest>> active_;   // in the multi handle
     std::vector<std::shared_ptr<HttpRequest>> pending_;  // refused before starting; complete at the next poll
     std::weak_ptr<int> hook_;                            // alive while a runtime's frame callback polls us
+    std::function<double()> clock_;                      // null: the steady clock
+    std::string trustedCertificates_;                    // "": the system's bundle
 };
 
 }  // namespace platform::net

@@ -31,7 +31,8 @@ public:
     HttpRequest(const HttpRequest&) = delete;
     HttpRequest& operator=(const HttpRequest&) = delete;
 
-    // Whole seconds for the entire transfer; 0 (the default) or less sets none.
+    // Whole seconds for the entire transfer, from Send on the client's clock; 0 (the default) or
+    // less sets none. A request that runs longer fails at the next poll after its time ran out.
     void SetTimeout(int seconds) { timeoutSeconds_ = seconds < 0 ? 0 : seconds; }
     int timeout() const { return timeoutSeconds_; }
 
@@ -71,6 +72,7 @@ private:
 
     std::string url_;
     int timeoutSeconds_ = 0;
+    double startedAt_ = 0;  // the client's clock at Send
     bool sent_ = false;
     bool done_ = false;
     bool networkError_ = false;

@@ -1,58 +1,42 @@
 #include "platform/net/HttpUrl.h"
 
-#include <cctype>
+#include "platform/codec/UrlParts.h"
 
 namespace platform::net {
 
 namespace {
 
-bool IsSchemeChar(char c, bool first) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (std::isalpha(u)) return true;
-    return !first && (std::isdigit(u) || c == '+' || c == '-' || c == '.');
+bool HoldsSpaceOrControl(std::string_view url) {
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return true;
+    return false;
 }
 
 }  // namespace
 
 std::string HttpUrl::Scheme(std::string_view url) {
-    const size_t sep = url.find("://");
-    if (sep == std::string_view::npos || sep == 0) return "";
-    std::string scheme;
-    for (size_t i = 0; i < sep; ++i) {
-        if (!IsSchemeChar(url[i], i == 0)) return "";
-        scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(url[i])));
-    }
-    return scheme;
+    const std::string scheme = codec::UrlScheme(url);
+    return url.substr(scheme.size(), 3) == "://" ? scheme : std::string();
 }
 
 bool HttpUrl::IsAllowed(std::string_view url) {
-    const std::string scheme = Scheme(url);
-    if (scheme != "http" && scheme != "https") return false;
-    const std::string_view rest = url.substr(scheme.size() + 3);
-    // A host must follow; control characters and spaces are never part of a valid address.
-    if (rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#') return false;
-    for (char c : url)
-        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
-    return true;
+    // Control characters and spaces are never part of a valid address.
+    if (HoldsSpaceOrControl(url)) return false;
+    const std::optional<codec::UrlParts> parts = codec::SplitUrl(url);
+    return parts && (parts->scheme == "http" || parts->scheme == "https");
 }
 
 std::string HttpUrl::ForLog(std::string_view url) {
+    if (const std::optional<codec::UrlParts> parts = codec::SplitUrl(url, true))
+        return parts->scheme + "://" + parts->host + (parts->port.empty() ? "" : ":" + parts->port) + parts->path;
+    // Not an address that could be fetched: still cut what may carry a secret (query, fragment,
+    // "user:password@").
     const std::string scheme = Scheme(url);
-    std::string_view rest = url;
-    std::string out;
-    if (!scheme.empty()) {
-        out = scheme + "://";
-        rest = url.substr(scheme.size() + 3);
-    }
-    const size_t end = rest.find_first_of("?#");
-    if (end != std::string_view::npos) rest = rest.substr(0, end);
-    // Drop "user:password@" from the authority.
-    const size_t slash = rest.find('/');
-    const std::string_view authority = rest.substr(0, slash);
-    const size_t at = authority.rfind('@');
-    if (at != std::string_view::npos) rest = rest.substr(at + 1);
-    out.append(rest);
-    return out;
+    std::string_view rest = scheme.empty() ? url : url.substr(scheme.size() + 3);
+    rest = rest.substr(0, rest.find_first_of("?#"));
+    const size_t at = rest.substr(0, rest.find('/')).rfind('@');
+    if (at != std::string_view::npos) rest.remove_prefix(at + 1);
+    return (scheme.empty() ? std::string() : scheme + "://") + std::string(rest);
 }
 
 }  // namespace platform::net

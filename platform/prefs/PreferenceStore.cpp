@@ -1,10 +1,5 @@
 #include "platform/prefs/PreferenceStore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -15,15 +10,15 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/base/AtomicFile.h"
 #include "platform/base/Log.h"
+#include "platform/codec/Utf.h"
 
 namespace platform::prefs {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::string ErrnoText(int error) { return std::strerror(error); }
 
 // Shortest text that reads back as the same float, widened to the double it denotes
 // (0.1f is written as 0.1, not 0.10000000149011612).
@@ -68,19 +63,6 @@ std::string UtcStamp() {
     return buffer;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 PreferenceStore::PreferenceStore(std::filesystem::path folder, PreferenceStoreOptions options)
@@ -92,7 +74,7 @@ PreferenceStore::PreferenceStore(std::filesystem::path folder, PreferenceStoreOp
 void PreferenceStore::Load() {
     std::error_code ec;
     // A temporary file left by an interrupted flush never replaced the real one: drop it.
-    std::filesystem::remove(std::filesystem::path(file_.string() + ".tmp"), ec);
+    std::filesystem::remove(AtomicWriteTemporary(file_), ec);
     if (!std::filesystem::exists(file_, ec)) return;
     std::ifstream in(file_, std::ios::binary);
     if (!in) {
@@ -208,10 +190,10 @@ std::string PreferenceStore::ToJsonText() const {
     Json root = Json::object();
     for (const auto& [key, value] : values_) {
         Json entry = Json::object();
-        if (auto* s = std::get_if<std::string>(&value)) entry["s"] = *s;
+        if (auto* s = std::get_if<std::string>(&value)) entry["s"] = codec::SanitizeUtf8(*s);
         else if (auto* i = std::get_if<int32_t>(&value)) entry["i"] = *i;
         else entry["f"] = FloatToJson(std::get<float>(value));
-        root[key] = std::move(entry);
+        root[codec::SanitizeUtf8(key)] = std::move(entry);
     }
     return root.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
@@ -219,11 +201,8 @@ std::string PreferenceStore::ToJsonText() const {
 bool PreferenceStore::Save() {
     if (!dirty_) return true;
     const std::string text = ToJsonText();
-    const std::filesystem::path temporary = file_.string() + ".tmp";
     auto fail = [&](const std::string& what) {
         Log::Error("Cannot write the preference file " + file_.string() + ": " + what);
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
         return false;
     };
 
@@ -231,23 +210,10 @@ bool PreferenceStore::Save() {
     std::filesystem::create_directories(folder_, ec);
     if (ec) return fail("cannot create the folder: " + ec.message());
 
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return fail(ErrnoText(errno));
-    if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
-        int error = errno;
-        ::close(fd);
-        return fail(ErrnoText(error));
-    }
-    if (::close(fd) != 0) return fail(ErrnoText(errno));
-    if (options_.flushHook) options_.flushHook(FlushStep::TemporaryWritten);
-
-    if (::rename(temporary.c_str(), file_.c_str()) != 0) return fail(ErrnoText(errno));
-    // Make the rename itself durable.
-    int dir = ::open(folder_.empty() ? "." : folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    AtomicWriteOptions write;
+    if (options_.flushHook) write.afterTemporaryWritten = [this] { options_.flushHook(FlushStep::TemporaryWritten); };
+    std::string error;
+    if (!WriteFileAtomically(file_, text, &error, write)) return fail(error);
     dirty_ = false;
     if (options_.flushHook) options_.flushHook(FlushStep::Renamed);
     return true;

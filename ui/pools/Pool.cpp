@@ -87,13 +87,53 @@ bool Pool::AddInstanceToPool() {
         return false;
     }
     item->Init(*this);
-    taken.insert(item.get());
-    activeItems.push_back(item);
-    item->ReturnToPool();
+    IPooled* made = item.get();
+    AddTaken(std::move(item));
+    made->ReturnToPool();
     return true;
 }
 
 bool Pool::IsTaken(const IPooled* item) const { return taken.count(item) != 0; }
+
+void Pool::AddTaken(std::shared_ptr<IPooled> item) {
+    taken.emplace(item.get(), activeItems.size());
+    activeItems.push_back(std::move(item));
+}
+
+std::shared_ptr<IPooled> Pool::RemoveTaken(const IPooled* item) {
+    auto it = taken.find(item);
+    if (it == taken.end()) return nullptr;
+    std::shared_ptr<IPooled> out = std::move(activeItems[it->second]);
+    taken.erase(it);
+    if (taken.empty()) {
+        activeItems.clear();
+        emptySlots = 0;
+    } else if (++emptySlots > taken.size() && emptySlots > 32) {
+        SweepEmptySlots();
+    }
+    return out;
+}
+
+void Pool::SweepEmptySlots() {
+    // Walks work on snapshots, so moving slots here never disturbs one under way.
+    size_t kept = 0;
+    for (size_t slot = 0; slot < activeItems.size(); ++slot) {
+        if (!activeItems[slot]) continue;
+        taken[activeItems[slot].get()] = kept;
+        if (slot != kept) activeItems[kept] = std::move(activeItems[slot]);
+        ++kept;
+    }
+    activeItems.resize(kept);
+    emptySlots = 0;
+}
+
+std::vector<std::shared_ptr<IPooled>> Pool::TakenSnapshot() const {
+    std::vector<std::shared_ptr<IPooled>> snapshot;
+    snapshot.reserve(taken.size());
+    for (const auto& item : activeItems)
+        if (item) snapshot.push_back(item);
+    return snapshot;
+}
 
 IPooled* Pool::Take() {
     if (poolStack.empty() && !AddInstanceToPool()) return nullptr;
@@ -101,9 +141,9 @@ IPooled* Pool::Take() {
     std::shared_ptr<IPooled> item = std::move(poolStack.back());
     poolStack.pop_back();
     item->TakeFromPool();
-    taken.insert(item.get());
-    activeItems.push_back(item);
-    return item.get();
+    IPooled* out = item.get();
+    AddTaken(std::move(item));
+    return out;
 }
 
 IPooled* Pool::TakeMatching(Matcher matches, const std::string& typeName) {
@@ -116,18 +156,12 @@ IPooled* Pool::TakeMatching(Matcher matches, const std::string& typeName) {
 }
 
 void Pool::ForEachActiveItem(const std::function<void(IPooled*)>& handler) const {
-    std::vector<std::shared_ptr<IPooled>> snapshot = activeItems;
-    for (const auto& item : snapshot) handler(item.get());
+    for (const auto& item : TakenSnapshot()) handler(item.get());
 }
 
 void Pool::Return(IPooled* pooledObject) {
-    if (!IsTaken(pooledObject)) return;  // idle already, or not from this pool
-    auto it = std::find_if(activeItems.begin(), activeItems.end(),
-                           [pooledObject](const auto& p) { return p.get() == pooledObject; });
-    if (it == activeItems.end()) return;  // idle already, or not from this pool
-    std::shared_ptr<IPooled> item = std::move(*it);
-    activeItems.erase(it);
-    taken.erase(pooledObject);
+    std::shared_ptr<IPooled> item = RemoveTaken(pooledObject);
+    if (!item) return;  // idle already, or not from this pool
     poolStack.push_back(std::move(item));
 }
 
@@ -144,7 +178,7 @@ std::shared_ptr<IPromise<>> Pool::WarmUpAsync(int capacity) {
 }
 
 void Pool::ReturnAll() {
-    buffer = activeItems;
+    buffer = TakenSnapshot();
     for (const auto& item : buffer) item->ReturnToPool();
     buffer.clear();
 }
@@ -163,8 +197,7 @@ void Pool::Dispose() {
 
 void Pool::Dispose(IPooled* pooled) {
     auto same = [pooled](const auto& p) { return p.get() == pooled; };
-    taken.erase(pooled);
-    activeItems.erase(std::remove_if(activeItems.begin(), activeItems.end(), same), activeItems.end());
+    RemoveTaken(pooled);
     poolStack.erase(std::remove_if(poolStack.begin(), poolStack.end(), same), poolStack.end());
 }
 
@@ -182,13 +215,14 @@ std::vector<IView*> Pool::ActiveItems() const {
 }
 
 bool Pool::IsActive(const IView* view) const {
-    return std::any_of(activeItems.begin(), activeItems.end(),
-                       [view](const auto& p) { return dynamic_cast<const IView*>(p.get()) == view; });
+    // The same object seen as a pooled item: one lookup instead of a cast per taken item.
+    auto* item = dynamic_cast<const IPooled*>(view);
+    return item && IsTaken(item) && dynamic_cast<const IView*>(item) == view;
 }
 
 void Pool::ProcessActiveItems(float deltaTime) {
     // The snapshot keeps the items alive while a view's step returns, takes or forgets others.
-    std::vector<std::shared_ptr<IPooled>> snapshot = activeItems;
+    std::vector<std::shared_ptr<IPooled>> snapshot = TakenSnapshot();
     for (const auto& item : snapshot) {
         if (!IsTaken(item.get())) continue;
         if (auto* view = dynamic_cast<IView*>(item.get())) view->Process(deltaTime);

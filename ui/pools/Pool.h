@@ -10,10 +10,14 @@
 //
 // Walks over the taken items (ForEachActiveItem, GetActiveItems) go over a snapshot, so a handler
 // may take or return items meanwhile.
+//
+// Taking, returning and asking whether an item is taken cost the same however many items are taken:
+// each taken item knows its slot in the take-order list, a return empties the slot, and the emptied
+// slots are swept (order kept) once they outnumber the taken items.
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "assets/views/IViewPool.h"
@@ -65,6 +69,7 @@ public:
     std::vector<T*> GetActiveItems() const {
         std::vector<T*> out;
         for (const auto& item : activeItems) {
+            if (!item) continue;
             T* t = dynamic_cast<T*>(item.get());
             if (!t)
                 throw platform::InvalidCastException("Cannot cast pooled item to " + ShortName<T>());
@@ -72,7 +77,7 @@ public:
         }
         return out;
     }
-    int ActiveCount() const { return static_cast<int>(activeItems.size()); }
+    int ActiveCount() const { return static_cast<int>(taken.size()); }
 
     // IPool
     int CurrentCapacity() const override { return static_cast<int>(poolStack.size()); }
@@ -102,11 +107,17 @@ private:
     explicit Pool(CreateInstanceHandler handler) : createInstanceHandler(std::move(handler)) {}
     bool AddInstanceToPool();
     bool IsTaken(const IPooled* item) const;
+    void AddTaken(std::shared_ptr<IPooled> item);
+    // Out of the taken items; the item's slot is emptied and swept later.
+    std::shared_ptr<IPooled> RemoveTaken(const IPooled* item);
+    void SweepEmptySlots();
+    std::vector<std::shared_ptr<IPooled>> TakenSnapshot() const;
 
     CreateInstanceHandler createInstanceHandler;
     std::vector<std::shared_ptr<IPooled>> poolStack;
-    std::vector<std::shared_ptr<IPooled>> activeItems;
-    std::unordered_set<const IPooled*> taken;  // the items of activeItems, for constant-time lookups
+    std::vector<std::shared_ptr<IPooled>> activeItems;  // take order; an empty slot is a returned item
+    std::unordered_map<const IPooled*, size_t> taken;   // each taken item's slot in activeItems
+    size_t emptySlots = 0;
     std::vector<std::shared_ptr<IPooled>> buffer;
 
     static std::vector<std::shared_ptr<Pool>>& pools();

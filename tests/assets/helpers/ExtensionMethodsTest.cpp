@@ -15,6 +15,7 @@
 #include "assets/helpers/TextUtils.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
+#include "platform/device/InstalledApps.h"
 
 using namespace vantor::core;
 using EM = vantor::core::ExtensionMethods;
@@ -303,6 +304,12 @@ TEST(SmallHelpersTest, GeometryPathAndPackages) {
     platform::ScopedLogCapture log;
     EXPECT_FALSE(vantor::utils::AndroidUtils::IsAppInstalled("com.partner.client"));
     EXPECT_EQ(log->Messages(platform::LogLevel::Info), std::vector<std::string>{"com.partner.client not installed"});
+    // An installed package: true, and nothing logged.
+    log->Clear();
+    platform::device::InstalledApps::SetQuery([](std::string_view id) { return id == "com.partner.client"; });
+    EXPECT_TRUE(vantor::utils::AndroidUtils::IsAppInstalled("com.partner.client"));
+    platform::device::InstalledApps::SetQuery(nullptr);
+    EXPECT_TRUE(log->Messages().empty());
 }
 
 }  // namespace

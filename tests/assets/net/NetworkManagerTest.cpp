@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,11 +65,14 @@ protected:
         png = platform::gfx::ImageCodec::EncodePng(image);
         server.Start();
     }
-    void TearDown() override { platform::net::HttpClient::Shared().AbortAll(); }
+    void TearDown() override {
+        platform::net::HttpClient::Shared().AbortAll();
+        platform::net::HttpClient::Shared().SetClock(nullptr);
+    }
 
     template <typename T>
     void Await(const Outcome<T>& outcome) {
-        ASSERT_TRUE(FrameLoop(runtime, [&] { return outcome.settled; }));
+        ASSERT_TRUE(FrameLoop(runtime, [&] { return outcome.settled; })) << "the promise did not settle";
     }
 
     platform::ScopedLogCapture log;
@@ -104,15 +106,19 @@ TEST_F(NetworkManagerTest, GetOutcomes) {
 }
 
 TEST_F(NetworkManagerTest, GetTimesOutAfterTheGivenSeconds) {
+    double now = 50;
+    platform::net::HttpClient::Shared().SetClock([&] { return now; });
     Outcome<std::string> outcome;
-    const auto start = std::chrono::steady_clock::now();
     outcome.Watch(*net.Get(server.Url("/silent"), 3));
-    Await(outcome);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    runtime.StepFrames(10, 1.0f / 60.0f);
+    now += 2.9;
+    runtime.Step(1.0f / 60.0f);
+    EXPECT_FALSE(outcome.settled);
+    now += 0.1;
+    runtime.Step(1.0f / 60.0f);
+    EXPECT_TRUE(outcome.settled);
     EXPECT_FALSE(outcome.resolved);
     EXPECT_NE(outcome.error.find("timed out"), std::string::npos) << outcome.error;
-    EXPECT_GE(seconds, 2.9);
-    EXPECT_LT(seconds, 8.0);
 }
 
 TEST_F(NetworkManagerTest, DownloadImageDecodesThroughTheInstalledDecoder) {

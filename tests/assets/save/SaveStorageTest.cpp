@@ -34,6 +34,9 @@ TEST_F(SaveStorage, FreshInstallWritesTheDocumentedContainerOnFocusLossAndPause)
     EXPECT_EQ(init->CurrentState(), vantor::core::PromiseState::Resolved);
     EXPECT_EQ(storage->Init(), init);
     EXPECT_EQ(storage->SaveTimestamp(), 0);
+    // Nothing saved yet is no failure: one info line.
+    EXPECT_EQ(log->Messages(), std::vector<std::string>{"No save default_save yet; starting a new one"});
+    EXPECT_EQ(log->Count(LogLevel::Info), 1u);
 
     platform::Event<bool> focused;
     platform::Event<> paused;

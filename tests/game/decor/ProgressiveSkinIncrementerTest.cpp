@@ -1,5 +1,5 @@
-// The complete-chain step of the progressive skin unlocker: one single-precision step per level,
-// and a chain that goes on without the unlocker.
+// The complete-chain step of the progressive skin unlocker: one step of the unlocker per completed
+// level, taken before the later steps of the chain, and a chain that goes on without the unlocker.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,17 +17,16 @@ namespace {
 using platform::GameObject;
 using qorvane::hypercasual::behaviours::ProgressiveSkinIncrementer;
 
-// Keeps the bar as the unlocker does: a float raised by 0.1f per step, full at 1 or more.
+// Notes every step asked of it in the chain's journal.
 class Unlocker : public vantor::core::Module, public qorvane::core::IProgressiveSkinUnlocker {
 public:
-    float progress = 0;
-    float incrementStep = 0.1f;
-    void IncrementProgress() override { progress += incrementStep; }
-    std::pair<float, float> GetProgress() override { return {progress, progress - incrementStep}; }
+    std::vector<std::string>* journal = nullptr;
+    void IncrementProgress() override { journal->push_back("increment"); }
+    std::pair<float, float> GetProgress() override { return {0, 0}; }
     qorvane::shareddata::skins::SkinLinkPtr CurrentSkin() override { return nullptr; }
     std::shared_ptr<vantor::core::IPromise<bool>> GetSkin() override { return vantor::core::Promise<bool>::Resolved(false); }
     bool AllSkinsUnlocked() override { return false; }
-    bool NewSkinAvailable() override { return progress >= 1.0f; }
+    bool NewSkinAvailable() override { return false; }
     void MarkNewSkinAsSeen() override {}
 };
 
@@ -61,16 +60,15 @@ struct Incrementer : decortest::DecorTest {
     }
 };
 
-TEST_F(Incrementer, ASkinIsDueAtTheTenthCompletedLevel) {
+TEST_F(Incrementer, EachCompletedLevelStepsTheUnlockerOnceBeforeTheLaterSteps) {
     unlocker = std::make_shared<Unlocker>();
-    for (int level = 1; level <= 9; ++level) {
-        ASSERT_TRUE(CompleteLevel());
-        EXPECT_FALSE(unlocker->NewSkinAvailable()) << "level " << level;
+    unlocker->journal = &journal;
+    std::vector<std::string> expected;
+    for (int level = 1; level <= 3; ++level) {
+        ASSERT_TRUE(CompleteLevel()) << "level " << level;
+        expected.insert(expected.end(), {"increment", "after"});
+        EXPECT_EQ(journal, expected) << "level " << level;
     }
-    ASSERT_TRUE(CompleteLevel());
-    EXPECT_TRUE(unlocker->NewSkinAvailable());
-    EXPECT_EQ(unlocker->progress, 1.00000012f);
-    EXPECT_EQ(journal.size(), 10u);
 }
 
 TEST_F(Incrementer, WithoutAnUnlockerTheErrorIsLoggedAndTheChainGoesOn) {

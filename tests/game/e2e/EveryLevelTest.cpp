@@ -16,8 +16,11 @@
 #include "game/shell/IHyperCasualGame.h"
 #include "game/shell/ILevelContext.h"
 #include "kernel/app/App.h"
+#include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/Button.h"
 #include "tools/levels/LevelFile.h"
 
 namespace {
@@ -28,6 +31,7 @@ using qorvane::core::HyperCasualGamePhase;
 TEST(EveryShippedLevel, IsPlayedToItsEndByItsSwipesThroughThePointerWithItsRewardOfOneCoinPerFlatTile) {
     const std::vector<fs::path> files =
         tessary::tools::LevelFile::ListFolder(fs::path(TESSARY_SOURCE_DIR) / "content" / "levels");
+    ASSERT_FALSE(files.empty()) << "no levels in content/levels";
     std::vector<int> flatTiles;
     size_t shortest = 0;
     for (const fs::path& file : files) {
@@ -80,6 +84,39 @@ TEST(EveryShippedLevel, IsPlayedToItsEndByItsSwipesThroughThePointerWithItsRewar
     if (rewards.count(1)) {
         EXPECT_EQ(rewards[1], std::to_string(flatTiles[0]));
     }
+    fs::remove_all(data);
+}
+
+TEST(EveryShippedLevel, ACompletedLevelWhoseNextButtonNeverComesUpEndsTheRunWithAnError) {
+    const fs::path data = fs::temp_directory_path() / ("tessary-e2e-no-next-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    tessary::app::AppOptions options;
+    options.headless = true;
+    options.dataDir = data.string();
+    options.autoplay = true;
+    options.levels = 2;
+    tessary::app::Presentation presentation;
+    tessary::app::AppStartup startup;
+    tessary::app::GameControls controls;
+    tessary::app::AppHooks hooks = controls.Wrap(startup.Wrap(presentation.Hooks()));
+    platform::ScopedLogCapture log;
+    int frames = 0;
+    hooks.frameLoop = [&](platform::Runtime& runtime, const tessary::app::AppOptions&) {
+        for (; frames < 20000 && !runtime.application().quitRequested(); ++frames) {
+            runtime.Step(1.0f / 60);
+            // The level-completed window comes up without a working Next button.
+            if (auto* world = platform::World::Current())
+                for (platform::ui::Button* button : world->FindObjectsOfType<platform::ui::Button>())
+                    if (button->gameObject()->name().starts_with("Next")) button->SetInteractable(false);
+        }
+    };
+    EXPECT_EQ(tessary::app::RunApp(options, hooks), 1);
+    EXPECT_LT(frames, 20000);
+    ASSERT_NE(controls.autoplay(), nullptr);
+    EXPECT_EQ(controls.autoplay()->CompletedLevels(), 1);
+    EXPECT_EQ(controls.autoplay()->NextPresses(), 0);
+    EXPECT_TRUE(log->Contains(platform::LogLevel::Error,
+                              "Autoplay: no Next button came up in 180 frames of the completed level 1; giving up"));
     fs::remove_all(data);
 }
 

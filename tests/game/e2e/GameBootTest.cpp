@@ -52,9 +52,7 @@ TEST(GameBoot, TheShippedGameStartsAndItsFirstLevelBecomesPlayable) {
     EXPECT_EQ(tessary::app::RunApp(options, hooks), 0);
     EXPECT_TRUE(playable) << "after " << frames << " frames";
     for (const std::string& m : log.Sink().Messages(platform::LogLevel::Error)) ADD_FAILURE() << m;
-    // A fresh install has no save to read: the storage logs that and starts from an empty one.
-    for (const std::string& m : log.Sink().Messages(platform::LogLevel::Exception))
-        if (m != "ArgumentException: Value cannot be null. (Parameter 'json')") ADD_FAILURE() << m;
+    for (const std::string& m : log.Sink().Messages(platform::LogLevel::Exception)) ADD_FAILURE() << m;
     fs::remove_all(data);
 }
 

@@ -351,7 +351,7 @@ protected:
             return piece;
         };
         for (auto [path, color] : {std::pair{"Views/SkinRed", kRed}, std::pair{"Views/SkinBlue", kBlue}}) {
-            views->makers[path] = [color](platform::Transform& home) -> IView* {
+            views->makers[path] = [color = color](platform::Transform& home) -> IView* {
                 GameObject* go = GameObject::Create("Skin", &home);
                 auto* skin = go->AddComponent<tessary::core::SkinView>();
                 skin->tessary = color;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <latch>
+#include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -90,12 +91,14 @@ TEST_F(DispatcherTest, ManyWorkersLoseNothing) {
         threads.emplace_back([&] {
             for (int i = 0; i < perWorker; ++i) Dispatcher::RunOnMainThread([&] { ++ran; });
         });
-    // Frame steps run while the workers post.
-    while (ran < workers * perWorker) {
+    // Frame steps run while the workers post (for ten seconds at most).
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ran < workers * perWorker && std::chrono::steady_clock::now() < limit) {
         Dispatcher::Process();
         if (ran < workers * perWorker) std::this_thread::yield();
     }
     for (auto& t : threads) t.join();
+    EXPECT_EQ(ran, workers * perWorker) << "posts still missing after 10 s of frame steps";
     Dispatcher::Process();
     EXPECT_EQ(ran, workers * perWorker);
 }
@@ -130,7 +133,8 @@ TEST_F(DispatcherTest, OffThreadSettlingKeepsThePromiseAliveUntilItRan) {
         a->Done([&] { resolved = true; });
         b->Catch([&](const std::exception_ptr&) { rejected = true; });
         c->Catch([&](const std::exception_ptr&) { typedRejected = true; });
-        std::latch posted(1);
+        std::promise<void> posted;
+        std::future<void> postedSeen = posted.get_future();
         std::thread worker([&, a, b, c]() mutable {
             a->ResolveOnMainThread();
             b->Reject(platform::MakeError<platform::TimeoutException>("late"), true);
@@ -138,10 +142,11 @@ TEST_F(DispatcherTest, OffThreadSettlingKeepsThePromiseAliveUntilItRan) {
             a.reset();
             b.reset();
             c.reset();
-            posted.count_down();
+            posted.set_value();
         });
-        posted.wait();
+        const bool inTime = postedSeen.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
         worker.join();
+        ASSERT_TRUE(inTime) << "the worker did not post within 10 s";
     }  // nobody but the posted calls holds the promises now
     EXPECT_FALSE(resolved || rejected || typedRejected);
     Dispatcher::Process();
@@ -170,14 +175,12 @@ TEST_F(DispatcherTest, SettlingWithTheFlagBeforeTheFirstFrameStepIsPostedEvenOnT
 
 TEST_F(DispatcherTest, RunAsyncRunsOnAWorker) {
     Dispatcher::Process();
-    std::latch done(1);
-    bool onMain = true;
-    Dispatcher::RunAsync([&] {
-        onMain = Dispatcher::IsOnMainThread();
-        done.count_down();
-    });
-    done.wait();
-    EXPECT_FALSE(onMain);
+    // Shared with the worker, so that a worker that comes late never writes into a finished test.
+    auto onMain = std::make_shared<std::promise<bool>>();
+    std::future<bool> answer = onMain->get_future();
+    Dispatcher::RunAsync([onMain] { onMain->set_value(Dispatcher::IsOnMainThread()); });
+    ASSERT_EQ(answer.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the worker did not run within 10 s";
+    EXPECT_FALSE(answer.get());
 }
 
 TEST(DispatcherObjectTest, LivesInThePersistentSceneAndStepsWithTheFrame) {

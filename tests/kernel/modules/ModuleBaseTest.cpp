@@ -46,6 +46,7 @@ public:
     bool throwInGetInitPromise = false;
     bool debugOverride = false;
     int getInitCalls = 0, onInitCalls = 0;
+    int* onInitsSeen = nullptr;  // outlives the module: counts OnInit calls from outside
     std::vector<std::string> order;
 
     std::shared_ptr<IPromise<>> GetInitPromise() override {
@@ -55,6 +56,7 @@ public:
     }
     void OnInit() override {
         ++onInitCalls;
+        if (onInitsSeen) ++*onInitsSeen;
         order.push_back("OnInit");
     }
     void OnSetUp(IApp* app) override { order.push_back(this->GetApp() == app ? "OnSetUp after store" : "wrong"); }
@@ -116,13 +118,21 @@ TEST_F(ModuleBaseTest, AThrowingInitPromiseBecomesTheInitsFailure) {
 
 TEST_F(ModuleBaseTest, OnInitDoesNotReachAModuleThatIsGone) {
     auto pending = Promise<>::Create();
+    int onInitsSeen = 0;
+    PlainModule living;
+    living.next = pending;
+    living.onInitsSeen = &onInitsSeen;
+    living.Init();
     {
-        PlainModule module;
-        module.next = pending;
-        module.Init();
+        PlainModule gone;
+        gone.next = pending;
+        gone.onInitsSeen = &onInitsSeen;
+        gone.Init();
     }
-    pending->Resolve();  // must not touch the destroyed module
-    EXPECT_EQ(pending->CurrentState(), PromiseState::Resolved);
+    pending->Resolve();  // reaches the living module only
+    EXPECT_EQ(onInitsSeen, 1);
+    EXPECT_EQ(living.onInitCalls, 1);
+    EXPECT_TRUE(living.Initialized());
 }
 
 TEST_F(ModuleBaseTest, SetUpStoresTheAppBeforeOnSetUp) {

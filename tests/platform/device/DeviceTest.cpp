@@ -40,6 +40,7 @@ protected:
         Device::SetAdvertisingIdSource(nullptr);
         Clipboard::SetBackend(nullptr);
         ApplicationInfo::Reset();
+        InstalledApps::SetQuery(nullptr);
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -97,6 +98,11 @@ TEST_F(DeviceTest, OnlyHttpAndHttpsUrlsAreOpenedEachAsOneArgument) {
         {"https:example.com", false},
         {"-https://example.com", false},
         {"example.com", false},
+        {"http:///example.com", false},
+        {"https://@/", false},
+        {"https://user@", false},
+        {"https://[::1]:8080/x", true},
+        {"https://exa mple.com/", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
@@ -316,5 +322,18 @@ TEST_F(DeviceTest, ClipboardApplicationInfoAndInstalledApps) {
     ApplicationInfo::SetVersion("2.3.1");
     EXPECT_EQ(ApplicationInfo::Version(), "2.3.1");
     EXPECT_EQ(ApplicationInfo::PlatformName(), "Linux");
+}
+
+TEST_F(DeviceTest, InstalledAppsAsksTheQueryWithTheWholeIdAndTheDesktopKnowsNoPackages) {
+    std::vector<std::string> asked;
+    InstalledApps::SetQuery([&](std::string_view id) {
+        asked.emplace_back(id);
+        return id == "com.partner.client";
+    });
+    EXPECT_TRUE(InstalledApps::IsAppInstalled("com.partner.client"));
+    EXPECT_FALSE(InstalledApps::IsAppInstalled("com.partner"));
+    EXPECT_EQ(asked, (std::vector<std::string>{"com.partner.client", "com.partner"}));
+    InstalledApps::SetQuery(nullptr);
     EXPECT_FALSE(InstalledApps::IsAppInstalled("com.partner.client"));
+    EXPECT_EQ(asked.size(), 2u);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Errors.h"
+#include "platform/codec/Utf.h"
 #include "platform/gfx/FixedTextMeasurer.h"
 #include "platform/gfx/TextLayout.h"
 
@@ -161,7 +162,8 @@ TEST(TextLayout, DecodesUtf8AndReplacesBadBytes) {
         {"\xF0\x9F\x98\x80", U"\U0001F600"},
         {"\xC0\xAF", U"\uFFFD\uFFFD"},          // overlong '/'
         {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
-        {"\xE2\x82", U"\uFFFD\uFFFD"},          // cut short
+        {"\xE2\x82", U"\uFFFD"},                // cut short: one replacement for the whole prefix
+        {"\xF0\x9F\x98" "a", U"\uFFFDa"},
         {"\xFF" "a", U"\uFFFDa"},
         {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
     };
@@ -169,5 +171,7 @@ TEST(TextLayout, DecodesUtf8AndReplacesBadBytes) {
         std::vector<size_t> offsets;
         EXPECT_EQ(TextLayout::DecodeUtf8(c.bytes, &offsets), c.want);
         EXPECT_EQ(offsets.size(), c.want.size());
+        // The same replacements as every other reader of UTF-8.
+        EXPECT_EQ(platform::codec::FromCodePoints(TextLayout::DecodeUtf8(c.bytes)), platform::codec::SanitizeUtf8(c.bytes));
     }
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/gfxsdl/FontCache.h"
+#include "platform/gfxsdl/FontCacheImpl.h"
 #include "platform/gfxsdl/OffscreenRenderer.h"
 
 using namespace platform;
@@ -38,6 +42,42 @@ TEST(FontText, MeasuresWithTheRealFont) {
     // The italic face and the synthetic styles open too.
     EXPECT_GT(TextLayout::MeasureWidth(fonts, FontSpec{"DejaVuSans", 20, FontStyle::BoldItalic}, "Ok"), 0);
     EXPECT_TRUE(fonts.HasGlyph(kRegular, U'A'));
+}
+
+TEST(FontText, ItalicTextUsesTheObliqueFacesAndSlantsOnlyWithoutThem) {
+    struct Case {
+        FontStyle style;
+        const char* file;
+    } cases[] = {{FontStyle::Regular, "DejaVuSans.ttf"},
+                 {FontStyle::Bold, "DejaVuSans-Bold.ttf"},
+                 {FontStyle::Italic, "DejaVuSans-Oblique.ttf"},
+                 {FontStyle::BoldItalic, "DejaVuSans-BoldOblique.ttf"}};
+    {
+        platform::ScopedLogCapture log;
+        FontCache fonts;
+        EXPECT_EQ(log->Count(LogLevel::Warning), 0u);
+        for (const Case& c : cases) {
+            const FontCache::Impl::OpenFont& f = fonts.GetImpl().Open(FontSpec{"DejaVuSans", 20, c.style});
+            EXPECT_EQ(std::filesystem::path(f.file).filename(), c.file);
+            EXPECT_EQ(f.syntheticStyle, TTF_STYLE_NORMAL) << c.file;
+        }
+    }
+    // A font folder with the upright faces only: italic is slanted from them, and that is said once.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("fonts-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
+        std::filesystem::copy_file(std::filesystem::path(FontCache::DefaultFontDir()) / file, dir / file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    platform::ScopedLogCapture log;
+    FontCache upright(dir.string());
+    EXPECT_EQ(log->Count(LogLevel::Warning), 1u);
+    const FontCache::Impl::OpenFont& italic = upright.GetImpl().Open(FontSpec{"DejaVuSans", 20, FontStyle::Italic});
+    EXPECT_EQ(std::filesystem::path(italic.file).filename(), "DejaVuSans.ttf");
+    EXPECT_EQ(italic.syntheticStyle, TTF_STYLE_ITALIC);
+    const FontCache::Impl::OpenFont& both = upright.GetImpl().Open(FontSpec{"DejaVuSans", 20, FontStyle::BoldItalic});
+    EXPECT_EQ(std::filesystem::path(both.file).filename(), "DejaVuSans-Bold.ttf");
+    EXPECT_EQ(both.syntheticStyle, TTF_STYLE_ITALIC);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(FontText, WrapsAndReportsGlyphBoxes) {

@@ -6,6 +6,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/json/Json.h"
+#include "platform/json/JsonText.h"
 #include "platform/json/RecordBuilder.h"
 
 using namespace platform;
@@ -329,6 +330,11 @@ TEST_F(JsonFixture, StringEscapes) {
     text = Json::Serialize(n, write);
     EXPECT_NE(text.find("\"a\xEF\xBF\xBD" "b\xEF\xBF\xBD\""), std::string::npos) << text;
     ASSERT_TRUE(Json::Deserialize<Numbers>(text, read));
+    // A cut sequence is one U+FFFD, as every reader of UTF-8 here replaces it.
+    n.s = "\xF0\x9F\x98" "z\xE2\x82";
+    text = Json::Serialize(n, write);
+    EXPECT_NE(text.find("\"\xEF\xBF\xBD" "z\xEF\xBF\xBD\""), std::string::npos) << text;
+    EXPECT_EQ(platform::json::JsonText::Sanitize("\"\xF0\x9F\x98" "z\xE2\x82\""), "\"\xEF\xBF\xBD" "z\xEF\xBF\xBD\"");
 }
 
 TEST_F(JsonFixture, UnpairedSurrogateEscapesBecomeReplacementCharacters) {

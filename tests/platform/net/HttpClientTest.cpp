@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -45,13 +44,16 @@ protected:
         });
         server.Start();
     }
-    void TearDown() override { platform::net::HttpClient::Shared().AbortAll(); }
+    void TearDown() override {
+        platform::net::HttpClient::Shared().AbortAll();
+        platform::net::HttpClient::Shared().SetClock(nullptr);
+    }
 
     std::shared_ptr<HttpRequest> Run(const std::string& url, int timeout = 0) {
         auto request = HttpRequest::Get(url);
         request->SetTimeout(timeout);
         request->Send([this](HttpRequest&) { ++completions; });
-        EXPECT_TRUE(FrameLoop(runtime, [&] { return request->isDone(); }));
+        EXPECT_TRUE(FrameLoop(runtime, [&] { return request->isDone(); })) << url << " did not complete";
         return request;
     }
 
@@ -65,7 +67,7 @@ TEST_F(HttpClientTest, CompletesInALaterFrameOnce) {
     request->Send([this](HttpRequest&) { ++completions; });
     EXPECT_EQ(completions, 0);
     EXPECT_FALSE(request->isDone());
-    ASSERT_TRUE(FrameLoop(runtime, [&] { return request->isDone(); }));
+    ASSERT_TRUE(FrameLoop(runtime, [&] { return request->isDone(); })) << "no answer";
     runtime.StepFrames(3, 1.0f / 60.0f);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(request->responseCode(), 200);
@@ -113,14 +115,39 @@ TEST_F(HttpClientTest, OutcomesOfFailedAndRedirectedRequests) {
     EXPECT_EQ(completions, static_cast<int>(std::size(cases)));
 }
 
-TEST_F(HttpClientTest, TimeOutEndsASilentServer) {
-    const auto start = std::chrono::steady_clock::now();
-    auto request = Run(server.Url("/slow"), 1);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+TEST_F(HttpClientTest, TimeOutEndsASilentServerOnTheClientsClock) {
+    double now = 1000;
+    platform::net::HttpClient::Shared().SetClock([&] { return now; });
+    auto request = HttpRequest::Get(server.Url("/slow"));
+    request->SetTimeout(1);
+    request->Send([this](HttpRequest&) { ++completions; });
+    // Frames without time passing never end it, however many.
+    runtime.StepFrames(30, 1.0f / 60.0f);
+    now += 0.99;
+    runtime.Step(1.0f / 60.0f);
+    EXPECT_FALSE(request->isDone());
+    EXPECT_EQ(completions, 0);
+    now += 0.01;
+    runtime.Step(1.0f / 60.0f);
+    ASSERT_TRUE(request->isDone());
+    EXPECT_EQ(completions, 1);
     EXPECT_TRUE(request->isNetworkError());
     EXPECT_NE(request->error().find("timed out"), std::string::npos) << request->error();
-    EXPECT_GE(seconds, 0.9);
-    EXPECT_LT(seconds, 5.0);
+    EXPECT_EQ(request->text(), "");
+    EXPECT_EQ(platform::net::HttpClient::Shared().ActiveCount(), 0u);
+}
+
+TEST_F(HttpClientTest, ARequestWithoutTimeOutWaitsAsLongAsTheServerTakes) {
+    double now = 0;
+    platform::net::HttpClient::Shared().SetClock([&] { return now; });
+    auto request = HttpRequest::Get(server.Url("/slow"));
+    request->Send();
+    now += 3600;
+    runtime.StepFrames(3, 1.0f / 60.0f);
+    EXPECT_FALSE(request->isDone());
+    server.Release();
+    ASSERT_TRUE(FrameLoop(runtime, [&] { return request->isDone(); })) << "no answer after the gate opened";
+    EXPECT_EQ(request->text(), "late");
 }
 
 TEST_F(HttpClientTest, AbortCompletesAtTheNextPoll) {
@@ -140,12 +167,12 @@ TEST_F(HttpClientTest, AbortCompletesAtTheNextPoll) {
 TEST_F(HttpClientTest, BytesAndProgressWhileTheBodyArrives) {
     auto request = HttpRequest::Get(server.Url("/parts"));
     request->Send();
-    ASSERT_TRUE(FrameLoop(runtime, [&] { return request->downloadedBytes() >= 100; }));
+    ASSERT_TRUE(FrameLoop(runtime, [&] { return request->downloadedBytes() >= 100; })) << "the first part never came";
     EXPECT_EQ(request->downloadedBytes(), 100u);
     EXPECT_FALSE(request->isDone());
     EXPECT_FLOAT_EQ(request->downloadProgress(), 0.4f);
     server.Release();
-    ASSERT_TRUE(FrameLoop(runtime, [&] { return request->isDone(); }));
+    ASSERT_TRUE(FrameLoop(runtime, [&] { return request->isDone(); })) << "the rest never came";
     EXPECT_EQ(request->downloadedBytes(), 250u);
     EXPECT_EQ(request->text(), std::string(100, 'a') + std::string(150, 'b'));
 }
@@ -179,6 +206,10 @@ TEST(HttpUrlTest, AllowedAddressesAndLogForms) {
         {"http://", false, "http://"},
         {"http:///path", false, "http:///path"},
         {"http://host/a b", false, "http://host/a b"},
+        {"http:/host/x", false, "http:/host/x"},
+        {"https://@/x?t=1", false, "https:///x"},
+        {"https://[::1]:8443/p?x#y", true, "https://[::1]:8443/p"},
+        {"https://h\x01st/", false, "https://h\x01st/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);

@@ -6,6 +6,7 @@
 //
 // FrameLoop steps a runtime until a condition holds, idling on the HTTP client's sockets between
 // frames (never sleeping), with a frame cap.
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -23,6 +24,16 @@
 #include "platform/runtime/Runtime.h"
 
 namespace nettest {
+
+// Waits (bounded) until a server accepts; false when it did not within `limit`.
+inline bool WaitUntilRunning(httplib::Server& server, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!server.is_running()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 class LoopbackServer {
 public:
@@ -45,8 +56,7 @@ public:
     void Start() {
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         // stop() only reaches a server that is accepting: wait until it is (bounded).
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!server_.is_running() && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+        if (!WaitUntilRunning(server_)) throw std::runtime_error("the loopback server did not start within 10 s");
     }
     int port() const { return port_; }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
@@ -89,14 +99,16 @@ inline int ClosedPort() {
     return port;
 }
 
-// Steps frames until `done` holds; false when the cap was reached first.
-inline bool FrameLoop(platform::Runtime& runtime, const std::function<bool()>& done, int maxFrames = 2000) {
+// Steps frames until `done` holds; a failure saying so when the cap was reached first.
+inline ::testing::AssertionResult FrameLoop(platform::Runtime& runtime, const std::function<bool()>& done,
+                                            int maxFrames = 2000) {
     for (int frame = 0; frame < maxFrames; ++frame) {
-        if (done()) return true;
+        if (done()) return ::testing::AssertionSuccess();
         platform::net::HttpClient::Shared().WaitForActivity(20);
         runtime.Step(1.0f / 60.0f);
     }
-    return done();
+    if (done()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "still waiting after " << maxFrames << " frames";
 }
 
 }  // namespace nettest

@@ -159,12 +159,9 @@ TEST(RunningApp, APopUpOverAFullScreenWindowShowsBothWithThePopUpOnTopAndItsText
     platform::ScopedLogCapture log;
     Seen seen;
     const int exitCode = RunWithWindows(dir, seen, log);
-    // A fresh install has no save to read: the storage logs that and starts from an empty one.
     std::string errors;
     for (const auto& entry : log->Entries())
-        if (entry.level >= platform::LogLevel::Error &&
-            entry.message != "ArgumentException: Value cannot be null. (Parameter 'json')")
-            errors += entry.message + "\n";
+        if (entry.level >= platform::LogLevel::Error) errors += entry.message + "\n";
     ASSERT_EQ(exitCode, 0) << errors;
     EXPECT_EQ(errors, "");
     EXPECT_EQ(seen.state, AppState::ModulesInitialized);

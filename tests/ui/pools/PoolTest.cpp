@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "ui/pools/PopText.h"
 #include "ui/pools/SimplePool.h"
 #include "ui/pools/View.h"
+#include "platform/render/RenderTypes.h"
 
 using namespace vantor::core;
 using platform::GameObject;
@@ -98,6 +100,42 @@ TEST_F(Pools, IdleItemsComeBackLastReturnedFirstAndTheSecondReturnIsIgnored) {
     EXPECT_EQ(pool->Take(), b);
     EXPECT_EQ(pool->Take(), a);
     EXPECT_EQ(made, 2);
+}
+
+TEST_F(Pools, TakenItemsFollowAPlainModelOfTakeOrderThroughManyReturns) {
+    // Enough returns to sweep the emptied slots several times, with items taken again between them.
+    auto pool = RecorderPool();
+    std::vector<IPooled*> model;  // taken items in take order
+    std::vector<IPooled*> idle;   // last returned first
+    std::mt19937 random(7);
+    for (int step = 0; step < 4000; ++step) {
+        bool take = model.empty() || (random() % 100) < (step < 2000 ? 60u : 35u);
+        if (take) {
+            IPooled* item = pool->Take();
+            ASSERT_NE(item, nullptr);
+            if (!idle.empty()) {
+                ASSERT_EQ(item, idle.back()) << "step " << step;
+                idle.pop_back();
+            }
+            model.push_back(item);
+        } else {
+            size_t at = random() % model.size();
+            IPooled* item = model[at];
+            model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+            item->ReturnToPool();
+            idle.push_back(item);
+            item->ReturnToPool();  // a second return is ignored
+        }
+        ASSERT_EQ(pool->ActiveCount(), static_cast<int>(model.size())) << "step " << step;
+        ASSERT_EQ(pool->CurrentCapacity(), static_cast<int>(idle.size())) << "step " << step;
+        if (step % 97 == 0) {
+            std::vector<IPooled*> walked;
+            pool->ForEachActiveItem([&](IPooled* item) { walked.push_back(item); });
+            ASSERT_EQ(walked, model) << "step " << step;
+            std::vector<Recorder*> typed = pool->GetActiveItems<Recorder>();
+            ASSERT_EQ(std::vector<IPooled*>(typed.begin(), typed.end()), model) << "step " << step;
+        }
+    }
 }
 
 TEST_F(Pools, WarmUpCreatesIdleItemsAndZeroCreatesNone) {

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/base/AtomicFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "atomic-file-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    static std::string Read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    fs::path dir;
+};
+
+struct Crash {};
+
+TEST_F(AtomicFileTest, ReplacesTheWholeFileAndLeavesNoTemporary) {
+    const fs::path file = dir / "data.bin";
+    const std::string first(100000, 'a'), second = std::string("b\0c", 3);
+    for (const std::string& bytes : {first, second}) {
+        std::string error = "unchanged";
+        ASSERT_TRUE(platform::WriteFileAtomically(file, bytes, &error));
+        EXPECT_EQ(error, "unchanged");
+        EXPECT_EQ(Read(file), bytes);
+        EXPECT_FALSE(fs::exists(platform::AtomicWriteTemporary(file)));
+    }
+    EXPECT_EQ(platform::AtomicWriteTemporary(file), dir / "data.bin.tmp");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(AtomicFileTest, ACrashBeforeTheRenameLeavesTheOldFileByteForByte) {
+    const fs::path file = dir / "prefs.json";
+    ASSERT_TRUE(platform::WriteFileAtomically(file, "old"));
+    platform::AtomicWriteOptions options;
+    options.afterTemporaryWritten = [] { throw Crash{}; };
+    EXPECT_THROW(platform::WriteFileAtomically(file, "new and longer", nullptr, options), Crash);
+    EXPECT_EQ(Read(file), "old");
+    EXPECT_EQ(Read(platform::AtomicWriteTemporary(file)), "new and longer");  // written in full
+}
+
+TEST_F(AtomicFileTest, FailuresSayWhyAndTouchNothing) {
+    std::string error;
+    EXPECT_FALSE(platform::WriteFileAtomically(dir / "missing" / "file", "x", &error));
+    EXPECT_EQ(error, "No such file or directory");
+
+    // The target is a folder: the rename fails, the temporary is removed.
+    fs::create_directories(dir / "folder" / "inside");
+    error.clear();
+    EXPECT_FALSE(platform::WriteFileAtomically(dir / "folder", "x", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(fs::is_directory(dir / "folder" / "inside"));
+    EXPECT_FALSE(fs::exists(dir / "folder.tmp"));
+}
+
+}  // namespace
