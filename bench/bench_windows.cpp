@@ -28,6 +28,9 @@
 #include "ui/windows/RootCanvas.h"
 #include "ui/windows/Window.h"
 #include "ui/windows/WindowsManager.h"
+#include "assets/boot/AssetsLayer.h"
+#include "kernel/boot/KernelLayer.h"
+#include "platform/boot/PlatformLayer.h"
 
 namespace {
 
@@ -63,6 +66,9 @@ struct Scene {
         static bool registered = false;
         if (!registered) {
             registered = true;
+            platform::RegisterPlatformLayer();
+            RegisterKernelLayer();
+            RegisterAssetsLayer();
             RegisterUiLayer();
             auto& r = platform::reflect::TypeRegistry::Default();
             platform::json::RegisterRecord<BenchScreen>(r).Base<Window>();

@@ -25,7 +25,6 @@ void RegisterEconomyTypes(platform::reflect::TypeRegistry& registry) {
     using platform::json::RegisterRecord;
     namespace marks = vantor::core::marks;
     if (registry.IsRegistered<inventory::InventoryItemState>()) return;
-    vantor::core::RegisterLinkTypes(registry);
 
     registry.Register<IInventoryItem>().Mark(marks::PrewarmAsset);
     registry.Register<IFundsSource>().Interface<IInventoryItem>().Mark(marks::PrewarmAsset);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "kernel/FixedTypeName.h"
 #include "kernel/IPromise.h"
 #include "kernel/ReInitializationResult.h"
 #include "kernel/Signal.h"
@@ -14,11 +15,10 @@ namespace vantor::core {
 class IApp;
 class ModuleDependencies;
 
+// Named by the specialisation below, not by members: every service interface derives from it,
+// and one that declares no name must have none (rather than this one).
 class IModule {
 public:
-    static constexpr std::string_view kTypeName = "Vantor.Core.IModule";
-    static constexpr std::string_view kModuleName = "Vantor.Core";
-
     virtual ~IModule() = default;
     // Starts initialisation once and answers the init promise.
     virtual std::shared_ptr<IPromise<>> Init() = 0;
@@ -32,3 +32,7 @@ public:
 };
 
 }  // namespace vantor::core
+
+template <>
+struct platform::reflect::TypeName<vantor::core::IModule>
+    : vantor::core::FixedTypeName<"Vantor.Core.IModule", "Vantor.Core"> {};

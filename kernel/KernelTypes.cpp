@@ -9,14 +9,13 @@
 #include "kernel/LinkAddressCodec.h"
 #include "kernel/Module.h"
 #include "kernel/ModuleConfig.h"
-#include "platform/assets/AssetTypes.h"
+#include "platform/assets/DataAsset.h"
 #include "platform/json/RecordBuilder.h"
 #include "platform/reflect/TypeBuilder.h"
 
 namespace vantor::core {
 
 void RegisterKernelTypes(platform::reflect::TypeRegistry& registry) {
-    platform::RegisterAssetTypes(registry);
     platform::json::RegisterRecord<ModuleConfig>(registry)
         .Base<platform::DataAsset>()
         .Field("enableDebugLog", &ModuleConfig::enableDebugLog);

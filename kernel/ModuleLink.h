@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "kernel/FixedTypeName.h"
 #include "kernel/BehaviourModuleLink.h"
 #include "kernel/IModule.h"
 #include "kernel/ModuleConfigLink.h"
@@ -95,3 +96,7 @@ template <>
 struct std::hash<vantor::core::ModuleLink> {
     std::size_t operator()(const vantor::core::ModuleLink& link) const noexcept { return link.Hash(); }
 };
+
+template <>
+struct platform::reflect::TypeName<vantor::core::ModuleLink>
+    : vantor::core::FixedTypeName<"Vantor.Core.ModuleLink", "Vantor.Core"> {};

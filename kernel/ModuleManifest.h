@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "kernel/FixedTypeName.h"
 #include "kernel/ModuleLink.h"
 #include "kernel/ModuleLoadType.h"
 #include "platform/assets/DataAsset.h"
@@ -40,3 +41,7 @@ public:
 };
 
 }  // namespace vantor::core
+
+template <>
+struct platform::reflect::TypeName<vantor::core::ModuleManifest::Options>
+    : vantor::core::FixedTypeName<"Vantor.Core.ModuleManifest+Options", "Vantor.Core"> {};

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "kernel/FixedTypeName.h"
 #include "platform/reflect/TypeInfo.h"
 #include "platform/reflect/TypeRegistry.h"
 
@@ -49,3 +50,7 @@ template <>
 struct std::hash<vantor::core::SerializedType> {
     std::size_t operator()(const vantor::core::SerializedType& t) const noexcept { return t.Hash(); }
 };
+
+template <>
+struct platform::reflect::TypeName<vantor::core::SerializedType>
+    : vantor::core::FixedTypeName<"Vantor.Core.SerializedType", "Vantor.Core"> {};

@@ -8,6 +8,12 @@
 
 #include "assets/boot/AssetsLayer.h"
 #include "assets/net/NetworkManager.h"
+#include "economy/boot/EconomyLayer.h"
+#include "game/boot/GameLayer.h"
+#include "kernel/boot/KernelLayer.h"
+#include "meta/boot/MetaLayer.h"
+#include "platform/boot/PlatformLayer.h"
+#include "services/boot/ServicesLayer.h"
 #include "kernel/app/App.h"
 #include "kernel/app/AppBoot.h"
 #include "platform/assets/AssetSystem.h"
@@ -18,14 +24,22 @@
 #include "platform/net/HttpClient.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/runtime/Runtime.h"
-#include "economy/EconomyTypes.h"
-#include "meta/skins/SkinTypes.h"
-#include "services/ads/AdsTypes.h"
 #include "ui/boot/UiLayer.h"
 
 namespace tessary::app {
 
 using platform::prefs::Prefs;
+
+void RegisterLayers(platform::reflect::TypeRegistry& registry) {
+    platform::RegisterPlatformLayer(registry);
+    vantor::core::RegisterKernelLayer(registry);
+    vantor::core::RegisterAssetsLayer(registry);
+    vantor::core::RegisterUiLayer(registry);
+    qorvane::core::RegisterEconomyLayer(registry);
+    qorvane::core::RegisterMetaLayer(registry);
+    qorvane::core::RegisterServicesLayer(registry);
+    tessary::core::RegisterGameLayer(registry);
+}
 
 AppStartup::AppStartup() = default;
 
@@ -59,11 +73,7 @@ void AppStartup::BeforeBoot(platform::Runtime& runtime, const AppOptions& option
     // Sound reaches the device only where a window opens; headless runs keep the silent sink.
     if (!options.headless && DisplayAvailable()) platform::AudioSystem::Main().SetOutput(platform::AudioOutputMode::Auto);
 
-    vantor::core::RegisterAssetsLayer();
-    // The content also holds the upper layers' data: currencies, skins and their owners.
-    qorvane::core::RegisterEconomyTypes();
-    qorvane::skinmanager::RegisterSkinTypes();
-    qorvane::core::RegisterAdsTypes();
+    RegisterLayers(platform::reflect::TypeRegistry::Default());
     platform::AssetSystemSettings settings;
     settings.contentFolder = options.contentDir;
     // The demo shows the framework without the game playing over it.
@@ -73,9 +83,8 @@ void AppStartup::BeforeBoot(platform::Runtime& runtime, const AppOptions& option
     if (!settings.catalog) throw StartFailure();
     assets_ = std::make_unique<platform::AssetSystem>(runtime, settings);
     vantor::core::App::Environment() = vantor::core::AppEnvironment{};
-    vantor::core::InstallAppEnvironment(*assets_);
-    vantor::core::RegisterUiLayer();
-    RegisterGameTypes();
+    vantor::core::AttachAssetsLayer(*assets_);
+    vantor::core::AttachUiLayer();
     vantor::core::NetworkManager::SetDefaultImageDecoder(
         [](std::span<const uint8_t> bytes) -> std::shared_ptr<vantor::core::Texture> {
             try {

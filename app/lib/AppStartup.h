@@ -2,9 +2,10 @@
 // Starts the App of the framework inside a run of `tessary`:
 //
 //   before the runtime boots: the data folder (--data-dir, else the default one) and the preference
-//                             store in it; every type of the asset layer; the asset system on the
-//                             content folder (--content, else the source tree's content/) and the
-//                             App's environment on it; pictures downloaded by the network module
+//                             store in it; every layer's types (RegisterLayers); the asset system on
+//                             the content folder (--content, else the source tree's content/), the
+//                             App's environment on it (the asset layer's and the UI layer's
+//                             attachments); pictures downloaded by the network module
 //                             are decoded by the SDL image codec; in window mode, audio goes to
 //                             the sound device when one opens
 //   the first scene:          --scene, else the catalog's first scene (the game's scene, which holds
@@ -30,7 +31,15 @@ class AssetCatalog;
 class AssetSystem;
 }  // namespace platform
 
+namespace platform::reflect {
+class TypeRegistry;
+}
+
 namespace tessary::app {
+
+// Which types exist: one entry per layer, in layer order (platform, kernel, assets, ui, economy,
+// meta, services, game). Each layer registers its own types only, after the layers below it.
+void RegisterLayers(platform::reflect::TypeRegistry& registry);
 
 class AppStartup {
 public:

@@ -9,7 +9,7 @@
 #include "platform/base/Log.h"
 #include "platform/core/World.h"
 #include "platform/json/JsonText.h"
-#include "platform/render/RenderTypes.h"
+#include "platform/boot/PlatformLayer.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -21,7 +21,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiTypes.h"
 #include "platform/json/RecordBuilder.h"
 #include "kernel/app/App.h"
 #include "ui/standard/PopUpWindow.h"
@@ -94,8 +93,7 @@ bool Load3D(DemoScene& scene, const std::string& contentFolder) {
         if (objects == doc->end() || !objects->is_array()) throw FormatException("\"objects\" must be a list");
 
         reflect::TypeRegistry registry;
-        RegisterRenderTypes(registry);
-        ui::RegisterUiTypes(registry);
+        RegisterPlatformLayer(registry);
         json::RegisterRecord<LinkClickHandler>(registry).Base<Component>();
         ObjectTreeReader reader(registry, DemoSceneAddress);
         for (const json::Dom& node : *objects) made.push_back(reader.AddRoot(node, nullptr));

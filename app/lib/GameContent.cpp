@@ -3,17 +3,9 @@
 #include <filesystem>
 
 #include "app/lib/LevelTemplates.h"
-#include "game/boot/GameBootTypes.h"
-#include "game/hud/GameWindowTypes.h"
-#include "game/puzzle/PuzzleTypes.h"
-#include "game/shell/ShellTypes.h"
 #include "platform/assets/AssetCatalog.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/base/Log.h"
-#include "platform/physics/PhysicsTypes.h"
-#include "platform/render/RenderTypes.h"
-#include "platform/ui/UiTypes.h"
-#include "platform/reflect/TypeRegistry.h"
 
 namespace tessary::app {
 
@@ -35,18 +27,6 @@ std::shared_ptr<platform::AssetCatalog> LoadGameCatalog(const std::string& conte
         platform::Log::Error(std::string("The content catalog of '") + folder + "' cannot be read: " + e.what());
         return nullptr;
     }
-}
-
-void RegisterGameTypes() {
-    platform::reflect::TypeRegistry& registry = platform::reflect::TypeRegistry::Default();
-    // What scenes and templates are made of (cameras, meshes, colliders, the UI's own components).
-    platform::RegisterRenderTypes(registry);
-    platform::RegisterPhysicsTypes(registry);
-    platform::ui::RegisterUiTypes(registry);
-    qorvane::hypercasual::RegisterShellTypes(registry);
-    tessary::core::RegisterPuzzleTypes(registry);
-    qorvane::hypercasual::ui::RegisterGameWindowTypes(registry);
-    qorvane::hypercasual::RegisterGameBootTypes(registry);
 }
 
 }  // namespace tessary::app

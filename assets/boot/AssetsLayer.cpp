@@ -1,7 +1,6 @@
 #include "assets/boot/AssetsLayer.h"
 
 #include "assets/boot/ModuleDescriptorTypes.h"
-#include "assets/boot/ServiceTypeNames.h"
 #include "assets/cache/AssetCache.h"
 #include "assets/links/AudioClipLink.h"
 #include "assets/links/LinkServices.h"
@@ -20,12 +19,9 @@
 #include "platform/json/RecordBuilder.h"
 #include "assets/views/ViewPools.h"
 #include "assets/views/ViewTypes.h"
-#include "kernel/KernelTypes.h"
 #include "kernel/ModuleAttributes.h"
 #include "kernel/app/App.h"
-#include "kernel/app/AppTypes.h"
 #include "kernel/app/BootConfig.h"
-#include "platform/assets/AssetTypes.h"
 #include "platform/assets/ObjectTemplate.h"
 
 namespace vantor::core {
@@ -60,9 +56,6 @@ void RegisterBuiltInModules(platform::reflect::TypeRegistry& registry) {
 }  // namespace
 
 void RegisterAssetsLayer(platform::reflect::TypeRegistry& registry) {
-    platform::RegisterAssetTypes(registry);
-    RegisterKernelTypes(registry);
-    RegisterAppTypes(registry);
     RegisterModuleDescriptorTypes(registry);
     RegisterSaveFormat(registry);
     RegisterLinkTypes(registry);
@@ -76,7 +69,7 @@ void RegisterAssetsLayer(platform::reflect::TypeRegistry& registry) {
     registry.Register<PhaseLoop<int32_t>>().ClosedOver<int32_t>(std::string(PhaseLoop<int32_t>::kGenericName));
 }
 
-void InstallAppEnvironment(platform::AssetSystem& /*assets*/) {
+void AttachAssetsLayer(platform::AssetSystem& /*assets*/) {
     AppEnvironment& environment = App::Environment();
     environment.preloadAll = [](const std::string& label) { return AssetCache::PreloadAll(label); };
     environment.disposeAssetCache = [] { AssetCache::Dispose(); };

@@ -6,22 +6,12 @@
 #include "assets/cache/AddrGroups.h"
 #include "assets/links/BehaviourModuleAssetLink.h"
 #include "assets/links/ModuleConfigAssetLink.h"
-#include "kernel/FixedTypeName.h"
 #include "kernel/ModuleLink.h"
 #include "kernel/ModuleManifest.h"
 #include "kernel/SerializedType.h"
 #include "platform/assets/DataAsset.h"
 #include "platform/json/RecordBuilder.h"
 
-template <>
-struct platform::reflect::TypeName<vantor::core::SerializedType>
-    : vantor::core::FixedTypeName<"Vantor.Core.SerializedType", "Vantor.Core"> {};
-template <>
-struct platform::reflect::TypeName<vantor::core::ModuleLink>
-    : vantor::core::FixedTypeName<"Vantor.Core.ModuleLink", "Vantor.Core"> {};
-template <>
-struct platform::reflect::TypeName<vantor::core::ModuleManifest::Options>
-    : vantor::core::FixedTypeName<"Vantor.Core.ModuleManifest+Options", "Vantor.Core"> {};
 
 namespace vantor::core {
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kernel/FixedTypeName.h"
 #include "assets/helpers/CompositeFormat.h"
 #include "platform/base/Event.h"
 #include "platform/device/DeviceLanguage.h"
@@ -33,3 +34,7 @@ public:
 };
 
 }  // namespace vantor::core
+
+template <>
+struct platform::reflect::TypeName<vantor::core::ILocalizationManager>
+    : vantor::core::FixedTypeName<"Vantor.Core.ILocalizationManager", "Vantor.Core"> {};

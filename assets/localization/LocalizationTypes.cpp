@@ -3,13 +3,11 @@
 #include "assets/localization/GoogleLocalizationSheet.h"
 #include "assets/localization/LocalizationConfig.h"
 #include "assets/localization/LocalizationManager.h"
-#include "kernel/KernelTypes.h"
 #include "platform/json/RecordBuilder.h"
 
 namespace vantor::core {
 
 void RegisterLocalizationTypes(platform::reflect::TypeRegistry& registry) {
-    RegisterKernelTypes(registry);
     platform::json::RegisterRecord<LocalizationManager::SelectedLanguage>(registry).Field(
         "language", &LocalizationManager::SelectedLanguage::language);
     platform::json::RegisterRecord<Language>(registry)

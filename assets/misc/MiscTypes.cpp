@@ -1,4 +1,3 @@
-#include "platform/reflect/SystemTypes.h"
 #include "assets/misc/MiscTypes.h"
 
 #include "assets/links/LinkMarks.h"
@@ -7,15 +6,13 @@
 #include "assets/misc/Curve.h"
 #include "assets/misc/CurveLink.h"
 #include "assets/misc/CustomAnimation.h"
-#include "platform/assets/AssetTypes.h"
+#include "platform/assets/DataAsset.h"
 #include "platform/json/RecordBuilder.h"
 
 namespace vantor::core {
 
 void RegisterMiscTypes(platform::reflect::TypeRegistry& registry) {
     using platform::json::RegisterRecord;
-    platform::RegisterAssetTypes(registry);
-    platform::reflect::RegisterSystemTypes(registry);
     RegisterRecord<shareddata::Curve>(registry)
         .Base<platform::DataAsset>()
         .Mark(marks::PrewarmAsset)

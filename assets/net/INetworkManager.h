@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/FixedTypeName.h"
 #include "kernel/Promise.h"
 #include "platform/gfx/Image.h"
 
@@ -34,3 +35,7 @@ public:
 };
 
 }  // namespace vantor::core
+
+template <>
+struct platform::reflect::TypeName<vantor::core::INetworkManager>
+    : vantor::core::FixedTypeName<"Vantor.Core.INetworkManager", "Vantor.Core"> {};

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "kernel/FixedTypeName.h"
 #include "assets/save/SaveRecord.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Event.h"
@@ -240,3 +241,7 @@ private:
 };
 
 }  // namespace vantor::core
+
+template <>
+struct platform::reflect::TypeName<vantor::core::ISaveStorage>
+    : vantor::core::FixedTypeName<"Vantor.Core.ISaveStorage", "Vantor.Core"> {};

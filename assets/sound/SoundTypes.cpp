@@ -2,7 +2,6 @@
 
 #include "assets/sound/DecodedAudioClip.h"
 #include "assets/sound/SoundManager.h"
-#include "kernel/KernelTypes.h"
 #include "kernel/ModuleAttributes.h"
 #include "platform/json/RecordBuilder.h"
 
@@ -10,7 +9,6 @@ namespace vantor::sound {
 
 void RegisterSoundTypes(platform::reflect::TypeRegistry& registry) {
     using platform::json::RegisterRecord;
-    vantor::core::RegisterKernelTypes(registry);
     RegisterRecord<SoundManagerState::SoundTypeState>(registry)
         .Field("type", &SoundManagerState::SoundTypeState::type)
         .Field("muted", &SoundManagerState::SoundTypeState::muted);

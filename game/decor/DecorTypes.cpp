@@ -16,7 +16,6 @@
 #include "platform/assets/ReferenceCodec.h"
 #include "platform/json/MathFields.h"
 #include "platform/json/RecordBuilder.h"
-#include "ui/adapters/UiFrameworkTypes.h"
 #include "ui/windows/InterfaceFieldCodec.h"
 
 namespace tessary::core {
@@ -51,10 +50,6 @@ bool ReadBounds(platform::Bounds& b, const Dom& in, ReadContext& ctx) {
 void RegisterDecorTypes(platform::reflect::TypeRegistry& registry) {
     using platform::json::RegisterRecord;
     if (registry.IsRegistered<Instructions>()) return;
-    vantor::core::RegisterUiFrameworkTypes(registry);
-    // The interface the progressive-skin incrementer asks the App for.
-    if (!registry.IsRegistered<qorvane::core::IProgressiveSkinUnlocker>())
-        registry.Register<qorvane::core::IProgressiveSkinUnlocker>().Interface<vantor::core::IModule>();
 
     RegisterRecord<Instructions>(registry)
         .Base<platform::Component>()

@@ -14,8 +14,6 @@ namespace qorvane::hypercasual::ui {
 
 void RegisterGameWindowTypes(platform::reflect::TypeRegistry& registry) {
     if (registry.IsRegistered<GameHud>()) return;
-    vantor::core::RegisterWindowTypes(registry);
-    vantor::core::RegisterLinkTypes(registry);
     using platform::json::RegisterRecord;
     using vantor::core::Window;
     RegisterRecord<GameHud>(registry)

@@ -155,10 +155,8 @@ protected:
 private:
     void SpawnPlayer();
     void DetachPlayer();
-    void StopWaitingForPlaying();
     void RunCompletion();
     void TakeAllItems();
-    void AdoptItem(LevelItem& item);
 
     std::vector<Block*> blocks;
     std::vector<tools::GridTile> tiles;

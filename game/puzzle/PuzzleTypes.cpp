@@ -58,18 +58,9 @@ bool ReadOptionalMaterial(std::shared_ptr<platform::Material>& m, const Dom& in,
 void RegisterPuzzleTypes(platform::reflect::TypeRegistry& registry) {
     using platform::json::RegisterRecord;
     if (registry.IsRegistered<Level>()) return;
-    if (!registry.IsRegistered<platform::DataAsset>()) platform::RegisterAssetTypes(registry);
-    if (!registry.IsRegistered<platform::Camera>()) platform::RegisterRenderTypes(registry);
-    if (!registry.IsRegistered<platform::Collider>()) platform::RegisterPhysicsTypes(registry);
-    vantor::core::RegisterLinkTypes(registry);
-    vantor::core::RegisterViewTypes(registry);
-    vantor::core::RegisterWindowTypes(registry);
-    qorvane::skinmanager::RegisterSkinTypes(registry);
-    qorvane::core::RegisterEconomyTypes(registry);
     qorvane::hypercasual::RegisterShellTypes(registry);
 
-    if (!registry.IsRegistered<qorvane::hypercasual::LevelConfigLink>())
-        RegisterRecord<qorvane::hypercasual::LevelConfigLink>(registry).Base<vantor::core::Link>();
+    RegisterRecord<qorvane::hypercasual::LevelConfigLink>(registry).Base<vantor::core::Link>();
     RegisterRecord<qorvane::hypercasual::views::LevelChildLink>(registry).Base<vantor::core::ViewLink>();
 
     RegisterRecord<configs::ChancePair>(registry)

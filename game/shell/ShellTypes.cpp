@@ -44,7 +44,6 @@ bool ReadTransition(ILevelTransition*& value, const platform::json::Dom& in, pla
 void RegisterShellTypes(platform::reflect::TypeRegistry& registry) {
     using platform::json::RegisterRecord;
     if (registry.IsRegistered<model::HyperCasualState>()) return;
-    vantor::core::RegisterLinkTypes(registry);
     RegisterRecord<model::HyperCasualState>(registry)
         .Field("activeScene", &model::HyperCasualState::activeScene)
         .Field("completedLevelsCount", &model::HyperCasualState::completedLevelsCount)

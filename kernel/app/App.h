@@ -138,7 +138,6 @@ private:
 
     std::shared_ptr<IPromise<>> Init(IBoot* boot, std::shared_ptr<ILogger> logger,
                                      std::shared_ptr<IModuleFactory> moduleFactory, bool debugMode);
-    void RunStartUp();
     void PreloadPrewarm();
     void StartBuiltInModules();
     void OnBuiltInModulesSettled();

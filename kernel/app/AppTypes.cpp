@@ -1,7 +1,7 @@
 #include "kernel/app/AppTypes.h"
 
 #include "kernel/BehaviourModule.h"
-#include "kernel/FixedTypeName.h"
+#include "kernel/app/AppBoot.h"
 #include "kernel/ModuleAttributes.h"
 #include "kernel/LinkAddressCodec.h"
 #include "kernel/app/AppBoot.h"
@@ -11,19 +11,6 @@
 #include "kernel/timer/CoroutineTimer.h"
 #include "platform/assets/DataAsset.h"
 #include "platform/json/RecordBuilder.h"
-
-template <>
-struct platform::reflect::TypeName<vantor::core::ITimer>
-    : vantor::core::FixedTypeName<"Vantor.Core.ITimer", "Vantor.Core"> {};
-template <>
-struct platform::reflect::TypeName<vantor::core::CoroutineTimer>
-    : vantor::core::FixedTypeName<"Vantor.Core.CoroutineTimer", "Vantor.Core"> {};
-template <>
-struct platform::reflect::TypeName<vantor::core::ICoroutineManager>
-    : vantor::core::FixedTypeName<"Vantor.Core.ICoroutineManager", "Vantor.Core"> {};
-template <>
-struct platform::reflect::TypeName<vantor::core::CoroutineManager>
-    : vantor::core::FixedTypeName<"Vantor.Core.CoroutineManager", "Vantor.Core"> {};
 
 namespace vantor::core {
 

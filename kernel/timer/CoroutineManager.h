@@ -3,6 +3,7 @@
 // changes. Its routines stop when that object is deactivated or destroyed (the module unloaded).
 #include <memory>
 
+#include "kernel/FixedTypeName.h"
 #include "kernel/BehaviourModule.h"
 #include "kernel/timer/ICoroutineManager.h"
 
@@ -24,3 +25,7 @@ public:
 };
 
 }  // namespace vantor::core
+
+template <>
+struct platform::reflect::TypeName<vantor::core::CoroutineManager>
+    : vantor::core::FixedTypeName<"Vantor.Core.CoroutineManager", "Vantor.Core"> {};

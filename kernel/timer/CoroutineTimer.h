@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "kernel/FixedTypeName.h"
 #include "kernel/BehaviourModule.h"
 #include "kernel/Promise.h"
 #include "kernel/timer/ITimer.h"
@@ -121,3 +122,7 @@ private:
 };
 
 }  // namespace vantor::core
+
+template <>
+struct platform::reflect::TypeName<vantor::core::CoroutineTimer>
+    : vantor::core::FixedTypeName<"Vantor.Core.CoroutineTimer", "Vantor.Core"> {};

@@ -1,6 +1,7 @@
 #pragma once
 // Routines for plain objects that have no scene object of their own: they run on the manager's
 // object. Main thread only.
+#include "kernel/FixedTypeName.h"
 #include "kernel/IModule.h"
 #include "platform/runtime/Routine.h"
 
@@ -17,3 +18,7 @@ public:
 };
 
 }  // namespace vantor::core
+
+template <>
+struct platform::reflect::TypeName<vantor::core::ICoroutineManager>
+    : vantor::core::FixedTypeName<"Vantor.Core.ICoroutineManager", "Vantor.Core"> {};

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "kernel/FixedTypeName.h"
 #include "kernel/Callback.h"
 #include "kernel/IModule.h"
 #include "kernel/IPromise.h"
@@ -49,3 +50,7 @@ public:
 };
 
 }  // namespace vantor::core
+
+template <>
+struct platform::reflect::TypeName<vantor::core::ITimer>
+    : vantor::core::FixedTypeName<"Vantor.Core.ITimer", "Vantor.Core"> {};

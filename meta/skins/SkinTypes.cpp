@@ -8,6 +8,7 @@
 #include "kernel/KernelTypes.h"
 #include "kernel/ModuleAttributes.h"
 #include "meta/skins/BaseSkinView.h"
+#include "meta/skins/IProgressiveSkinUnlocker.h"
 #include "meta/skins/ISkinSupplier.h"
 #include "meta/skins/Skin.h"
 #include "meta/skins/SkinCollection.h"
@@ -58,10 +59,6 @@ void RegisterSkinTypes(platform::reflect::TypeRegistry& registry) {
     if (registry.IsRegistered<SkinManager>()) return;
     using namespace shareddata::skins;
     using platform::json::RegisterRecord;
-    vantor::core::RegisterKernelTypes(registry);
-    vantor::core::RegisterLinkTypes(registry);
-    vantor::core::RegisterViewTypes(registry);
-    vantor::core::RegisterWindowTypes(registry);
 
     registry.Register<core::ISkinSupplier>().Mark(vantor::core::marks::PrewarmAsset);
     registry.Register<core::ISkinSupplierView>();
@@ -122,6 +119,8 @@ void RegisterSkinTypes(platform::reflect::TypeRegistry& registry) {
     RegisterRecord<hypercasual::views::SkinOwnerBehaviour>(registry)
         .Base<platform::Component>()
         .Field("owner", &hypercasual::views::SkinOwnerBehaviour::owner);
+    // The interface the game's progressive-skin incrementer asks the App for.
+    registry.Register<core::IProgressiveSkinUnlocker>().Interface<vantor::core::IModule>();
 }
 
 }  // namespace qorvane::skinmanager

@@ -74,20 +74,18 @@ public:
     TypeBuilder(TypeRegistry* registry, TypeInfo* info, bool active) : registry_(registry), info_(info), active_(active) {}
 
     // A base class: its fields come before T's, its marks count for T "with inheritance".
+    // A type whose name comes from a base (kTypeName members it inherits) does not compile here.
     template <typename B>
     TypeBuilder& Base() {
         static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>, "Base<B>(): B must be a base class of T");
-        if constexpr (Named<B>) {
-            if (std::string_view(TypeName<B>::value) == std::string_view(TypeName<T>::value))
-                throw InvalidOperationException("Type " + info_->FullName() +
-                                                " declares no type name of its own (it has its base's name)");
-        }
+        static_assert(!NamedAlike<B, T>, "Base<B>(): T declares no type name of its own (it has its base's name)");
         return AddBase<B>(false);
     }
     // An implemented interface (assignability only).
     template <typename I>
     TypeBuilder& Interface() {
         static_assert(std::is_base_of_v<I, T> && !std::is_same_v<I, T>, "Interface<I>(): I must be a base of T");
+        static_assert(!NamedAlike<I, T>, "Interface<I>(): T declares no type name of its own (it has its base's name)");
         return AddBase<I>(true);
     }
 

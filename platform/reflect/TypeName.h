@@ -17,7 +17,12 @@
 //     };
 //
 // These names are part of stored data (save keys, type tags): they never come from typeid.
-// Using TypeName<T>::value for a type that declares neither is a compile error.
+// Using TypeName<T>::value for a type that declares neither is a compile error. A specialisation
+// lives in the header that declares its type, right after the type, so that every translation
+// unit that sees the type sees its name. The kTypeName members are inherited: a class that
+// declares none has its base's name, and registering it with that base (Base<B>(), Interface<I>())
+// does not compile. A base that many interfaces derive from (the module contract) is named by a
+// specialisation, which is not inherited, so that an interface without a name of its own has none.
 #include <concepts>
 #include <string_view>
 
@@ -42,6 +47,11 @@ concept Named = requires {
     { TypeName<T>::value } -> std::convertible_to<std::string_view>;
     { TypeName<T>::module } -> std::convertible_to<std::string_view>;
 };
+
+// True when B and T are both named and under the same full name: a T that inherits B's kTypeName
+// members instead of declaring its own.
+template <typename B, typename T>
+concept NamedAlike = Named<B> && Named<T> && (TypeName<B>::value == TypeName<T>::value);
 
 template <Named T>
 inline constexpr std::string_view TypeNameOf = TypeName<T>::value;

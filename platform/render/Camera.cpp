@@ -7,6 +7,8 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/input/Screen.h"
+#include "platform/json/MathFields.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/SceneRenderer.h"
@@ -142,6 +144,21 @@ void Camera::Render() {
         return;
     }
     renderer->RenderCamera(*this);
+}
+
+void Camera::Describe(json::RecordBuilder<Camera>& record) {
+    using namespace platform::json;
+    record.Base<Component>()
+        .Field("fieldOfView", &Camera::fieldOfView_)
+        .Field("orthographic", &Camera::orthographic_)
+        .Field("orthographicSize", &Camera::orthographicSize_)
+        .Field("nearClipPlane", &Camera::near_)
+        .Field("farClipPlane", &Camera::far_)
+        .Field("rect", &Camera::rect_, WriteRect, ReadRect)
+        .Field("backgroundColor", &Camera::backgroundColor_, WriteColor, ReadColor)
+        .Field("clearFlags", &Camera::clearFlags_)
+        .Field("depth", &Camera::depth_)
+        .Field("cullingMask", &Camera::cullingMask_);
 }
 
 }  // namespace platform

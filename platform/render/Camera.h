@@ -17,16 +17,12 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Rect.h"
 
 namespace platform {
-
-namespace reflect {
-class TypeRegistry;
-}
-void RegisterRenderTypes(reflect::TypeRegistry& registry);
 
 class RenderTexture;
 
@@ -35,6 +31,8 @@ enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4
 class Camera : public Component {
 public:
     FramePhase FramePhasesUsed() const override { return FramePhase::None; }
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<Camera>& record);
     static constexpr std::string_view kTypeName = "Platform.Camera";
     static constexpr std::string_view kModuleName = "Platform";
 
@@ -120,8 +118,6 @@ private:
     float depth_ = 0;
     int cullingMask_ = -1;
     RenderTexture* target_ = nullptr;
-
-    friend void RegisterRenderTypes(reflect::TypeRegistry& registry);
 };
 
 }  // namespace platform

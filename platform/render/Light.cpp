@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/Transform.h"
+#include "platform/json/MathFields.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace platform {
 
@@ -24,6 +26,13 @@ Color RenderSettings::Shade(Color base, Vector3 normal, const Light* light) {
         term = Color{term.r + c.r * k, term.g + c.g * k, term.b + c.b * k, 1};
     }
     return Color{base.r * term.r, base.g * term.g, base.b * term.b, base.a};
+}
+
+void Light::Describe(json::RecordBuilder<Light>& record) {
+    using namespace platform::json;
+    record.Base<Component>()
+        .Field("color", &Light::color_, WriteColor, ReadColor)
+        .Field("intensity", &Light::intensity_);
 }
 
 }  // namespace platform

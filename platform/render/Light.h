@@ -4,21 +4,19 @@
 // base x (ambient + colour x intensity x max(0, n . l)), with l pointing towards the light.
 #include <string_view>
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector.h"
 
 namespace platform {
-
-namespace reflect {
-class TypeRegistry;
-}
-void RegisterRenderTypes(reflect::TypeRegistry& registry);
 
 enum class LightType { Directional = 1 };
 
 class Light : public Component {
 public:
     FramePhase FramePhasesUsed() const override { return FramePhase::None; }
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<Light>& record);
     static constexpr std::string_view kTypeName = "Platform.Light";
     static constexpr std::string_view kModuleName = "Platform";
 
@@ -34,8 +32,6 @@ public:
 private:
     Color color_ = Color::white();
     float intensity_ = 1;
-
-    friend void RegisterRenderTypes(reflect::TypeRegistry& registry);
 };
 
 // Scene-wide lighting settings (process-wide, like the engine's render settings).

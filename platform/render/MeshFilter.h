@@ -4,18 +4,16 @@
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/render/Mesh.h"
 
 namespace platform {
 
-namespace reflect {
-class TypeRegistry;
-}
-void RegisterRenderTypes(reflect::TypeRegistry& registry);
-
 class MeshFilter : public Component {
 public:
     FramePhase FramePhasesUsed() const override { return FramePhase::None; }
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<MeshFilter>& record);
     static constexpr std::string_view kTypeName = "Platform.MeshFilter";
     static constexpr std::string_view kModuleName = "Platform";
 
@@ -27,8 +25,6 @@ protected:
 
 private:
     std::shared_ptr<const Mesh> mesh_;
-
-    friend void RegisterRenderTypes(reflect::TypeRegistry& registry);
 };
 
 }  // namespace platform

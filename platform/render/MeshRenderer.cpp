@@ -1,6 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/core/Transform.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace platform {
 
@@ -25,6 +26,10 @@ Bounds MeshRenderer::bounds() const {
             out.Encapsulate(p);
     }
     return out;
+}
+
+void MeshRenderer::Describe(json::RecordBuilder<MeshRenderer>& record) {
+    record.Base<Renderer>();
 }
 
 }  // namespace platform

@@ -2,18 +2,16 @@
 // Draws the mesh of the MeshFilter on its object with its material. Without a filter or a mesh
 // nothing is drawn and the bounds are an empty box at the object's position.
 #include <string_view>
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/Renderer.h"
 
 namespace platform {
 
-namespace reflect {
-class TypeRegistry;
-}
-void RegisterRenderTypes(reflect::TypeRegistry& registry);
-
 class MeshRenderer : public Renderer {
 public:
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<MeshRenderer>& record);
     static constexpr std::string_view kTypeName = "Platform.MeshRenderer";
     static constexpr std::string_view kModuleName = "Platform";
 
@@ -21,8 +19,6 @@ public:
     const Mesh* mesh() const;
     // The mesh's box carried into world space (the box around its eight transformed corners).
     Bounds bounds() const override;
-
-    friend void RegisterRenderTypes(reflect::TypeRegistry& registry);
 };
 
 }  // namespace platform

@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "platform/core/Transform.h"
+#include "platform/json/MathFields.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/math/Mathf.h"
+#include "platform/render/MaterialCodec.h"
 #include "platform/runtime/Time.h"
 
 namespace platform {
@@ -166,6 +169,29 @@ void ParticleSystem::SetParticles(std::span<const Particle> in, int count) {
     particles_.clear();
     for (size_t i = 0; i < n; ++i)
         if (in[i].remainingLifetime > 0) particles_.push_back(in[i]);
+}
+
+void ParticleBurst::Describe(json::RecordBuilder<ParticleBurst>& record) {
+    record.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
+}
+
+void ParticleSystem::Describe(json::RecordBuilder<ParticleSystem>& record) {
+    using namespace platform::json;
+    record.Base<Component>()
+        .Field("duration", &ParticleSystem::duration)
+        .Field("loop", &ParticleSystem::loop)
+        .Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("startLifetime", &ParticleSystem::startLifetime)
+        .Field("startSpeed", &ParticleSystem::startSpeed)
+        .Field("startSize", &ParticleSystem::startSize)
+        .Field("startColor", &ParticleSystem::startColor, WriteColor, ReadColor)
+        .Field("gravityModifier", &ParticleSystem::gravityModifier)
+        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("rateOverTime", &ParticleSystem::rateOverTime)
+        .Field("bursts", &ParticleSystem::bursts)
+        .Field("shapeAngle", &ParticleSystem::shapeAngle)
+        .Field("randomSeed", &ParticleSystem::randomSeed)
+        .Field("material", &ParticleSystem::material_, WriteMaterial, ReadMaterial);
 }
 
 }  // namespace platform

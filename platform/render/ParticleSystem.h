@@ -20,16 +20,12 @@
 
 #include "platform/base/Random.h"
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector.h"
 #include "platform/render/Material.h"
 
 namespace platform {
-
-namespace reflect {
-class TypeRegistry;
-}
-void RegisterRenderTypes(reflect::TypeRegistry& registry);
 
 enum class ParticleSystemStopBehavior { StopEmittingAndClear = 0, StopEmitting = 1 };
 
@@ -43,6 +39,8 @@ struct Particle {
 };
 
 struct ParticleBurst {
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<ParticleBurst>& record);
     static constexpr std::string_view kTypeName = "Platform.ParticleSystem+Burst";
     static constexpr std::string_view kModuleName = "Platform";
     float time = 0;
@@ -52,6 +50,8 @@ struct ParticleBurst {
 class ParticleSystem : public Component {
 public:
     FramePhase FramePhasesUsed() const override { return FramePhase::Update; }
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<ParticleSystem>& record);
     static constexpr std::string_view kTypeName = "Platform.ParticleSystem";
     static constexpr std::string_view kModuleName = "Platform";
 
@@ -116,8 +116,6 @@ private:
     bool playing_ = false;
     float time_ = 0;
     float emitAccumulator_ = 0;
-
-    friend void RegisterRenderTypes(reflect::TypeRegistry& registry);
 };
 
 }  // namespace platform

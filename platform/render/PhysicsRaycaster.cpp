@@ -1,5 +1,6 @@
 #include "platform/render/PhysicsRaycaster.h"
 
+#include "platform/json/RecordBuilder.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
@@ -39,6 +40,10 @@ void PhysicsRaycaster::Raycast(Vector2 screenPosition, std::vector<ui::RaycastRe
         r.worldPosition = hit.point;
         results.push_back(r);
     }
+}
+
+void PhysicsRaycaster::Describe(json::RecordBuilder<PhysicsRaycaster>& record) {
+    record.Base<Component>().Field("eventMask", &PhysicsRaycaster::eventMask);
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/ui/IRaycaster.h"
 
 namespace platform {
@@ -19,6 +20,8 @@ class EventSystem;
 class PhysicsRaycaster : public Component, public ui::IRaycaster {
 public:
     FramePhase FramePhasesUsed() const override { return FramePhase::Update; }
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<PhysicsRaycaster>& record);
     static constexpr std::string_view kTypeName = "Platform.PhysicsRaycaster";
     static constexpr std::string_view kModuleName = "Platform";
 

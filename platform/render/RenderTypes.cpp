@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/json/RecordBuilder.h"
+#include "platform/json/RecordDescription.h"
 #include "platform/json/MathFields.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -19,59 +19,6 @@ namespace {
 
 // Contexts, documents and the math codecs of the JSON layer.
 using namespace platform::json;
-
-void WriteMesh(const std::shared_ptr<const Mesh>& mesh, Dom& out, WriteContext& ctx) {
-    if (!mesh) return;
-    if (Mesh::BuiltIn(mesh->name()) == mesh) {
-        out = mesh->name();
-        return;
-    }
-    out = Dom::object();
-    out["name"] = mesh->name();
-    Dom& vertices = out["vertices"] = Dom::array();
-    for (const Vector3& v : mesh->vertices()) WriteVector3(v, vertices.emplace_back(), ctx);
-    ctx.Write(mesh->triangles(), out["triangles"]);
-    Dom& normals = out["normals"] = Dom::array();
-    for (const Vector3& n : mesh->normals()) WriteVector3(n, normals.emplace_back(), ctx);
-    Dom& uv = out["uv"] = Dom::array();
-    for (const Vector2& t : mesh->uv()) WriteVector2(t, uv.emplace_back(), ctx);
-}
-
-bool ReadMesh(std::shared_ptr<const Mesh>& mesh, const Dom& in, ReadContext& ctx) {
-    if (in.is_string()) {
-        auto builtIn = Mesh::BuiltIn(in.get<std::string>());
-        if (!builtIn) return ctx.Error("There is no built-in mesh '" + in.get<std::string>() + "'");
-        mesh = builtIn;
-        return true;
-    }
-    if (!in.is_object()) return ctx.Error("A mesh is a built-in mesh's name or an object with vertices and triangles");
-    std::string name = "Mesh";
-    if (auto it = in.find("name"); it != in.end() && !ctx.Read(name, *it)) return false;
-    auto readList = [&](const char* key, auto& out, auto readOne) {
-        auto it = in.find(key);
-        if (it == in.end()) return true;
-        if (!it->is_array()) return ctx.Error(std::string("The mesh's ") + key + " is not a list");
-        for (const Dom& entry : *it) {
-            typename std::decay_t<decltype(out)>::value_type value{};
-            if (!readOne(value, entry, ctx)) return false;
-            out.push_back(value);
-        }
-        return true;
-    };
-    std::vector<Vector3> vertices, normals;
-    std::vector<Vector2> uv;
-    std::vector<int> triangles;
-    if (!readList("vertices", vertices, ReadVector3) || !readList("normals", normals, ReadVector3) ||
-        !readList("uv", uv, ReadVector2))
-        return false;
-    if (auto it = in.find("triangles"); it != in.end() && !ctx.Read(triangles, *it)) return false;
-    try {
-        mesh = Mesh::FromData(name, std::move(vertices), std::move(triangles), std::move(normals), std::move(uv));
-    } catch (const std::exception& e) {
-        return ctx.Error(e.what());
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -124,47 +71,17 @@ bool ReadMaterial(std::shared_ptr<Material>& m, const json::Dom& in, json::ReadC
     return true;
 }
 
+// Each class describes its saved fields in its own source file (its Describe).
 void RegisterRenderTypes(reflect::TypeRegistry& registry) {
-    json::RegisterRecord<ParticleBurst>(registry).Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
-    json::RegisterRecord<Camera>(registry)
-        .Base<Component>()
-        .Field("fieldOfView", &Camera::fieldOfView_)
-        .Field("orthographic", &Camera::orthographic_)
-        .Field("orthographicSize", &Camera::orthographicSize_)
-        .Field("nearClipPlane", &Camera::near_)
-        .Field("farClipPlane", &Camera::far_)
-        .Field("rect", &Camera::rect_, WriteRect, ReadRect)
-        .Field("backgroundColor", &Camera::backgroundColor_, WriteColor, ReadColor)
-        .Field("clearFlags", &Camera::clearFlags_)
-        .Field("depth", &Camera::depth_)
-        .Field("cullingMask", &Camera::cullingMask_);
-    json::RegisterRecord<PhysicsRaycaster>(registry).Base<Component>().Field("eventMask", &PhysicsRaycaster::eventMask);
-    json::RegisterRecord<Light>(registry)
-        .Base<Component>()
-        .Field("color", &Light::color_, WriteColor, ReadColor)
-        .Field("intensity", &Light::intensity_);
-    json::RegisterRecord<MeshFilter>(registry).Base<Component>().Field("mesh", &MeshFilter::mesh_, WriteMesh, ReadMesh);
-    json::RegisterRecord<Renderer>(registry)
-        .Base<Component>()
-        .NoFactory()
-        .Field("material", &Renderer::material_, WriteMaterial, ReadMaterial);
-    json::RegisterRecord<MeshRenderer>(registry).Base<Renderer>();
-    json::RegisterRecord<ParticleSystem>(registry)
-        .Base<Component>()
-        .Field("duration", &ParticleSystem::duration)
-        .Field("loop", &ParticleSystem::loop)
-        .Field("playOnAwake", &ParticleSystem::playOnAwake)
-        .Field("startLifetime", &ParticleSystem::startLifetime)
-        .Field("startSpeed", &ParticleSystem::startSpeed)
-        .Field("startSize", &ParticleSystem::startSize)
-        .Field("startColor", &ParticleSystem::startColor, WriteColor, ReadColor)
-        .Field("gravityModifier", &ParticleSystem::gravityModifier)
-        .Field("maxParticles", &ParticleSystem::maxParticles)
-        .Field("rateOverTime", &ParticleSystem::rateOverTime)
-        .Field("bursts", &ParticleSystem::bursts)
-        .Field("shapeAngle", &ParticleSystem::shapeAngle)
-        .Field("randomSeed", &ParticleSystem::randomSeed)
-        .Field("material", &ParticleSystem::material_, WriteMaterial, ReadMaterial);
+    json::DescribeRecord<ParticleBurst>(registry);
+    json::DescribeRecord<Camera>(registry);
+    json::DescribeRecord<PhysicsRaycaster>(registry);
+    json::DescribeRecord<Light>(registry);
+    json::DescribeRecord<MeshFilter>(registry);
+    json::DescribeRecord<Renderer>(registry);
+    json::DescribeRecord<MeshRenderer>(registry);
+    json::DescribeRecord<ParticleSystem>(registry);
 }
+
 
 }  // namespace platform

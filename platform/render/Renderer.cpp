@@ -1,4 +1,6 @@
 #include "platform/render/Renderer.h"
+#include "platform/json/RecordBuilder.h"
+#include "platform/render/MaterialCodec.h"
 
 namespace platform {
 
@@ -18,6 +20,12 @@ Material& Renderer::material() {
         instanced_ = true;
     }
     return *material_;
+}
+
+void Renderer::Describe(json::RecordBuilder<Renderer>& record) {
+    record.Base<Component>()
+        .NoFactory()
+        .Field("material", &Renderer::material_, WriteMaterial, ReadMaterial);
 }
 
 }  // namespace platform

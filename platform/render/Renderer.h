@@ -11,19 +11,17 @@
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Rect.h"
 #include "platform/render/Material.h"
 
 namespace platform {
 
-namespace reflect {
-class TypeRegistry;
-}
-void RegisterRenderTypes(reflect::TypeRegistry& registry);
-
 class Renderer : public Component {
 public:
     FramePhase FramePhasesUsed() const override { return FramePhase::None; }
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<Renderer>& record);
     static constexpr std::string_view kTypeName = "Platform.Renderer";
     static constexpr std::string_view kModuleName = "Platform";
 
@@ -45,8 +43,6 @@ public:
 private:
     std::shared_ptr<Material> material_;
     bool instanced_ = false;
-
-    friend void RegisterRenderTypes(reflect::TypeRegistry& registry);
 };
 
 }  // namespace platform

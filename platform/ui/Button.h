@@ -3,6 +3,7 @@
 // they were added, on a snapshot of the list; an exception is logged and stops the later ones.
 #include <string_view>
 #include "platform/base/Event.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiTypes.h"
 
@@ -12,7 +13,8 @@ class Button : public Selectable, public IPointerClickHandler {
 public:
     static constexpr std::string_view kTypeName = "Platform.Button";
     static constexpr std::string_view kModuleName = "Platform";
-    friend void RegisterUiTypes(reflect::TypeRegistry&);
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<Button>& record);
 
     Event<> onClick;
 

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/base/Checked.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Screen.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/LayoutRebuilder.h"
 
@@ -161,6 +163,14 @@ void Canvas::Attach() {
 void Canvas::Detach() {
     auto& list = Enabled();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void Canvas::Describe(json::RecordBuilder<Canvas>& record) {
+    record.Base<Component>()
+        .Field("renderMode", &Canvas::renderMode_)
+        .Field("sortingOrder", &Canvas::sortingOrder_)
+        .Field("planeDistance", &Canvas::planeDistance_)
+        .Field("sortingLayerName", &Canvas::sortingLayerName_);
 }
 
 }  // namespace platform::ui

@@ -21,6 +21,7 @@
 #include "platform/core/Ref.h"
 
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Vector.h"
 #include "platform/ui/ComponentListKey.h"
 #include "platform/ui/RectTransform.h"
@@ -35,7 +36,8 @@ public:
     FramePhase FramePhasesUsed() const override { return FramePhase::None; }
     static constexpr std::string_view kTypeName = "Platform.Canvas";
     static constexpr std::string_view kModuleName = "Platform";
-    friend void RegisterUiTypes(reflect::TypeRegistry&);
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<Canvas>& record);
 
     Canvas();
     ~Canvas() override;

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/Selectable.h"
 
@@ -70,6 +72,15 @@ bool CanvasGroup::EffectiveBlocksRaycasts(const GameObject& object) {
         return result;
     });
     return result;
+}
+
+void CanvasGroup::Describe(json::RecordBuilder<CanvasGroup>& record) {
+    record.Base<Component>()
+        .Field("alpha", &CanvasGroup::alpha_)
+        .Field("interactable", &CanvasGroup::interactable_)
+        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts_)
+        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups_)
+        .AfterRead([](CanvasGroup& g) { g.SetAlpha(g.alpha_); });
 }
 
 }  // namespace platform::ui

@@ -4,6 +4,7 @@
 // ignoreParentGroups stops the walk up. A disabled group has no effect.
 #include <string_view>
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/ui/UiTypes.h"
 
 namespace platform {
@@ -17,7 +18,8 @@ public:
     FramePhase FramePhasesUsed() const override { return FramePhase::None; }
     static constexpr std::string_view kTypeName = "Platform.CanvasGroup";
     static constexpr std::string_view kModuleName = "Platform";
-    friend void RegisterUiTypes(reflect::TypeRegistry&);
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<CanvasGroup>& record);
 
     float alpha() const { return alpha_; }
     // NaN counts as 0.

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "platform/assets/ReferenceCodec.h"
+#include "platform/json/MathFields.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/math/Mathf.h"
 
 namespace platform::ui {
@@ -24,6 +27,15 @@ float CanvasScaler::ComputeScaleFactor(Vector2 screen) const {
         result = std::pow(2.0f, Mathf::LerpUnclamped(logWidth, logHeight, match));
     }
     return Usable(result) ? result : 1.0f;
+}
+
+void CanvasScaler::Describe(json::RecordBuilder<CanvasScaler>& record) {
+    using namespace platform::json;
+    record.Base<Component>()
+        .Field("uiScaleMode", &CanvasScaler::uiScaleMode)
+        .Field("scaleFactor", &CanvasScaler::scaleFactor)
+        .Field("referenceResolution", &CanvasScaler::referenceResolution, WriteVector2, ReadVector2)
+        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
 }
 
 }  // namespace platform::ui

@@ -4,6 +4,7 @@
 // interpolated in log space (a screen twice as wide and as high as the reference gives 2).
 #include <string_view>
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Vector.h"
 #include "platform/ui/UiTypes.h"
 
@@ -14,7 +15,8 @@ public:
     FramePhase FramePhasesUsed() const override { return FramePhase::None; }
     static constexpr std::string_view kTypeName = "Platform.CanvasScaler";
     static constexpr std::string_view kModuleName = "Platform";
-    friend void RegisterUiTypes(reflect::TypeRegistry&);
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<CanvasScaler>& record);
 
     enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
 

@@ -1,5 +1,7 @@
 #include "platform/ui/ContentSizeFitter.h"
 
+#include "platform/assets/ReferenceCodec.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/LayoutUtility.h"
 #include "platform/ui/RectTransform.h"
@@ -25,6 +27,13 @@ void ContentSizeFitter::Fit(int axis) {
     float size = fit == FitMode::MinSize ? LayoutUtility::GetMinSize(*rect, axis)
                                                 : LayoutUtility::GetPreferredSize(*rect, axis);
     rect->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
+}
+
+void ContentSizeFitter::Describe(json::RecordBuilder<ContentSizeFitter>& record) {
+    record.Base<Component>()
+        .Field("horizontalFit", &ContentSizeFitter::horizontalFit_)
+        .Field("verticalFit", &ContentSizeFitter::verticalFit_)
+        .AfterRead([](ContentSizeFitter&) { LayoutRebuilder::MarkDirty(); });
 }
 
 }  // namespace platform::ui

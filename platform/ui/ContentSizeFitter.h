@@ -3,6 +3,7 @@
 // the same object say: a layout group, a text, an image), per axis, keeping the anchors.
 #include <string_view>
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/UiTypes.h"
 
@@ -13,7 +14,8 @@ public:
     FramePhase FramePhasesUsed() const override { return FramePhase::None; }
     static constexpr std::string_view kTypeName = "Platform.ContentSizeFitter";
     static constexpr std::string_view kModuleName = "Platform";
-    friend void RegisterUiTypes(reflect::TypeRegistry&);
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<ContentSizeFitter>& record);
 
     enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/KeyCode.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventInterfaces.h"
@@ -368,6 +370,12 @@ void EventSystem::SendKey(Key key) {
             case Key::Escape: field->ProcessEditKey(InputField::EditKey::Escape); break;
         }
     });
+}
+
+void EventSystem::Describe(json::RecordBuilder<EventSystem>& record) {
+    record.Base<Component>()
+        .Field("pixelDragThreshold", &EventSystem::pixelDragThreshold)
+        .Field("driveFromInput", &EventSystem::driveFromInput);
 }
 
 }  // namespace platform::ui

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/ui/IRaycaster.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/UiTypes.h"
@@ -46,7 +47,8 @@ public:
     FramePhase FramePhasesUsed() const override { return FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Platform.EventSystem";
     static constexpr std::string_view kModuleName = "Platform";
-    friend void RegisterUiTypes(reflect::TypeRegistry&);
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<EventSystem>& record);
 
     static EventSystem* current();
 

@@ -1,6 +1,9 @@
 #include "platform/ui/Graphic.h"
 
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/MathFields.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LayoutRebuilder.h"
 
@@ -23,5 +26,13 @@ Color Graphic::FinalColor(float groupAlpha) const {
 
 void Graphic::OnEnable() { LayoutRebuilder::MarkDirty(); }
 void Graphic::OnDisable() { LayoutRebuilder::MarkDirty(); }
+
+void Graphic::Describe(json::RecordBuilder<Graphic>& record) {
+    using namespace platform::json;
+    record.Base<Component>()
+        .NoFactory()
+        .Field("color", &Graphic::color_, WriteColor, ReadColor)
+        .Field("raycastTarget", &Graphic::raycastTarget_);
+}
 
 }  // namespace platform::ui

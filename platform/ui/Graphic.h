@@ -4,6 +4,7 @@
 // their check mark (rendererAlpha); both multiply the colour when drawing.
 #include <string_view>
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Color.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiDrawContext.h"
@@ -18,7 +19,8 @@ public:
     FramePhase FramePhasesUsed() const override { return FramePhase::None; }
     static constexpr std::string_view kTypeName = "Platform.Graphic";
     static constexpr std::string_view kModuleName = "Platform";
-    friend void RegisterUiTypes(reflect::TypeRegistry&);
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<Graphic>& record);
 
     Color color() const { return color_; }
     virtual void SetColor(Color value) { color_ = value; }

@@ -3,6 +3,7 @@
 // GraphicRaycaster on a canvas turns raycasts off for its whole tree.
 #include <string_view>
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/ui/UiTypes.h"
 
 namespace platform::ui {
@@ -10,6 +11,8 @@ namespace platform::ui {
 class GraphicRaycaster : public Component {
 public:
     FramePhase FramePhasesUsed() const override { return FramePhase::None; }
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<GraphicRaycaster>& record);
     static constexpr std::string_view kTypeName = "Platform.GraphicRaycaster";
     static constexpr std::string_view kModuleName = "Platform";
 };

@@ -4,7 +4,10 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Checked.h"
+#include "platform/json/MathFields.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectTransform.h"
 
@@ -133,6 +136,18 @@ void GridLayoutGroup::SetLayoutVertical() {
         SetChildAlongAxis(*rectChildren_[size_t(i)], 0, startX + (cellSize_.x + spacing_.x) * float(posX), cellSize_.x);
         SetChildAlongAxis(*rectChildren_[size_t(i)], 1, startY + (cellSize_.y + spacing_.y) * float(posY), cellSize_.y);
     }
+}
+
+void GridLayoutGroup::Describe(json::RecordBuilder<GridLayoutGroup>& record) {
+    using namespace platform::json;
+    record.Base<LayoutGroup>()
+        .Field("cellSize", &GridLayoutGroup::cellSize_, WriteVector2, ReadVector2)
+        .Field("spacing", &GridLayoutGroup::spacing_, WriteVector2, ReadVector2)
+        .Field("startCorner", &GridLayoutGroup::startCorner_)
+        .Field("startAxis", &GridLayoutGroup::startAxis_)
+        .Field("constraint", &GridLayoutGroup::constraint_)
+        .Field("constraintCount", &GridLayoutGroup::constraintCount_)
+        .AfterRead([](GridLayoutGroup& g) { g.SetConstraintCount(g.constraintCount_); });
 }
 
 }  // namespace platform::ui

@@ -2,6 +2,7 @@
 // Children in a grid of equal cells: cellSize, spacing, filled row by row (startAxis Horizontal) or
 // column by column from the start corner; the number of columns or rows fixed or as many as fit.
 #include <string_view>
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Vector.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/UiTypes.h"
@@ -12,7 +13,8 @@ class GridLayoutGroup : public LayoutGroup {
 public:
     static constexpr std::string_view kTypeName = "Platform.GridLayoutGroup";
     static constexpr std::string_view kModuleName = "Platform";
-    friend void RegisterUiTypes(reflect::TypeRegistry&);
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<GridLayoutGroup>& record);
 
     enum class Corner { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight = 3 };
     enum class Axis { Horizontal = 0, Vertical = 1 };

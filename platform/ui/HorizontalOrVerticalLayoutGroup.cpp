@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/assets/ReferenceCodec.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/LayoutUtility.h"
@@ -113,6 +115,24 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
         }
         pos += childSize + spacing_;
     }
+}
+
+void HorizontalOrVerticalLayoutGroup::Describe(json::RecordBuilder<HorizontalOrVerticalLayoutGroup>& record) {
+    record.Base<LayoutGroup>()
+        .NoFactory()
+        .Field("spacing", &HorizontalOrVerticalLayoutGroup::spacing_)
+        .Field("childForceExpandWidth", &HorizontalOrVerticalLayoutGroup::forceExpandWidth_)
+        .Field("childForceExpandHeight", &HorizontalOrVerticalLayoutGroup::forceExpandHeight_)
+        .Field("childControlWidth", &HorizontalOrVerticalLayoutGroup::controlWidth_)
+        .Field("childControlHeight", &HorizontalOrVerticalLayoutGroup::controlHeight_);
+}
+
+void HorizontalLayoutGroup::Describe(json::RecordBuilder<HorizontalLayoutGroup>& record) {
+    record.Base<HorizontalOrVerticalLayoutGroup>();
+}
+
+void VerticalLayoutGroup::Describe(json::RecordBuilder<VerticalLayoutGroup>& record) {
+    record.Base<HorizontalOrVerticalLayoutGroup>();
 }
 
 }  // namespace platform::ui

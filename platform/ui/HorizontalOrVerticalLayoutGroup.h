@@ -4,6 +4,7 @@
 // with childForceExpand, shared out between all of them. Without extra room for flexible children
 // the row is placed by childAlignment.
 #include <string_view>
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/UiTypes.h"
 
@@ -13,7 +14,8 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 public:
     static constexpr std::string_view kTypeName = "Platform.HorizontalOrVerticalLayoutGroup";
     static constexpr std::string_view kModuleName = "Platform";
-    friend void RegisterUiTypes(reflect::TypeRegistry&);
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<HorizontalOrVerticalLayoutGroup>& record);
 
     float spacing() const { return spacing_; }
     void SetSpacing(float v);
@@ -43,7 +45,8 @@ class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
 public:
     static constexpr std::string_view kTypeName = "Platform.HorizontalLayoutGroup";
     static constexpr std::string_view kModuleName = "Platform";
-    friend void RegisterUiTypes(reflect::TypeRegistry&);
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<HorizontalLayoutGroup>& record);
 
     void CalculateLayoutInputHorizontal() override {
         CollectChildren();
@@ -58,7 +61,8 @@ class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
 public:
     static constexpr std::string_view kTypeName = "Platform.VerticalLayoutGroup";
     static constexpr std::string_view kModuleName = "Platform";
-    friend void RegisterUiTypes(reflect::TypeRegistry&);
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<VerticalLayoutGroup>& record);
 
     void CalculateLayoutInputHorizontal() override {
         CollectChildren();

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/assets/ReferenceCodec.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/LayoutRebuilder.h"
 
@@ -130,6 +132,18 @@ void Image::DrawFilled(const UiDrawContext& context, const Rect& pixels, Color c
         vertices.push_back(vertex(EdgePoint(angles[i + 1])));
     }
     context.list->AddTriangles(vertices, texture);
+}
+
+void Image::Describe(json::RecordBuilder<Image>& record) {
+    record.Base<Graphic>()
+        .Interface<ILayoutElement>()
+        .Field("type", &Image::type_)
+        .Field("fillMethod", &Image::fillMethod_)
+        .Field("fillOrigin", &Image::fillOrigin_)
+        .Field("fillClockwise", &Image::fillClockwise_)
+        .Field("fillAmount", &Image::fillAmount_)
+        .Field("preserveAspect", &Image::preserveAspect_)
+        .AfterRead([](Image& i) { i.SetFillAmount(i.fillAmount_); });
 }
 
 }  // namespace platform::ui

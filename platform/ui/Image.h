@@ -6,6 +6,7 @@
 #include <string_view>
 #include <memory>
 
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ILayoutElement.h"
 #include "platform/ui/Sprite.h"
@@ -17,7 +18,8 @@ class Image : public Graphic, public ILayoutElement {
 public:
     static constexpr std::string_view kTypeName = "Platform.Image";
     static constexpr std::string_view kModuleName = "Platform";
-    friend void RegisterUiTypes(reflect::TypeRegistry&);
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<Image>& record);
 
     enum class Type { Simple = 0, Sliced = 1, Filled = 2 };
     enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/codec/Utf.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/KeyCode.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -492,6 +494,20 @@ void InputField::UpdateVisuals() {
     caret->SetColor(label->color());
     place(caret, CaretBox(layout, std::min(caretPosition(), length), emptyHeight), caretWidth);
     caret->transform().SetAsLastSibling();
+}
+
+void InputField::Describe(json::RecordBuilder<InputField>& record) {
+    record.Base<Selectable>()
+        .Field("text", &InputField::text_)
+        .Field("characterLimit", &InputField::characterLimit_)
+        .Field("contentType", &InputField::contentType_)
+        .Field("lineType", &InputField::lineType_)
+        .Field("textComponent", &InputField::textComponent_)
+        .Field("placeholder", &InputField::placeholder_)
+        .AfterRead([](InputField& f) {
+            f.characterLimit_ = std::max(0, f.characterLimit_);
+            f.text_ = InputField::TruncateUtf16(f.Sanitize(f.text_), f.characterLimit_);
+        });
 }
 
 }  // namespace platform::ui

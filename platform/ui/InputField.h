@@ -24,6 +24,7 @@
 
 #include "platform/base/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Color.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiTypes.h"
@@ -39,7 +40,8 @@ public:
     FramePhase FramePhasesUsed() const override { return FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Platform.InputField";
     static constexpr std::string_view kModuleName = "Platform";
-    friend void RegisterUiTypes(reflect::TypeRegistry&);
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<InputField>& record);
 
     enum class ContentType { Standard = 0, IntegerNumber = 1, Password = 2 };
     enum class LineType { SingleLine = 0, MultiLineNewline = 1 };

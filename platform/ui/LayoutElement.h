@@ -3,6 +3,7 @@
 // of its parent's layout group. Overrides what other elements of the object say (priority 1).
 #include <string_view>
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/ui/ILayoutElement.h"
 #include "platform/ui/UiTypes.h"
 
@@ -13,7 +14,8 @@ public:
     FramePhase FramePhasesUsed() const override { return FramePhase::None; }
     static constexpr std::string_view kTypeName = "Platform.LayoutElement";
     static constexpr std::string_view kModuleName = "Platform";
-    friend void RegisterUiTypes(reflect::TypeRegistry&);
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<LayoutElement>& record);
 
     bool ignoreLayout() const { return ignoreLayout_; }
     void SetIgnoreLayout(bool v);

@@ -1,6 +1,9 @@
 #include "platform/ui/LayoutGroup.h"
 
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/MathFields.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectTransform.h"
@@ -77,6 +80,32 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, f
 void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos) {
     Vector2 sd = child.sizeDelta();
     SetChildAlongAxis(child, axis, pos, axis == 0 ? sd.x : sd.y);
+}
+
+namespace {
+
+using namespace platform::json;
+
+void WriteOffset(const RectOffset& o, Dom& out, WriteContext& ctx) {
+    ctx.Write(std::vector<float>{o.left, o.right, o.top, o.bottom}, out);
+}
+bool ReadOffset(RectOffset& o, const Dom& in, ReadContext& ctx) {
+    std::vector<float> n;
+    if (!ReadNumbers(n, in, ctx, 4, "padding [left, right, top, bottom]")) return false;
+    o = {n[0], n[1], n[2], n[3]};
+    return true;
+}
+
+}  // namespace
+
+void LayoutGroup::Describe(json::RecordBuilder<LayoutGroup>& record) {
+    using namespace platform::json;
+    record.Base<Component>()
+        .Interface<ILayoutElement>()
+        .NoFactory()
+        .Field("padding", &LayoutGroup::padding_, WriteOffset, ReadOffset)
+        .Field("childAlignment", &LayoutGroup::childAlignment_)
+        .AfterRead([](LayoutGroup&) { LayoutRebuilder::MarkDirty(); });
 }
 
 }  // namespace platform::ui

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/ui/ILayoutElement.h"
 #include "platform/ui/UiTypes.h"
 
@@ -38,7 +39,8 @@ public:
     FramePhase FramePhasesUsed() const override { return FramePhase::None; }
     static constexpr std::string_view kTypeName = "Platform.LayoutGroup";
     static constexpr std::string_view kModuleName = "Platform";
-    friend void RegisterUiTypes(reflect::TypeRegistry&);
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<LayoutGroup>& record);
 
     const RectOffset& padding() const { return padding_; }
     void SetPadding(RectOffset value);

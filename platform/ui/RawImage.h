@@ -3,6 +3,7 @@
 // the part of it (0..1, v down as textures are stored). Without a texture it draws its colour.
 #include <string_view>
 #include "platform/gfx/GfxTypes.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiTypes.h"
 
@@ -12,7 +13,8 @@ class RawImage : public Graphic {
 public:
     static constexpr std::string_view kTypeName = "Platform.RawImage";
     static constexpr std::string_view kModuleName = "Platform";
-    friend void RegisterUiTypes(reflect::TypeRegistry&);
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<RawImage>& record);
 
     gfx::TextureId texture() const { return texture_; }
     void SetTexture(gfx::TextureId texture) { texture_ = texture; }

@@ -2,6 +2,7 @@
 // Clips the drawing of its object and its descendants to its rectangle, and raycasts with it.
 #include <string_view>
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTypes.h"
 
@@ -12,7 +13,8 @@ public:
     FramePhase FramePhasesUsed() const override { return FramePhase::None; }
     static constexpr std::string_view kTypeName = "Platform.RectMask2D";
     static constexpr std::string_view kModuleName = "Platform";
-    friend void RegisterUiTypes(reflect::TypeRegistry&);
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<RectMask2D>& record);
 
     void OnEnable() override {
         if (auto* r = dynamic_cast<RectTransform*>(&transform()); r && !attached_) {

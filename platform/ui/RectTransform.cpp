@@ -4,7 +4,10 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/MathFields.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ContentSizeFitter.h"
@@ -263,5 +266,15 @@ void RectTransform::OnEnable() { LayoutRebuilder::MarkDirty(); }
 void RectTransform::OnDisable() { LayoutRebuilder::MarkDirty(); }
 void RectTransform::OnTransformParentChanged() { LayoutRebuilder::MarkDirty(); }
 void RectTransform::OnTransformChildrenChanged() { LayoutRebuilder::MarkDirty(); }
+
+void RectTransform::Describe(json::RecordBuilder<RectTransform>& record) {
+    using namespace platform::json;
+    record.Base<Transform>()
+        .Field("anchorMin", &RectTransform::anchorMin_, WriteVector2, ReadVector2)
+        .Field("anchorMax", &RectTransform::anchorMax_, WriteVector2, ReadVector2)
+        .Field("pivot", &RectTransform::pivot_, WriteVector2, ReadVector2)
+        .Field("sizeDelta", &RectTransform::sizeDelta_, WriteVector2, ReadVector2)
+        .AfterRead([](RectTransform&) { LayoutRebuilder::MarkDirty(); });
+}
 
 }  // namespace platform::ui

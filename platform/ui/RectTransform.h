@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/core/Transform.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector.h"
 #include "platform/ui/ComponentListKey.h"
@@ -66,7 +67,8 @@ class RectTransform : public Transform {
 public:
     static constexpr std::string_view kTypeName = "Platform.RectTransform";
     static constexpr std::string_view kModuleName = "Platform";
-    friend void RegisterUiTypes(reflect::TypeRegistry&);
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<RectTransform>& record);
 
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };

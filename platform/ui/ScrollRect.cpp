@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/assets/ReferenceCodec.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/math/Mathf.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/LayoutRebuilder.h"
@@ -290,6 +292,19 @@ void ScrollRect::SetNormalizedPositionAxis(float value, int axis) {
         At(velocity_, axis) = 0;
         UpdateBounds();
     }
+}
+
+void ScrollRect::Describe(json::RecordBuilder<ScrollRect>& record) {
+    record.Base<Component>()
+        .Field("content", &ScrollRect::content_)
+        .Field("viewport", &ScrollRect::viewport_)
+        .Field("horizontal", &ScrollRect::horizontal)
+        .Field("vertical", &ScrollRect::vertical)
+        .Field("movementType", &ScrollRect::movementType)
+        .Field("elasticity", &ScrollRect::elasticity)
+        .Field("inertia", &ScrollRect::inertia)
+        .Field("decelerationRate", &ScrollRect::decelerationRate)
+        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
 }
 
 }  // namespace platform::ui

@@ -10,6 +10,7 @@
 #include "platform/base/Event.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Rect.h"
 #include "platform/ui/EventInterfaces.h"
 #include "platform/ui/UiTypes.h"
@@ -28,7 +29,8 @@ public:
     FramePhase FramePhasesUsed() const override { return FramePhase::LateUpdate; }
     static constexpr std::string_view kTypeName = "Platform.ScrollRect";
     static constexpr std::string_view kModuleName = "Platform";
-    friend void RegisterUiTypes(reflect::TypeRegistry&);
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<ScrollRect>& record);
 
     enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 

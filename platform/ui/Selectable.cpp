@@ -1,6 +1,9 @@
 #include "platform/ui/Selectable.h"
 
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/MathFields.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
@@ -113,6 +116,54 @@ void Selectable::OnDisable() {
     pointerInside_ = false;
     selected_ = false;
     RefreshState();
+}
+
+namespace {
+
+using namespace platform::json;
+
+void WriteColors(const ColorBlock& b, Dom& out, WriteContext& ctx) {
+    out = Dom::object();
+    auto put = [&](const char* key, const Color& c) {
+        Dom d;
+        WriteColor(c, d, ctx);
+        out[key] = d;
+    };
+    put("normalColor", b.normalColor);
+    put("highlightedColor", b.highlightedColor);
+    put("pressedColor", b.pressedColor);
+    put("selectedColor", b.selectedColor);
+    put("disabledColor", b.disabledColor);
+    out["colorMultiplier"] = b.colorMultiplier;
+}
+bool ReadColors(ColorBlock& b, const Dom& in, ReadContext& ctx) {
+    if (!in.is_object()) return ctx.Error("A colour block needs an object");
+    auto get = [&](const char* key, Color& c) {
+        auto it = in.find(key);
+        return it == in.end() || ReadColor(c, *it, ctx);
+    };
+    if (!get("normalColor", b.normalColor) || !get("highlightedColor", b.highlightedColor) ||
+        !get("pressedColor", b.pressedColor) || !get("selectedColor", b.selectedColor) ||
+        !get("disabledColor", b.disabledColor))
+        return false;
+    if (auto it = in.find("colorMultiplier"); it != in.end()) {
+        if (!it->is_number() || !std::isfinite(it->get<float>()))
+            return ctx.Error("colorMultiplier needs a finite number");
+        b.colorMultiplier = it->get<float>();
+    }
+    return true;
+}
+
+}  // namespace
+
+void Selectable::Describe(json::RecordBuilder<Selectable>& record) {
+    using namespace platform::json;
+    record.Base<Component>()
+        .Field("interactable", &Selectable::interactable_)
+        .Field("transition", &Selectable::transition_)
+        .Field("colors", &Selectable::colors_, WriteColors, ReadColors)
+        .Field("targetGraphic", &Selectable::targetGraphic_)
+        .AfterRead([](Selectable& s) { s.targetGraphicSet_ = static_cast<bool>(s.targetGraphic_); });
 }
 
 }  // namespace platform::ui

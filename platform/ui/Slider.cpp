@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/assets/ReferenceCodec.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/RectTransform.h"
 
@@ -110,6 +112,18 @@ void Slider::OnDrag(PointerEventData& eventData) {
 void Slider::OnEnable() {
     Selectable::OnEnable();
     UpdateVisuals();
+}
+
+void Slider::Describe(json::RecordBuilder<Slider>& record) {
+    record.Base<Selectable>()
+        .Field("minValue", &Slider::minValue_)
+        .Field("maxValue", &Slider::maxValue_)
+        .Field("wholeNumbers", &Slider::wholeNumbers_)
+        .Field("value", &Slider::value_)
+        .Field("direction", &Slider::direction_)
+        .Field("fillRect", &Slider::fillRect_)
+        .Field("handleRect", &Slider::handleRect_)
+        .AfterRead([](Slider& s) { s.value_ = s.ClampValue(s.value_); });
 }
 
 }  // namespace platform::ui

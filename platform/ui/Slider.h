@@ -5,6 +5,7 @@
 #include <string_view>
 #include "platform/base/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiTypes.h"
 
@@ -16,7 +17,8 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
 public:
     static constexpr std::string_view kTypeName = "Platform.Slider";
     static constexpr std::string_view kModuleName = "Platform";
-    friend void RegisterUiTypes(reflect::TypeRegistry&);
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<Slider>& record);
 
     enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 

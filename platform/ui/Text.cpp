@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/gfx/FixedTextMeasurer.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LayoutRebuilder.h"
 
@@ -183,6 +185,20 @@ void Text::Draw(const UiDrawContext& context, const RectGeometry& geometry, floa
         run.color = Color32::From(c);
         context.list->AddGlyphRun(std::move(run));
     }
+}
+
+void Text::Describe(json::RecordBuilder<Text>& record) {
+    record.Base<Graphic>()
+        .Interface<ILayoutElement>()
+        .Field("text", &Text::text_)
+        .Field("fontSize", &Text::fontSize_)
+        .Field("font", &Text::font_)
+        .Field("fontStyle", &Text::fontStyle_)
+        .Field("alignment", &Text::alignment_)
+        .Field("enableWordWrapping", &Text::wrap_)
+        .Field("richText", &Text::richText_)
+        .Field("lineSpacing", &Text::lineSpacing_)
+        .AfterRead([](Text& t) { t.Changed(); });
 }
 
 }  // namespace platform::ui

@@ -13,6 +13,7 @@
 
 #include "platform/gfx/ITextMeasurer.h"
 #include "platform/gfx/TextLayout.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ILayoutElement.h"
 #include "platform/ui/LayoutGroup.h"
@@ -25,7 +26,8 @@ class Text : public Graphic, public ILayoutElement {
 public:
     static constexpr std::string_view kTypeName = "Platform.Text";
     static constexpr std::string_view kModuleName = "Platform";
-    friend void RegisterUiTypes(reflect::TypeRegistry&);
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<Text>& record);
 
     const std::string& text() const { return text_; }
     virtual void SetText(std::string value);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/assets/ReferenceCodec.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ToggleGroup.h"
 
@@ -106,6 +108,16 @@ void ToggleGroup::SetAllTogglesOff(bool sendCallback) {
             t->SetIsOnWithoutNotify(false);
     }
     allowSwitchOff = old;
+}
+
+void Toggle::Describe(json::RecordBuilder<Toggle>& record) {
+    record.Base<Selectable>()
+        .Field("isOn", &Toggle::isOn_)
+        .Field("graphic", &Toggle::graphic_)
+        .Field("group", &Toggle::group_)
+        .AfterRead([](Toggle& t) {
+            if (ToggleGroup* g = t.group_.Get()) g->RegisterToggle(&t);
+        });
 }
 
 }  // namespace platform::ui

@@ -5,6 +5,7 @@
 #include <string_view>
 #include "platform/base/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiTypes.h"
 
@@ -17,7 +18,8 @@ class Toggle : public Selectable, public IPointerClickHandler {
 public:
     static constexpr std::string_view kTypeName = "Platform.Toggle";
     static constexpr std::string_view kModuleName = "Platform";
-    friend void RegisterUiTypes(reflect::TypeRegistry&);
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<Toggle>& record);
 
     Event<bool> onValueChanged;
 

@@ -1,8 +1,5 @@
 #include "services/ads/AdsTypes.h"
 
-#include "assets/boot/ModuleDescriptorTypes.h"
-#include "kernel/FixedTypeName.h"
-#include "kernel/KernelTypes.h"
 #include "kernel/ModuleLink.h"
 #include "kernel/ModuleAttributes.h"
 #include "kernel/ModuleConfigLink.h"
@@ -17,18 +14,10 @@
 #include "services/ads/IAdsManager.h"
 #include "services/ads/IAdsWrapper.h"
 
-// The link record's registered name, as the module descriptors register it (an identical
-// specialisation: the record's field table lives there).
-template <>
-struct platform::reflect::TypeName<vantor::core::ModuleLink>
-    : vantor::core::FixedTypeName<"Vantor.Core.ModuleLink", "Vantor.Core"> {};
-
 namespace qorvane::core {
 
 void RegisterAdsTypes(platform::reflect::TypeRegistry& registry) {
     if (registry.IsRegistered<IAdsManager>()) return;
-    vantor::core::RegisterKernelTypes(registry);
-    vantor::core::RegisterModuleDescriptorTypes(registry);
     registry.Register<IAdsManager>().Interface<vantor::core::IModule>();
     registry.Register<IAdsWrapper>().Interface<vantor::core::IModule>();
     registry.Register<ICountrySource>().Interface<vantor::core::IModule>();

@@ -22,6 +22,11 @@
 #include "platform/base/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/runtime/Runtime.h"
+#include "assets/boot/AssetsLayer.h"
+#include "economy/boot/EconomyLayer.h"
+#include "kernel/boot/KernelLayer.h"
+#include "platform/boot/PlatformLayer.h"
+#include "ui/boot/UiLayer.h"
 #include "tests/support/TempFolder.h"
 
 namespace economytest {
@@ -30,8 +35,11 @@ using vantor::core::BigNumber;
 
 inline platform::reflect::TypeRegistry& Registry() {
     auto& registry = platform::reflect::TypeRegistry::Default();
-    if (!registry.IsRegistered<platform::DataAsset>()) platform::RegisterAssetTypes(registry);
-    qorvane::core::RegisterEconomyTypes(registry);
+    platform::RegisterPlatformLayer(registry);
+    vantor::core::RegisterKernelLayer(registry);
+    vantor::core::RegisterAssetsLayer(registry);
+    vantor::core::RegisterUiLayer(registry);
+    qorvane::core::RegisterEconomyLayer(registry);
     return registry;
 }
 

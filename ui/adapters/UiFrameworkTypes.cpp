@@ -4,7 +4,6 @@
 #include "platform/assets/ReferenceCodec.h"
 #include "platform/json/RecordBuilder.h"
 #include "platform/reflect/TypeRegistry.h"
-#include "platform/ui/UiTypes.h"
 #include "ui/adapters/ButtonWrapper.h"
 #include "ui/adapters/Effect.h"
 #include "ui/adapters/ImageFillProgressBar.h"
@@ -76,7 +75,6 @@ bool ReadVector2(platform::Vector2& v, const Dom& in, ReadContext& ctx) {
 void RegisterUiFrameworkTypes(platform::reflect::TypeRegistry& registry) {
     using platform::Component;
     using platform::json::RegisterRecord;
-    platform::ui::RegisterUiTypes(registry);
 
     // The effect field: components of the game may hold one (written as its target reference).
     registry.Register<IEffect>();
@@ -144,7 +142,6 @@ void RegisterUiFrameworkTypes(platform::reflect::TypeRegistry& registry) {
             .Field("up", &EventButton::up, LinkAddressCodec<GlobalEventLink>(kEventLink))
             .Field("down", &EventButton::down, LinkAddressCodec<GlobalEventLink>(kEventLink));
     }
-    platform::reflect::RegisterSystemTypes(registry);
     registry.RegisterGenericDefinition(StateSwitch<int32_t>::kGenericName, "Vantor.Core", 1);
     RegisterRecord<StateSwitch<int32_t>::State>(registry)
         .Field("state", &StateSwitch<int32_t>::State::state)

@@ -10,11 +10,14 @@
 namespace vantor::core {
 
 void RegisterUiLayer(platform::reflect::TypeRegistry& registry) {
-    RegisterUiFrameworkTypes(registry);
     RegisterWindowTypes(registry);
+    RegisterUiFrameworkTypes(registry);
     vantor::utils::ui::RegisterListTypes(registry);
     vantor::utils::ui::RegisterStandardWindowTypes(registry);
     qorvane::utils::ui::RegisterToolkitTypes(registry);
+}
+
+void AttachUiLayer() {
     Pool::InstallIntoApp();
     Pool::InstallIntoViewFactory();
 }

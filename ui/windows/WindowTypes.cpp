@@ -4,7 +4,6 @@
 #include "platform/assets/ReferenceCodec.h"
 #include "ui/windows/InterfaceFieldCodec.h"
 #include "assets/links/LinkMarks.h"
-#include "kernel/KernelTypes.h"
 #include "kernel/ModuleAttributes.h"
 #include "platform/json/RecordBuilder.h"
 #include "platform/ui/Button.h"
@@ -67,7 +66,6 @@ void RegisterWindowTypes(platform::reflect::TypeRegistry& registry) {
     registry.Register<GenericTooltip>();
     platform::json::RegisterRecord<WindowLink>(registry).Base<Link>().Mark(marks::FlatHierarchy);
     platform::json::RegisterRecord<TopBar>(registry).Base<Component>().Field("backButton", &TopBar::backButton);
-    if (!registry.Find<IModule>()) RegisterKernelTypes(registry);
     registry.Register<IWindowsManager>().Interface<IModule>().Mark(ModuleGroup::Key, ModuleGroup{kCoreModuleGroup});
     platform::json::RegisterRecord<WindowsManager>(registry)
         .Base<BehaviourModule>()

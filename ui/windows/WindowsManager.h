@@ -156,9 +156,6 @@ private:
     void FinishTransition();
     std::shared_ptr<IPromise<Window*>> LoadTemplate(const std::string& address);
     std::shared_ptr<IPromise<Window*>> LoadLinkTemplate(const WindowLink& link);
-    std::shared_ptr<IPromise<Window*>> FetchByType(const WindowRequestType& type, bool retried);
-    std::shared_ptr<IPromise<Window*>> FetchByLink(const WindowRequestType& type, const WindowLink& link,
-                                                   std::optional<std::string> refusal);
     std::shared_ptr<IPromise<Window*>> Deliver(const WindowRequestType& type, Window* instance);
 
     std::array<std::vector<Window*>, kCanvasTypeCount> layers;

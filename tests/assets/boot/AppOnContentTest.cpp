@@ -10,7 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include "assets/boot/AssetsLayer.h"
-#include "assets/boot/ServiceTypeNames.h"
 #include "assets/localization/ILocalizationManager.h"
 #include "assets/net/INetworkManager.h"
 #include "assets/save/ISaveStorage.h"
@@ -34,6 +33,8 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/runtime/Runtime.h"
 #include "tests/assets/boot/StoredSave.h"
+#include "kernel/boot/KernelLayer.h"
+#include "platform/boot/PlatformLayer.h"
 
 namespace boottest {
 
@@ -96,7 +97,7 @@ public:
         platform::AssetSystemSettings settings;
         settings.catalog = catalog;
         assets = std::make_unique<platform::AssetSystem>(runtime, settings);
-        InstallAppEnvironment(*assets);
+        AttachAssetsLayer(*assets);
         boot = AppBoot::BootUp();
     }
     ~GameRun() {
@@ -126,6 +127,8 @@ public:
 class AppOnContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::RegisterPlatformLayer();
+        RegisterKernelLayer();
         RegisterAssetsLayer();
         RegisterProbe();
         static std::atomic<int> counter{0};

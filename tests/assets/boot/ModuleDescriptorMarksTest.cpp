@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "assets/boot/AssetsLayer.h"
-#include "assets/boot/ServiceTypeNames.h"
 #include "assets/links/BehaviourModuleAssetLink.h"
 #include "assets/links/ModuleConfigAssetLink.h"
 #include "assets/localization/LocalizationManager.h"
@@ -12,6 +11,8 @@
 #include "kernel/ModuleLink.h"
 #include "platform/base/Errors.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "kernel/boot/KernelLayer.h"
+#include "platform/boot/PlatformLayer.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ using namespace vantor::core;
 using platform::reflect::TypeRegistry;
 
 TEST(ModuleDescriptorMarks, SetConfigPathAndSetBehaviourPathMakeTheAssetLayersLinks) {
+    platform::RegisterPlatformLayer(TypeRegistry::Default());
+    RegisterKernelLayer(TypeRegistry::Default());
     RegisterAssetsLayer(TypeRegistry::Default());
     ModuleLink link;
     link.SetConfigPath("Configs/LocalizationConfig");
@@ -46,6 +49,8 @@ TEST(ModuleDescriptorMarks, SetConfigPathAndSetBehaviourPathMakeTheAssetLayersLi
 
 TEST(ModuleDescriptorMarks, BuiltInInterfacesAreGroupedAndConfigurableModulesNameTheirConfig) {
     auto& registry = TypeRegistry::Default();
+    platform::RegisterPlatformLayer(registry);
+    RegisterKernelLayer(registry);
     RegisterAssetsLayer(registry);
     for (const char* name : {"Vantor.Core.ISaveStorage", "Vantor.Core.ITimer", "Vantor.Core.ICoroutineManager",
                              "Vantor.Core.IClock", "Vantor.Core.IViewFactory", "Vantor.Core.INetworkManager",

@@ -12,6 +12,11 @@
 #include "platform/assets/AssetTypes.h"
 #include "platform/base/Log.h"
 #include "platform/runtime/Runtime.h"
+#include "assets/boot/AssetsLayer.h"
+#include "economy/boot/EconomyLayer.h"
+#include "kernel/boot/KernelLayer.h"
+#include "platform/boot/PlatformLayer.h"
+#include "ui/boot/UiLayer.h"
 
 namespace {
 
@@ -20,8 +25,11 @@ namespace {
 // own coin-flight view.
 TEST(ShippedCurrencies, CoinsAndKeysLoadFromTheContent) {
     auto& registry = platform::reflect::TypeRegistry::Default();
-    if (!registry.IsRegistered<platform::DataAsset>()) platform::RegisterAssetTypes(registry);
-    qorvane::core::RegisterEconomyTypes(registry);
+    platform::RegisterPlatformLayer(registry);
+    vantor::core::RegisterKernelLayer(registry);
+    vantor::core::RegisterAssetsLayer(registry);
+    vantor::core::RegisterUiLayer(registry);
+    qorvane::core::RegisterEconomyLayer(registry);
     platform::ScopedLogCapture log;
     platform::Runtime runtime;
     auto catalog = platform::AssetCatalog::Load(TESSARY_SOURCE_DIR "/content");

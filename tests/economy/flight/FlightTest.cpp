@@ -19,6 +19,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/render/RenderTypes.h"
 #include "tests/economy/EconomyTestSupport.h"
 #include "tests/ui/KeptText.h"
 #include "ui/adapters/IText.h"

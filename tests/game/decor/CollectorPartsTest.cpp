@@ -21,6 +21,7 @@
 #include "tests/economy/EconomyTestSupport.h"
 #include "tests/game/decor/DecorTestSupport.h"
 #include "tests/game/shell/InstantAds.h"
+#include "tests/game/GameLayers.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ struct CollectorParts : economytest::EconomyFixture {
     bool collectorReady = true;
 
     CollectorParts() {
-        qorvane::hypercasual::RegisterShellTypes(economytest::Registry());
+        gametest::RegisterEveryLayer(economytest::Registry());
         qorvane::hypercasual::ShellLookups::Hooks shell;
         shell.storage = [this]() -> vantor::core::ISaveStorage* { return storage.get(); };
         shell.ads = [this]() -> std::shared_ptr<qorvane::core::IAdsWrapper> { return ads; };

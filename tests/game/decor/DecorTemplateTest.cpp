@@ -13,6 +13,7 @@
 #include "platform/assets/ObjectTreeReader.h"
 #include "platform/json/JsonText.h"
 #include "tests/game/decor/DecorTestSupport.h"
+#include "tests/game/GameLayers.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ struct DecorTemplate : decortest::DecorTest {};
 
 TEST_F(DecorTemplate, EveryComponentReadsFromATemplate) {
     auto& registry = platform::reflect::TypeRegistry::Default();
-    qorvane::hypercasual::RegisterShellTypes(registry);
+    gametest::RegisterEveryLayer(registry);
     auto document = platform::json::JsonText::Parse(R"({
       "name": "GameScene",
       "components": [

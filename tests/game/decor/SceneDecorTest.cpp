@@ -13,6 +13,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "tests/game/decor/DecorTestSupport.h"
+#include "tests/game/GameLayers.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ TEST_F(Decor, CameraFocusSizesTheViewForTheBoxOneFrameAfterCreation) {
 }
 
 TEST_F(Decor, SnapToChildrenFramesOnlyMarkedRenderersAndSolidColliders) {
-    tessary::core::RegisterDecorTypes();
+    gametest::RegisterEveryLayer();
     GameObject* root = GameObject::Create("Scene");
     auto* focus = root->AddComponent<CameraFocus>();
     auto cube = [&](const char* name, Vector3 at, bool marked) {

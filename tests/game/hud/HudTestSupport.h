@@ -3,6 +3,7 @@
 // fake game shell whose calls are recorded and whose promises the test settles, a real funds
 // collector on a real currency and save storage, a real frame timer, recording fakes of the ads
 // wrapper and the sound module, and a localization fake that shows "key|arg".
+#include "tests/game/GameLayers.h"
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -162,9 +163,7 @@ struct HudFixture : HudFakes, economytest::EconomyFixture {
     HudFixture() : HudFixture("0", "0") {}
     HudFixture(const std::string& initialCoins, const std::string& coinCap) {
         auto& registry = economytest::Registry();
-        if (!registry.IsRegistered<vantor::utils::ui::ButtonWrapper>()) vantor::core::RegisterUiFrameworkTypes(registry);
-        qorvane::hypercasual::RegisterShellTypes(registry);
-        qorvane::hypercasual::RegisterGameBootTypes(registry);
+        gametest::RegisterEveryLayer(registry);
         timer = vantor::core::CoroutineTimer::Create();
 
         qorvane::hypercasual::ShellLookups::Hooks shell;

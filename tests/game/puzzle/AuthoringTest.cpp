@@ -17,6 +17,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/runtime/Runtime.h"
 #include "tools/levels/LevelFile.h"
+#include "tests/game/GameLayers.h"
 
 using namespace tessary::core;
 using platform::GameObject;
@@ -27,7 +28,7 @@ namespace {
 class Authoring : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterPuzzleTypes();
+        gametest::RegisterEveryLayer();
         root = GameObject::Create("level");
         level = root->AddComponent<Level>();
         level->touchableMaterial = std::make_shared<platform::Material>("flat");

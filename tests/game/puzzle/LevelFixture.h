@@ -8,6 +8,7 @@
 // view pools; it can hold its answers back to model templates that are still loading. The funds
 // collector is the real module; the skin manager, the sounds and the level transition are small
 // fakes that record what they are asked.
+#include "tests/game/GameLayers.h"
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -265,7 +266,7 @@ protected:
     GiftSettings gifts;
 
     LevelFixture() {
-        tessary::core::RegisterPuzzleTypes();
+        gametest::RegisterEveryLayer();
         runtime.Boot();
         storage = std::make_unique<vantor::core::SaveStorageManager>();
         storage->Init();

@@ -14,6 +14,7 @@
 #include "services/ads/IAdsWrapper.h"
 #include "tests/economy/EconomyTestSupport.h"
 #include "tests/game/shell/InstantAds.h"
+#include "tests/game/GameLayers.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ struct Collector : economytest::EconomyFixture {
     std::vector<std::string> seen;
 
     Collector() {
-        qorvane::hypercasual::RegisterShellTypes(economytest::Registry());
+        gametest::RegisterEveryLayer(economytest::Registry());
         qorvane::hypercasual::ShellLookups::Hooks hooks;
         hooks.storage = [this]() -> vantor::core::ISaveStorage* { return storage.get(); };
         hooks.ads = [this]() -> std::shared_ptr<qorvane::core::IAdsWrapper> { return ads; };

@@ -25,6 +25,7 @@
 #include "platform/prefs/Prefs.h"
 #include "services/ads/IAdsWrapper.h"
 #include "ShellTestSupport.h"
+#include "tests/game/GameLayers.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ struct GameShell : shelltest::StoredShellTest {
 
     GameShell() : StoredShellTest("shell-test") {
         g_ran = &ran;
-        RegisterShellTypes();
+        gametest::RegisterEveryLayer();
         transition.AddLevels<TestLevel>(*config, {"Levels/A", "Levels/B"});
         config->loadSceneOnInit = false;
         shellObject->AddComponent<BeginHandler>("switcher", 5);
@@ -486,7 +487,7 @@ TEST_F(GameShell, ListedLevelsTheContentDoesNotHoldAreLeftOutOfThePlayOrder) {
 }
 
 TEST(ShellState, SavesWithoutTheCompletionFieldReadAsBefore) {
-    qorvane::hypercasual::RegisterShellTypes();
+    gametest::RegisterEveryLayer();
     model::HyperCasualState old;
     old.completedLevelsCount = 4;
     old.lastPlayedLevelIndex = 2;
@@ -559,7 +560,7 @@ TEST_F(GameShell, ToolkitEndChainWaitsTheDelayThenShowsTheInterstitial) {
 namespace {
 
 TEST(ShellConfig, ReadsFromItsSavedForm) {
-    qorvane::hypercasual::RegisterShellTypes();
+    gametest::RegisterEveryLayer();
     auto json = platform::json::Dom::parse(
         R"({"levels": [{"Path": "Levels/A"}, {"Path": "Levels/B"}], "autoBeginLevelAfterLoad": false,
             "defaultScene": {"Path": "Views/Forest"}})");

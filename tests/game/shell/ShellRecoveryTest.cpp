@@ -26,6 +26,7 @@
 #include "platform/prefs/Prefs.h"
 #include "services/ads/IAdsWrapper.h"
 #include "ShellTestSupport.h"
+#include "tests/game/GameLayers.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ struct Recovery : shelltest::StoredShellTest {
 
     Recovery() : StoredShellTest("shell-recovery") {
         g_order = &order;
-        RegisterShellTypes();
+        gametest::RegisterEveryLayer();
         transition.AddLevels<AnsweringLevel>(*config, {"Levels/A", "Levels/B"});
         config->loadSceneOnInit = false;
     }

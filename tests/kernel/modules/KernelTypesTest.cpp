@@ -6,11 +6,13 @@
 #include "kernel/ModuleConfig.h"
 #include "platform/json/Json.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/assets/AssetTypes.h"
 
 namespace vantor::core {
 namespace {
 
 TEST(KernelTypesTest, DataAssetsCanBeNamedAndReadFromContent) {
+    platform::RegisterAssetTypes();
     RegisterKernelTypes();
     RegisterKernelTypes();  // a second run changes nothing
     auto& registry = platform::reflect::TypeRegistry::Default();

@@ -26,6 +26,11 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/runtime/Runtime.h"
 #include "tests/kernel/Outcomes.h"
+#include "assets/boot/AssetsLayer.h"
+#include "kernel/boot/KernelLayer.h"
+#include "meta/boot/MetaLayer.h"
+#include "platform/boot/PlatformLayer.h"
+#include "ui/boot/UiLayer.h"
 #include "tests/support/TempFolder.h"
 
 namespace skintest {
@@ -116,8 +121,11 @@ inline void Remove(std::vector<ContentEntry>& content, const std::string& addres
 class SkinFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::RegisterAssetTypes();
-        qorvane::skinmanager::RegisterSkinTypes();
+        platform::RegisterPlatformLayer();
+        vantor::core::RegisterKernelLayer();
+        vantor::core::RegisterAssetsLayer();
+        vantor::core::RegisterUiLayer();
+        qorvane::core::RegisterMetaLayer();
     }
     void TearDown() override {
         StopManager();

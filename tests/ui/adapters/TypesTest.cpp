@@ -10,6 +10,7 @@
 #include "ui/adapters/SimpleProgressBar.h"
 #include "ui/adapters/UiFrameworkTypes.h"
 #include "ui/widgets/ClickReminder.h"
+#include "platform/boot/PlatformLayer.h"
 
 using namespace vantor::core;
 using platform::GameObject;
@@ -20,6 +21,7 @@ using UiTypes = uitest::UiTest;
 
 TEST_F(UiTypes, CopiesKeepFieldsAndRemapInterfaceFieldsIntoTheCopy) {
     platform::reflect::TypeRegistry registry;
+    platform::RegisterPlatformLayer(registry);
     RegisterUiFrameworkTypes(registry);
     RegisterUiFrameworkTypes(registry);  // a second call changes nothing
 

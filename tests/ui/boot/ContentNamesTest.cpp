@@ -28,6 +28,8 @@
 #include "ui/windows/BounceWindowAnimation.h"
 #include "ui/windows/Window.h"
 #include "ui/windows/WindowLink.h"
+#include "kernel/boot/KernelLayer.h"
+#include "platform/boot/PlatformLayer.h"
 
 namespace {
 
@@ -36,6 +38,8 @@ using platform::reflect::TypeRegistry;
 
 struct ContentNames : ::testing::Test {
     ContentNames() {
+        platform::RegisterPlatformLayer(TypeRegistry::Default());
+        RegisterKernelLayer(TypeRegistry::Default());
         RegisterAssetsLayer(TypeRegistry::Default());
         RegisterUiLayer(TypeRegistry::Default());
         runtime.Boot();

@@ -27,6 +27,9 @@
 #include "ui/pools/Pool.h"
 #include "ui/standard/DialogWindow.h"
 #include "ui/standard/PopUpWindow.h"
+#include "assets/boot/AssetsLayer.h"
+#include "kernel/boot/KernelLayer.h"
+#include "platform/boot/PlatformLayer.h"
 #include "ui/windows/FadingTooltip.h"
 #include "ui/windows/IWindowsManager.h"
 #include "ui/windows/RootCanvas.h"
@@ -48,8 +51,12 @@ fs::path FreshDir(const std::string& name) {
 TEST(UiLayer, RegistersEveryUiTypeOnceAndTheAppUnloadDisposesTheFrameworkPools) {
     platform::reflect::TypeRegistry registry;
     App::Environment() = AppEnvironment{};
+    platform::RegisterPlatformLayer(registry);
+    RegisterKernelLayer(registry);
+    RegisterAssetsLayer(registry);
     RegisterUiLayer(registry);
     RegisterUiLayer(registry);  // again: nothing changes, nothing throws
+    AttachUiLayer();
     for (const char* name : {"Vantor.Core.Windows.WindowsManager", "Vantor.Core.Windows.RootCanvas",
                              "Vantor.Core.Windows.TopBar", "Vantor.Core.Windows.FadingTooltip",
                              "Vantor.Utils.UI.PopUpWindow", "Vantor.Utils.UI.DialogWindow", "Vantor.Utils.UI.LocalizedText",

@@ -16,6 +16,10 @@
 #include "ui/lists/Toolbar.h"
 #include "ui/lists/ToolbarButton.h"
 #include "ui/toolkit/ToolkitTypes.h"
+#include "assets/boot/AssetsLayer.h"
+#include "kernel/boot/KernelLayer.h"
+#include "platform/boot/PlatformLayer.h"
+#include "ui/boot/UiLayer.h"
 
 using namespace vantor::utils::ui;
 using platform::GameObject;
@@ -42,7 +46,10 @@ struct Toolbars : ::testing::Test {
     std::vector<int> heard;
 
     Toolbars() {
-        qorvane::utils::ui::RegisterToolkitTypes();
+        platform::RegisterPlatformLayer();
+        vantor::core::RegisterKernelLayer();
+        vantor::core::RegisterAssetsLayer();
+        vantor::core::RegisterUiLayer();
         runtime.Boot();
         GameObject* object = GameObject::Create<platform::ui::RectTransform>("Tabs");
         auto* set = object->AddComponent<ElementSet>();

@@ -7,6 +7,7 @@
 #include "platform/runtime/Time.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/pools/Effect.h"
+#include "platform/render/RenderTypes.h"
 
 namespace {
 

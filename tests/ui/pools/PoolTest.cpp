@@ -25,6 +25,7 @@
 #include "ui/pools/PopText.h"
 #include "ui/pools/SimplePool.h"
 #include "ui/pools/View.h"
+#include "platform/render/RenderTypes.h"
 
 using namespace vantor::core;
 using platform::GameObject;

@@ -21,6 +21,10 @@
 #include "ui/adapters/RichTextWrapper.h"
 #include "ui/standard/PopUpWindow.h"
 #include "ui/toolkit/ToolkitTypes.h"
+#include "assets/boot/AssetsLayer.h"
+#include "kernel/boot/KernelLayer.h"
+#include "platform/boot/PlatformLayer.h"
+#include "ui/boot/UiLayer.h"
 
 namespace toolkittest {
 
@@ -82,7 +86,12 @@ public:
 };
 
 struct ToolkitFixture : LocalizedWindowsFixture {
-    ToolkitFixture() { qorvane::utils::ui::RegisterToolkitTypes(); }
+    ToolkitFixture() {
+        platform::RegisterPlatformLayer();
+        vantor::core::RegisterKernelLayer();
+        vantor::core::RegisterAssetsLayer();
+        vantor::core::RegisterUiLayer();
+    }
     vantor::utils::ui::PopUpWindow* PopUpTemplate() {
         auto* popup = Template<vantor::utils::ui::PopUpWindow>(false, false);
         popup->messageText.SetTarget(Label(popup, "Message"));

@@ -21,6 +21,10 @@
 #include "ui/toolkit/DownloadabeRawImage.h"
 #include "ui/toolkit/HyperLink.h"
 #include "ui/toolkit/ToolkitTypes.h"
+#include "assets/boot/AssetsLayer.h"
+#include "kernel/boot/KernelLayer.h"
+#include "platform/boot/PlatformLayer.h"
+#include "ui/boot/UiLayer.h"
 
 using namespace uitest;
 using namespace qorvane::utils::ui;
@@ -109,7 +113,10 @@ struct Bars : UiFixture {
     ScopedLogCapture log;
     DiscreteProgressBar* bar = nullptr;
     Bars() {
-        RegisterToolkitTypes();
+        platform::RegisterPlatformLayer();
+        vantor::core::RegisterKernelLayer();
+        vantor::core::RegisterAssetsLayer();
+        vantor::core::RegisterUiLayer();
         runtime.Boot();
         GameObject* object = Make("Bar", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
         bar = object->AddComponent<DiscreteProgressBar>();

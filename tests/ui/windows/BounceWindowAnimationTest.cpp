@@ -16,6 +16,9 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/windows/BounceWindowAnimation.h"
+#include "assets/boot/AssetsLayer.h"
+#include "kernel/boot/KernelLayer.h"
+#include "platform/boot/PlatformLayer.h"
 
 namespace {
 
@@ -24,7 +27,9 @@ using vantor::core::BounceWindowAnimation;
 class BounceWindowAnimationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        vantor::core::RegisterMiscTypes();
+        platform::RegisterPlatformLayer();
+        vantor::core::RegisterKernelLayer();
+        vantor::core::RegisterAssetsLayer();
         // Show: 0.5 at 0 up to 1 at 1; hide: 1 at 0 down to 0 at 1 (both linear).
         Add("Configs/Curves/Show",
             R"({"$type":"Vantor.Core.SharedData.Curve, Vantor.Core","curve":{"keys":[{"time":0,"value":0.5,"outTangent":0.5},{"time":1,"value":1,"inTangent":0.5}]}})");

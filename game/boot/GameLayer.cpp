@@ -1,0 +1,17 @@
+#include "game/boot/GameLayer.h"
+
+#include "game/boot/GameBootTypes.h"
+#include "game/hud/GameWindowTypes.h"
+#include "game/puzzle/PuzzleTypes.h"
+#include "game/shell/ShellTypes.h"
+
+namespace tessary::core {
+
+void RegisterGameLayer(platform::reflect::TypeRegistry& registry) {
+    qorvane::hypercasual::RegisterShellTypes(registry);
+    RegisterPuzzleTypes(registry);
+    qorvane::hypercasual::ui::RegisterGameWindowTypes(registry);
+    qorvane::hypercasual::RegisterGameBootTypes(registry);
+}
+
+}  // namespace tessary::core

@@ -1,0 +1,13 @@
+#include "kernel/boot/KernelLayer.h"
+
+#include "kernel/KernelTypes.h"
+#include "kernel/app/AppTypes.h"
+
+namespace vantor::core {
+
+void RegisterKernelLayer(platform::reflect::TypeRegistry& registry) {
+    RegisterKernelTypes(registry);
+    RegisterAppTypes(registry);
+}
+
+}  // namespace vantor::core

@@ -1,0 +1,13 @@
+#pragma once
+// The services layer's part of start-up, seventh in the app's list of layer entries:
+//
+//   types:  the ads manager and wrapper interfaces and the rewarded ad's error arguments
+//
+// It needs the types of the layers below first; registering again changes nothing.
+#include "platform/reflect/TypeRegistry.h"
+
+namespace qorvane::core {
+
+void RegisterServicesLayer(platform::reflect::TypeRegistry& registry = platform::reflect::TypeRegistry::Default());
+
+}  // namespace qorvane::core
