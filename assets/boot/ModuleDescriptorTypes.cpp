@@ -12,7 +12,6 @@
 #include "platform/assets/DataAsset.h"
 #include "platform/json/RecordBuilder.h"
 
-
 namespace vantor::core {
 
 namespace {

@@ -4,8 +4,6 @@
 
 namespace qorvane::core {
 
-void RegisterEconomyLayer(platform::reflect::TypeRegistry& registry) {
-    RegisterEconomyTypes(registry);
-}
+void RegisterEconomyLayer(platform::reflect::TypeRegistry& registry) { RegisterEconomyTypes(registry); }
 
 }  // namespace qorvane::core

@@ -4,8 +4,6 @@
 
 namespace qorvane::core {
 
-void RegisterMetaLayer(platform::reflect::TypeRegistry& registry) {
-    qorvane::skinmanager::RegisterSkinTypes(registry);
-}
+void RegisterMetaLayer(platform::reflect::TypeRegistry& registry) { qorvane::skinmanager::RegisterSkinTypes(registry); }
 
 }  // namespace qorvane::core

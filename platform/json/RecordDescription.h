@@ -14,7 +14,9 @@
 namespace platform::json {
 
 template <typename T>
-concept DescribesItself = requires(RecordBuilder<T>& record) { T::Describe(record); };
+concept DescribesItself = requires(RecordBuilder<T>& record) {
+    T::Describe(record);
+};
 
 template <DescribesItself T>
 RecordBuilder<T> DescribeRecord(reflect::TypeRegistry& registry) {

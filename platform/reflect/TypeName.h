@@ -51,7 +51,7 @@ concept Named = requires {
 // True when B and T are both named and under the same full name: a T that inherits B's kTypeName
 // members instead of declaring its own.
 template <typename B, typename T>
-concept NamedAlike = Named<B> && Named<T> && (TypeName<B>::value == TypeName<T>::value);
+concept NamedAlike = Named<B> && Named<T> &&(TypeName<B>::value == TypeName<T>::value);
 
 template <Named T>
 inline constexpr std::string_view TypeNameOf = TypeName<T>::value;

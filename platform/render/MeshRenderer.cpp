@@ -28,8 +28,6 @@ Bounds MeshRenderer::bounds() const {
     return out;
 }
 
-void MeshRenderer::Describe(json::RecordBuilder<MeshRenderer>& record) {
-    record.Base<Renderer>();
-}
+void MeshRenderer::Describe(json::RecordBuilder<MeshRenderer>& record) { record.Base<Renderer>(); }
 
 }  // namespace platform

@@ -83,5 +83,4 @@ void RegisterRenderTypes(reflect::TypeRegistry& registry) {
     json::DescribeRecord<ParticleSystem>(registry);
 }
 
-
 }  // namespace platform

@@ -23,9 +23,7 @@ Material& Renderer::material() {
 }
 
 void Renderer::Describe(json::RecordBuilder<Renderer>& record) {
-    record.Base<Component>()
-        .NoFactory()
-        .Field("material", &Renderer::material_, WriteMaterial, ReadMaterial);
+    record.Base<Component>().NoFactory().Field("material", &Renderer::material_, WriteMaterial, ReadMaterial);
 }
 
 }  // namespace platform

@@ -9,8 +9,6 @@ void Button::OnPointerClick(PointerEventData&) {
     onClick.Raise();
 }
 
-void Button::Describe(json::RecordBuilder<Button>& record) {
-    record.Base<Selectable>();
-}
+void Button::Describe(json::RecordBuilder<Button>& record) { record.Base<Selectable>(); }
 
 }  // namespace platform::ui

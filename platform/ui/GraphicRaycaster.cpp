@@ -5,8 +5,6 @@
 
 namespace platform::ui {
 
-void GraphicRaycaster::Describe(json::RecordBuilder<GraphicRaycaster>& record) {
-    record.Base<Component>();
-}
+void GraphicRaycaster::Describe(json::RecordBuilder<GraphicRaycaster>& record) { record.Base<Component>(); }
 
 }  // namespace platform::ui

@@ -8,8 +8,7 @@ namespace platform::ui {
 
 void RawImage::Describe(json::RecordBuilder<RawImage>& record) {
     using namespace platform::json;
-    record.Base<Graphic>()
-        .Field("uvRect", &RawImage::uvRect_, WriteRect, ReadRect);
+    record.Base<Graphic>().Field("uvRect", &RawImage::uvRect_, WriteRect, ReadRect);
 }
 
 }  // namespace platform::ui

@@ -5,8 +5,6 @@
 
 namespace platform::ui {
 
-void RectMask2D::Describe(json::RecordBuilder<RectMask2D>& record) {
-    record.Base<Component>();
-}
+void RectMask2D::Describe(json::RecordBuilder<RectMask2D>& record) { record.Base<Component>(); }
 
 }  // namespace platform::ui

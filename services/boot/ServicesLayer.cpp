@@ -4,8 +4,6 @@
 
 namespace qorvane::core {
 
-void RegisterServicesLayer(platform::reflect::TypeRegistry& registry) {
-    RegisterAdsTypes(registry);
-}
+void RegisterServicesLayer(platform::reflect::TypeRegistry& registry) { RegisterAdsTypes(registry); }
 
 }  // namespace qorvane::core

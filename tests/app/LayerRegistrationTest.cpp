@@ -63,8 +63,8 @@ TEST(LayerRegistration, NoLayerCallsAnotherLayersTypeRegistration) {
             const std::string text = Slurp(file);
             std::istringstream lines(text);
             for (std::string line; std::getline(lines, line);)
-                if (std::smatch found; line.find("void Register") != std::string::npos &&
-                                       std::regex_search(line, found, kDefinition))
+                if (std::smatch found;
+                    line.find("void Register") != std::string::npos && std::regex_search(line, found, kDefinition))
                     definedIn[found[1]].insert(layer);
             for (const std::string& function : CallsIn(text))
                 calls[layer].push_back({function, fs::relative(file, TESSARY_SOURCE_DIR).string()});
