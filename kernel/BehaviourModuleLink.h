@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/Errors.h"
+
 namespace vantor::core {
 
 class BehaviourModuleLink {
@@ -11,6 +13,10 @@ public:
     virtual ~BehaviourModuleLink() = default;
     virtual bool IsEmpty() const = 0;
     virtual std::string GetPath() const = 0;
+    // Points the link at another address (see IAssetLinkOf::SetLinkPath).
+    virtual void SetLinkPath(std::string /*path*/) {
+        throw platform::InvalidOperationException("This link cannot change its address");
+    }
     // A new link to the same address.
     virtual std::shared_ptr<BehaviourModuleLink> CopyLink() const = 0;
 };

@@ -8,6 +8,7 @@
 
 #include "kernel/Callback.h"
 #include "kernel/EventArguments.h"
+#include "kernel/EventArgumentsLink.h"
 #include "platform/assets/DataAsset.h"
 #include "platform/base/Event.h"
 
@@ -42,8 +43,9 @@ public:
     bool RemoveListener(const GlobalEventWithArgsHandler& eventHandler);
     void RemoveAllListeners();
 
-    // The editor-set arguments asset, by its address ("null" for none); no operation reads it.
-    std::string defaultArguments = "null";
+    // The editor-set arguments asset (nothing or an empty link for none). Invoke does not use it:
+    // listeners get the arguments they are invoked with.
+    std::shared_ptr<EventArgumentsLink> defaultArguments;
 
 private:
     std::vector<GlobalEventWithArgsHandler> listenersWithArgs;

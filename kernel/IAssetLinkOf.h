@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/Errors.h"
+
 namespace vantor::core {
 
 template <typename T>
@@ -13,6 +15,11 @@ public:
     virtual bool IsEmpty() const = 0;
     virtual std::shared_ptr<T> Value() const = 0;
     virtual std::string GetPath() const = 0;
+    // Points the link at another address (forgetting what it had loaded). Links made by name
+    // through the type registry get their address so (MakeLinkByName).
+    virtual void SetLinkPath(std::string /*path*/) {
+        throw platform::InvalidOperationException("This link cannot change its address");
+    }
 };
 
 }  // namespace vantor::core

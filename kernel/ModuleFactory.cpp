@@ -1,5 +1,8 @@
 #include "kernel/ModuleFactory.h"
 
+#include "kernel/AddrMarks.h"
+#include "platform/reflect/TypeRegistry.h"
+
 #include "kernel/TypedPromise.h"
 #include "platform/base/Errors.h"
 
@@ -22,10 +25,17 @@ std::shared_ptr<IPromise<>> ModuleFactory::Init() {
         keep({});
         return promise;
     }
-    preloadAll("Module")
+    preloadAll(ManifestLabel())
         ->Done(keep)
         .Catch([keep](const std::exception_ptr&) { keep({}); });
     return promise;
+}
+
+std::string ModuleFactory::ManifestLabel() {
+    // The label the manifest class is marked with; its own constant while the class is unregistered.
+    if (const platform::reflect::TypeInfo* type = platform::reflect::TypeRegistry::Default().Find<ModuleManifest>())
+        if (std::vector<std::string> labels = AddrLabel::Of(*type); !labels.empty()) return labels.front();
+    return std::string(ModuleManifest::kLabel);
 }
 
 std::shared_ptr<IPromise<std::shared_ptr<IModule>>> ModuleFactory::CreateModule(const ModuleLink& moduleLink) {

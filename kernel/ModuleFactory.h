@@ -24,6 +24,8 @@ public:
 
     // Resolves once the preload settled, either way; a failed preload leaves no manifests.
     std::shared_ptr<IPromise<>> Init() override;
+    // The label whose assets Init preloads: ModuleManifest's AddrLabel mark ("Module").
+    static std::string ManifestLabel();
     std::shared_ptr<IPromise<std::shared_ptr<IModule>>> CreateModule(const ModuleLink& moduleLink) override;
     // The links of the enabled manifests whose load type is contained in `loadType`, in order.
     std::vector<ModuleLink> GetDefinedModules(ModuleLoadType loadType) override;

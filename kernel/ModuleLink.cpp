@@ -1,5 +1,7 @@
 #include "kernel/ModuleLink.h"
 
+#include "kernel/LinkByName.h"
+
 namespace vantor::core {
 
 namespace {
@@ -34,6 +36,14 @@ ModuleLink::ModuleLink(const platform::reflect::TypeInfo* impl, const platform::
 void ModuleLink::SetInterfaceType(const platform::reflect::TypeInfo* type) {
     interfaceType = SerializedType(type);
     displayName = type ? type->Name() : "None";
+}
+
+void ModuleLink::SetConfigPath(std::string path) {
+    configLink = MakeLinkByName<ModuleConfigLink>(kConfigLinkType, std::move(path));
+}
+
+void ModuleLink::SetBehaviourPath(std::string path) {
+    behaviourLink = MakeLinkByName<BehaviourModuleLink>(kBehaviourLinkType, std::move(path));
 }
 
 ModuleLink ModuleLink::DeepCopy() const {

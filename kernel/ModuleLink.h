@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "kernel/BehaviourModuleLink.h"
 #include "kernel/IModule.h"
@@ -43,8 +44,19 @@ public:
     void SetBehaviourLink(std::shared_ptr<BehaviourModuleLink> link) { behaviourLink = std::move(link); }
     const std::shared_ptr<ModuleConfigLink>& ConfigLink() const { return configLink; }
     void SetConfigLink(std::shared_ptr<ModuleConfigLink> link) { configLink = std::move(link); }
+    // A new config link / behaviour link with that address.
+    void SetConfigPath(std::string path);
+    void SetBehaviourPath(std::string path);
     bool InitializeOnLoad() const { return initializeOnLoad; }
     bool CreateAfterAppLoaded() const { return createAfterAppLoaded; }
+
+    // The ready module of this link as T: the cached `module` when set, else the App's ready module
+    // of this link, kept for the next call (a miss keeps nothing and is asked again next time).
+    template <typename T>
+    std::shared_ptr<T> GetModule() {
+        if (!module) module = FindReadyModule();
+        return std::dynamic_pointer_cast<T>(module);
+    }
 
     // Same type names and display name, new links to the same addresses; flags at their defaults
     // and no cached module.
@@ -65,8 +77,16 @@ public:
     std::shared_ptr<ModuleConfigLink> configLink;
     bool initializeOnLoad = true;
     bool createAfterAppLoaded = true;
-    // The module found through this link (filled by the App's lookups; not saved).
+    // The module found through this link (filled by GetModule; not saved).
     std::shared_ptr<IModule> module;
+
+    // Registered names of the asset layer's link classes that SetConfigPath and SetBehaviourPath make.
+    static constexpr std::string_view kConfigLinkType = "Vantor.Core.ModuleConfigLink";
+    static constexpr std::string_view kBehaviourLinkType = "Vantor.Core.BehaviourModuleLink";
+
+private:
+    // The current App's ready module of this link (defined with the App); nothing without an App.
+    std::shared_ptr<IModule> FindReadyModule() const;
 };
 
 }  // namespace vantor::core

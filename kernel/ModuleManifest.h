@@ -13,6 +13,8 @@ class ModuleManifest : public platform::DataAsset {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.ModuleManifest";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // The asset label of manifests (the class's AddrLabel mark, see kernel/AddrMarks.h).
+    static constexpr std::string_view kLabel = "Module";
 
     struct Options {
         bool createOnAppLoaded = false;

@@ -14,6 +14,10 @@
 #include "assets/save/SaveStorageManager.h"
 #include "assets/sound/ISoundManager.h"
 #include "assets/sound/SoundTypes.h"
+#include "assets/tools/PhaseLoop.h"
+#include "assets/tools/Route.h"
+#include "platform/assets/ReferenceCodec.h"
+#include "platform/json/RecordBuilder.h"
 #include "assets/views/ViewPools.h"
 #include "assets/views/ViewTypes.h"
 #include "kernel/KernelTypes.h"
@@ -30,18 +34,18 @@ namespace {
 
 void RegisterBuiltInModules(platform::reflect::TypeRegistry& registry) {
     if (!registry.IsRegistered<ISaveStorage>())
-        registry.Register<ISaveStorage>().Mark(ModuleMarks::BuiltInModule);
+        registry.Register<ISaveStorage>().Mark(ModuleMarks::BuiltInModule).Mark(ModuleGroup::Key, ModuleGroup{kCoreModuleGroup});
     if (!registry.IsRegistered<SaveStorageManager>())
         registry.Register<SaveStorageManager>()
             .Base<Module>()
             .Interface<ISaveStorage>()
             .Mark(ModuleMarks::DefaultModule);
     if (!registry.IsRegistered<INetworkManager>())
-        registry.Register<INetworkManager>().Mark(ModuleMarks::BuiltInModule);
+        registry.Register<INetworkManager>().Mark(ModuleMarks::BuiltInModule).Mark(ModuleGroup::Key, ModuleGroup{kCoreModuleGroup});
     if (!registry.IsRegistered<NetworkManager>())
         registry.Register<NetworkManager>().Base<Module>().Interface<INetworkManager>().Mark(ModuleMarks::DefaultModule);
     if (!registry.IsRegistered<ILocalizationManager>())
-        registry.Register<ILocalizationManager>().Mark(ModuleMarks::BuiltInModule);
+        registry.Register<ILocalizationManager>().Mark(ModuleMarks::BuiltInModule).Mark(ModuleGroup::Key, ModuleGroup{kCoreModuleGroup});
     if (!registry.IsRegistered<LocalizationManager>())
         registry.Register<LocalizationManager>()
             .Base<Module>()
@@ -67,6 +71,9 @@ void RegisterAssetsLayer(platform::reflect::TypeRegistry& registry) {
     vantor::sound::RegisterSoundTypes(registry);
     RegisterMiscTypes(registry);
     RegisterBuiltInModules(registry);
+    platform::json::RegisterRecord<Route>(registry).Base<platform::Component>().Field("points", &Route::points);
+    registry.RegisterGenericDefinition(PhaseLoop<int32_t>::kGenericName, "Vantor.Core", 1);
+    registry.Register<PhaseLoop<int32_t>>().ClosedOver<int32_t>(std::string(PhaseLoop<int32_t>::kGenericName));
 }
 
 void InstallAppEnvironment(platform::AssetSystem& /*assets*/) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "assets/cache/AddrGroups.h"
 #include "assets/links/BehaviourModuleAssetLink.h"
 #include "assets/links/ModuleConfigAssetLink.h"
 #include "kernel/FixedTypeName.h"
@@ -72,6 +73,7 @@ void RegisterModuleDescriptorTypes(platform::reflect::TypeRegistry& registry) {
         .Field("state", &ModuleManifest::Options::state);
     platform::json::RegisterRecord<ModuleManifest>(registry)
         .Base<platform::DataAsset>()
+        .Mark(AddrLabel::Key, AddrLabel{{std::string(ModuleManifest::kLabel)}})
         .Field("module", &ModuleManifest::module)
         .Field("options", &ModuleManifest::options);
 }

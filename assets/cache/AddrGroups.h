@@ -1,7 +1,10 @@
 #pragma once
-// Asset group names, and the label and group marks of asset classes (read by the content tools,
-// not at run time): `static constexpr std::array kAddrLabels` / `kAddrGroup` on a class.
+// Asset group names. The label and group marks of asset classes (AddrLabel, AddrGroup) are class
+// marks on their registry entries (kernel/AddrMarks.h): ModuleManifest carries the label "Module",
+// Window the label "Window" and the group "windows", the level context the group "Levels".
 #include <string_view>
+
+#include "kernel/AddrMarks.h"
 
 namespace vantor::core {
 

@@ -21,6 +21,10 @@ public:
 
     bool IsEmpty() const override { return Link::IsEmpty(); }
     std::string GetPath() const override { return Link::GetPath(); }
+    void SetLinkPath(std::string path) override {
+        Path = std::move(path);
+        Reset();
+    }
     std::shared_ptr<BehaviourModuleLink> CopyLink() const override { return Link::Create<BehaviourModuleAssetLink>(Path); }
 };
 

@@ -18,6 +18,10 @@ public:
 
     bool IsEmpty() const override { return Link::IsEmpty(); }
     std::string GetPath() const override { return Link::GetPath(); }
+    void SetLinkPath(std::string path) override {
+        Link::Path = std::move(path);
+        this->Reset();
+    }
     // The synchronous value (preloaded assets only).
     std::shared_ptr<T> Value() const override { return const_cast<KernelAssetLink*>(this)->LinkTo<T>::Value(); }
 };

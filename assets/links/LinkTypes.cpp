@@ -6,6 +6,7 @@
 #include "assets/links/GlobalPromiseAssetLink.h"
 #include "assets/links/ModuleConfigAssetLink.h"
 #include "assets/links/EngineComponentLink.h"
+#include "assets/links/EventArgumentsAssetLink.h"
 #include "assets/links/IPrice.h"
 #include "assets/links/IReward.h"
 #include "assets/links/MaterialLink.h"
@@ -52,6 +53,7 @@ void RegisterLinkTypes(platform::reflect::TypeRegistry& registry) {
     RegisterLink<BehaviourModuleAssetLink>(registry).Mark(marks::FlatHierarchy);
     RegisterLink<GlobalEventAssetLink>(registry);
     RegisterLink<GlobalPromiseAssetLink>(registry);
+    RegisterLink<EventArgumentsAssetLink>(registry);
     registry.Register<IPrice>().Mark(marks::PrewarmAsset);
     registry.Register<IReward>().Mark(marks::PrewarmAsset);
 }

@@ -1,3 +1,4 @@
+#include "platform/reflect/SystemTypes.h"
 #include "assets/misc/MiscTypes.h"
 
 #include "assets/links/LinkMarks.h"
@@ -14,6 +15,7 @@ namespace vantor::core {
 void RegisterMiscTypes(platform::reflect::TypeRegistry& registry) {
     using platform::json::RegisterRecord;
     platform::RegisterAssetTypes(registry);
+    platform::reflect::RegisterSystemTypes(registry);
     RegisterRecord<shareddata::Curve>(registry)
         .Base<platform::DataAsset>()
         .Mark(marks::PrewarmAsset)

@@ -9,18 +9,24 @@
 //
 // Out-of-range calls do nothing: an empty list never activates, SetPhase ignores indices outside
 // the list, and a loop without autoActivate stays inactive when it starts over.
+#include <cstdint>
 #include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "assets/values/StatefulEvent.h"
 #include "assets/tools/Phase.h"
+#include "platform/reflect/TypeName.h"
 
 namespace vantor::core {
 
 template <typename T>
 class PhaseLoop {
 public:
+    // The registry name of the generic definition; closed types are named below.
+    static constexpr std::string_view kGenericName = "Vantor.Core.PhaseLoop`1";
+
     using PhaseType = shareddata::Phase<T>;
 
     PhaseLoop() : state(T{}) {}
@@ -133,3 +139,9 @@ private:
 };
 
 }  // namespace vantor::core
+
+template <>
+struct platform::reflect::TypeName<vantor::core::PhaseLoop<int32_t>> {
+    static constexpr std::string_view value = "Vantor.Core.PhaseLoop`1[System.Int32]";
+    static constexpr std::string_view module = "Vantor.Core";
+};

@@ -4,6 +4,7 @@
 // the x-y plane (0 when facing up the y axis).
 //
 // A route without points answers its own position for every point and 0 for every angle.
+#include <string_view>
 #include <vector>
 
 #include "assets/helpers/GeometryHelper.h"
@@ -18,6 +19,9 @@ namespace vantor::core {
 
 class Route : public platform::Component {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.Route";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
+
     std::vector<platform::Ref<platform::Transform>> points;
 
     void Awake() override { Init(); }

@@ -8,7 +8,7 @@ namespace vantor::core {
 void RegisterViewTypes(platform::reflect::TypeRegistry& registry) {
     if (registry.IsRegistered<ViewFactory>()) return;
     registry.Register<IView>();
-    registry.Register<IViewFactory>().Interface<IModule>().Mark(ModuleMarks::BuiltInModule);
+    registry.Register<IViewFactory>().Interface<IModule>().Mark(ModuleMarks::BuiltInModule).Mark(ModuleGroup::Key, ModuleGroup{kCoreModuleGroup});
     registry.Register<ViewFactory>()
         .Base<BehaviourModule>()
         .Interface<IViewFactory>()

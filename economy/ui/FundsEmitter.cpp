@@ -20,7 +20,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/math/Mathf.h"
+#include "platform/render/Camera.h"
 #include "platform/runtime/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 namespace qorvane::utils::ui {
 
@@ -128,6 +131,11 @@ void FundsEmitter::Emit(const FundsSourcePtr& source, const BigNumber& amount, V
                 if (emitter->emission) emitter->CompleteEmission();
         });
     }
+    // An emitter that launches no coins has nothing to carry the amount: it is credited at once.
+    if (maxParticlesAmount <= 0) {
+        CompleteEmission();
+        return;
+    }
     platform::RoutineHandle handle = platform::StartRoutine(*this, Flight(position, ++flightId));
     if (!emission) return;
     emission->routine = handle;
@@ -148,8 +156,21 @@ void FundsEmitter::FindTarget() {
 
 Vector3 FundsEmitter::TargetPoint(Vector3 fallback) {
     if (auto* drawer = dynamic_cast<IFundsBalanceDrawer*>(target.Get()))
-        if (platform::Transform* point = drawer->EmitterTarget()) return point->position();
+        if (platform::Transform* point = drawer->EmitterTarget()) return FlightPoint(*point);
     return fallback;
+}
+
+Vector3 FundsEmitter::FlightPoint(const platform::Transform& point) {
+    const auto* rect = dynamic_cast<const platform::ui::RectTransform*>(&point);
+    platform::ui::Canvas* canvas = rect ? rect->rootCanvas() : nullptr;
+    if (!canvas) return point.position();
+    auto* camera = dynamic_cast<platform::Camera*>(canvas->worldCamera());
+    if (!camera) camera = platform::Camera::main();
+    if (!camera) return point.position();
+    const platform::Vector2 screen = rect->screenPosition();
+    const Vector3 world = camera->ScreenToWorldPoint(Vector3(screen.x, screen.y, canvas->planeDistance()));
+    const bool finite = std::isfinite(world.x) && std::isfinite(world.y) && std::isfinite(world.z);
+    return finite ? world : point.position();
 }
 
 void FundsEmitter::Credit(const mpz_class& value) {
@@ -204,7 +225,8 @@ void FundsEmitter::CompleteEmission() {
 platform::Routine FundsEmitter::Flight(Vector3 position, int flight) {
     // Launch.
     const mpz_class amount = emission->addedAmount.Value();
-    const int n = std::max(0, maxParticlesAmount);
+    // Emit sends a flight without coins to CompleteEmission; no share is divided by zero here.
+    const int n = std::max(1, maxParticlesAmount);
     mpz_class share = 1;
     int count = 0;
     if (amount > n) {
@@ -232,7 +254,9 @@ platform::Routine FundsEmitter::Flight(Vector3 position, int flight) {
             if (freezeYAxis) direction.y = 0;
             if (freezeZAxis) direction.z = 0;
             coin.velocity = coin.startVelocity = direction;
-            coin.reached = false;
+            // A coin without speed and none to gain would never arrive: it counts as landed at the
+            // start, and what it carries lands with the last coin.
+            coin.reached = !(coin.speed > 0) && !(maxSpeed > 0);
             platform::Particle& particle = particlesBuffer[size_t(i)];
             particle.position = position;
             particle.velocity = Vector3{};
@@ -275,8 +299,10 @@ platform::Routine FundsEmitter::Flight(Vector3 position, int flight) {
             particle.position += step;
             if (coin.delay > 0) {
                 coin.delay -= dt;
-                const float slow = dt * damping / coin.speed;
-                if (coin.speed > slow) coin.speed -= slow;
+                if (coin.speed > 0) {
+                    const float slow = dt * damping / coin.speed;
+                    if (coin.speed > slow) coin.speed -= slow;
+                }
             }
             // A coin without a delay heads straight for the goal.
             const float t = coin.maxDelay > 0 ? 1.0f - coin.delay / coin.maxDelay : 1.0f;

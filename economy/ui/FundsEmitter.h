@@ -6,7 +6,10 @@
 // One flight runs on an emitter at a time; the view returns to its pool once the whole amount has
 // landed. Nothing of the amount is lost: a flight still running when the save storage is about to
 // write, or when its view is destroyed, credits what has not landed yet and ends. A currency
-// without a flight view, or whose view cannot be made, is credited at once.
+// without a flight view, or whose view cannot be made, is credited at once, and so is a flight on
+// an emitter that launches no coins (`maxParticlesAmount` 0 or less). A coin launched without
+// speed that can gain none (speeds 0 or less) counts as landed at once; its share lands with the
+// last coin.
 //
 // ActiveEmitters and WaitForActiveEmitters let the end of a level wait for the flights that are in
 // the air when it starts (flights started later are not waited for).
@@ -104,6 +107,13 @@ public:
     const std::optional<Emission>& CurrentEmission() const { return emission; }
     // How many coins the running flight launched.
     int CoinCount() const { return coinCount; }
+
+    // The world point a flight starts from or aims at for a transform: its position for an object
+    // of the 3D scene; for an element of a UI canvas, the point of the world under its pivot on
+    // screen, at its root canvas's plane distance in front of the canvas's camera (the main camera
+    // when the canvas has none), as a camera canvas would place it. A UI element with no camera to
+    // see it through keeps its position.
+    static platform::Vector3 FlightPoint(const platform::Transform& point);
 
     // Every active flight view of the loaded scenes.
     static std::vector<platform::Ref<FundsEmitter>> ActiveEmitters();

@@ -1,6 +1,7 @@
 #include "game/decor/CollectedFundsText.h"
 
 #include "assets/localization/ILocalizationManager.h"
+#include "economy/ui/FundsEmitter.h"
 #include "game/shell/IFundsCollector.h"
 #include "game/shell/ShellLookups.h"
 #include "platform/base/Format.h"
@@ -61,7 +62,7 @@ void CollectedFundsText::OnMultiplyClick() {
     if (!collector) return;
     const BigNumber remembered = collector->CollectedFunds().Value();
     platform::Vector3 from;
-    if (platform::Transform* button = multiplyButton.Transform()) from = button->position();
+    if (platform::Transform* button = multiplyButton.Transform()) from = qorvane::utils::ui::FundsEmitter::FlightPoint(*button);
     platform::Ref<CollectedFundsText> self(this);
     const int multiplier = collector->Multiplier();
     collector->MultiplyCollectedFunds(from)->Done([self, remembered, multiplier](bool rewarded) {

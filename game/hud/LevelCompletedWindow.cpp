@@ -71,7 +71,7 @@ void LevelCompletedWindow::FlyOutAndProceed() {
     // Taken, not copied: the flight is the one credit of this value.
     const BigNumber amount = collector->TakeCollectedFunds();
     platform::Transform* from = fundsEmitterPoint.Get();
-    const platform::Vector3 position = from ? from->position() : transform().position();
+    const platform::Vector3 position = qorvane::utils::ui::FundsEmitter::FlightPoint(from ? *from : transform());
     qorvane::utils::ui::FundsEmitter::CreateEmitterView(source, amount, position, ShellLookups::Views());
     Hide();
     if (coinBurstSound && coinBurstSound->HasValue())

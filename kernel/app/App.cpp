@@ -654,6 +654,11 @@ std::shared_ptr<IModule> App::GetReadyModule(const ModuleLink& moduleLink) {
     return nullptr;
 }
 
+std::shared_ptr<IModule> ModuleLink::FindReadyModule() const {
+    App* app = App::Core();
+    return app ? app->GetReadyModule(*this) : nullptr;
+}
+
 std::shared_ptr<IModule> App::FindModule(std::type_index type, ImplementsTest implements) {
     if (auto found = readyModulesDict.find(type); found != readyModulesDict.end()) return found->second;
     // An interface with a manifest is answered by the module of its own link only.

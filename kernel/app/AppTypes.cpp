@@ -3,6 +3,9 @@
 #include "kernel/BehaviourModule.h"
 #include "kernel/FixedTypeName.h"
 #include "kernel/ModuleAttributes.h"
+#include "kernel/LinkAddressCodec.h"
+#include "kernel/app/AppBoot.h"
+#include "kernel/app/AppSceneBoot.h"
 #include "kernel/app/BootConfig.h"
 #include "kernel/timer/CoroutineManager.h"
 #include "kernel/timer/CoroutineTimer.h"
@@ -30,7 +33,7 @@ void RegisterAppTypes(platform::reflect::TypeRegistry& registry) {
             .Base<platform::DataAsset>()
             .Field("buildNumber", &BootConfig::buildNumber);
     if (!registry.IsRegistered<ITimer>())
-        registry.Register<ITimer>().Interface<IModule>().Mark(ModuleMarks::BuiltInModule);
+        registry.Register<ITimer>().Interface<IModule>().Mark(ModuleMarks::BuiltInModule).Mark(ModuleGroup::Key, ModuleGroup{kCoreModuleGroup});
     if (!registry.IsRegistered<CoroutineTimer>())
         registry.Register<CoroutineTimer>()
             .Base<BehaviourModule>()
@@ -38,13 +41,20 @@ void RegisterAppTypes(platform::reflect::TypeRegistry& registry) {
             .Mark(ModuleMarks::DefaultModule)
             .Mark(ModuleMarks::DisallowCustomModuleBehaviours);
     if (!registry.IsRegistered<ICoroutineManager>())
-        registry.Register<ICoroutineManager>().Interface<IModule>().Mark(ModuleMarks::BuiltInModule);
+        registry.Register<ICoroutineManager>().Interface<IModule>().Mark(ModuleMarks::BuiltInModule).Mark(ModuleGroup::Key, ModuleGroup{kCoreModuleGroup});
     if (!registry.IsRegistered<CoroutineManager>())
         registry.Register<CoroutineManager>()
             .Base<BehaviourModule>()
             .Interface<ICoroutineManager>()
             .Mark(ModuleMarks::DefaultModule)
             .Mark(ModuleMarks::DisallowCustomModuleBehaviours);
+    if (!registry.IsRegistered<AppBoot>())
+        platform::json::RegisterRecord<AppBoot>(registry)
+            .Base<platform::Component>()
+            .Field("debugMode", &AppBoot::debugMode)
+            .Field("onAppInitialized", &AppBoot::onAppInitialized,
+                   LinkAddressCodec<GlobalEventLink>("Vantor.Core.GlobalEventLink"));
+    if (!registry.IsRegistered<AppSceneBoot>()) platform::json::RegisterRecord<AppSceneBoot>(registry).Base<AppBoot>();
 }
 
 }  // namespace vantor::core

@@ -23,6 +23,8 @@ std::shared_ptr<IClipboard>& Backend() {
 void Clipboard::SetText(const std::string& text) { Backend()->SetText(text); }
 std::string Clipboard::GetText() { return Backend()->GetText(); }
 
+std::shared_ptr<IClipboard> Clipboard::GetBackend() { return Backend(); }
+
 void Clipboard::SetBackend(std::shared_ptr<IClipboard> backend) {
     Backend() = backend ? std::move(backend) : std::make_shared<MemoryClipboard>();
 }

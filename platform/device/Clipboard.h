@@ -13,6 +13,8 @@ public:
     static std::string GetText();
     // nullptr puts back a fresh in-process clipboard.
     static void SetBackend(std::shared_ptr<IClipboard> backend);
+    // The back end in use.
+    static std::shared_ptr<IClipboard> GetBackend();
 };
 
 }  // namespace platform::device

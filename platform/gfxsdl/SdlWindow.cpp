@@ -1,5 +1,8 @@
 #include "platform/gfxsdl/SdlWindow.h"
 
+#include "platform/device/Clipboard.h"
+#include "platform/gfxsdl/SdlClipboard.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -27,8 +30,12 @@ struct SdlWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<detail::SdlPainter> painter;
+    // The desktop clipboard put in while the window is open, and the back end it replaced.
+    std::shared_ptr<device::IClipboard> clipboard;
+    std::shared_ptr<device::IClipboard> previousClipboard;
 
     ~Impl() {
+        if (clipboard && device::Clipboard::GetBackend() == clipboard) device::Clipboard::SetBackend(previousClipboard);
         painter.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
@@ -97,6 +104,9 @@ SdlWindow::SdlWindow(const WindowOptions& options, FontCache& fonts) : impl_(std
     if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl_->renderer) throw Exception(detail::SdlError("Cannot create a renderer for the window"));
     impl_->painter = std::make_unique<detail::SdlPainter>(impl_->renderer, fonts);
+    impl_->previousClipboard = device::Clipboard::GetBackend();
+    impl_->clipboard = std::make_shared<SdlClipboard>();
+    device::Clipboard::SetBackend(impl_->clipboard);
 }
 
 SdlWindow::~SdlWindow() = default;

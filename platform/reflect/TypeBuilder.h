@@ -15,12 +15,58 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <span>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "platform/base/Errors.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace platform::reflect {
+
+namespace detail {
+
+template <typename P>
+struct IsSharedPtr : std::false_type {};
+template <typename U>
+struct IsSharedPtr<std::shared_ptr<U>> : std::true_type {
+    using Element = U;
+};
+
+// What a parameter or result of C++ type P looks like to the registry.
+template <typename P>
+ParameterInfo ParameterOf() {
+    using D = std::decay_t<P>;
+    if constexpr (std::is_void_v<D>)
+        return ParameterInfo{typeid(void), false};
+    else if constexpr (IsSharedPtr<D>::value)
+        return ParameterInfo{typeid(std::remove_cv_t<typename IsSharedPtr<D>::Element>), true};
+    else
+        return ParameterInfo{typeid(D), false};
+}
+
+template <typename... Args>
+std::vector<ParameterInfo> ParametersOf() {
+    return std::vector<ParameterInfo>{ParameterOf<Args>()...};
+}
+
+// The value of a parameter of type P from its std::any (see MemberInfo.h).
+template <typename P>
+std::decay_t<P> FromAny(std::any& value) {
+    using D = std::decay_t<P>;
+    if constexpr (IsSharedPtr<D>::value) {
+        if (!value.has_value()) return nullptr;
+        return std::any_cast<AnyObject&>(value).template As<typename IsSharedPtr<D>::Element>();
+    } else {
+        return std::any_cast<D>(value);
+    }
+}
+
+template <typename R>
+std::any ToAny(R&& result, const TypeRegistry& registry);
+
+}  // namespace detail
 
 template <typename T>
 class TypeBuilder {
@@ -94,8 +140,9 @@ public:
     }
 
     // A field of T (declared in T itself). `codec` tells the JSON layer how to read and write it.
-    template <typename V>
-    TypeBuilder& Field(std::string name, V T::*member, std::shared_ptr<const json::FieldCodec> codec) {
+    template <typename V, typename U = T>
+        requires std::is_same_v<U, T>
+    TypeBuilder& Field(std::string name, V U::*member, std::shared_ptr<const json::FieldCodec> codec) {
         if (!active_) return *this;
         for (const FieldInfo& f : info_->fields_)
             if (f.name == name) throw InvalidOperationException("Type " + info_->FullName() + " declares field " + name + " twice");
@@ -121,12 +168,150 @@ public:
         return *this;
     }
 
+    // ---- callable members (MemberInfo.h) ----
+
+    // An instance method (inherited by registered derived types).
+    template <typename R, typename... Args, typename U = T>
+        requires std::is_same_v<U, T>
+    TypeBuilder& Method(std::string name, R (U::*fn)(Args...)) {
+        return AddMethod<R, Args...>(std::move(name), false, {}, [fn](void* self, std::decay_t<Args>... args) -> R {
+            return (static_cast<T*>(self)->*fn)(std::move(args)...);
+        });
+    }
+    template <typename R, typename... Args, typename U = T>
+        requires std::is_same_v<U, T>
+    TypeBuilder& Method(std::string name, R (U::*fn)(Args...) const) {
+        return AddMethod<R, Args...>(std::move(name), false, {}, [fn](void* self, std::decay_t<Args>... args) -> R {
+            return (static_cast<const T*>(self)->*fn)(std::move(args)...);
+        });
+    }
+    // A static method (operators are static methods named op_Addition, op_Equality ...).
+    template <typename R, typename... Args>
+    TypeBuilder& StaticMethod(std::string name, R (*fn)(Args...)) {
+        return AddMethod<R, Args...>(std::move(name), true, {}, [fn](void*, std::decay_t<Args>... args) -> R {
+            return fn(std::move(args)...);
+        });
+    }
+    // One closed instance of a generic method: GenericMethod<int>("Make", &Factory::Make<int>).
+    template <typename... G, typename R, typename... Args, typename U = T>
+        requires std::is_same_v<U, T>
+    TypeBuilder& GenericMethod(std::string name, R (U::*fn)(Args...)) {
+        return AddMethod<R, Args...>(std::move(name), false, {std::type_index(typeid(G))...},
+                                     [fn](void* self, std::decay_t<Args>... args) -> R {
+                                         return (static_cast<T*>(self)->*fn)(std::move(args)...);
+                                     });
+    }
+    template <typename... G, typename R, typename... Args>
+    TypeBuilder& GenericStaticMethod(std::string name, R (*fn)(Args...)) {
+        return AddMethod<R, Args...>(std::move(name), true, {std::type_index(typeid(G))...},
+                                     [fn](void*, std::decay_t<Args>... args) -> R { return fn(std::move(args)...); });
+    }
+
+    // An indexer by one key; without `set` it is read-only.
+    template <typename K, typename V>
+    TypeBuilder& Indexer(std::function<V(T&, const K&)> get, std::function<void(T&, const K&, const V&)> set = {}) {
+        if (!active_) return *this;
+        IndexerInfo indexer;
+        indexer.parameters = detail::ParametersOf<K>();
+        indexer.value = detail::ParameterOf<V>();
+        indexer.declaringType = info_;
+        const TypeRegistry* registry = registry_;
+        indexer.get = [get, registry](void* self, std::span<std::any> index) -> std::any {
+            return detail::ToAny<V>(get(*static_cast<T*>(self), detail::FromAny<K>(index[0])), *registry);
+        };
+        if (set)
+            indexer.set = [set](void* self, std::span<std::any> index, std::any value) {
+                set(*static_cast<T*>(self), detail::FromAny<K>(index[0]), detail::FromAny<V>(value));
+            };
+        info_->indexers_.push_back(std::move(indexer));
+        registry_->Touch();
+        return *this;
+    }
+
+    // A constructor taking these arguments: std::make_shared<T>(args...).
+    template <typename... Args>
+    TypeBuilder& Constructor() {
+        if (!active_) return *this;
+        ConstructorInfo constructor;
+        constructor.parameters = detail::ParametersOf<Args...>();
+        constructor.construct = [](std::span<std::any> args) -> std::shared_ptr<void> {
+            return Construct<Args...>(args, std::index_sequence_for<Args...>{});
+        };
+        info_->constructors_.push_back(std::move(constructor));
+        registry_->Touch();
+        return *this;
+    }
+
+    // Makes T a collection: `elements` lists the elements of an object.
+    template <typename E>
+    TypeBuilder& Elements(std::function<std::vector<E>(T&)> elements) {
+        if (!active_) return *this;
+        const TypeRegistry* registry = registry_;
+        info_->elements_ = [elements, registry](void* self) {
+            std::vector<std::any> out;
+            for (auto& element : elements(*static_cast<T*>(self))) out.push_back(detail::ToAny<E>(std::move(element), *registry));
+            return out;
+        };
+        registry_->Touch();
+        return *this;
+    }
+
+    // T is the generic definition `definitionName` closed over Args (each registered under its own
+    // name, as the definition must be when the closed type is looked up).
+    template <typename... Args>
+    TypeBuilder& ClosedOver(std::string definitionName) {
+        if (!active_) return *this;
+        info_->genericDefinitionName_ = std::move(definitionName);
+        info_->genericArguments_ = {std::type_index(typeid(Args))...};
+        registry_->Touch();
+        return *this;
+    }
+
     const TypeInfo& Info() const noexcept { return *info_; }
     TypeRegistry& Registry() const noexcept { return *registry_; }
     // False when T was registered before and this builder changes nothing.
     bool IsNew() const noexcept { return active_; }
 
 private:
+    template <typename R, typename... Args, typename Call>
+    TypeBuilder& AddMethod(std::string name, bool isStatic, std::vector<std::type_index> generic, Call call) {
+        if (!active_) return *this;
+        MethodInfo method;
+        method.name = std::move(name);
+        method.isStatic = isStatic;
+        method.parameters = detail::ParametersOf<Args...>();
+        method.result = detail::ParameterOf<R>();
+        method.genericArguments = std::move(generic);
+        method.declaringType = info_;
+        const TypeRegistry* registry = registry_;
+        method.invoke = [call, registry](void* self, std::span<std::any> args) -> std::any {
+            return Invoke<R, Args...>(call, self, args, *registry, std::index_sequence_for<Args...>{});
+        };
+        info_->methods_.push_back(std::move(method));
+        registry_->Touch();
+        return *this;
+    }
+    template <typename R, typename... Args, typename Call, size_t... I>
+    static std::any Invoke(const Call& call, void* self, std::span<std::any> args, const TypeRegistry& registry,
+                           std::index_sequence<I...>) {
+        if constexpr (std::is_void_v<R>) {
+            call(self, detail::FromAny<Args>(args[I])...);
+            return {};
+        } else {
+            return detail::ToAny<R>(call(self, detail::FromAny<Args>(args[I])...), registry);
+        }
+    }
+    template <typename... Args, size_t... I>
+    static std::shared_ptr<void> Construct(std::span<std::any> args, std::index_sequence<I...>) {
+        if constexpr (std::is_constructible_v<T, std::decay_t<Args>...>) {
+            auto made = std::make_shared<T>(detail::FromAny<Args>(args[I])...);
+            return std::shared_ptr<void>(made, const_cast<void*>(static_cast<const void*>(made.get())));
+        } else {
+            static_assert(std::is_constructible_v<T, std::decay_t<Args>...>, "Constructor<Args...>(): no such constructor");
+            return nullptr;
+        }
+    }
+
     template <typename B>
     TypeBuilder& AddBase(bool isInterface) {
         if (!active_) return *this;
@@ -160,6 +345,19 @@ bool CatchAs(void (*thrower)(void*)) {
     } catch (...) {
     }
     return false;
+}
+}  // namespace detail
+
+namespace detail {
+template <typename R>
+std::any ToAny(R&& result, const TypeRegistry& registry) {
+    using D = std::decay_t<R>;
+    if constexpr (IsSharedPtr<D>::value) {
+        if (!result) return {};
+        return AnyObject::From(result, registry);
+    } else {
+        return std::any(D(std::forward<R>(result)));
+    }
 }
 }  // namespace detail
 

@@ -140,6 +140,49 @@ const std::any* TypeInfo::FindMark(std::string_view key, bool inherit) const {
     return nullptr;
 }
 
+std::vector<const MethodInfo*> TypeInfo::Methods() const {
+    std::vector<const MethodInfo*> out;
+    int depth = 0;
+    for (const TypeInfo* t = this; t && depth <= kMaxDepth; t = t->BaseClass(), ++depth)
+        for (const MethodInfo& m : t->methods_) out.push_back(&m);
+    return out;
+}
+
+std::vector<const IndexerInfo*> TypeInfo::Indexers() const {
+    std::vector<const IndexerInfo*> out;
+    int depth = 0;
+    for (const TypeInfo* t = this; t && depth <= kMaxDepth; t = t->BaseClass(), ++depth)
+        for (const IndexerInfo& i : t->indexers_) out.push_back(&i);
+    return out;
+}
+
+bool TypeInfo::HasElements() const {
+    int depth = 0;
+    for (const TypeInfo* t = this; t && depth <= kMaxDepth; t = t->BaseClass(), ++depth)
+        if (t->elements_) return true;
+    return false;
+}
+
+std::vector<std::any> TypeInfo::Elements(void* object) const {
+    int depth = 0;
+    for (const TypeInfo* t = this; t && depth <= kMaxDepth; t = t->BaseClass(), ++depth)
+        if (t->elements_) {
+            void* p = CastTo(object, t->cppType_);
+            return p ? t->elements_(p) : std::vector<std::any>{};
+        }
+    return {};
+}
+
+const TypeInfo* TypeInfo::GenericDefinition() const {
+    return genericDefinitionName_.empty() ? nullptr : registry_->Find(genericDefinitionName_);
+}
+
+std::vector<const TypeInfo*> TypeInfo::GenericArguments() const {
+    std::vector<const TypeInfo*> out;
+    for (std::type_index t : genericArguments_) out.push_back(registry_->Find(t));
+    return out;
+}
+
 void TypeInfo::RunAfterRead(void* object) const {
     std::vector<const TypeInfo*> chain;
     for (const TypeInfo* t = this; t && chain.size() <= static_cast<size_t>(kMaxDepth); t = t->BaseClass())

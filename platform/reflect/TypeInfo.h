@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/reflect/FieldInfo.h"
+#include "platform/reflect/MemberInfo.h"
 
 namespace platform::reflect {
 
@@ -115,6 +116,27 @@ public:
     // Runs the after-read hooks on an object of this type: base classes' first, then its own.
     void RunAfterRead(void* object) const;
 
+    // Callable members. With inheritance: own first, then the base classes' (nearest first).
+    const std::vector<MethodInfo>& OwnMethods() const noexcept { return methods_; }
+    std::vector<const MethodInfo*> Methods() const;
+    std::vector<const IndexerInfo*> Indexers() const;
+    // Constructors with arguments (own only: constructors are not inherited).
+    const std::vector<ConstructorInfo>& Constructors() const noexcept { return constructors_; }
+    // Collection types: the elements of an object of this type (or of a base class that declares them).
+    bool HasElements() const;
+    // The elements of `object` (the complete object of this type); empty when the type has none.
+    std::vector<std::any> Elements(void* object) const;
+
+    // Generic types. A definition ("Vantor.Core.StateSwitch`1") has no C++ type and makes no object;
+    // the closed types registered over it name it with their type arguments.
+    bool IsGenericDefinition() const noexcept { return genericArity_ > 0; }
+    int GenericArity() const noexcept { return genericArity_; }
+    bool IsConstructedGeneric() const noexcept { return !genericDefinitionName_.empty(); }
+    // The definition of a closed generic type (nullptr when it is none or the definition is not registered).
+    const TypeInfo* GenericDefinition() const;
+    // Its type arguments in order (nullptr for an argument that is not registered).
+    std::vector<const TypeInfo*> GenericArguments() const;
+
 private:
     friend class TypeRegistry;
     template <typename T>
@@ -143,6 +165,13 @@ private:
     std::vector<FieldInfo> fields_;
     std::vector<std::pair<std::string, std::any>> marks_;
     std::function<void(void*)> afterRead_;
+    std::vector<MethodInfo> methods_;
+    std::vector<IndexerInfo> indexers_;
+    std::vector<ConstructorInfo> constructors_;
+    std::function<std::vector<std::any>(void*)> elements_;
+    int genericArity_ = 0;
+    std::string genericDefinitionName_;
+    std::vector<std::type_index> genericArguments_;
     // Throws the given pointer as a pointer to this type (for CastByLanguage).
     void (*thrower_)(void*) = nullptr;
     // Catches a pointer thrown by another type's thrower_ as a pointer to this type.

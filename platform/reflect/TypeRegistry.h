@@ -93,6 +93,14 @@ public:
         return nullptr;
     }
 
+    // A generic definition ("Vantor.Core.StateSwitch`1", `arity` type parameters): it makes no object
+    // and is found by name only. Closed types name it with TypeBuilder::ClosedOver. Registering it
+    // again with the same arity returns the first registration.
+    const TypeInfo& RegisterGenericDefinition(std::string_view fullName, std::string_view moduleName, int arity);
+    // The registered closed type of `definition` over `arguments` (in order); nullptr when none is
+    // registered (the registry closes nothing by itself).
+    const TypeInfo* MakeGenericType(const TypeInfo& definition, const std::vector<const TypeInfo*>& arguments) const;
+
     // Forgets every type (tests).
     void Clear();
     // Changes whenever a type is registered or changed; caches compare it.
@@ -103,6 +111,7 @@ private:
     friend class TypeBuilder;
 
     TypeInfo* Add(std::string_view fullName, std::string_view moduleName, std::type_index type);
+    TypeInfo* Add(std::string_view fullName, std::string_view moduleName, std::type_index type, bool byCppType);
     void Touch() noexcept { generation_.fetch_add(1, std::memory_order_acq_rel); }
 
     std::vector<std::unique_ptr<TypeInfo>> types_;

@@ -31,25 +31,20 @@ struct Walker {
 
     // blocked: a CanvasGroup above stops raycasts. inside: the point is inside every clip so far.
     void Walk(GameObject& go, const RectGeometry& parentGeometry, bool isRoot, bool blocked, bool inside) {
-        auto* rect = dynamic_cast<RectTransform*>(&go.transform());
+        auto* rect = RectTransform::AsRect(&go.transform());
         if (!rect) return;
         RectGeometry g = isRoot ? rect->geometry() : rect->ChildGeometry(parentGeometry);
-        for (auto& c : go.components()) {
-            auto* group = dynamic_cast<CanvasGroup*>(c.get());
-            if (!group || !group->enabled()) continue;
-            if (group->ignoreParentGroups()) blocked = false;
-        }
-        for (auto& c : go.components()) {
-            auto* group = dynamic_cast<CanvasGroup*>(c.get());
-            if (group && group->enabled() && !group->blocksRaycasts()) blocked = true;
-        }
+        const LayoutComponents& own = rect->layoutComponents();  // cached per component list: no casts here
+        for (CanvasGroup* group : own.groups)
+            if (group->enabled() && group->ignoreParentGroups()) blocked = false;
+        for (CanvasGroup* group : own.groups)
+            if (group->enabled() && !group->blocksRaycasts()) blocked = true;
         Vector2 local = g.ToLocal(canvasPoint);
         bool contains = g.rect.Contains(local);
         if (rect->clipsChildren() && !contains) return;  // nothing below can be hit here
         if (inside && !blocked && contains) {
-            for (auto& c : go.components()) {
-                auto* graphic = dynamic_cast<Graphic*>(c.get());
-                if (!graphic || !graphic->enabled() || graphic->destroyed() || !graphic->raycastTarget()) continue;
+            for (Graphic* graphic : own.graphics) {
+                if (!graphic->enabled() || graphic->destroyed() || !graphic->raycastTarget()) continue;
                 if (!graphic->IsRaycastLocationValid(local)) continue;
                 RaycastResult r;
                 r.gameObject = &go;

@@ -6,7 +6,9 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/ILayoutElement.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutGroup.h"
@@ -100,6 +102,8 @@ const LayoutComponents& RectTransform::layoutComponents() const {
                 layout_.controllers.emplace_back(raw, controller);
         }
         if (!layout_.layoutElement) layout_.layoutElement = dynamic_cast<LayoutElement*>(raw);
+        if (auto* group = dynamic_cast<CanvasGroup*>(raw)) layout_.groups.push_back(group);
+        if (auto* graphic = dynamic_cast<Graphic*>(raw)) layout_.graphics.push_back(graphic);
     }
     return layout_;
 }

@@ -30,17 +30,21 @@
 namespace platform::ui {
 
 class Canvas;
+class CanvasGroup;
+class Graphic;
 class ILayoutElement;
 class ILayoutController;
 class LayoutElement;
 
-// The layout components of an object, found once and looked up again only when the object's
-// component list changes.
+// The layout, group and drawing components of an object, found once and looked up again only when the
+// object's component list changes (the layout, drawing and raycast walks visit every node each time).
 struct LayoutComponents {
     std::vector<std::pair<Component*, ILayoutElement*>> elements;
     std::vector<std::pair<Component*, ILayoutController*>> selfControllers;  // fitters
     std::vector<std::pair<Component*, ILayoutController*>> controllers;      // groups and others
     LayoutElement* layoutElement = nullptr;
+    std::vector<CanvasGroup*> groups;  // in component order
+    std::vector<Graphic*> graphics;    // in component order
 };
 
 // Where a rectangle lies in its root canvas: canvas point = origin + scale * local point (local

@@ -11,20 +11,19 @@ namespace platform::ui {
 
 namespace {
 void DrawNode(const UiDrawContext& ctx, GameObject& go, const RectGeometry* parent, float alpha) {
-    auto* rect = dynamic_cast<RectTransform*>(&go.transform());
+    auto* rect = RectTransform::AsRect(&go.transform());
     if (!rect) return;
     RectGeometry g = parent ? rect->ChildGeometry(*parent) : rect->geometry();
-    for (auto& c : go.components()) {
-        auto* group = dynamic_cast<CanvasGroup*>(c.get());
-        if (!group || !group->enabled()) continue;
+    const LayoutComponents& own = rect->layoutComponents();  // cached per component list: no casts here
+    for (CanvasGroup* group : own.groups) {
+        if (!group->enabled()) continue;
         alpha = group->ignoreParentGroups() ? group->alpha() : alpha * group->alpha();
     }
     if (alpha <= 0) return;  // nothing below can show
     bool clip = rect->clipsChildren();
     if (clip) ctx.list->PushClip(ctx.ToPixels(g.CanvasRect()));
-    for (auto& c : go.components()) {
-        auto* graphic = dynamic_cast<Graphic*>(c.get());
-        if (!graphic || !graphic->enabled() || graphic->destroyed()) continue;
+    for (Graphic* graphic : own.graphics) {
+        if (!graphic->enabled() || graphic->destroyed()) continue;
         CallGuarded([&] { graphic->Draw(ctx, g, alpha); });
     }
     const int n = go.childCount();

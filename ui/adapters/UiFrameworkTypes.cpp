@@ -22,6 +22,15 @@
 #include "ui/animations/CustomLoopAnimation.h"
 #include "ui/animations/Rotator.h"
 #include "ui/animations/ScaleAnimation.h"
+#include "ui/animations/ManualAnimator.h"
+#include "ui/adapters/UIElementLink.h"
+#include "ui/pools/Effect.h"
+#include "ui/pools/PopText.h"
+#include "ui/widgets/EventButton.h"
+#include "ui/widgets/StateSwitch.h"
+#include "assets/links/LinkMarks.h"
+#include "kernel/LinkAddressCodec.h"
+#include "platform/reflect/SystemTypes.h"
 #include "ui/cameras/CameraAnchor.h"
 #include "ui/cameras/CameraDrag.h"
 #include "ui/cameras/CameraScroll.h"
@@ -113,6 +122,38 @@ void RegisterUiFrameworkTypes(platform::reflect::TypeRegistry& registry) {
         .Field("duration", &CustomLoopAnimation::duration)
         .Field("delay", &CustomLoopAnimation::delay);
     RegisterRecord<Rotator>(registry).Base<Component>().Field("speed", &Rotator::speed);
+    RegisterRecord<ManualAnimator>(registry)
+        .Base<Component>()
+        .Field("anim", &ManualAnimator::anim)
+        .Field("stateNames", &ManualAnimator::stateNames);
+    RegisterRecord<PopText>(registry)
+        .Base<Component>() UI_FIELD(PopText, text)
+        .Field("flyUpCurve", &PopText::flyUpCurve)
+        .Field("scaleCurve", &PopText::scaleCurve)
+        .Field("duration", &PopText::duration)
+        .Field("speed", &PopText::speed);
+    RegisterRecord<vantor::utils::Effect>(registry)
+        .Base<Component>()
+        .Field("capacity", &vantor::utils::Effect::capacity)
+        .Field("fx", &vantor::utils::Effect::fx);
+    {
+        constexpr std::string_view kEventLink = "Vantor.Core.GlobalEventLink";
+        RegisterRecord<EventButton>(registry)
+            .Base<Component>()
+            .Field("click", &EventButton::click, LinkAddressCodec<GlobalEventLink>(kEventLink))
+            .Field("up", &EventButton::up, LinkAddressCodec<GlobalEventLink>(kEventLink))
+            .Field("down", &EventButton::down, LinkAddressCodec<GlobalEventLink>(kEventLink));
+    }
+    platform::reflect::RegisterSystemTypes(registry);
+    registry.RegisterGenericDefinition(StateSwitch<int32_t>::kGenericName, "Vantor.Core", 1);
+    RegisterRecord<StateSwitch<int32_t>::State>(registry)
+        .Field("state", &StateSwitch<int32_t>::State::state)
+        .Field("activeObjects", &StateSwitch<int32_t>::State::activeObjects);
+    RegisterRecord<StateSwitch<int32_t>>(registry)
+        .Field("states", &StateSwitch<int32_t>::states)
+        .Type()
+        .ClosedOver<int32_t>(std::string(StateSwitch<int32_t>::kGenericName));
+    RegisterRecord<UIElementLink>(registry).Base<Link>().Mark(marks::FlatHierarchy);
 
     RegisterRecord<SimpleToggle>(registry)
         .Base<Component>()

@@ -13,6 +13,9 @@ namespace vantor::core {
 
 class ManualAnimator : public platform::Component {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.ManualAnimator";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
+
     platform::Ref<platform::Animator> anim;
     std::vector<std::string> stateNames;
     // The players' hash codes of stateNames, index for index (FillStateHashes computes them).

@@ -3,6 +3,7 @@
 // copy is busy), moves it to the point, starts it, and gives it back after the effect's main
 // duration of real time.
 #include <memory>
+#include <string_view>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -14,6 +15,9 @@ namespace vantor::utils {
 
 class Effect : public platform::Component {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Utils.Effect";
+    static constexpr std::string_view kModuleName = "Vantor.Utils";
+
     int capacity = 5;
     platform::Ref<platform::ParticleSystem> fx;
 

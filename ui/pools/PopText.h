@@ -4,6 +4,7 @@
 // time passes `duration` is still drawn (t above 1); after that it keeps its last look until its
 // owner returns it.
 #include <string>
+#include <string_view>
 
 #include "assets/views/IView.h"
 #include "platform/anim/AnimationCurve.h"
@@ -20,6 +21,9 @@ class IViewFactory;
 
 class PopText : public platform::Component, public IPooled, public IView {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.PopText";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
+
     GenericText text;
     platform::Gradient gradient;
     platform::AnimationCurve flyUpCurve = platform::AnimationCurve::Linear(0, 0, 1, 1);

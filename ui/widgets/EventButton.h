@@ -3,6 +3,7 @@
 // listeners of their event asset. An empty link does nothing; a link whose asset is not loaded
 // logs its error and does nothing else.
 #include <memory>
+#include <string_view>
 
 #include "kernel/GlobalEventLink.h"
 #include "platform/core/Component.h"
@@ -15,6 +16,9 @@ class EventButton : public platform::Component,
                     public platform::ui::IPointerDownHandler,
                     public platform::ui::IPointerUpHandler {
 public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.EventButton";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
+
     std::shared_ptr<GlobalEventLink> click;
     std::shared_ptr<GlobalEventLink> up;
     std::shared_ptr<GlobalEventLink> down;

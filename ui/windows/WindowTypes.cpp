@@ -1,15 +1,21 @@
 #include "ui/windows/WindowTypes.h"
 
+#include "assets/cache/AddrGroups.h"
 #include "platform/assets/ReferenceCodec.h"
 #include "ui/windows/InterfaceFieldCodec.h"
+#include "assets/links/LinkMarks.h"
 #include "kernel/KernelTypes.h"
+#include "kernel/ModuleAttributes.h"
 #include "platform/json/RecordBuilder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/pools/View.h"
+#include "ui/windows/BounceWindowAnimation.h"
 #include "ui/windows/FadeWindowAnimation.h"
 #include "ui/windows/FadingTooltip.h"
+#include "ui/windows/GenericTooltip.h"
+#include "ui/windows/WindowLink.h"
 #include "ui/windows/RootCanvas.h"
 #include "ui/windows/TopBar.h"
 #include "ui/windows/Window.h"
@@ -24,6 +30,8 @@ void RegisterWindowTypes(platform::reflect::TypeRegistry& registry) {
     platform::json::RegisterRecord<Window>(registry)
         .Base<Component>()
         .NoFactory()
+        .Mark(AddrLabel::Key, AddrLabel{{"Window"}})
+        .Mark(AddrGroup::Key, AddrGroup{std::string(AddrGroups::Windows)})
         .Field("animationHandler", &Window::animationHandler)
         .Field("animationObject", &Window::animationObject)
         .Field("canvasType", &Window::canvasType)
@@ -33,6 +41,12 @@ void RegisterWindowTypes(platform::reflect::TypeRegistry& registry) {
         .Field("showTopBarBackButton", &Window::showTopBarBackButton);
     platform::json::RegisterRecord<FadeWindowAnimation>(registry).Base<Component>().Field("speed",
                                                                                           &FadeWindowAnimation::speed);
+    platform::json::RegisterRecord<BounceWindowAnimation>(registry)
+        .Base<Component>()
+        .Field("speed", &BounceWindowAnimation::speed)
+        .Field("canvasGroup", &BounceWindowAnimation::canvasGroup)
+        .Field("showCurve", &BounceWindowAnimation::showCurve)
+        .Field("hideCurve", &BounceWindowAnimation::hideCurve);
     platform::json::RegisterRecord<WindowCover>(registry).Base<Component>();
     platform::json::RegisterRecord<RootCanvas>(registry)
         .Base<Component>()
@@ -50,9 +64,11 @@ void RegisterWindowTypes(platform::reflect::TypeRegistry& registry) {
         .Field("moveUpSpeed", &FadingTooltip::moveUpSpeed)
         .Field("damping", &FadingTooltip::damping)
         .Field("messageText", &FadingTooltip::messageText);
+    registry.Register<GenericTooltip>();
+    platform::json::RegisterRecord<WindowLink>(registry).Base<Link>().Mark(marks::FlatHierarchy);
     platform::json::RegisterRecord<TopBar>(registry).Base<Component>().Field("backButton", &TopBar::backButton);
     if (!registry.Find<IModule>()) RegisterKernelTypes(registry);
-    registry.Register<IWindowsManager>().Interface<IModule>();
+    registry.Register<IWindowsManager>().Interface<IModule>().Mark(ModuleGroup::Key, ModuleGroup{kCoreModuleGroup});
     platform::json::RegisterRecord<WindowsManager>(registry)
         .Base<BehaviourModule>()
         .Interface<IWindowsManager>()

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
 #include "assets/cache/AssetCache.h"
 #include "economy/EconomyTypes.h"
 #include "economy/core/FundsSourceLink.h"
@@ -11,7 +16,8 @@
 namespace {
 
 // The game's own catalog lists the coins and the keys as preloaded currencies that read as funds
-// sources: coins uncapped, keys capped at 3, both starting at 0.
+// sources: coins uncapped, keys capped at 3, both starting at 0, each flying to its balance with its
+// own coin-flight view.
 TEST(ShippedCurrencies, CoinsAndKeysLoadFromTheContent) {
     auto& registry = platform::reflect::TypeRegistry::Default();
     if (!registry.IsRegistered<platform::DataAsset>()) platform::RegisterAssetTypes(registry);
@@ -27,7 +33,8 @@ TEST(ShippedCurrencies, CoinsAndKeysLoadFromTheContent) {
     struct Case {
         const char* address;
         const char* max;
-    } cases[] = {{"Funds/Coins", "0"}, {"Funds/Keys", "3"}};
+        const char* flight;
+    } cases[] = {{"Funds/Coins", "0", "Views/Flights/Coins"}, {"Funds/Keys", "3", "Views/Flights/Keys"}};
     for (const Case& c : cases) {
         const platform::AssetEntry* entry = catalog->Find(c.address);
         ASSERT_NE(entry, nullptr) << c.address;
@@ -41,7 +48,18 @@ TEST(ShippedCurrencies, CoinsAndKeysLoadFromTheContent) {
         ASSERT_NE(source, nullptr) << c.address;
         EXPECT_EQ(source->MaxAmount().ToDecimalString(), c.max);
         EXPECT_EQ(source->Amount().Value().ToDecimalString(), "0");
-        EXPECT_FALSE(source->EmitterView()->HasValue());
+        ASSERT_TRUE(source->EmitterView()->HasValue()) << c.address;
+        EXPECT_EQ(source->EmitterView()->GetPath(), c.flight);
+        // The view is a template whose root carries the particles and the emitter.
+        const platform::AssetEntry* view = catalog->Find(c.flight);
+        ASSERT_NE(view, nullptr) << c.flight;
+        EXPECT_EQ(view->kind, platform::AssetKind::Template);
+        std::ifstream file(std::string(TESSARY_SOURCE_DIR "/content/") + view->file);
+        const auto document = nlohmann::json::parse(file);
+        std::vector<std::string> types;
+        for (const auto& component : document["components"]) types.push_back(component["type"]);
+        EXPECT_EQ(types, (std::vector<std::string>{"Platform.ParticleSystem", "Qorvane.Utils.UI.FundsEmitter"}));
+        EXPECT_GT(document["components"][1]["fields"]["maxParticlesAmount"].get<int>(), 0);
     }
     vantor::core::AssetCache::Dispose();
 }

@@ -14,7 +14,11 @@
 #include "kernel/timer/CoroutineTimer.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Screen.h"
+#include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "tests/economy/EconomyTestSupport.h"
 #include "tests/ui/KeptText.h"
 #include "ui/adapters/IText.h"
@@ -150,6 +154,118 @@ TEST_F(Flights, TwoHundredFiftyInAHundredCoins) {
     Frame();
     EXPECT_FALSE(emitter->Active());
     EXPECT_EQ(Balance(coins), "250");
+}
+
+TEST_F(Flights, AnEmitterWithoutCoinsCreditsTheWholeAmountAtOnce) {
+    NewDrawer("Funds/Coins", Vector3{30, 0, 0});  // far away: a coin would need many frames
+    struct Case {
+        int maxParticles;
+        int amount;
+    } cases[] = {{0, 250}, {0, 1}, {-3, 250}, {-3, 7}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.maxParticles) + " coins for " + std::to_string(c.amount));
+        credits.clear();
+        const BigNumber before = coins->Amount().Value();
+        auto* emitter = NewEmitter(c.maxParticles);
+        EXPECT_TRUE(emitter->particlesBuffer.empty());
+        emitter->Emit(coins, BigNumber(c.amount), Vector3{});
+        EXPECT_EQ(Balance(coins), (before + BigNumber(c.amount)).ToDecimalString());
+        EXPECT_EQ(credits.size(), c.amount > 0 ? 1u : 0u);
+        EXPECT_EQ(emitter->CoinCount(), 0);
+        EXPECT_FALSE(emitter->IsEmitting());
+        EXPECT_FALSE(emitter->Active()) << "the view is back in its pool";
+        // The same view taken from its pool again does the same.
+        emitter->TakeFromPool();
+        emitter->Emit(coins, BigNumber(c.amount), Vector3{});
+        Frame();
+        EXPECT_EQ(Balance(coins), (before + BigNumber(2 * c.amount)).ToDecimalString());
+    }
+}
+
+TEST_F(Flights, CoinsThatCanNeverMoveStillCreditTheWholeAmount) {
+    NewDrawer("Funds/Coins", Vector3{3, 0, 0});
+    struct Case {
+        float minSpeed, maxSpeed, damping;
+        bool flies;  // some coin moves, so the flight takes frames
+    } cases[] = {
+        {0, 0, 2, false},
+        {-2, -1, 2, false},
+        {0, 5, 2, true},      // no start speed, but it grows
+        {-1, 5, 0, true},
+        {4, 0, 2, true},      // keeps its start speed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.minSpeed) + ".." + std::to_string(c.maxSpeed));
+        const BigNumber before = coins->Amount().Value();
+        auto* emitter = NewEmitter(10);
+        emitter->minSpeed = c.minSpeed;
+        emitter->maxSpeed = c.maxSpeed;
+        emitter->damping = c.damping;
+        emitter->Emit(coins, BigNumber(95), Vector3{});
+        EXPECT_EQ(emitter->CoinCount(), 10);
+        const int frames = FlyOut(emitter, {1.0f / 60.0f});
+        EXPECT_FALSE(emitter->Active());
+        EXPECT_EQ(Balance(coins), (before + BigNumber(95)).ToDecimalString());
+        if (c.flies)
+            EXPECT_GT(frames, 2);
+        else
+            EXPECT_LE(frames, 1);
+    }
+}
+
+TEST_F(Flights, CoinsFlyToTheWorldPointUnderAUiBalanceOnScreen) {
+    platform::Screen::SetResolution(540, 960);
+    platform::ui::Canvas::SetScreenSize(540, 960);
+    auto* cameraObject = platform::GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->transform().SetPosition({0, 10, 0});
+    cameraObject->transform().SetEulerAngles({90, 0, 0});  // straight down, +z up on screen
+    auto* camera = cameraObject->AddComponent<platform::Camera>();
+
+    auto* canvasObject = platform::GameObject::Create<platform::ui::RectTransform>("Hud");
+    auto* canvas = canvasObject->AddComponent<platform::ui::Canvas>();
+    canvas->SetPlaneDistance(2);
+    auto* balance = platform::GameObject::Create<platform::ui::RectTransform>("Balance", &canvasObject->transform());
+    auto* rect = dynamic_cast<platform::ui::RectTransform*>(&balance->transform());
+    ASSERT_NE(rect, nullptr);
+    rect->SetAnchoredPosition({200, 400});  // up and to the right of the screen's middle
+    const platform::Vector2 screen = rect->screenPosition();
+    const Vector3 expected = camera->ScreenToWorldPoint({screen.x, screen.y, 2});
+    const Vector3 point = FundsEmitter::FlightPoint(*rect);
+    EXPECT_NEAR(point.x, expected.x, 1e-4f);
+    EXPECT_NEAR(point.y, 8.0f, 1e-4f);  // two units in front of the camera
+    EXPECT_NEAR(point.z, expected.z, 1e-4f);
+    EXPECT_GT(point.x, 0.0f);
+    EXPECT_GT(point.z, 0.0f);
+    // An object of the 3D scene is its own point; so is a UI element when no camera sees it.
+    auto* tile = platform::GameObject::Create("Tile");
+    tile->transform().SetPosition({1, 0, -2});
+    EXPECT_EQ(FundsEmitter::FlightPoint(tile->transform()), (Vector3{1, 0, -2}));
+
+    // A drawer on the canvas: its coins land at that world point, not at the element's UI position.
+    auto* drawer = balance->AddComponent<FundsBalanceDrawer>();
+    drawer->SetUp(vantor::core::Link::Create<qorvane::core::FundsSourceLink>("Funds/Coins"));
+    drawer->emitterTarget.Reset(rect);
+    auto* emitter = NewEmitter(10);
+    emitter->Emit(coins, BigNumber(10), Vector3{0, 0, 0});
+    float nearest = 1e9f, nearestUi = 1e9f;
+    for (int frames = 0; emitter->Active() && frames < 5000; ++frames) {
+        Frame();
+        for (int i = 0; i < emitter->CoinCount(); ++i) {
+            const Vector3 at = emitter->particlesBuffer[size_t(i)].position;
+            if (at.x < -1000) continue;  // landed and parked
+            nearest = std::min(nearest, (at - point).Magnitude());
+            nearestUi = std::min(nearestUi, (at - balance->transform().position()).Magnitude());
+        }
+    }
+    EXPECT_FALSE(emitter->Active());
+    EXPECT_EQ(Balance(coins), "10");
+    EXPECT_LT(nearest, 0.1f);
+    EXPECT_GT(nearestUi, 100.0f);
+
+    platform::Object::Destroy(cameraObject);
+    Frame();
+    EXPECT_EQ(FundsEmitter::FlightPoint(*rect), rect->position());
 }
 
 TEST_F(Flights, FlightToADrawerCreditsExactlyTheAmountHoweverFramesFall) {

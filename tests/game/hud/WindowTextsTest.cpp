@@ -1,5 +1,6 @@
-// Every text key the game's window templates name, and the HUD's "level_number", has an English
-// and a German text in the shipped sheet.
+// Every text key the game's window templates and its scene name, and the keys the HUD and the
+// collected-funds label read from code ("level_number", "multiply_reward"), has an English and a
+// German text in the shipped sheet.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -36,15 +37,18 @@ TEST(WindowTexts, EveryKeyOfTheTemplatesHasItsEnglishAndGermanText) {
         for (std::string cell; std::getline(cellsIn, cell, '\t');) cells.push_back(cell);
         if (!cells.empty()) rows[cells[0]] = cells;
     }
-    std::set<std::string> keys = {"level_number"};
+    std::set<std::string> keys = {"level_number", "multiply_reward"};
     auto catalog = hudtest::ReadContentJson("game/windows/catalog.json");
     ASSERT_TRUE(catalog);
-    for (const auto& entry : (*catalog)["assets"]) {
-        auto document = hudtest::ReadContentJson(entry["file"].get<std::string>());
-        ASSERT_TRUE(document) << entry["file"];
+    std::vector<std::string> files = {"game/scenes/game.json"};
+    for (const auto& entry : (*catalog)["assets"]) files.push_back(entry["file"].get<std::string>());
+    for (const std::string& file : files) {
+        auto document = hudtest::ReadContentJson(file);
+        ASSERT_TRUE(document) << file;
         CollectKeys(*document, keys);
     }
-    EXPECT_GE(keys.size(), 8u);
+    EXPECT_GE(keys.size(), 12u);
+    EXPECT_TRUE(keys.count("#swipe_directions") && keys.count("#sound_on") && keys.count("#sound_off"));
     for (const std::string& key : keys) {
         auto row = rows.find(key);
         ASSERT_NE(row, rows.end()) << key;
@@ -53,6 +57,7 @@ TEST(WindowTexts, EveryKeyOfTheTemplatesHasItsEnglishAndGermanText) {
         EXPECT_FALSE(row->second[2].empty()) << key;
     }
     EXPECT_EQ(rows["level_number"][1], "Level {0}");
+    EXPECT_EQ(rows["multiply_reward"][1], "Get x{0}");
 }
 
 }  // namespace

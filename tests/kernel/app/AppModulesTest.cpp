@@ -203,6 +203,22 @@ TEST_F(AppModulesTest, CreatingALinkTwiceMakesOneModule) {
     EXPECT_EQ(factoryCalls.size(), 1u);
 }
 
+TEST_F(AppModulesTest, ALinkFindsItsReadyModuleAndKeepsIt) {
+    OnDemand<IZ, ZImpl>();
+    Start(false);
+    ModuleLink link = LinkOf<IZ, ZImpl>();
+    // Not ready yet: nothing is kept, and the next call asks again.
+    EXPECT_EQ(link.GetModule<IZ>(), nullptr);
+    EXPECT_EQ(link.module, nullptr);
+    App::Core()->CreateModule(link);
+    auto found = link.GetModule<IZ>();
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found, std::dynamic_pointer_cast<IZ>(App::Core()->GetModule<IZ>()));
+    EXPECT_EQ(link.GetModule<ZImpl>().get(), dynamic_cast<ZImpl*>(found.get()));
+    EXPECT_EQ(link.GetModule<IY>(), nullptr);  // a cast to another interface gives nothing
+    EXPECT_EQ(link.module, std::dynamic_pointer_cast<IModule>(found));  // kept for the next call
+}
+
 TEST_F(AppModulesTest, AbsentLinksAndUnresolvedInterfacesReject) {
     Start(false);
     EXPECT_EQ(FailureText(App::Core()->CreateModule(std::nullopt)), "Exception: Module not found!");

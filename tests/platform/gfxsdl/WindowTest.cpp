@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/base/Errors.h"
+#include "platform/device/Clipboard.h"
 #include "platform/gfxsdl/SdlWindow.h"
 
 using namespace platform;
@@ -61,6 +62,28 @@ TEST(SdlWindow, ShowsADrawListAndReadsItBack) {
     EXPECT_EQ(frame.GetPixel(int(70 * sx), int(120 * sy)), (Color32{0, 255, 0, 255}));
     EXPECT_EQ(frame.GetPixel(int(10 * sx), int(10 * sy)), (Color32{255, 0, 0, 255}));
     window.Render(list, textures);
+}
+
+// While a window is open the device clipboard is the desktop's: a copy is seen by SDL's own
+// clipboard calls and the other way round; closing the window puts the in-process one back.
+TEST(SdlWindow, CopiesToTheDesktopClipboardWhileOpen) {
+    REQUIRE_DISPLAY();
+    device::Clipboard::SetBackend(nullptr);
+    device::Clipboard::SetText("kept in the process");
+    const auto before = device::Clipboard::GetBackend();
+    FontCache fonts;
+    {
+        SdlWindow window(WindowOptions{"clipboard", 100, 100, false, false}, fonts);
+        device::Clipboard::SetText("copied \xE2\x9C\x93");
+        char* desktop = SDL_GetClipboardText();
+        ASSERT_NE(desktop, nullptr);
+        EXPECT_STREQ(desktop, "copied \xE2\x9C\x93");
+        SDL_free(desktop);
+        ASSERT_EQ(SDL_SetClipboardText("from the desktop"), 0) << SDL_GetError();
+        EXPECT_EQ(device::Clipboard::GetText(), "from the desktop");
+    }
+    EXPECT_EQ(device::Clipboard::GetBackend(), before);
+    EXPECT_EQ(device::Clipboard::GetText(), "kept in the process");
 }
 
 TEST(SdlWindow, PumpsEventsAsPlainValues) {
