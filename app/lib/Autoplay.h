@@ -65,7 +65,7 @@ public:
     int NextPresses() const { return nextPresses_; }
     bool QuitRequested() const { return quitRequested_; }
 
-    // One frame (called from the runtime's late frame callbacks).
+    // One frame (called from the runtime's Autoplay slot).
     void Frame();
 
 private:

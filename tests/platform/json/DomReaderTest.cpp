@@ -33,7 +33,8 @@ std::string DeepDocument(size_t levels, bool objects = false) {
 
 std::string LibraryMessage(const std::string& text) {
     try {
-        (void)Dom::parse(text);
+        Dom parsed = Dom::parse(text);
+        return "parsed: " + std::to_string(parsed.size());
     } catch (const std::exception& e) {
         std::string message = e.what();
         return message.substr(message.find("] ") + 2);
