@@ -33,9 +33,7 @@ SheetRecords ReadRecords(const std::vector<std::string>& rows, char separator) {
     return records;
 }
 
-bool NeedsQuotes(const std::string& cell) {
-    return cell.find_first_of(",\"\n\r") != std::string::npos;
-}
+bool NeedsQuotes(const std::string& cell) { return cell.find_first_of(",\"\n\r") != std::string::npos; }
 
 std::string WriteSheet(const SheetRecords& records, char separator) {
     std::string out;

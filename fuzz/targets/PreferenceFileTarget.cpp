@@ -56,9 +56,12 @@ void PreferenceFile(const uint8_t* data, size_t size) {
     {
         PreferenceStore writer(second);
         for (const auto& [key, value] : values) {
-            if (auto* s = std::get_if<std::string>(&value)) writer.SetString(key, *s);
-            else if (auto* i = std::get_if<int32_t>(&value)) writer.SetInt(key, *i);
-            else writer.SetFloat(key, std::get<float>(value));
+            if (auto* s = std::get_if<std::string>(&value))
+                writer.SetString(key, *s);
+            else if (auto* i = std::get_if<int32_t>(&value))
+                writer.SetInt(key, *i);
+            else
+                writer.SetFloat(key, std::get<float>(value));
         }
         writer.SetString("", "");  // a store with nothing kept still writes a file to read
         if (!writer.Save()) Mismatch("preference_file", "the store could not write its file");
@@ -71,8 +74,8 @@ void PreferenceFile(const uint8_t* data, size_t size) {
     std::map<std::string, Value> expected = values;
     expected.erase("");
     if (expected.size() != again.size())
-        Mismatch("preference_file", std::to_string(expected.size()) + " keys read, " + std::to_string(again.size()) +
-                                        " read back");
+        Mismatch("preference_file",
+                 std::to_string(expected.size()) + " keys read, " + std::to_string(again.size()) + " read back");
     for (const auto& [key, value] : expected) {
         auto found = again.find(key);
         if (found == again.end()) Mismatch("preference_file", "the key \"" + key + "\" was lost");

@@ -5,9 +5,12 @@ namespace tessary::fuzz {
 namespace {
 
 constexpr Target kTargets[] = {
-    {"preference_file", &PreferenceFile},       {"save_entry", &SaveEntry},
-    {"records", &Records},                      {"level_file", &LevelFile},
-    {"localization_sheet", &LocalizationSheet}, {"content_catalog", &ContentCatalog},
+    {"preference_file", &PreferenceFile},
+    {"save_entry", &SaveEntry},
+    {"records", &Records},
+    {"level_file", &LevelFile},
+    {"localization_sheet", &LocalizationSheet},
+    {"content_catalog", &ContentCatalog},
 };
 
 }  // namespace
