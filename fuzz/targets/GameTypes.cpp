@@ -1,22 +1,14 @@
 #include "fuzz/targets/FuzzTargets.h"
 
-#include "app/lib/GameContent.h"
-#include "assets/boot/AssetsLayer.h"
-#include "economy/EconomyTypes.h"
-#include "meta/skins/SkinTypes.h"
-#include "services/ads/AdsTypes.h"
-#include "ui/boot/UiLayer.h"
+#include "app/lib/AppStartup.h"
+#include "platform/reflect/TypeRegistry.h"
 
 namespace tessary::fuzz {
 
+// Every layer's types, as the game's start-up registers them.
 void RegisterGameTypesOnce() {
     static const bool registered = [] {
-        vantor::core::RegisterAssetsLayer();
-        qorvane::core::RegisterEconomyTypes();
-        qorvane::skinmanager::RegisterSkinTypes();
-        qorvane::core::RegisterAdsTypes();
-        vantor::core::RegisterUiLayer();
-        tessary::app::RegisterGameTypes();
+        tessary::app::RegisterLayers(platform::reflect::TypeRegistry::Default());
         return true;
     }();
     (void)registered;
