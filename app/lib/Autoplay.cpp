@@ -76,11 +76,38 @@ void Autoplay::Quit(int code) {
     if (runtime_) runtime_->application().Quit(code);
 }
 
+std::shared_ptr<qorvane::core::IHyperCasualGame> Autoplay::Game(vantor::core::App* app) {
+    if (!app) return nullptr;
+    std::shared_ptr<qorvane::core::IHyperCasualGame> game = app == gameApp_ ? game_.lock() : nullptr;
+    if (!game) {
+        game = app->GetModule<qorvane::core::IHyperCasualGame>();
+        gameApp_ = app;
+        game_ = game;
+    }
+    return game;
+}
+
+core::Player* Autoplay::PieceOf(platform::GameObject& root) {
+    if (pieceLevel_.Get() == &root) {
+        if (core::Player* piece = piece_.Get()) {
+            platform::GameObject* object = piece->gameObject();
+            if (object && !piece->destroyed() && object->activeInHierarchy()) {
+                platform::GameObject* up = object;
+                while (up && up != &root) up = up->parentObject();
+                if (up) return piece;
+            }
+        }
+    }
+    core::Player* piece = root.GetComponentInChildren<core::Player>();
+    pieceLevel_.Reset(&root);
+    piece_.Reset(piece);
+    return piece;
+}
+
 void Autoplay::Frame() {
     if (quitRequested_) return;
     vantor::core::App* app = vantor::core::App::Core();
-    std::shared_ptr<qorvane::core::IHyperCasualGame> game =
-        app ? app->GetModule<qorvane::core::IHyperCasualGame>() : nullptr;
+    std::shared_ptr<qorvane::core::IHyperCasualGame> game = Game(app);
     // A run with no game to play (or one that stopped moving) ends rather than running for ever.
     if (settings_.stallFrames > 0 && ++stall_ > settings_.stallFrames) {
         const std::string where = game ? "phase " + std::string(qorvane::core::PhaseName(game->CurrentPhase().Value()))
@@ -112,7 +139,7 @@ void Autoplay::Frame() {
             qorvane::hypercasual::views::ILevelContext* level = game->CurrentLevel();
             platform::GameObject* root = level ? level->Root() : nullptr;
             if (!root) return;
-            core::Player* piece = root->GetComponentInChildren<core::Player>();
+            core::Player* piece = PieceOf(*root);
             // The transition's cover is UI: a press on it makes no swipe.
             vantor::core::IWindowsManager* windows = app->Windows();
             const bool standing =
@@ -127,7 +154,7 @@ void Autoplay::Frame() {
                 }
                 return;
             }
-            if (settings_.play && standing) Play(*root);
+            if (settings_.play && standing) Play(*root, *piece);
             return;
         }
         case HyperCasualGamePhase::LevelCompleted: {
@@ -159,7 +186,7 @@ void Autoplay::Frame() {
     }
 }
 
-void Autoplay::Play(platform::GameObject& root) {
+void Autoplay::Play(platform::GameObject& root, core::Player& piece) {
     if (!drags_.Idle()) return;
     if (waitFrames_ > 0) {
         --waitFrames_;
@@ -171,14 +198,13 @@ void Autoplay::Play(platform::GameObject& root) {
         planned_ = 0;
         replans_ = 0;
     }
-    core::Player* piece = root.GetComponentInChildren<core::Player>();
-    if (!piece) return;
     if (planned_ >= plan_.size()) {
         // A plan that was played through without completing the level (a swipe made by hand in
         // between) is made again from where the piece stands.
         if (replans_ >= 3) return;
         ++replans_;
-        tools::SolveResult solved = tools::LevelSolver::Solve(GridOf(root, piece->transform().position()));
+        ++plansMade_;
+        tools::SolveResult solved = tools::LevelSolver::Solve(GridOf(root, piece.transform().position()));
         if (!solved.Solved()) {
             platform::Log::Error("Autoplay: the level " + root.name() + " cannot be solved: " + solved.message);
             replans_ = 3;

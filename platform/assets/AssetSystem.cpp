@@ -285,6 +285,12 @@ std::string AssetSystem::ReadContent(const AssetEntry& entry) const {
 }
 
 json::Dom AssetSystem::ReadDocument(const AssetEntry& entry) const {
+    if (entry.document) {
+        // Made in code: no text to parse.
+        json::Dom made = entry.document();
+        if (!made.is_object()) throw InvalidOperationException(Format("The asset '{0}' is not a JSON object", entry.address));
+        return made;
+    }
     json::Dom doc = json::Dom::parse(ReadContent(entry), nullptr, false);
     if (doc.is_discarded() || !doc.is_object())
         throw InvalidOperationException(Format("The asset '{0}' is not a JSON object", entry.address));
