@@ -1,5 +1,9 @@
 #include "app/lib/Autoplay.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/lib/DragDriver.h"
 #include "game/puzzle/Block.h"
 #include "game/puzzle/Player.h"
@@ -205,6 +209,11 @@ void Autoplay::Play(platform::GameObject& root, core::Player& piece) {
         ++replans_;
         ++plansMade_;
         tools::SolveResult solved = tools::LevelSolver::Solve(GridOf(root, piece.transform().position()));
+#if defined(__GLIBC__)
+        // The search's lists are freed by now; give their pages back instead of keeping them for a
+        // search that comes only with the next level.
+        malloc_trim(0);
+#endif
         if (!solved.Solved()) {
             platform::Log::Error("Autoplay: the level " + root.name() + " cannot be solved: " + solved.message);
             replans_ = 3;
