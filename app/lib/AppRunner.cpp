@@ -28,15 +28,19 @@ public:
         stopRequested.store(false);
         previousInt_ = std::signal(SIGINT, OnStopSignal);
         previousTerm_ = std::signal(SIGTERM, OnStopSignal);
+        // A closed terminal or session ends the run as a request to stop does (the save is written).
+        previousHup_ = std::signal(SIGHUP, OnStopSignal);
     }
     ~SignalScope() {
         std::signal(SIGINT, previousInt_);
         std::signal(SIGTERM, previousTerm_);
+        std::signal(SIGHUP, previousHup_);
     }
 
 private:
     void (*previousInt_)(int);
     void (*previousTerm_)(int);
+    void (*previousHup_)(int);
 };
 
 bool PrepareFolder(const std::string& path, bool create, const char* what) {
@@ -121,7 +125,14 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
             ~CloseGuard() { Run(); }
         } closeGuard{runtime, options, hooks};
         if (hooks.beforeBoot) hooks.beforeBoot(runtime, options);
-        runtime.Boot(hooks.firstScene ? hooks.firstScene(options) : std::string());
+        std::shared_ptr<platform::SceneOperation> first =
+            runtime.Boot(hooks.firstScene ? hooks.firstScene(options) : std::string());
+        if (first && first->isDone() && first->error()) {
+            // Nothing can run without the first scene; the boot logged why it could not be loaded.
+            runtime.Close();
+            closeGuard.Run();
+            return 1;
+        }
         if (hooks.afterBoot) hooks.afterBoot(runtime, options);
         if (hooks.frameLoop)
             hooks.frameLoop(runtime, options);
@@ -142,6 +153,9 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
         closeGuard.Run();
         exitCode = runtime.application().exitCode();
         if (!finished && exitCode == 0) exitCode = 1;
+    } catch (const StartFailure& e) {
+        if (*e.what()) platform::Log::Error(e.what());
+        return 1;
     } catch (const std::exception& e) {
         platform::Log::Exception(e);
         return 1;

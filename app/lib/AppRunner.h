@@ -1,7 +1,7 @@
 #pragma once
 // The app loop: sets up logging, random seeds and folders from the options, makes the runtime,
 // boots it and steps frames until the frame budget is spent or a quit is asked for (the
-// application's Quit, or SIGINT / SIGTERM), then closes it as closing the window does (focus
+// application's Quit, or SIGINT / SIGTERM / SIGHUP), then closes it as closing the window does (focus
 // lost, pause, quit) and returns the exit code.
 //
 // Without a frameLoop hook the run is headless: frames of a --frames run follow the fixed frame time
@@ -9,6 +9,7 @@
 // is paced to the target frame rate in real time.
 // The window and the drawing plug in through the hooks (see Presentation.h).
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "app/lib/AppOptions.h"
@@ -38,14 +39,22 @@ struct AppHooks {
     std::function<void(platform::Runtime&, const AppOptions&)> afterClose;
 };
 
-// 0 on success, 1 when the run cannot start (a folder that cannot be used) or afterFrames failed;
-// otherwise the application's exit code.
+// Thrown by a hook when the run cannot start (no content catalog, no first scene): RunApp writes
+// its message as one error line (none when it is empty: the reason was logged already), closes
+// what was started and returns 1.
+class StartFailure : public std::runtime_error {
+public:
+    explicit StartFailure(const std::string& message = "") : std::runtime_error(message) {}
+};
+
+// 0 on success, 1 when the run cannot start (a folder that cannot be used, a StartFailure, a first
+// scene that cannot be loaded) or afterFrames failed; otherwise the application's exit code.
 int RunApp(const AppOptions& options, const AppHooks& hooks = {});
 
 // The headless frame loop: steps frames until the --frames budget is spent or a quit is asked for.
 void RunFrames(platform::Runtime& runtime, const AppOptions& options);
 
-// True once SIGINT or SIGTERM arrived during RunApp (a frame loop hook stops on it).
+// True once SIGINT, SIGTERM or SIGHUP arrived during RunApp (a frame loop hook stops on it).
 bool StopRequested();
 
 // True when a display server is reachable by its environment (DISPLAY or WAYLAND_DISPLAY).

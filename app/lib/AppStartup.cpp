@@ -69,6 +69,8 @@ void AppStartup::BeforeBoot(platform::Runtime& runtime, const AppOptions& option
     // The demo shows the framework without the game playing over it.
     settings.catalog = catalogOverride_ ? catalogOverride_
                                         : LoadGameCatalog(options.contentDir, options.scene != DemoSceneAddress);
+    // Without a catalog nothing can be shown; LoadGameCatalog said why.
+    if (!settings.catalog) throw StartFailure();
     assets_ = std::make_unique<platform::AssetSystem>(runtime, settings);
     vantor::core::App::Environment() = vantor::core::AppEnvironment{};
     vantor::core::InstallAppEnvironment(*assets_);
@@ -88,7 +90,9 @@ std::string AppStartup::FirstScene(const AppOptions& options) const {
     // The demo is built by the presentation into the empty start scene.
     if (options.scene == DemoSceneAddress) return "";
     if (!options.scene.empty()) return options.scene;
-    return assets_ ? assets_->FirstSceneAddress() : std::string();
+    std::string first = assets_ ? assets_->FirstSceneAddress() : std::string();
+    if (first.empty()) throw StartFailure("The content catalog names no first scene: nothing can be shown");
+    return first;
 }
 
 void AppStartup::AfterClose() {

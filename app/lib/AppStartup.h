@@ -9,7 +9,9 @@
 //                             the sound device when one opens
 //   the first scene:          --scene, else the catalog's first scene (the game's scene, which holds
 //                             the game's boot object); the catalog also lists the level templates
-//                             made from the level files (GameContent.h)
+//                             made from the level files (GameContent.h); a catalog that cannot be
+//                             read, or names no first scene, ends the run with one error line and
+//                             exit code 1 (StartFailure), as a first scene that cannot be loaded does
 //   after the boot:           the hooks wrapped (the presentation), then - unless the scene brought
 //                             its own - the boot object "AppBoot", which loads "Configs/BootConfig"
 //                             and creates the App with the modules of the catalog in the next frames

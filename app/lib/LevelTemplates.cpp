@@ -5,6 +5,7 @@
 #include "platform/assets/AssetCatalog.h"
 #include "platform/base/Log.h"
 #include "tools/levels/LevelFile.h"
+#include "tools/levels/LevelValidator.h"
 
 namespace tessary::app {
 
@@ -115,6 +116,16 @@ std::vector<std::string> AddLevelTemplates(platform::AssetCatalog& catalog, cons
     for (const std::filesystem::path& file : tools::LevelFile::ListFolder(levelsFolder)) {
         try {
             tools::LevelGrid grid = tools::LevelFile::Load(file);
+            // A level the slide rules cannot play (or the solver could not handle) would leave the
+            // player stuck: it is not offered.
+            const tools::ValidationReport report = tools::LevelValidator::CheckStructure(grid);
+            if (!report.Ok()) {
+                std::string reason = report.errors.front();
+                if (report.errors.size() > 1)
+                    reason += " (and " + std::to_string(report.errors.size() - 1) + " more faults)";
+                platform::Log::Error("The level " + file.string() + " is left out: " + reason);
+                continue;
+            }
             platform::AssetEntry entry;
             entry.address = LevelTemplatePrefix + file.stem().string();
             entry.kind = platform::AssetKind::Template;

@@ -52,8 +52,11 @@ std::string LevelTemplateJson(const tools::LevelGrid& grid, const LevelTemplateS
 
 // Adds one template entry per level file of `levelsFolder` (sorted by name, the play order) to the
 // catalog, each under LevelTemplatePrefix + the file's stem, with a document maker (AssetEntry::
-// document) holding the file's grid. A file that cannot be read or is not a
-// valid level is logged as an error and left out. Returns the addresses added, in order.
+// document) holding the file's grid. A file that cannot be read, is not a
+// valid level or fails the validator's structural checks (LevelValidator::CheckStructure: spacing,
+// coordinates, the start, the solver's flat-tile limit, reachable tiles; not the solver) is logged as
+// an error naming the file and the first rule it breaks, and left out. Returns the addresses added,
+// in order.
 std::vector<std::string> AddLevelTemplates(platform::AssetCatalog& catalog, const std::filesystem::path& levelsFolder,
                                            const LevelTemplateStyle& style = {});
 

@@ -1,5 +1,7 @@
 #include "economy/inventory/InventoryItem.h"
 
+#include "assets/save/SavedValueCheck.h"
+
 namespace qorvane::core::shareddata::inventory {
 
 using vantor::core::BigNumber;
@@ -15,7 +17,17 @@ void InventoryItem::OnSave() {
 }
 
 void InventoryItem::OnLoaded(const std::shared_ptr<InventoryItemState>& loaded) {
-    amount->SetValue(loaded ? BigNumber(loaded->amount.Value()) : BigNumber(0));
+    BigNumber read = loaded ? BigNumber(loaded->amount.Value()) : BigNumber(0);
+    // A balance is never negative: a saved one below zero goes on from 0.
+    if (sgn(read.Value()) < 0) {
+        auto link = GetLink();
+        vantor::core::WarnUnsoundSavedValue(
+            std::string(InventoryItemState::kTypeName) + " of " + (link ? std::string(link->GetPath()) : std::string("?")),
+            "amount", read.ToDecimalString(), "0");
+        read = BigNumber(0);
+        loaded->amount = read;
+    }
+    amount->SetValue(std::move(read));
 }
 
 void InventoryItem::ResetState() { amount = std::make_unique<vantor::core::StatefulEvent<BigNumber>>(BigNumber(0)); }

@@ -4,6 +4,8 @@
 #include "kernel/Promise.h"
 #include "kernel/app/App.h"
 #include "kernel/timer/ITimer.h"
+#include "platform/assets/AssetCatalog.h"
+#include "platform/assets/AssetSystem.h"
 #include "platform/base/Errors.h"
 #include "platform/core/GameObject.h"
 #include "ui/windows/IWindowsManager.h"
@@ -69,6 +71,13 @@ std::shared_ptr<IPromise<views::ILevelContext*>> FadeLevelTransition::DoLevelTra
     else
         action();
     return level;
+}
+
+bool FadeLevelTransition::CanLoad(const vantor::core::EngineComponentLink& level) const {
+    // Before the catalog is read nothing is known to be missing.
+    const platform::AssetSystem* assets = platform::AssetSystem::Current();
+    const platform::AssetCatalog* catalog = assets ? assets->catalog() : nullptr;
+    return !catalog || catalog->Find(level.GetPath()) != nullptr;
 }
 
 }  // namespace qorvane::hypercasual::behaviours

@@ -1,7 +1,8 @@
 #pragma once
 // The shipped level transition: behind the windows manager's covering transition it disposes the
 // previous level, waits a frame and loads the next level's template. The cover lifts once the
-// template has loaded or failed to; the busy flag is cleared then too.
+// template has loaded or failed to; the busy flag is cleared then too. It loads templates through
+// the asset system, so a level the read catalog has no entry for cannot be loaded.
 #include <memory>
 #include <string_view>
 
@@ -21,6 +22,7 @@ public:
     bool IsInTransition() const override;
     std::shared_ptr<vantor::core::IPromise<views::ILevelContext*>> DoLevelTransition(
         views::ILevelContext* previousLevel, const std::shared_ptr<vantor::core::EngineComponentLink>& newLevel) override;
+    bool CanLoad(const vantor::core::EngineComponentLink& level) const override;
 
 private:
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

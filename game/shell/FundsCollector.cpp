@@ -1,9 +1,13 @@
 #include "game/shell/FundsCollector.h"
 
+#include <limits>
+
 #include "assets/save/ISaveStorage.h"
+#include "assets/save/SavedValueCheck.h"
 #include "economy/ui/FundsEmitter.h"
 #include "game/shell/ShellLookups.h"
 #include "kernel/Promise.h"
+#include "platform/base/Checked.h"
 #include "platform/base/Log.h"
 #include "services/ads/IAdsWrapper.h"
 
@@ -29,6 +33,13 @@ std::shared_ptr<IPromise<>> FundsCollector::GetInitPromise() {
         std::weak_ptr<bool> weak = alive;
         producerToken = storage->RegisterState<FundsCollectorState>(
             [this, weak] { return weak.expired() ? std::shared_ptr<FundsCollectorState>() : state; });
+    }
+    // Saved numbers into their ranges: the count of starts and the uncredited value are never negative.
+    constexpr std::string_view record = FundsCollectorState::kTypeName;
+    state->counter = vantor::core::CheckSavedRange(record, "counter", state->counter, 0, std::numeric_limits<int>::max());
+    if (state->uncommitted < BigNumber(0)) {
+        vantor::core::WarnUnsoundSavedValue(record, "uncommitted", state->uncommitted.ToDecimalString(), "0");
+        state->uncommitted = BigNumber(0);
     }
     // What was collected and not credited before the process ended waits for the next begin.
     if (state->uncommitted > BigNumber(0)) collectedFunds.SetValue(state->uncommitted);
@@ -70,7 +81,7 @@ void FundsCollector::SetCollected(BigNumber value) {
 void FundsCollector::StartCollecting() {
     multiplied = false;
     added = false;
-    state->counter += 1;
+    state->counter = platform::SaturatingAdd(state->counter, 1);
     SetCollected(BigNumber(0));
     onStartedCollecting.Raise();
 }

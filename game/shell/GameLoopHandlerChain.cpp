@@ -18,7 +18,9 @@ struct ChainRun : std::enable_shared_from_this<ChainRun> {
     void Step() {
         // Handlers that settle at once are taken in this loop, not by recursion.
         while (next < handlers.size()) {
-            IGameLoopHandler* handler = handlers[next++];
+            // Checked at its turn: an earlier handler may have destroyed it.
+            IGameLoopHandler* handler = handlers[next++].Get();
+            if (!handler) continue;
             std::shared_ptr<vantor::core::IPromise<>> promise;
             try {
                 promise = handler->Handle();

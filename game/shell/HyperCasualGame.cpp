@@ -1,6 +1,9 @@
 #include "game/shell/HyperCasualGame.h"
 
+#include <limits>
+
 #include "assets/save/ISaveStorage.h"
+#include "assets/save/SavedValueCheck.h"
 #include "assets/views/IViewFactory.h"
 #include "game/shell/IBeginLevelHandler.h"
 #include "game/shell/ICompleteLevelHandler.h"
@@ -10,6 +13,7 @@
 #include "kernel/Promise.h"
 #include "kernel/app/App.h"
 #include "platform/assets/Instantiate.h"
+#include "platform/base/Checked.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
@@ -38,7 +42,20 @@ HyperCasualGame::~HyperCasualGame() { *alive = false; }
 
 std::shared_ptr<IPromise<>> HyperCasualGame::GetInitPromise() {
     if (!config) config = GetModuleConfig<HyperCasualConfig>();
-    if (!config || config->levels.empty()) {
+    levels.clear();
+    if (config) {
+        for (const auto& link : config->levels) {
+            const std::string path = link ? std::string(link->GetPath()) : std::string("null");
+            if (link && !link->IsEmpty() && (!levelTransition || levelTransition->CanLoad(*link))) {
+                levels.push_back(link);
+            } else {
+                platform::Log::Warning("The level " + path +
+                                       " is not in the content; the level list goes on without it");
+            }
+        }
+    }
+    levelsChecked = true;
+    if (!config || levels.empty()) {
         platform::Log::Error("HyperCasualConfig doesn't have any levels specified. Add at least one level!");
         return Refuse("HyperCasualGame: Installation is invalid");
     }
@@ -52,6 +69,7 @@ std::shared_ptr<IPromise<>> HyperCasualGame::GetInitPromise() {
             return weak.expired() ? std::shared_ptr<model::HyperCasualState>() : state;
         });
     }
+    CheckSavedProgress();
     SetPhase(HyperCasualGamePhase::ReadyToBegin);
 
     gameLoopHandlers.clear();
@@ -66,6 +84,38 @@ std::shared_ptr<IPromise<>> HyperCasualGame::GetInitPromise() {
         if (!weak.expired()) StartUpLoad();
     });
     return Promise<>::Resolved();
+}
+
+void HyperCasualGame::CheckSavedProgress() {
+    constexpr std::string_view record = model::HyperCasualState::kTypeName;
+    state->completedLevelsCount = vantor::core::CheckSavedRange(record, "completedLevelsCount",
+                                                                state->completedLevelsCount, 0,
+                                                                std::numeric_limits<int>::max());
+    state->lastPlayedLevelIndex =
+        vantor::core::CheckSavedRange(record, "lastPlayedLevelIndex", state->lastPlayedLevelIndex, 0, LevelCount() - 1);
+    if (state->completionPending) {
+        // The last run completed the level due and ended before the player went on from it.
+        Advance();
+        platform::Log::Info(platform::Format("The level completed before the last close counts: going on to level {0}",
+                                             CurrentLevelNumber()));
+    }
+}
+
+void HyperCasualGame::Advance() {
+    state->completedLevelsCount = platform::SaturatingAdd(state->completedLevelsCount, 1);
+    state->completionPending = false;
+    const int count = LevelCount();
+    if (state->completedLevelsCount >= count) state->lastPlayedLevelIndex = random->Range(0, count - 1);
+}
+
+void HyperCasualGame::WriteSave() {
+    vantor::core::ISaveStorage* storage = ShellLookups::Storage();
+    if (!storage) return;
+    try {
+        storage->WriteSaveToDisk();
+    } catch (...) {
+        platform::Log::Exception(std::current_exception());
+    }
 }
 
 void HyperCasualGame::Unload() {
@@ -98,9 +148,15 @@ void HyperCasualGame::DropLevel() {
     loadedRoot = nullptr;
 }
 
-int HyperCasualGame::LevelCount() const { return config ? static_cast<int>(config->levels.size()) : 0; }
+const std::vector<std::shared_ptr<vantor::core::EngineComponentLink>>& HyperCasualGame::Levels() const {
+    static const std::vector<std::shared_ptr<vantor::core::EngineComponentLink>> none;
+    if (levelsChecked) return levels;
+    return config ? config->levels : none;
+}
 
-int HyperCasualGame::CurrentLevelNumber() const { return state->completedLevelsCount + 1; }
+int HyperCasualGame::LevelCount() const { return static_cast<int>(Levels().size()); }
+
+int HyperCasualGame::CurrentLevelNumber() const { return platform::SaturatingAdd(state->completedLevelsCount, 1); }
 
 void HyperCasualGame::InvokeEvent(const std::shared_ptr<vantor::core::GlobalEventLink>& link) {
     if (link && !link->IsEmpty()) link->Invoke();
@@ -186,9 +242,7 @@ std::shared_ptr<IPromise<>> HyperCasualGame::LoadCurrentLevel() {
 }
 
 void HyperCasualGame::ProceedToNextLevel() {
-    state->completedLevelsCount += 1;
-    const int count = LevelCount();
-    if (state->completedLevelsCount >= count) state->lastPlayedLevelIndex = random->Range(0, count - 1);
+    Advance();
     InvokeEvent(config->proceedToNextLevelEvent);
 }
 
@@ -203,7 +257,7 @@ std::shared_ptr<IPromise<>> HyperCasualGame::LoadLevel(int index) {
 
     SetPhase(HyperCasualGamePhase::InTransition);
     views::ILevelContext* previous = CurrentLevel();
-    auto link = config->levels[static_cast<size_t>(index)];
+    auto link = Levels()[static_cast<size_t>(index)];
     auto result = Promise<>::Create();
     std::weak_ptr<bool> weak = alive;
 
@@ -309,8 +363,12 @@ std::shared_ptr<IPromise<>> HyperCasualGame::CompleteLevel() {
                 if (weak.expired()) return;
                 RunChain(typeid(IEndLevelHandler))->Always([this, weak, result] {
                     if (weak.expired()) return;
+                    state->completionPending = true;
                     InvokeEvent(config->completeLevelEvent);
                     onLevelCompleted.Raise();
+                    if (weak.expired()) return;
+                    // The completion's records are final: a kill from here on keeps the level.
+                    WriteSave();
                     SetPhase(HyperCasualGamePhase::LevelCompleted);
                     result->Resolve();
                 });

@@ -6,6 +6,15 @@
 // A load, begin, completion or failure that fails never leaves the shell stuck in InTransition:
 // a failed load leaves no level (phase ReadyToBegin, CurrentLevel null) so that a later load is
 // accepted, and a rejected begin/complete/fail restores the phase it started from.
+//
+// The saved progress is range-checked when it is read (a warning names the field and the value;
+// play goes on from the nearest sound value) and the level count saturates. A completion writes
+// the save once its records are final and marks the level as completed until the player goes on,
+// so a start after a kill at the completed window resumes after that level.
+//
+// A listed level whose template the level transition cannot find (CanLoad; a level file refused
+// when the catalog was made) is left out of the play order at init with a warning, so the list goes
+// on without it.
 #include <functional>
 #include <map>
 #include <memory>
@@ -85,10 +94,19 @@ public:
 private:
     void SetPhase(core::HyperCasualGamePhase phase) { currentPhase.SetValue(phase); }
     core::HyperCasualGamePhase Phase() const { return currentPhase.Value(); }
+    // The config's levels that the content holds (checked at init), in play order.
+    const std::vector<std::shared_ptr<vantor::core::EngineComponentLink>>& Levels() const;
     int LevelCount() const;
     bool HasLevel() const;
     void DropLevel();
 
+    // The saved record's numbers into their ranges, and a completion the last run did not go on
+    // from counted.
+    void CheckSavedProgress();
+    // Counts the level due as done and picks the next index (ProceedToNextLevel without its event).
+    void Advance();
+    // Writes the save now, as a pause does (nothing without a save storage).
+    void WriteSave();
     // Keeps the saved index inside the level list once the list has been played through.
     int DueIndex();
     std::shared_ptr<vantor::core::IPromise<>> RunChain(std::type_index chain);
@@ -106,6 +124,8 @@ private:
     bool isRestarting = false;
     bool isSkippingLevel = false;
     std::map<std::type_index, GameLoopHandlerChain::Handlers> gameLoopHandlers;
+    std::vector<std::shared_ptr<vantor::core::EngineComponentLink>> levels;
+    bool levelsChecked = false;
     platform::SubscriptionToken producerToken = 0;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -84,7 +84,8 @@ std::shared_ptr<IPromise<>> LevelContextBase::Dispose() {
     disposed = true;
     auto owned = std::move(children);
     children.clear();
-    for (IView* child : owned) child->ReturnToPool();
+    for (const platform::Ref<IView>& child : owned)
+        if (IView* view = child.Get()) view->ReturnToPool();
 
     platform::GameObject* root = gameObject();
     auto destroy = [root, weak = std::weak_ptr<bool>(alive), result] {
@@ -99,10 +100,18 @@ std::shared_ptr<IPromise<>> LevelContextBase::Dispose() {
     return result;
 }
 
+std::vector<IView*> LevelContextBase::Children() const {
+    std::vector<IView*> alive;
+    alive.reserve(children.size());
+    for (const platform::Ref<IView>& child : children)
+        if (IView* view = child.Get()) alive.push_back(view);
+    return alive;
+}
+
 void LevelContextBase::RegisterView(IView& view, platform::Transform* container) { InitView(view, container); }
 
 void LevelContextBase::InitView(IView& view, platform::Transform* container) {
-    children.push_back(&view);
+    children.emplace_back(&view);
     if (platform::GameObject* viewRoot = view.GetRoot()) {
         platform::Transform* parent = container ? container : &gameObject()->transform();
         viewRoot->transform().SetParent(parent, false);

@@ -5,6 +5,9 @@
 // Dispose returns every child to its pool (in spawn order), then destroys the level object at the
 // next frame. A view whose asynchronous spawn lands after Dispose goes straight back to its pool and
 // the spawn yields null, so nothing is left under a level object that is about to die.
+//
+// Children are held as weak handles: a child destroyed before the level (by its owner, or with its
+// pool) is left out of Children() and of the returns at Dispose, never reached after it is gone.
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "game/shell/IInternalLevelContext.h"
 #include "game/shell/ILevelContext.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace qorvane::hypercasual::views {
 
@@ -43,7 +47,8 @@ public:
     // Adds the view to the children and parents it under `container` (the level's object when null).
     void RegisterView(vantor::core::IView& view, platform::Transform* container);
     void InitView(vantor::core::IView& view, platform::Transform* container);
-    const std::vector<vantor::core::IView*>& Children() const { return children; }
+    // The registered children still alive, in spawn order.
+    std::vector<vantor::core::IView*> Children() const;
     bool Disposed() const { return disposed; }
 
 protected:
@@ -58,7 +63,7 @@ protected:
     virtual std::shared_ptr<vantor::core::IPromise<>> LoadConfig() = 0;
 
     core::IHyperCasualGame* game = nullptr;
-    std::vector<vantor::core::IView*> children;
+    std::vector<platform::Ref<vantor::core::IView>> children;
 
 private:
     std::shared_ptr<vantor::core::IPromise<>> RunStep(std::shared_ptr<vantor::core::IPromise<>> handled,

@@ -48,7 +48,8 @@ void RegisterShellTypes(platform::reflect::TypeRegistry& registry) {
     RegisterRecord<model::HyperCasualState>(registry)
         .Field("activeScene", &model::HyperCasualState::activeScene)
         .Field("completedLevelsCount", &model::HyperCasualState::completedLevelsCount)
-        .Field("lastPlayedLevelIndex", &model::HyperCasualState::lastPlayedLevelIndex);
+        .Field("lastPlayedLevelIndex", &model::HyperCasualState::lastPlayedLevelIndex)
+        .Field("completionPending", &model::HyperCasualState::completionPending);
     RegisterRecord<fundscollector::FundsCollectorState>(registry)
         .Field("counter", &fundscollector::FundsCollectorState::counter)
         .Field("uncommitted", &fundscollector::FundsCollectorState::uncommitted);

@@ -28,6 +28,15 @@ constexpr T WrapMul(T a, T b) {
     return static_cast<T>(static_cast<U>(a) * static_cast<U>(b));
 }
 
+// Addition that stops at the type's limits instead of wrapping (counters that only ever grow).
+template <typename T>
+    requires std::is_integral_v<T>
+constexpr T SaturatingAdd(T a, T b) {
+    T sum{};
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+}
+
 // Truncating division and remainder; 0 for a zero divisor and for MIN / -1 (which would trap).
 template <typename T>
     requires std::is_integral_v<T>

@@ -16,7 +16,7 @@ bool LevelValidator::OnCoordinateGrid(float value) {
     return std::floor(steps) == steps;
 }
 
-ValidationReport LevelValidator::Validate(const LevelGrid& grid, const SolverOptions& options) {
+ValidationReport LevelValidator::CheckStructure(const LevelGrid& grid) {
     ValidationReport report;
     auto error = [&](std::string text) { report.errors.push_back(std::move(text)); };
     auto at = [](platform::Vector3 p) { return platform::Format("({0}, {1})", p.x, p.z); };
@@ -49,6 +49,9 @@ ValidationReport LevelValidator::Validate(const LevelGrid& grid, const SolverOpt
         error("The start " + at(grid.start) + " is on a raised tile");
     }
     if (grid.TouchableCount() == 0) error("The level has no flat tile");
+    if (grid.TouchableCount() > LevelSolver::MAX_TOUCHABLE)
+        error(platform::Format("The level has {0} flat tiles, the solver handles at most {1}", grid.TouchableCount(),
+                               LevelSolver::MAX_TOUCHABLE));
     if (!report.errors.empty() || !coordinatesOk) return report;
 
     MoveGraph graph;
@@ -70,6 +73,12 @@ ValidationReport LevelValidator::Validate(const LevelGrid& grid, const SolverOpt
     for (size_t n = 0; n < reachable.size(); ++n)
         if (!reachable[n])
             error("The tile at " + at(grid.tiles[graph.touchableTiles[n]].position) + " can never be coloured");
+    return report;
+}
+
+ValidationReport LevelValidator::Validate(const LevelGrid& grid, const SolverOptions& options) {
+    ValidationReport report = CheckStructure(grid);
+    auto error = [&](std::string text) { report.errors.push_back(std::move(text)); };
     if (!report.errors.empty()) return report;
 
     report.solution = LevelSolver::Solve(grid, options);

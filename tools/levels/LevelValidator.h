@@ -1,7 +1,8 @@
 #pragma once
 // The checks every shipped level passes: grid spacing 0.5, tile coordinates on the 0.25 grid, one
-// tile per position, the start on a flat tile, every flat tile reachable, the piece never stopping
-// where no tile is, and the level completable (with the recorded shortest length, when one is given).
+// tile per position, the start on a flat tile, at most the solver's number of flat tiles, every flat
+// tile reachable, the piece never stopping where no tile is, and the level completable (with the
+// recorded shortest length, when one is given).
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ public:
     static constexpr float MAX_COORDINATE = 4096.0f;
 
     static ValidationReport Validate(const LevelGrid& grid, const SolverOptions& options = {});
+    // Every check of Validate except the search for a solution (cheap enough for the game's
+    // loader): spacing, coordinates, tiles, the start, the solver's flat-tile limit, reachability
+    // and stops. A level that passes can be played by the slide rules; whether it can be completed
+    // is the solver's question.
+    static ValidationReport CheckStructure(const LevelGrid& grid);
 
     // Whether a coordinate is an exact multiple of COORDINATE_STEP within MAX_COORDINATE.
     static bool OnCoordinateGrid(float value);

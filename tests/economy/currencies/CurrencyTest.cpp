@@ -144,6 +144,42 @@ TEST_F(Currencies, BalanceIsSavedUnderItsLinkAndReadBack) {
     EXPECT_EQ(record->amount.ToDecimalString(), "123456789012345678901234567900");
 }
 
+TEST_F(Currencies, ANegativeSavedBalanceIsLoggedAndPlayGoesOnFromZero) {
+    struct Case {
+        const char* saved;
+        const char* balance;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"-7", "0", true},
+        {"-123456789012345678901234567890", "0", true},
+        {"0", "0", false},
+        {"5", "5", false},
+    };
+    AddCurrency("Funds/Coins", "10");
+    for (const Case& c : cases) {
+        // The record as a damaged or edited save holds it, written with no currency loaded.
+        links.clear();
+        vantor::core::AssetCache::Dispose();
+        assets.reset();
+        OpenStorage();
+        auto bad = std::make_shared<InventoryItemState>();
+        bad->amount = BigNumber(c.saved);
+        storage->Save<InventoryItemState>(bad, *vantor::core::Link::Create<qorvane::core::FundsSourceLink>("Funds/Coins"));
+        storage->WriteSaveToDisk();
+        log->Clear();
+
+        Restart();
+        EXPECT_EQ(Balance(Source("Funds/Coins")), c.balance) << c.saved;
+        const std::string warning = std::string("The saved ") + kStateName + " of Funds/Coins has amount = " + c.saved +
+                                    ", which is out of range; play goes on from 0";
+        EXPECT_EQ(log->Contains(platform::LogLevel::Warning, warning), c.warned) << c.saved;
+        // The sound value is what the next write keeps.
+        storage->WriteSaveToDisk();
+        EXPECT_EQ(StoredItem("Funds/Coins")["amount"]["stringValue"], c.balance) << c.saved;
+    }
+}
+
 TEST_F(Currencies, OneRecordPerAssetUnderTheFirstLink) {
     AddCurrency("Funds/Coins", "10");
     Preload();

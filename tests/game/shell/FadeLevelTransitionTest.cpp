@@ -49,4 +49,12 @@ TEST_F(FadeTransition, MissingTemplateEndsTheTransitionAfterDisposingThePrevious
     EXPECT_FALSE(static_cast<bool>(alive));
 }
 
+TEST_F(FadeTransition, CanLoadOnlyTheLevelsTheCatalogHolds) {
+    AddTemplate("Levels/A", R"({"name": "Level A"})");
+    auto* transition = platform::GameObject::Create("Transition")->AddComponent<behaviours::FadeLevelTransition>();
+    ASSERT_NE(platform::AssetSystem::Current(), nullptr);
+    EXPECT_TRUE(transition->CanLoad(*vantor::core::Link::Create<vantor::core::EngineComponentLink>("Levels/A")));
+    EXPECT_FALSE(transition->CanLoad(*vantor::core::Link::Create<vantor::core::EngineComponentLink>("Levels/Refused")));
+}
+
 }  // namespace

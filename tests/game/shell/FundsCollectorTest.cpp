@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,6 +154,47 @@ TEST_F(Collector, CounterAndUncommittedValueSurviveARestart) {
     EXPECT_EQ(Collected(), "8");
     collector->AddCollectedFunds();
     EXPECT_EQ(Coins(), "8");
+}
+
+TEST_F(Collector, UnsoundSavedNumbersAreLoggedAndTheCounterSaturates) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int counter;
+        const char* uncommitted;
+        int soundCounter;
+        const char* soundCollected;
+        std::vector<std::string> warnings;
+    };
+    const std::vector<Case> cases = {
+        {-5, "0", 0, "0", {"counter = -5, which is out of range; play goes on from 0"}},
+        {3, "-10", 3, "0", {"uncommitted = -10, which is out of range; play goes on from 0"}},
+        {std::numeric_limits<int>::min(), "-99999999999999999999", 0, "0",
+         {"counter = -2147483648, which is out of range; play goes on from 0",
+          "uncommitted = -99999999999999999999, which is out of range; play goes on from 0"}},
+        {kMax, "12", kMax, "12", {}},
+    };
+    for (const Case& c : cases) {
+        OpenStorage();
+        auto bad = std::make_shared<FundsCollectorState>();
+        bad->counter = c.counter;
+        bad->uncommitted = BigNumber(c.uncommitted);
+        storage->Save<FundsCollectorState>(bad);
+        storage->WriteSaveToDisk();
+        OpenStorage();
+        log->Clear();
+
+        Make();
+        EXPECT_EQ(collector->State()->counter, c.soundCounter) << c.counter;
+        EXPECT_EQ(Collected(), c.soundCollected) << c.counter;
+        EXPECT_EQ(log->Count(platform::LogLevel::Warning), c.warnings.size()) << c.counter;
+        for (const std::string& w : c.warnings)
+            EXPECT_TRUE(log->Contains(platform::LogLevel::Warning,
+                                      "The saved Qorvane.FundsCollector.FundsCollector+State has " + w))
+                << w;
+    }
+    // The count of starts stops at the largest int instead of turning negative.
+    collector->StartCollecting();
+    EXPECT_EQ(collector->State()->counter, kMax);
 }
 
 TEST_F(Collector, OldRecordsWithoutTheUncommittedFieldReadZero) {

@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -350,6 +351,153 @@ TEST_F(GameShell, ProgressIsSavedUnderItsTypeName) {
     shellObject = platform::GameObject::Create("Shell 2");
     Init();
     EXPECT_EQ(shell->CurrentLevelNumber(), 2);
+}
+
+TEST_F(GameShell, UnsoundSavedProgressIsLoggedAndPlayGoesOnFromTheNearestSoundValue) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int count, index;
+        int soundCount, soundIndex;
+        std::vector<std::string> warnings;  // the fields warned about, with their values
+        const char* loads;                  // the template LoadCurrentLevel plays
+    };
+    const std::vector<Case> cases = {
+        {-1, 0, 0, 0, {"completedLevelsCount = -1, which is out of range; play goes on from 0"}, "Levels/A"},
+        {std::numeric_limits<int>::min(), 1, 0, 1,
+         {"completedLevelsCount = -2147483648, which is out of range; play goes on from 0"}, "Levels/A"},
+        {0, -3, 0, 0, {"lastPlayedLevelIndex = -3, which is out of range; play goes on from 0"}, "Levels/A"},
+        {5, 99, 5, 1, {"lastPlayedLevelIndex = 99, which is out of range; play goes on from 1"}, "Levels/B"},
+        {-4, 7, 0, 1,
+         {"completedLevelsCount = -4, which is out of range; play goes on from 0",
+          "lastPlayedLevelIndex = 7, which is out of range; play goes on from 1"},
+         "Levels/A"},
+        {1, 0, 1, 0, {}, "Levels/B"},
+        {kMax, 0, kMax, 0, {}, "Levels/A"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        // The record as a damaged or edited save holds it.
+        OpenStorage();
+        auto bad = std::make_shared<model::HyperCasualState>();
+        bad->completedLevelsCount = c.count;
+        bad->lastPlayedLevelIndex = c.index;
+        storage->Save<model::HyperCasualState>(bad);
+        storage->WriteSaveToDisk();
+        OpenStorage();
+        log->Clear();
+
+        shellObject = platform::GameObject::Create("Shell " + std::to_string(++n));
+        Init();
+        const std::string at = "saved " + std::to_string(c.count) + ", " + std::to_string(c.index);
+        EXPECT_EQ(shell->State()->completedLevelsCount, c.soundCount) << at;
+        EXPECT_EQ(shell->State()->lastPlayedLevelIndex, c.soundIndex) << at;
+        EXPECT_EQ(log->Count(platform::LogLevel::Warning), c.warnings.size()) << at;
+        for (const std::string& w : c.warnings)
+            EXPECT_TRUE(log->Contains(platform::LogLevel::Warning,
+                                      "The saved Qorvane.HyperCasual.Model.HyperCasualState has " + w))
+                << at << ": " << w;
+        EXPECT_EQ(shell->LoadCurrentLevel()->CurrentState(), PromiseState::Resolved) << at;
+        EXPECT_EQ(Now(), Phase::IsPlaying) << at;
+        ASSERT_FALSE(copies.empty());
+        EXPECT_EQ(copies.back()->gameObject()->name(), std::string(c.loads) + " (copy)") << at;
+    }
+
+    // At the largest count the level number and the count stop there; the next level still loads.
+    ASSERT_EQ(shell->State()->completedLevelsCount, kMax);
+    EXPECT_EQ(shell->CurrentLevelNumber(), kMax);
+    EXPECT_EQ(shell->CompleteLevel()->CurrentState(), PromiseState::Resolved);
+    shell->ProceedToNextLevel();
+    EXPECT_EQ(shell->State()->completedLevelsCount, kMax);
+    EXPECT_EQ(shell->State()->lastPlayedLevelIndex, 0);
+    EXPECT_EQ(shell->LoadCurrentLevel()->CurrentState(), PromiseState::Resolved);
+    EXPECT_EQ(Now(), Phase::IsPlaying);
+}
+
+TEST_F(GameShell, ACompletedLevelIsSavedAtOnceAndTheNextStartGoesOnAfterIt) {
+    // Three starts: complete the first level and stop at the completed window; go on and stop;
+    // go on, write, and start again (the completion must not count twice).
+    Init();
+    shell->LoadCurrentLevel();
+    ASSERT_EQ(shell->CompleteLevel()->CurrentState(), PromiseState::Resolved);
+    // Nothing wrote the save but the completion: it is on disk already.
+    OpenStorage();
+    auto saved = storage->Load<model::HyperCasualState>();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->completedLevelsCount, 0);  // the count moves only when the player goes on
+    EXPECT_TRUE(saved->completionPending);
+    EXPECT_EQ(platform::json::Json::ToDom(*saved).value("completionPending", false), true);
+
+    shellObject = platform::GameObject::Create("Shell 2");
+    Init();
+    EXPECT_EQ(shell->State()->completedLevelsCount, 1);
+    EXPECT_FALSE(shell->State()->completionPending);
+    EXPECT_EQ(shell->CurrentLevelNumber(), 2);
+    EXPECT_TRUE(log->Contains(platform::LogLevel::Info,
+                              "The level completed before the last close counts: going on to level 2"));
+    shell->LoadCurrentLevel();
+    EXPECT_EQ(copies.back()->gameObject()->name(), "Levels/B (copy)");
+
+    // The second level completed and gone on from (past the end of the list); a kill after Next
+    // finds the completion on disk and goes on the same way.
+    ASSERT_EQ(shell->CompleteLevel()->CurrentState(), PromiseState::Resolved);
+    shell->ProceedToNextLevel();
+    EXPECT_EQ(shell->State()->completedLevelsCount, 2);
+    EXPECT_FALSE(shell->State()->completionPending);
+    OpenStorage();
+    shellObject = platform::GameObject::Create("Shell 3");
+    Init();
+    EXPECT_EQ(shell->State()->completedLevelsCount, 2);
+    EXPECT_EQ(shell->State()->lastPlayedLevelIndex, 0);  // drawn from [0, 1)
+
+    // Gone on from and written: the next start counts nothing more.
+    storage->WriteSaveToDisk();
+    OpenStorage();
+    shellObject = platform::GameObject::Create("Shell 4");
+    Init();
+    EXPECT_EQ(shell->State()->completedLevelsCount, 2);
+    EXPECT_FALSE(shell->State()->completionPending);
+}
+
+TEST_F(GameShell, ListedLevelsTheContentDoesNotHoldAreLeftOutOfThePlayOrder) {
+    // A, a refused file, B, an empty entry: the shell plays A then B.
+    config->levels.insert(config->levels.begin() + 1,
+                          vantor::core::Link::Create<vantor::core::EngineComponentLink>("Levels/Refused"));
+    config->levels.push_back(nullptr);
+    transition.notInContent = {"Levels/Refused"};
+    Init();
+    EXPECT_TRUE(log->Contains(platform::LogLevel::Warning,
+                              "The level Levels/Refused is not in the content; the level list goes on without it"));
+    EXPECT_TRUE(log->Contains(platform::LogLevel::Warning,
+                              "The level null is not in the content; the level list goes on without it"));
+    shell->LoadCurrentLevel();
+    EXPECT_EQ(copies.back()->gameObject()->name(), "Levels/A (copy)");
+    shell->CompleteLevel();
+    shell->ProceedToNextLevel();
+    shell->LoadCurrentLevel();
+    EXPECT_EQ(Now(), Phase::IsPlaying);
+    EXPECT_EQ(copies.back()->gameObject()->name(), "Levels/B (copy)");
+    EXPECT_EQ(Failure(shell->LoadLevel(2)), "Cannot load level at index 2. Check level list in HyperCasualConfig");
+
+    // Nothing left to play is the config without levels.
+    transition.notInContent = {"Levels/A", "Levels/B", "Levels/Refused"};
+    shellObject = platform::GameObject::Create("Shell 2");
+    MakeShell();
+    EXPECT_EQ(Failure(shell->Init()), "HyperCasualGame: Installation is invalid");
+}
+
+TEST(ShellState, SavesWithoutTheCompletionFieldReadAsBefore) {
+    qorvane::hypercasual::RegisterShellTypes();
+    model::HyperCasualState old;
+    old.completedLevelsCount = 4;
+    old.lastPlayedLevelIndex = 2;
+    auto raw = platform::json::Json::ToDom(old);
+    raw.erase("completionPending");
+    ASSERT_FALSE(raw.contains("completionPending"));
+    model::HyperCasualState read;
+    ASSERT_TRUE(platform::json::FromPlainJson(raw, read));
+    EXPECT_EQ(read.completedLevelsCount, 4);
+    EXPECT_EQ(read.lastPlayedLevelIndex, 2);
+    EXPECT_FALSE(read.completionPending);
 }
 
 TEST(SceneSwitcherPick, LastEntryAtOrBelowTheLevelElseTheLastEntry) {

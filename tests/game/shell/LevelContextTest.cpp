@@ -183,4 +183,21 @@ TEST_F(LevelContexts, DisposeReturnsChildrenThenDestroysTheLevelNextFrame) {
     EXPECT_FALSE(static_cast<bool>(alive));
 }
 
+TEST_F(LevelContexts, AChildDestroyedBeforeTheLevelIsLeftOutAndNotReturned) {
+    auto* piece = level->SpawnChild<TestView>(Link("Player"));
+    auto* pickup = level->SpawnChild<TestView>(Link("Pickup"));
+    auto* gift = level->SpawnChild<TestView>(Link("Gift"));
+    // The pickup's object goes away with its pool before the level does (freed at the frame's end).
+    pickup->gameObject()->transform().SetParent(nullptr, false);
+    platform::Object::Destroy(pickup->gameObject());
+    Step();
+    EXPECT_EQ(level->Children(), (std::vector<IView*>{piece, gift}));
+
+    level->Dispose();
+    EXPECT_EQ(piece->returns, 1);
+    EXPECT_EQ(gift->returns, 1);
+    EXPECT_TRUE(level->Children().empty());
+    Step(2);
+}
+
 }  // namespace

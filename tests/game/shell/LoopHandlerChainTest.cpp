@@ -78,7 +78,7 @@ TEST_F(Chains, CollectsActiveDescendantsInHierarchyOrderSortedByDescendingPriori
 
     auto begin = GameLoopHandlerChain::Collect<IBeginLevelHandler>(*root);
     std::vector<std::string> names;
-    for (auto* h : begin) names.push_back(dynamic_cast<TestHandler*>(h)->name);
+    for (const auto& h : begin) names.push_back(dynamic_cast<TestHandler*>(h.Get())->name);
     // Equal priorities keep the walk order: the root's own component before its descendant's.
     EXPECT_EQ(names, (std::vector<std::string>{"root-max", "a-5", "root-1", "a1-1"}));
 
@@ -110,6 +110,32 @@ TEST_F(Chains, RunsOneAfterAnotherAndNeverRejects) {
     EXPECT_EQ(result->CurrentState(), PromiseState::Pending);
 
     last->pending->Resolve();
+    EXPECT_EQ(result->CurrentState(), PromiseState::Resolved);
+}
+
+TEST_F(Chains, AHandlerDestroyedAfterTheCollectionIsSkipped) {
+    auto* first = Add(root, "first", 3);
+    auto* gone = Add(root, "gone", 2);
+    auto* holder = platform::GameObject::Create("Holder", &root->transform());
+    auto* later = Add(holder, "later", 1);
+    Add(root, "last", 0);
+    first->settle = 0;
+    const auto chain = GameLoopHandlerChain::Collect<IBeginLevelHandler>(*root);
+    ASSERT_EQ(chain.size(), 4u);
+
+    // One handler goes before the chain runs, another (with its object) while the first is pending;
+    // both are freed by the end of the frame.
+    platform::Object::Destroy(gone);
+    runtime.Step(1.0f / 60.0f);
+    auto result = GameLoopHandlerChain::Run(chain);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
+    platform::Object::Destroy(holder);
+    runtime.Step(1.0f / 60.0f);
+    EXPECT_FALSE(static_cast<bool>(chain[2]));
+    (void)later;
+
+    first->pending->Resolve();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "last"}));
     EXPECT_EQ(result->CurrentState(), PromiseState::Resolved);
 }
 

@@ -157,7 +157,15 @@ struct FakeTransition : qorvane::hypercasual::behaviours::ILevelTransition {
     std::vector<std::function<void()>> held;
     int disposals = 0;
 
+    // Level addresses the content does not hold (refused level files).
+    std::vector<std::string> notInContent;
+
     bool IsInTransition() const override { return !held.empty(); }
+    bool CanLoad(const vantor::core::EngineComponentLink& level) const override {
+        for (const std::string& missing : notInContent)
+            if (missing == level.GetPath()) return false;
+        return true;
+    }
     std::shared_ptr<vantor::core::IPromise<qorvane::hypercasual::views::ILevelContext*>> DoLevelTransition(
         qorvane::hypercasual::views::ILevelContext* previous,
         const std::shared_ptr<vantor::core::EngineComponentLink>& link) override {
