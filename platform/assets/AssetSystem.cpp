@@ -285,8 +285,8 @@ std::string AssetSystem::ReadContent(const AssetEntry& entry) const {
 }
 
 json::Dom AssetSystem::ReadDocument(const AssetEntry& entry) const {
-    if (entry.document) {
-        // Made in code: no text to parse.
+    if (entry.document && !entry.content) {
+        // Made in code: no text to parse (text given as content stands over it).
         json::Dom made = entry.document();
         if (!made.is_object()) throw InvalidOperationException(Format("The asset '{0}' is not a JSON object", entry.address));
         return made;
