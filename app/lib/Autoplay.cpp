@@ -80,17 +80,6 @@ void Autoplay::Quit(int code) {
     if (runtime_) runtime_->application().Quit(code);
 }
 
-std::shared_ptr<qorvane::core::IHyperCasualGame> Autoplay::Game(vantor::core::App* app) {
-    if (!app) return nullptr;
-    std::shared_ptr<qorvane::core::IHyperCasualGame> game = app == gameApp_ ? game_.lock() : nullptr;
-    if (!game) {
-        game = app->GetModule<qorvane::core::IHyperCasualGame>();
-        gameApp_ = app;
-        game_ = game;
-    }
-    return game;
-}
-
 core::Player* Autoplay::PieceOf(platform::GameObject& root) {
     if (pieceLevel_.Get() == &root) {
         if (core::Player* piece = piece_.Get()) {
@@ -111,7 +100,10 @@ core::Player* Autoplay::PieceOf(platform::GameObject& root) {
 void Autoplay::Frame() {
     if (quitRequested_) return;
     vantor::core::App* app = vantor::core::App::Core();
-    std::shared_ptr<qorvane::core::IHyperCasualGame> game = Game(app);
+    // The App's own look-up (a map by type) is asked every frame, so that an unloaded module is
+    // seen at once.
+    std::shared_ptr<qorvane::core::IHyperCasualGame> game =
+        app ? app->GetModule<qorvane::core::IHyperCasualGame>() : nullptr;
     // A run with no game to play (or one that stopped moving) ends rather than running for ever.
     if (settings_.stallFrames > 0 && ++stall_ > settings_.stallFrames) {
         const std::string where = game ? "phase " + std::string(qorvane::core::PhaseName(game->CurrentPhase().Value()))

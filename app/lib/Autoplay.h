@@ -25,14 +25,8 @@
 #include "platform/runtime/CallbackList.h"
 #include "tools/levels/SwipeDirection.h"
 
-namespace qorvane::core {
-class IHyperCasualGame;
-}
 namespace tessary::core {
 class Player;
-}
-namespace vantor::core {
-class App;
 }
 
 namespace platform {
@@ -81,8 +75,6 @@ public:
     void Frame();
 
 private:
-    // The game-shell module of the current App, looked up again only when the App or the module changed.
-    std::shared_ptr<qorvane::core::IHyperCasualGame> Game(vantor::core::App* app);
     // The level's active piece, looked up in the level's tree again only once the one found before
     // is gone, inactive or no longer in that level.
     core::Player* PieceOf(platform::GameObject& levelRoot);
@@ -103,8 +95,6 @@ private:
     int plansMade_ = 0;
     bool quitRequested_ = false;
 
-    vantor::core::App* gameApp_ = nullptr;
-    std::weak_ptr<qorvane::core::IHyperCasualGame> game_;
     platform::Ref<platform::GameObject> pieceLevel_;
     platform::Ref<core::Player> piece_;
 
