@@ -231,10 +231,13 @@ TEST(SilentAudioSink, KeepsTheNewestWindowOldestFirst) {
     sink.SetWindow(6);
     sink.Pull(1);
     expect({0.7f, 0.8f, 0.9f});
-    // One pull longer than the window keeps its own end.
-    sink.Pull(9);
-    expect({1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
-    EXPECT_EQ(sink.pulledFrames(), 18);
+    sink.Pull(4);
+    expect({0.8f, 0.9f, 1.0f, 0.0f, 0.0f, 0.0f});
+    // One pull longer than the window keeps its own end (the clip has ended: silence).
+    sink.Pull(7);
+    expect({0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(sink.Peak(), 0.0f);
+    EXPECT_EQ(sink.pulledFrames(), 20);
     sink.Clear();
     EXPECT_EQ(sink.keptFrames(), 0);
     sink.SetWindow(0);
