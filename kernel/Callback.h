@@ -3,6 +3,7 @@
 // captures a few pointers, a shared_ptr and a small value is stored without touching the heap.
 // Promises keep their callbacks in these so that pooled promises allocate nothing once warm.
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <type_traits>
@@ -40,16 +41,14 @@ public:
 
     Callback(const Callback& other) {
         if (other.ops_) {
-            other.ops_->copy(other.storage_, storage_);
+            if (other.ops_->trivial)
+                std::memcpy(storage_, other.storage_, InlineSize);
+            else
+                other.ops_->copy(other.storage_, storage_);
             ops_ = other.ops_;
         }
     }
-    Callback(Callback&& other) noexcept {
-        if (other.ops_) {
-            other.ops_->move(other.storage_, storage_);
-            ops_ = std::exchange(other.ops_, nullptr);
-        }
-    }
+    Callback(Callback&& other) noexcept { Take(other); }
     Callback& operator=(const Callback& other) {
         if (this != &other) {
             Callback copy(other);
@@ -60,10 +59,7 @@ public:
     Callback& operator=(Callback&& other) noexcept {
         if (this != &other) {
             Reset();
-            if (other.ops_) {
-                other.ops_->move(other.storage_, storage_);
-                ops_ = std::exchange(other.ops_, nullptr);
-            }
+            Take(other);
         }
         return *this;
     }
@@ -82,7 +78,7 @@ public:
 
     void Reset() noexcept {
         if (ops_) {
-            ops_->destroy(storage_);
+            if (!ops_->trivial) ops_->destroy(storage_);
             ops_ = nullptr;
         }
     }
@@ -97,7 +93,20 @@ private:
         void (*move)(unsigned char*, unsigned char*) noexcept;
         void (*destroy)(unsigned char*) noexcept;
         bool isInline;
+        // An inline target that is copied and moved as its bytes and needs no destruction.
+        bool trivial;
     };
+
+    // Moves the target of `other` here (this holds none).
+    void Take(Callback& other) noexcept {
+        if (other.ops_) {
+            if (other.ops_->trivial)
+                std::memcpy(storage_, other.storage_, InlineSize);
+            else
+                other.ops_->move(other.storage_, storage_);
+            ops_ = std::exchange(other.ops_, nullptr);
+        }
+    }
 
     template <typename D>
     static constexpr bool FitsInline = sizeof(D) <= InlineSize &&
@@ -118,7 +127,8 @@ private:
             Get(from)->~D();
         }
         static void Destroy(unsigned char* s) noexcept { Get(s)->~D(); }
-        static constexpr Ops table{&Invoke, &Copy, &Move, &Destroy, true};
+        static constexpr Ops table{&Invoke, &Copy, &Move, &Destroy, true,
+                                   std::is_trivially_copyable_v<D> && std::is_trivially_destructible_v<D>};
     };
 
     template <typename D>
@@ -134,7 +144,7 @@ private:
             *reinterpret_cast<D**>(to) = std::exchange(Get(from), nullptr);
         }
         static void Destroy(unsigned char* s) noexcept { delete Get(s); }
-        static constexpr Ops table{&Invoke, &Copy, &Move, &Destroy, false};
+        static constexpr Ops table{&Invoke, &Copy, &Move, &Destroy, false, false};
     };
 
     alignas(std::max_align_t) unsigned char storage_[InlineSize];

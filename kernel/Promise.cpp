@@ -11,37 +11,25 @@ namespace vantor::core {
 
 namespace {
 
-struct ValuelessPool {
-    detail::PoolLock locker;
-    std::vector<Promise<>*> pool;
-};
-
 // Never destroyed: promises released during static destruction still find their pool.
-ValuelessPool& Pool() {
-    static ValuelessPool* pool = new ValuelessPool();
+detail::PromisePool<Promise<>>& Pool() {
+    static auto* pool = new detail::PromisePool<Promise<>>(*new detail::PoolLock(), Promise<>::POOL_CAPACITY);
     return *pool;
 }
+
+// The thread that runs static initialisation is the promises' home thread.
+[[maybe_unused]] const bool homeClaimed = detail::OnPromiseHomeThread();
 
 }  // namespace
 
 Promise<void>::Promise() : id(detail::NextPromiseId()) { actions.reserve(ACTIONS_CAPACITY); }
 
 void Promise<void>::Init() {
-    auto& p = Pool();
-    std::lock_guard guard(p.locker);
-    for (int i = 0; i < POOL_CAPACITY; ++i) p.pool.push_back(new Promise());
+    for (int i = 0; i < POOL_CAPACITY; ++i) Pool().Add(new Promise());
 }
 
 std::shared_ptr<Promise<>> Promise<void>::Create() {
-    Promise* promise = nullptr;
-    {
-        auto& p = Pool();
-        std::lock_guard guard(p.locker);
-        if (!p.pool.empty()) {
-            promise = p.pool.back();
-            p.pool.pop_back();
-        }
-    }
+    Promise* promise = Pool().Take();
     if (!promise) promise = new Promise();
     return detail::HandOut(promise);
 }
@@ -79,21 +67,29 @@ void Promise<void>::Resolve() {
         Entry& entry = actions[i];
         if (!(entry.kinds & detail::EntryKind::OnDone)) continue;
         // Taken out before the call: a callback may dispose of this promise or register on it.
+        const std::uint8_t kinds = entry.kinds;
         entry.kinds = 0;
         Action action = std::move(entry.done);
         std::shared_ptr<Promise> forward = std::move(entry.forward);
         if (action) action();
-        if (forward) forward->Resolve();
+        if (!forward) continue;
+        if (kinds & detail::EntryKind::Counting)
+            forward->CountInput();
+        else if (kinds & detail::EntryKind::IfPending) {
+            if (forward->state == PromiseState::Pending) forward->Resolve();
+        } else if (!Unobserved(forward))
+            forward->Resolve();
     }
 }
 
 void Promise<void>::ResolveOnMainThread() {
-    Dispatcher::RunOnMainThread([self = weakSelf.lock()] { self->Resolve(); });
+    Dispatcher::RunOnMainThread([self = detail::PromisePin<Promise>(this)] { self->Resolve(); });
 }
 
 void Promise<void>::Reject(std::exception_ptr exception_, bool waitForMainThread) {
     if (waitForMainThread && !Dispatcher::IsOnMainThread()) {
-        Dispatcher::RunOnMainThread([self = weakSelf.lock(), e = std::move(exception_)] { self->Reject(e, false); });
+        Dispatcher::RunOnMainThread(
+            [self = detail::PromisePin<Promise>(this), e = std::move(exception_)] { self->Reject(e, false); });
         return;
     }
     if (state != PromiseState::Pending) {
@@ -106,14 +102,18 @@ void Promise<void>::Reject(std::exception_ptr exception_, bool waitForMainThread
     for (std::size_t i = 0; i < actions.size() && walk.Current(); ++i) {
         Entry& entry = actions[i];
         if (!(entry.kinds & detail::EntryKind::OnFail)) continue;
-        const bool always = entry.kinds & detail::EntryKind::AlwaysOnFail;
+        const std::uint8_t kinds = entry.kinds;
         entry.kinds = 0;
         FailAction action = std::move(entry.fail);
-        Action alwaysAction = always ? std::move(entry.done) : Action();
+        Action alwaysAction = (kinds & detail::EntryKind::AlwaysOnFail) ? std::move(entry.done) : Action();
         std::shared_ptr<Promise> forward = std::move(entry.forward);
         if (action) action(exception);
         if (alwaysAction) alwaysAction();
-        if (forward) forward->Reject(exception);
+        if (!forward) continue;
+        if (kinds & (detail::EntryKind::Counting | detail::EntryKind::IfPending)) {
+            if (forward->state == PromiseState::Pending) forward->Reject(exception);
+        } else if (!Unobserved(forward))
+            forward->Reject(exception);
     }
 }
 
@@ -217,6 +217,27 @@ Promise<>& Promise<void>::Channel(std::shared_ptr<Promise> otherPromise) {
     return *this;
 }
 
+void Promise<void>::Combine(std::uint8_t kinds, const std::shared_ptr<Promise>& combined) {
+    switch (state) {
+        case PromiseState::Pending: actions.emplace_back(kinds, std::shared_ptr<Promise>(combined)); break;
+        case PromiseState::Resolved:
+            if (kinds & detail::EntryKind::Counting)
+                combined->CountInput();
+            else if (combined->state == PromiseState::Pending)
+                combined->Resolve();
+            break;
+        case PromiseState::Rejected:
+            if (combined->state == PromiseState::Pending) combined->Reject(exception);
+            break;
+    }
+}
+
+void Promise<void>::CountInput() {
+    ++countDone;
+    if (countProgress) countProgress(static_cast<float>(countDone) / static_cast<float>(countTotal));
+    if (countDone >= countTotal && state == PromiseState::Pending) Resolve();
+}
+
 void Promise<void>::ClearCallbacks() noexcept {
     // Entries leave their list before they are destroyed: destroying a callback may release other
     // promises, or even register on this one, and must not meet a half-cleared list. The lists
@@ -229,10 +250,10 @@ void Promise<void>::Dispose() {
     progress = 0.0f;
     ClearCallbacks();
     state = PromiseState::Pending;
-    exception = nullptr;
+    if (exception) exception = nullptr;
 }
 
-void Promise<void>::OnLastReferenceReleased() noexcept {
+void Promise<void>::OnUnkept() noexcept {
     if (walkDepth > 0) {
         reclaimPending = true;
         return;
@@ -242,28 +263,17 @@ void Promise<void>::OnLastReferenceReleased() noexcept {
 
 void Promise<void>::Reclaim() noexcept {
     reclaimPending = false;
-    weakSelf.reset();
     Dispose();
-    auto& p = Pool();
-    std::lock_guard guard(p.locker);
-    id = detail::NextPromiseId();
-    p.pool.push_back(this);
+    countDone = 0;
+    countTotal = 0;
+    countProgress = nullptr;
+    Pool().Give(this);
 }
 
-int Promise<void>::PoolCount() {
-    auto& p = Pool();
-    std::lock_guard guard(p.locker);
-    return static_cast<int>(p.pool.size());
-}
+int Promise<void>::PoolCount() { return Pool().Count(); }
 
 void Promise<void>::ClearPool() {
-    std::vector<Promise*> idle;
-    {
-        auto& p = Pool();
-        std::lock_guard guard(p.locker);
-        idle.swap(p.pool);
-    }
-    for (Promise* promise : idle) {
+    for (Promise* promise : Pool().TakeAll()) {
         // A control block still alive inside the object (an outliving weak_ptr) keeps it allocated.
         if (!promise->controlBlock.inUse.load()) delete promise;
     }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "kernel/IPromise.h"
@@ -31,6 +33,18 @@ private:
     P& p_;
     std::uint32_t generation_;
     bool settling_;
+};
+
+// The value type of a promise contract or class.
+template <typename P>
+struct PromiseValue;
+template <typename T>
+struct PromiseValue<IPromise<T>> {
+    using type = T;
+};
+template <typename T>
+struct PromiseValue<Promise<T>> {
+    using type = T;
 };
 
 }  // namespace detail
@@ -101,6 +115,10 @@ private:
     friend struct detail::Reclaimer;
     template <typename P>
     friend std::shared_ptr<P> detail::HandOut(P*);
+    template <typename>
+    friend class detail::PromisePool;
+    template <typename>
+    friend class detail::PromisePin;
 
     // One registration: a Done, Catch, Always or Progress callback, or the three forwarding
     // callbacks of Then or Channel. All kinds share one list in registration order; each walk
@@ -115,6 +133,8 @@ private:
         Entry(std::uint8_t k, Action&& a) noexcept : kinds(k), done(std::move(a)) {}
         Entry(std::uint8_t k, FailAction&& a) noexcept : kinds(k), fail(std::move(a)) {}
         Entry(std::uint8_t k, ProgressAction&& a) noexcept : kinds(k), progress(std::move(a)) {}
+        // All and Race: forwards into the combined promise.
+        Entry(std::uint8_t k, std::shared_ptr<Promise>&& p) noexcept : kinds(k), forward(std::move(p)) {}
         // Then and Channel: the success and failure callbacks, then the forwarding.
         Entry(Action&& onSuccess, FailAction&& onError, std::shared_ptr<Promise>&& p) noexcept
             : kinds(detail::EntryKind::Forwarding), done(std::move(onSuccess)), fail(std::move(onError)),
@@ -128,9 +148,23 @@ private:
     Promise();
     ~Promise() override = default;
 
-    void OnLastReferenceReleased() noexcept;
+    void OnUnkept() noexcept;
     void Reclaim() noexcept;
     void ClearCallbacks() noexcept;
+    // All and Race: registers on this input the entry that forwards into `combined`: with Counting,
+    // a resolution counts one input of All; otherwise it resolves `combined` while pending. A
+    // rejection rejects `combined` while pending.
+    void Combine(std::uint8_t kinds, const std::shared_ptr<Promise>& combined);
+    // One more input of All resolved.
+    void CountInput();
+    // Settling a pending promise that only the walk still holds, with no callbacks and no posted
+    // settle waiting, changes nothing.
+    static bool Unobserved(const std::shared_ptr<Promise>& p) noexcept {
+        return p.use_count() == 1 && p->actions.empty() && p->state == PromiseState::Pending && p->keep.Unpinned();
+    }
+    // All's inputs: a new All promise combines over any kind of promise.
+    template <typename P>
+    static void CombineInto(P& input, std::uint8_t kinds, const std::shared_ptr<Promise>& combined);
 
     std::vector<Entry> actions;
     PromiseState state = PromiseState::Pending;
@@ -143,9 +177,37 @@ private:
     int walkDepth = 0;
     bool reclaimPending = false;
     std::uint32_t generation = 0;
-    std::weak_ptr<Promise> weakSelf;
+    detail::KeepCount keep;
     detail::ControlBlockSlot controlBlock;
+
+    // All: the inputs resolved so far, their number, and the progress callback that hears the share.
+    int countDone = 0;
+    int countTotal = 0;
+    ProgressAction countProgress;
 };
+
+template <typename P>
+void Promise<void>::CombineInto(P& input, std::uint8_t kinds, const std::shared_ptr<Promise>& combined) {
+    using Target = Promise<typename detail::PromiseValue<P>::type>;
+    if constexpr (std::is_same_v<P, Target>) {
+        input.Combine(kinds, combined);
+    } else if (typeid(input) == typeid(Target)) {
+        static_cast<Target&>(input).Combine(kinds, combined);
+    } else {
+        // Another implementation of the promise contract: through its public calls.
+        const bool counting = kinds & detail::EntryKind::Counting;
+        input
+            .Then([combined, counting](const auto&...) {
+                if (counting)
+                    combined->CountInput();
+                else if (combined->state == PromiseState::Pending)
+                    combined->Resolve();
+            })
+            ->Catch([combined](const std::exception_ptr& e) {
+                if (combined->state == PromiseState::Pending) combined->Reject(e);
+            });
+    }
+}
 
 template <typename P>
 std::shared_ptr<IPromise<>> Promise<void>::AllOf(const std::vector<std::shared_ptr<P>>& promises,
@@ -153,30 +215,12 @@ std::shared_ptr<IPromise<>> Promise<void>::AllOf(const std::vector<std::shared_p
     const int total = static_cast<int>(promises.size());
     if (total == 0) return Resolved();
     detail::RequireNoNullPromise(promises);
-    struct Shared {
-        int current = 0;
-        int total = 0;
-        std::shared_ptr<Promise> result;
-        ProgressAction progress;
-    };
-    auto shared = std::make_shared<Shared>();
-    shared->total = total;
-    shared->result = Create();
-    shared->progress = std::move(progress);
-    auto result = shared->result;
-    for (const auto& input : promises) {
-        input
-            ->Then([shared](const auto&...) {
-                shared->current++;
-                if (shared->progress)
-                    shared->progress(static_cast<float>(shared->current) / static_cast<float>(shared->total));
-                if (shared->current >= shared->total && shared->result->CurrentState() == PromiseState::Pending)
-                    shared->result->Resolve();
-            })
-            ->Catch([shared](const std::exception_ptr& e) {
-                if (shared->result->CurrentState() == PromiseState::Pending) shared->result->Reject(e);
-            });
-    }
+    auto result = Create();
+    result->countTotal = total;
+    result->countProgress = std::move(progress);
+    for (const auto& input : promises)
+        CombineInto(*input, detail::EntryKind::OnDone | detail::EntryKind::OnFail | detail::EntryKind::Counting,
+                    result);
     return result;
 }
 
@@ -184,15 +228,9 @@ template <typename P>
 std::shared_ptr<IPromise<>> Promise<void>::RaceOf(const std::vector<std::shared_ptr<P>>& promises) {
     detail::RequireNoNullPromise(promises);
     auto result = Create();
-    for (const auto& input : promises) {
-        input
-            ->Then([result](const auto&...) {
-                if (result->CurrentState() == PromiseState::Pending) result->Resolve();
-            })
-            ->Catch([result](const std::exception_ptr& e) {
-                if (result->CurrentState() == PromiseState::Pending) result->Reject(e);
-            });
-    }
+    for (const auto& input : promises)
+        CombineInto(*input, detail::EntryKind::OnDone | detail::EntryKind::OnFail | detail::EntryKind::IfPending,
+                    result);
     return result;
 }
 

@@ -1,11 +1,18 @@
 #pragma once
-// Pieces shared by the pools of every promise kind: the one Id counter, the room that each pooled
-// promise keeps for the control block of the shared_ptr that hands it out, and the walk guard that
-// defers a reclaim while the promise is still running its own callbacks.
+// Pieces shared by the pools of every promise kind: the home thread that owns the pools and the Id
+// counter, the pool itself, the room that each pooled promise keeps for the control block of the
+// shared_ptr that hands it out, and the keep count that holds a promise back from its pool while a
+// settle posted to the dispatcher waits.
+//
+// The home thread is the one that ran the program's static initialisation (the main thread), or,
+// failing that, the first to use a promise. It takes promises from their pools, gives them back
+// and draws Ids with plain loads and stores; any other thread goes through the pool's lock, and a
+// promise it gives back waits in a side list until the home thread next takes from that pool.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <thread>
 #include <vector>
@@ -14,9 +21,8 @@
 
 namespace vantor::core::detail {
 
-// The lock of a promise pool. It guards a push or a pop on a vector, so a waiter spins (yielding
-// after a while) instead of sleeping; taking a free lock is one atomic exchange and giving it back
-// one release store, where a mutex costs two atomic read-modify-writes.
+// The lock of a promise pool's side list. It guards a push or a pop on a vector, so a waiter spins
+// (yielding after a while) instead of sleeping.
 class PoolLock {
 public:
     void lock() noexcept {
@@ -32,12 +38,118 @@ private:
     std::atomic<bool> flag_{false};
 };
 
-// One counter for every promise kind; taken at construction and at every reclaim.
-inline std::atomic<int>& PromiseAutoId() {
-    static std::atomic<int> autoId{0};
-    return autoId;
+enum class PromiseThread : std::uint8_t { Unknown, Home, Other };
+inline thread_local PromiseThread promiseThread = PromiseThread::Unknown;
+inline std::atomic<bool> promiseHomeClaimed{false};
+
+// The first thread to ask becomes the home thread; every other thread is another.
+[[gnu::noinline, gnu::cold]] inline PromiseThread ClaimPromiseThread() noexcept {
+    bool expected = false;
+    promiseThread = promiseHomeClaimed.compare_exchange_strong(expected, true) ? PromiseThread::Home
+                                                                                : PromiseThread::Other;
+    return promiseThread;
 }
-inline int NextPromiseId() { return PromiseAutoId().fetch_add(1, std::memory_order_relaxed); }
+
+inline bool OnPromiseHomeThread() noexcept {
+    PromiseThread t = promiseThread;
+    if (t == PromiseThread::Unknown) [[unlikely]]
+        t = ClaimPromiseThread();
+    return t == PromiseThread::Home;
+}
+
+// One counter for every promise kind, taken at construction and at every reclaim. The home thread
+// counts up from 0; a promise constructed on another thread (rare: off-thread settling goes through
+// the dispatcher) takes a negative Id from a counter of its own, so the two never meet.
+inline int homePromiseId = 0;
+inline std::atomic<int> otherPromiseId{-1};
+inline int NextPromiseId() noexcept {
+    if (OnPromiseHomeThread()) return homePromiseId++;
+    return otherPromiseId.fetch_sub(1, std::memory_order_relaxed);
+}
+
+// The idle promises of one kind. `P` grants access to `id`.
+template <typename P>
+class PromisePool {
+public:
+    explicit PromisePool(PoolLock& lock, std::size_t room) : lock_(lock) {
+        idle_.reserve(room);
+        returned_.reserve(room);
+    }
+
+    // An idle promise, or nullptr when there is none.
+    P* Take() {
+        if (OnPromiseHomeThread()) [[likely]] {
+            if (hasReturned_.load(std::memory_order_relaxed)) [[unlikely]]
+                Adopt();
+            if (idle_.empty()) return nullptr;
+            P* p = idle_.back();
+            idle_.pop_back();
+            return p;
+        }
+        std::lock_guard guard(lock_);
+        if (returned_.empty()) return nullptr;
+        P* p = returned_.back();
+        returned_.pop_back();
+        return p;
+    }
+
+    // Takes back a promise already reset; it draws its next Id here (given back on another thread,
+    // again when the home thread adopts it).
+    void Give(P* p) {
+        p->id = NextPromiseId();
+        Add(p);
+    }
+    // Adds a promise as it is.
+    void Add(P* p) {
+        if (OnPromiseHomeThread()) [[likely]] {
+            idle_.push_back(p);
+            return;
+        }
+        std::lock_guard guard(lock_);
+        returned_.push_back(p);
+        hasReturned_.store(true, std::memory_order_release);
+    }
+
+    int Count() {
+        if (OnPromiseHomeThread()) {
+            Adopt();
+            return static_cast<int>(idle_.size());
+        }
+        std::lock_guard guard(lock_);
+        return static_cast<int>(returned_.size());
+    }
+
+    // Empties the pool, answering what it held.
+    std::vector<P*> TakeAll() {
+        std::vector<P*> all;
+        if (OnPromiseHomeThread()) {
+            Adopt();
+            all.swap(idle_);
+            idle_.reserve(all.capacity());
+        } else {
+            std::lock_guard guard(lock_);
+            all.swap(returned_);
+        }
+        return all;
+    }
+
+private:
+    // Moves what other threads gave back into the home thread's list, each with a home Id.
+    void Adopt() {
+        std::lock_guard guard(lock_);
+        for (P* p : returned_) {
+            p->id = NextPromiseId();
+            idle_.push_back(p);
+        }
+        returned_.clear();
+        hasReturned_.store(false, std::memory_order_relaxed);
+    }
+
+    PoolLock& lock_;
+    std::vector<P*> idle_;      // home thread only
+    std::vector<P*> returned_;  // under lock_
+    std::atomic<bool> hasReturned_{false};
+};
 
 // Memory for one shared_ptr control block, kept inside the pooled object so that handing the
 // object out again allocates nothing. When the previous block is still alive (a weak_ptr outlived
@@ -81,28 +193,79 @@ struct SlotAllocator {
     }
 };
 
-// Deleter of a handed-out promise: the object goes back to its pool instead of being destroyed.
-template <typename P>
-struct Reclaimer {
-    void operator()(P* promise) const noexcept { promise->OnLastReferenceReleased(); }
+// What keeps a handed-out promise from its pool: the owners of its shared_ptr together (bit 0) and
+// each settle posted to the dispatcher that has not run yet (2 each). When the count reaches 0 the
+// promise calls its OnUnkept, which reclaims it (after the walk, if one is running).
+class KeepCount {
+public:
+    static constexpr int Owners = 1;
+    static constexpr int Pin = 2;
+
+    void HandedOut() noexcept { count_.store(Owners, std::memory_order_relaxed); }
+    // True when nothing keeps the promise any more.
+    bool ReleaseOwners() noexcept {
+        // With no pin out, nobody can add one: a pin is made through an owner.
+        if (count_.load(std::memory_order_acquire) == Owners) {
+            count_.store(0, std::memory_order_relaxed);
+            return true;
+        }
+        return count_.fetch_sub(Owners, std::memory_order_acq_rel) == Owners;
+    }
+    // True while no posted settle waits.
+    bool Unpinned() const noexcept { return count_.load(std::memory_order_relaxed) < Pin; }
+    void AddPin() noexcept { count_.fetch_add(Pin, std::memory_order_relaxed); }
+    bool ReleasePin() noexcept { return count_.fetch_sub(Pin, std::memory_order_acq_rel) == Pin; }
+
+private:
+    std::atomic<int> count_{0};
 };
 
-// Wraps a pooled promise in a new owner. The promise keeps a weak reference to itself so that
-// settling through the dispatcher can keep it alive until the posted call has run.
+// Keeps a promise back from its pool while a posted settle waits; copies keep it too.
+template <typename P>
+class PromisePin {
+public:
+    explicit PromisePin(P* p) noexcept : p_(p) { p_->keep.AddPin(); }
+    PromisePin(const PromisePin& other) noexcept : p_(other.p_) {
+        if (p_) p_->keep.AddPin();
+    }
+    PromisePin(PromisePin&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+    PromisePin& operator=(const PromisePin&) = delete;
+    PromisePin& operator=(PromisePin&&) = delete;
+    ~PromisePin() {
+        if (p_ && p_->keep.ReleasePin()) p_->OnUnkept();
+    }
+    P* operator->() const noexcept { return p_; }
+
+private:
+    P* p_;
+};
+
+// Deleter of a handed-out promise: the object goes back to its pool instead of being destroyed,
+// once no posted settle keeps it.
+template <typename P>
+struct Reclaimer {
+    void operator()(P* promise) const noexcept {
+        if (promise->keep.ReleaseOwners()) promise->OnUnkept();
+    }
+};
+
+// Wraps a pooled promise in a new owner.
 template <typename P>
 std::shared_ptr<P> HandOut(P* promise) {
-    std::shared_ptr<P> owner(promise, Reclaimer<P>{}, SlotAllocator<P>(&promise->controlBlock));
-    promise->weakSelf = owner;
-    return owner;
+    promise->keep.HandedOut();
+    return std::shared_ptr<P>(promise, Reclaimer<P>{}, SlotAllocator<P>(&promise->controlBlock));
 }
 
 // What a callback-list entry answers to: resolution, rejection, progress reports; an Always
-// entry also runs its success callback on rejection.
+// entry also runs its success callback on rejection. The entries of All and Race forward only
+// while their target is pending (IfPending), All's counting the resolution (Counting).
 namespace EntryKind {
 inline constexpr std::uint8_t OnDone = 1;
 inline constexpr std::uint8_t OnFail = 2;
 inline constexpr std::uint8_t OnProgress = 4;
 inline constexpr std::uint8_t AlwaysOnFail = 8;
+inline constexpr std::uint8_t IfPending = 16;
+inline constexpr std::uint8_t Counting = 32;
 inline constexpr std::uint8_t Forwarding = OnDone | OnFail | OnProgress;
 }  // namespace EntryKind
 

@@ -2,10 +2,11 @@
 // The promise that settles with a value, Promise<T>. It follows the value-less promise's rules;
 // besides, every rejection writes its failure to the engine log, Resolve and Reject can hand over
 // to the main thread, Then answers a value-less promise, and each T has a pool of its own (one lock
-// guards all of them).
+// guards the side lists through which other threads give promises back).
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -62,6 +63,11 @@ private:
     friend struct detail::Reclaimer;
     template <typename P>
     friend std::shared_ptr<P> detail::HandOut(P*);
+    template <typename>
+    friend class detail::PromisePool;
+    template <typename>
+    friend class detail::PromisePin;
+    friend class Promise<void>;
 
     // One registration, as for the value-less promise: every kind in one list, in registration
     // order, each walk picking the entries of its kind.
@@ -83,6 +89,9 @@ private:
         // Channel.
         explicit Entry(std::shared_ptr<Promise>&& other) noexcept
             : kinds(detail::EntryKind::Forwarding), channel(std::move(other)) {}
+        // All and Race: forwards into the combined promise.
+        Entry(std::uint8_t k, std::shared_ptr<Promise<>>&& p) noexcept : kinds(k), then(std::move(p)) {}
+        Entry(std::uint8_t k, std::shared_ptr<Promise>&& p) noexcept : kinds(k), channel(std::move(p)) {}
 
         bool Empty() const noexcept { return !done && !fail && !progress && !then && !channel; }
     };
@@ -90,13 +99,9 @@ private:
     using WalkScope = detail::PromiseWalkScope<Promise>;
     friend WalkScope;
 
-    struct TypedPool {
-        std::vector<Promise*> pool;
-        TypedPool() { pool.reserve(POOL_CAPACITY); }
-    };
     // Made on first use of T and never destroyed.
-    static TypedPool& Pool() {
-        static TypedPool* pool = new TypedPool();
+    static detail::PromisePool<Promise>& Pool() {
+        static auto* pool = new detail::PromisePool<Promise>(PromiseLock::Locker(), POOL_CAPACITY);
         return *pool;
     }
 
@@ -105,7 +110,7 @@ private:
     }
     ~Promise() override = default;
 
-    void OnLastReferenceReleased() noexcept {
+    void OnUnkept() noexcept {
         if (walkDepth > 0) {
             reclaimPending = true;
             return;
@@ -114,6 +119,9 @@ private:
     }
     void Reclaim() noexcept;
     void ClearCallbacks() noexcept;
+    // All and Race (see the value-less promise): forwards this input into `combined`.
+    void Combine(std::uint8_t kinds, const std::shared_ptr<Promise<>>& combined);
+    void Combine(std::uint8_t kinds, const std::shared_ptr<Promise>& combined);
 
     std::vector<Entry> actions;
     PromiseState state = PromiseState::Pending;
@@ -125,21 +133,13 @@ private:
     int walkDepth = 0;
     bool reclaimPending = false;
     std::uint32_t generation = 0;
-    std::weak_ptr<Promise> weakSelf;
+    detail::KeepCount keep;
     detail::ControlBlockSlot controlBlock;
 };
 
 template <typename T>
 std::shared_ptr<Promise<T>> Promise<T>::Create() {
-    Promise* promise = nullptr;
-    {
-        std::lock_guard guard(PromiseLock::Locker());
-        auto& pool = Pool().pool;
-        if (!pool.empty()) {
-            promise = pool.back();
-            pool.pop_back();
-        }
-    }
+    Promise* promise = Pool().Take();
     if (!promise) promise = new Promise();
     return detail::HandOut(promise);
 }
@@ -163,6 +163,12 @@ std::shared_ptr<IPromise<T>> Promise<T>::Race(const std::vector<std::shared_ptr<
     detail::RequireNoNullPromise(promises);
     auto outcome = Create();
     for (const auto& input : promises) {
+        if (typeid(*input) == typeid(Promise)) {
+            static_cast<Promise&>(*input).Combine(
+                detail::EntryKind::OnDone | detail::EntryKind::OnFail | detail::EntryKind::IfPending, outcome);
+            continue;
+        }
+        // Another implementation of the promise contract: through its public calls.
         input
             ->Then([outcome](const T& value) {
                 if (outcome->state == PromiseState::Pending) outcome->Resolve(value);
@@ -177,8 +183,9 @@ std::shared_ptr<IPromise<T>> Promise<T>::Race(const std::vector<std::shared_ptr<
 template <typename T>
 void Promise<T>::Resolve(T value, bool waitForMainThread) {
     if (waitForMainThread && !Dispatcher::IsOnMainThread()) {
-        Dispatcher::RunOnMainThread(
-            [self = weakSelf.lock(), v = std::move(value)]() mutable { self->Resolve(std::move(v), false); });
+        Dispatcher::RunOnMainThread([self = detail::PromisePin<Promise>(this), v = std::move(value)]() mutable {
+            self->Resolve(std::move(v), false);
+        });
         return;
     }
     if (state != PromiseState::Pending) {
@@ -192,20 +199,32 @@ void Promise<T>::Resolve(T value, bool waitForMainThread) {
         Entry& entry = actions[i];
         if (!(entry.kinds & detail::EntryKind::OnDone)) continue;
         // Taken out before the call: a callback may dispose of this promise or register on it.
+        const std::uint8_t kinds = entry.kinds;
         entry.kinds = 0;
         ActionOf<T> action = std::move(entry.done);
         std::shared_ptr<Promise<>> then = std::move(entry.then);
         std::shared_ptr<Promise> channel = std::move(entry.channel);
         if (action) action(result);
-        if (then) then->Resolve();
-        if (channel) channel->Resolve(result, false);
+        if (then) {
+            if (kinds & detail::EntryKind::Counting)
+                then->CountInput();
+            else if (kinds & detail::EntryKind::IfPending) {
+                if (then->state == PromiseState::Pending) then->Resolve();
+            } else if (!Promise<>::Unobserved(then))
+                then->Resolve();
+        }
+        if (channel) {
+            if (!(kinds & detail::EntryKind::IfPending) || channel->state == PromiseState::Pending)
+                channel->Resolve(result, false);
+        }
     }
 }
 
 template <typename T>
 void Promise<T>::Reject(std::exception_ptr e, bool waitForMainThread) {
     if (waitForMainThread && !Dispatcher::IsOnMainThread()) {
-        Dispatcher::RunOnMainThread([self = weakSelf.lock(), e = std::move(e)] { self->Reject(e, false); });
+        Dispatcher::RunOnMainThread(
+            [self = detail::PromisePin<Promise>(this), e = std::move(e)] { self->Reject(e, false); });
         return;
     }
     if (state != PromiseState::Pending) {
@@ -219,16 +238,22 @@ void Promise<T>::Reject(std::exception_ptr e, bool waitForMainThread) {
     for (std::size_t i = 0; i < actions.size() && walk.Current(); ++i) {
         Entry& entry = actions[i];
         if (!(entry.kinds & detail::EntryKind::OnFail)) continue;
-        const bool always = entry.kinds & detail::EntryKind::AlwaysOnFail;
+        const std::uint8_t kinds = entry.kinds;
         entry.kinds = 0;
         FailAction action = std::move(entry.fail);
-        ActionOf<T> alwaysAction = always ? std::move(entry.done) : ActionOf<T>();
+        ActionOf<T> alwaysAction = (kinds & detail::EntryKind::AlwaysOnFail) ? std::move(entry.done) : ActionOf<T>();
         std::shared_ptr<Promise<>> then = std::move(entry.then);
         std::shared_ptr<Promise> channel = std::move(entry.channel);
         if (action) action(exception);
         if (alwaysAction) alwaysAction(T{});
-        if (then) then->Reject(exception);
-        if (channel) channel->Reject(exception, false);
+        const bool ifPending = kinds & (detail::EntryKind::Counting | detail::EntryKind::IfPending);
+        if (then) {
+            if (ifPending ? then->state == PromiseState::Pending : !Promise<>::Unobserved(then))
+                then->Reject(exception);
+        }
+        if (channel) {
+            if (!ifPending || channel->state == PromiseState::Pending) channel->Reject(exception, false);
+        }
     }
 }
 
@@ -342,6 +367,35 @@ Promise<T>& Promise<T>::Channel(std::shared_ptr<Promise> otherPromise) {
 }
 
 template <typename T>
+void Promise<T>::Combine(std::uint8_t kinds, const std::shared_ptr<Promise<>>& combined) {
+    switch (state) {
+        case PromiseState::Pending: actions.emplace_back(kinds, std::shared_ptr<Promise<>>(combined)); break;
+        case PromiseState::Resolved:
+            if (kinds & detail::EntryKind::Counting)
+                combined->CountInput();
+            else if (combined->state == PromiseState::Pending)
+                combined->Resolve();
+            break;
+        case PromiseState::Rejected:
+            if (combined->state == PromiseState::Pending) combined->Reject(exception);
+            break;
+    }
+}
+
+template <typename T>
+void Promise<T>::Combine(std::uint8_t kinds, const std::shared_ptr<Promise>& combined) {
+    switch (state) {
+        case PromiseState::Pending: actions.emplace_back(kinds, std::shared_ptr<Promise>(combined)); break;
+        case PromiseState::Resolved:
+            if (combined->state == PromiseState::Pending) combined->Resolve(result, false);
+            break;
+        case PromiseState::Rejected:
+            if (combined->state == PromiseState::Pending) combined->Reject(exception, false);
+            break;
+    }
+}
+
+template <typename T>
 void Promise<T>::ClearCallbacks() noexcept {
     // Entries leave their list before they are destroyed: destroying a callback may release other
     // promises, or even register on this one, and must not meet a half-cleared list. The lists
@@ -356,34 +410,24 @@ void Promise<T>::Dispose() {
     result = T{};
     ClearCallbacks();
     state = PromiseState::Pending;
-    exception = nullptr;
+    if (exception) exception = nullptr;
 }
 
 template <typename T>
 void Promise<T>::Reclaim() noexcept {
     reclaimPending = false;
-    weakSelf.reset();
     Dispose();
-    std::lock_guard guard(PromiseLock::Locker());
-    id = detail::NextPromiseId();
-    Pool().pool.push_back(this);
+    Pool().Give(this);
 }
 
 template <typename T>
 int Promise<T>::PoolCount() {
-    std::lock_guard guard(PromiseLock::Locker());
-    return static_cast<int>(Pool().pool.size());
+    return Pool().Count();
 }
 
 template <typename T>
 void Promise<T>::ClearPool() {
-    std::vector<Promise*> idle;
-    {
-        std::lock_guard guard(PromiseLock::Locker());
-        idle.swap(Pool().pool);
-        Pool().pool.reserve(POOL_CAPACITY);
-    }
-    for (Promise* promise : idle)
+    for (Promise* promise : Pool().TakeAll())
         if (!promise->controlBlock.inUse.load()) delete promise;
 }
 

@@ -9,7 +9,7 @@
 #include "platform/base/Log.h"
 #include "platform/codec/Base64.h"
 #include "platform/device/DataFolder.h"
-#include "platform/json/Dom.h"
+#include "platform/json/DomReader.h"
 
 namespace vantor::core {
 
@@ -40,7 +40,7 @@ std::optional<CipherSettings> CipherSettings::Load(const std::filesystem::path& 
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    Dom document = Dom::parse(buffer.str(), nullptr, false);
+    Dom document = platform::json::ReadDom(buffer.str()).value_or(Dom::value_t::discarded);
     if (document.is_discarded() || !document.is_object()) {
         platform::Log::Error(platform::Format("Cipher settings at {0} are not a JSON object: enciphering is off", where));
         return std::nullopt;

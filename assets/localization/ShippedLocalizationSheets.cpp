@@ -1,13 +1,16 @@
 #include "assets/localization/ShippedLocalizationSheets.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "assets/localization/SheetText.h"
+#include "platform/base/ContainedPath.h"
 #include "platform/base/Errors.h"
 #include "platform/codec/Utf.h"
+#include "platform/json/DomReader.h"
 
 namespace vantor::core {
 
@@ -25,12 +28,10 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 std::vector<std::shared_ptr<GoogleLocalizationSheet>> ShippedLocalizationSheets::Load(const std::filesystem::path& folder) {
     const auto listPath = folder / "sheets.json";
-    nlohmann::ordered_json list;
-    try {
-        list = nlohmann::ordered_json::parse(ReadFile(listPath));
-    } catch (const nlohmann::json::exception& e) {
-        throw platform::FormatException("Malformed " + listPath.string() + ": " + e.what());
-    }
+    std::string error;
+    std::optional<nlohmann::ordered_json> read = platform::json::ReadDom(ReadFile(listPath), &error);
+    if (!read) throw platform::FormatException("Malformed " + listPath.string() + ": " + error);
+    nlohmann::ordered_json list = std::move(*read);
     if (!list.is_object() || !list.contains("sheets") || !list["sheets"].is_array())
         throw platform::FormatException("Malformed " + listPath.string() + ": \"sheets\" must be a list");
 
@@ -43,6 +44,9 @@ std::vector<std::shared_ptr<GoogleLocalizationSheet>> ShippedLocalizationSheets:
                 throw platform::FormatException("invalid sheet name \"" + name + "\"");
             if (file.is_absolute() || file.lexically_normal().string().starts_with(".."))
                 throw platform::FormatException("sheet file " + file.string() + " is outside the folder");
+            if (!platform::RealPathLiesInside(folder, folder / file))
+                throw platform::FormatException("sheet file " + file.string() +
+                                                " is refused: its real path lies outside the folder");
             auto sheet = std::make_shared<GoogleLocalizationSheet>();
             sheet->SetName(name);
             sheet->sheetExtension = file.extension() == ".csv" ? SheetExtension::CSV : SheetExtension::TSV;

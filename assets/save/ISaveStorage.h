@@ -89,6 +89,7 @@ public:
     // When a record of T is held (unlinked), copies its fields into `obj`; returns `obj`.
     template <platform::reflect::Named T>
     std::shared_ptr<T> OverwriteScriptable(std::shared_ptr<T> obj) {
+        (void)SavedRecordListing<T>::listed;
         if (obj) OverwriteObject(platform::reflect::TypeNameOf<T>, platform::reflect::AnyObject::From(obj, Registry()));
         return obj;
     }
@@ -197,6 +198,7 @@ private:
 
     template <typename T>
     platform::reflect::AnyObject ToObject(const SaveRecordOf<T>& data) {
+        (void)SavedRecordListing<T>::listed;
         std::shared_ptr<T> pointer;
         if constexpr (ValueRecord<T>)
             pointer = std::make_shared<T>(data);
@@ -216,6 +218,7 @@ private:
 
     template <typename T>
     static SaveRecordOf<T> FromObject(const platform::reflect::AnyObject* entry) {
+        (void)SavedRecordListing<T>::listed;
         if (!entry || !*entry) return SaveRecordOf<T>{};
         std::shared_ptr<T> typed = entry->As<T>();
         if (!typed)

@@ -1,6 +1,8 @@
 #include "assets/save/SaveStorageManager.h"
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <optional>
 
 #include "assets/save/Json.h"
@@ -185,20 +187,61 @@ void SaveStorageManager::LoadFromPreferences() {
         if (Parse(text)) return;
         // Neither a compressed nor a plain container: keep the player's text where the next write
         // cannot reach it, and start with an empty save.
-        std::string asideKey = saveId_ + std::string(UNREADABLE_SUFFIX);
-        if (!prefs.HasKey(asideKey)) {
-            prefs.SetString(asideKey, *stored);
-            prefs.Save();
-            Log::Error(platform::Format("The save {0} cannot be read; it is kept under {1} and the game starts with an empty save",
-                                        saveId_, asideKey));
-        } else {
-            Log::Error(platform::Format(
-                "The save {0} cannot be read; the game starts with an empty save ({1} already holds an earlier unreadable save)",
-                saveId_, asideKey));
-        }
+        KeepUnreadableAside(*stored);
         container_ = SaveItemsContainer{};
     }
     EnsureNotLinked();
+}
+
+std::vector<std::string> SaveStorageManager::UnreadableAsides() const {
+    const std::string first = saveId_ + std::string(UNREADABLE_SUFFIX);
+    const std::string later = first + "-";
+    std::vector<std::string> keys;
+    for (const std::string& key : Prefs::Current().Keys())
+        if (key == first || key.starts_with(later)) keys.push_back(key);
+    // The first aside, then the later ones oldest first (their names end in sortable UTC times).
+    std::sort(keys.begin(), keys.end(), [&](const std::string& a, const std::string& b) {
+        if ((a == first) != (b == first)) return a == first;
+        return a < b;
+    });
+    return keys;
+}
+
+void SaveStorageManager::KeepUnreadableAside(const std::string& stored) {
+    platform::prefs::PreferenceStore& prefs = Prefs::Current();
+    const std::string first = saveId_ + std::string(UNREADABLE_SUFFIX);
+    std::string key = first;
+    if (prefs.HasKey(first)) {
+        const std::time_t now = static_cast<std::time_t>(Now());
+        std::tm tm{};
+        gmtime_r(&now, &tm);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
+        const std::string base = first + "-" + stamp;
+        key = base;
+        for (int n = 2; prefs.HasKey(key); ++n) key = base + "-" + std::to_string(n);
+    }
+    std::vector<std::string> asides = UnreadableAsides();
+    for (const std::string& aside : asides)
+        if (prefs.GetString(aside) == stored) {
+            // The same text, read again at a later start: it is kept already.
+            Log::Error(platform::Format("The save {0} cannot be read; the game starts with an empty save ({1} already holds it)",
+                                        saveId_, aside));
+            return;
+        }
+    std::string dropped;
+    // Past the bound, the oldest later asides make room; the first one is always kept.
+    while (asides.size() >= MAX_UNREADABLE_ASIDES && asides.size() > 1) {
+        prefs.DeleteKey(asides[1]);
+        dropped += (dropped.empty() ? "" : ", ") + asides[1];
+        asides.erase(asides.begin() + 1);
+    }
+    prefs.SetString(key, stored);
+    prefs.Save();
+    Log::Error(platform::Format("The save {0} cannot be read; it is kept under {1} and the game starts with an empty save{2}",
+                                saveId_, key,
+                                dropped.empty() ? std::string()
+                                                : platform::Format(" (the oldest kept unreadable saves {0} made room)", dropped)));
 }
 
 bool SaveStorageManager::Parse(const std::string& json) {

@@ -5,8 +5,11 @@
 //
 // Stored entry: key = the save id ("default_save" unless SetSaveId), value = Json::Compress of the
 // SaveItemsContainer's compact JSON. An entry that cannot be decompressed is read as plain container
-// JSON. An entry that cannot be read at all is kept aside, once, under the save id + "_unreadable"
-// and the storage starts empty, so the player's only copy is never overwritten unseen.
+// JSON. An entry that cannot be read at all is kept aside and the storage starts empty, so the
+// player's copy is never overwritten unseen: the first one under the save id + "_unreadable", each
+// later one under the save id + "_unreadable-<UTC time>" (as 20261227T014400Z). At most
+// MAX_UNREADABLE_ASIDES are kept per save id: past that the oldest later one is deleted (the first
+// is always kept). A text that is kept already (read again at a later start) is not kept twice.
 //
 // Module wiring: SetUp(app) connects the focus and pause events of the App's boot (ConnectBoot does
 // the same for bare events), Init() reads the store once, Unload() disconnects. Everything runs on
@@ -18,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "assets/save/ISaveStorage.h"
 #include "assets/save/SaveItemsContainer.h"
@@ -37,6 +41,8 @@ public:
     static constexpr std::string_view DEFAULT_SAVE_ID = "default_save";
     // Suffix of the preference key under which an unreadable entry is kept aside.
     static constexpr std::string_view UNREADABLE_SUFFIX = "_unreadable";
+    // Unreadable entries kept aside per save id, the first one included.
+    static constexpr size_t MAX_UNREADABLE_ASIDES = 5;
 
     // A bucket: record key (type full name) to record.
     using Bucket = std::map<std::string, platform::reflect::AnyObject, std::less<>>;
@@ -104,6 +110,10 @@ private:
     // Reads a save text (already decompressed, or plain JSON) into the buckets; false when the text
     // is not a readable container (nothing changed then).
     bool Parse(const std::string& json);
+    // Keeps an unreadable stored text under a key of its own (see the top of this file).
+    void KeepUnreadableAside(const std::string& stored);
+    // The keys of the kept unreadable texts of the current save id: the first, then oldest first.
+    std::vector<std::string> UnreadableAsides() const;
     void EnsureNotLinked();
     void WriteSave();
     void RaiseOnBeforeSave();

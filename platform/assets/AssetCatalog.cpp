@@ -5,8 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/ContainedPath.h"
 #include "platform/base/Errors.h"
-#include "platform/json/Dom.h"
+#include "platform/json/DomReader.h"
 
 namespace platform {
 
@@ -87,23 +88,26 @@ void AssetCatalog::ReadFile(const std::string& relative, int depth) {
     if (!IsSafeRelative(relative))
         throw InvalidOperationException("Catalog file '" + relative + "' must be a path inside the content folder");
     std::string path = (std::filesystem::path(contentFolder_) / relative).string();
+    if (!RealPathLiesInside(contentFolder_, path))
+        throw InvalidOperationException("Catalog file '" + path + "' is refused: its real path lies outside the content folder");
     std::string text;
     if (!ReadWholeFile(path, text)) throw NotFoundException("Content catalog '" + path + "' cannot be read");
-    AddDocument(text, relative);
-    json::Dom doc = json::Dom::parse(text, nullptr, false);
-    for (const std::string& include : StringList(doc, "include", relative)) ReadFile(include, depth + 1);
+    for (const std::string& include : AddDocument(text, relative)) ReadFile(include, depth + 1);
 }
 
-void AssetCatalog::AddDocument(std::string_view text, const std::string& origin) {
-    json::Dom doc = json::Dom::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object())
-        throw InvalidOperationException("Content catalog '" + origin + "' is not a JSON object");
+std::vector<std::string> AssetCatalog::AddDocument(std::string_view text, const std::string& origin) {
+    std::string error;
+    std::optional<json::Dom> read = json::ReadDom(text, &error);
+    if (!read) throw InvalidOperationException("Content catalog '" + origin + "' is not readable JSON: " + error);
+    const json::Dom& doc = *read;
+    if (!doc.is_object()) throw InvalidOperationException("Content catalog '" + origin + "' is not a JSON object");
+    std::vector<std::string> includes = StringList(doc, "include", origin);
     for (const std::string& label : StringList(doc, "labels", origin)) DeclareLabel(label);
     if (std::string first = StringMember(doc, "firstScene", "Content catalog '" + origin + "'", false);
         !first.empty() && firstScene_.empty())
         firstScene_ = std::move(first);
     auto assets = doc.find("assets");
-    if (assets == doc.end() || assets->is_null()) return;
+    if (assets == doc.end() || assets->is_null()) return includes;
     if (!assets->is_array()) throw InvalidOperationException("Content catalog '" + origin + "': \"assets\" must be a list");
     size_t index = 0;
     for (const json::Dom& item : *assets) {
@@ -125,6 +129,7 @@ void AssetCatalog::AddDocument(std::string_view text, const std::string& origin)
             throw InvalidOperationException(where + ": " + e.what());
         }
     }
+    return includes;
 }
 
 void AssetCatalog::Add(AssetEntry entry) {

@@ -19,7 +19,8 @@
 // kind: "data" (a data asset: a JSON object read into a new object of the registered type named by
 // "type", or by the file's own "$type" member when the entry names none), "template" (an object
 // template), "scene", "texture", "audio", "text". Files are relative to the content folder; an
-// absolute path or one that leaves the folder ("..") is refused. Addresses are unique. The order of
+// absolute path or one that leaves the folder ("..") is refused, and so is a file (catalog or asset)
+// whose real path lies outside the folder (a symbolic link leading out of it) when it is read. Addresses are unique. The order of
 // the entries (included files after the including one) is the order of label results.
 #include <functional>
 #include <map>
@@ -68,8 +69,9 @@ public:
     static std::shared_ptr<AssetCatalog> Load(const std::string& contentFolder,
                                               const std::string& catalogFile = "catalog.json");
 
-    // Adds the entries of one catalog document (`origin` names it in messages).
-    void AddDocument(std::string_view text, const std::string& origin);
+    // Adds the entries of one catalog document (`origin` names it in messages); gives its "include"
+    // list.
+    std::vector<std::string> AddDocument(std::string_view text, const std::string& origin);
     // Adds one entry; a used address, an empty address or an unsafe file path throws
     // InvalidOperationException.
     void Add(AssetEntry entry);

@@ -9,12 +9,14 @@
 #include "platform/assets/ObjectTreeReader.h"
 #include "platform/assets/ReferenceScope.h"
 #include "platform/assets/TextAsset.h"
+#include "platform/base/ContainedPath.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/json/DomReader.h"
 #include "platform/json/ObjectIO.h"
 #include "platform/runtime/Runtime.h"
 
@@ -277,11 +279,22 @@ void AssetSystem::Release(const OperationHandle& handle) {
 
 std::string AssetSystem::ReadContent(const AssetEntry& entry) const {
     if (entry.content) return *entry.content;
-    std::string path = catalog_->PathOf(entry);
+    std::string path = ContentPath(entry);
     std::string text;
     if (!ReadFileBytes(path, text))
         throw NotFoundException(Format("The file '{0}' of asset '{1}' cannot be read", entry.file, entry.address));
     return text;
+}
+
+std::string AssetSystem::ContentPath(const AssetEntry& entry) const {
+    std::string path = catalog_->PathOf(entry);
+    if (!RealPathLiesInside(catalog_->contentFolder(), path)) {
+        std::string message = Format("The file '{0}' of asset '{1}' is refused: its real path lies outside the content folder",
+                                     path, entry.address);
+        Log::Error(message);
+        throw InvalidOperationException(message);
+    }
+    return path;
 }
 
 json::Dom AssetSystem::ReadDocument(const AssetEntry& entry) const {
@@ -291,10 +304,12 @@ json::Dom AssetSystem::ReadDocument(const AssetEntry& entry) const {
         if (!made.is_object()) throw InvalidOperationException(Format("The asset '{0}' is not a JSON object", entry.address));
         return made;
     }
-    json::Dom doc = json::Dom::parse(ReadContent(entry), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object())
-        throw InvalidOperationException(Format("The asset '{0}' is not a JSON object", entry.address));
-    return doc;
+    std::string error;
+    std::optional<json::Dom> doc = json::ReadDom(ReadContent(entry), &error);
+    if (!doc)
+        throw InvalidOperationException(Format("The asset '{0}' is not readable JSON: {1}", entry.address, error));
+    if (!doc->is_object()) throw InvalidOperationException(Format("The asset '{0}' is not a JSON object", entry.address));
+    return std::move(*doc);
 }
 
 std::shared_ptr<Asset> AssetSystem::Create(const AssetEntry& entry) {
@@ -309,7 +324,7 @@ std::shared_ptr<Asset> AssetSystem::Create(const AssetEntry& entry) {
             return std::make_shared<TextAsset>(ReadContent(entry));
         case AssetKind::Texture:
         case AssetKind::AudioClip: {
-            std::string path = entry.content ? std::string() : catalog_->PathOf(entry);
+            std::string path = entry.content ? std::string() : ContentPath(entry);
             if (auto it = loaders_.find(entry.kind); it != loaders_.end() && it->second) {
                 std::shared_ptr<Asset> made = it->second(entry, path);
                 if (!made)

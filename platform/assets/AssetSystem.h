@@ -170,6 +170,9 @@ private:
     void GiveBack(const std::string& address);
     std::shared_ptr<Asset> Create(const AssetEntry& entry);
     json::Dom ReadDocument(const AssetEntry& entry) const;
+    // The entry's file; one whose real path lies outside the content folder is refused (logged,
+    // then InvalidOperationException).
+    std::string ContentPath(const AssetEntry& entry) const;
     std::string ReadContent(const AssetEntry& entry) const;
     std::shared_ptr<Asset> CreateDataAsset(const AssetEntry& entry);
     std::shared_ptr<Asset> CreateTemplate(const AssetEntry& entry);

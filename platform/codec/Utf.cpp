@@ -122,23 +122,42 @@ void EncodeUtf16(std::string_view text, Sink&& sink) {
     }
 }
 
-// Decodes code units given by `unit(i)` for i < count.
+// Decodes code units given by `unit(i)` for i < count; an unpaired surrogate becomes U+FFFD.
+// In bulk: a unit gives at most three bytes (a pair gives four for two units), so the text is sized
+// once and filled through a pointer, then cut to its length.
 template <typename Unit>
 std::string DecodeUtf16(size_t count, Unit&& unit) {
-    std::string out;
-    out.reserve(count);
+    std::string out(count * 3, '\0');
+    char* p = out.data();
     for (size_t i = 0; i < count; ++i) {
-        char16_t u = unit(i);
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count) {
-            char16_t next = unit(i + 1);
-            if (next >= 0xDC00 && next <= 0xDFFF) {
-                AppendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(next) - 0xDC00));
+        char32_t c = unit(i);
+        if (c < 0x80) {
+            *p++ = static_cast<char>(c);
+            continue;
+        }
+        if (c < 0x800) {
+            *p++ = static_cast<char>(0xC0 | (c >> 6));
+            *p++ = static_cast<char>(0x80 | (c & 0x3F));
+            continue;
+        }
+        if (IsSurrogate(c)) {
+            char16_t next = i + 1 < count ? unit(i + 1) : char16_t(0);
+            if (c <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (char32_t(next) - 0xDC00);
                 ++i;
+                *p++ = static_cast<char>(0xF0 | (c >> 18));
+                *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+                *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                *p++ = static_cast<char>(0x80 | (c & 0x3F));
                 continue;
             }
+            c = ReplacementCharacter;
         }
-        AppendUtf8(out, IsSurrogate(u) ? ReplacementCharacter : char32_t(u));
+        *p++ = static_cast<char>(0xE0 | (c >> 12));
+        *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
     }
+    out.resize(static_cast<size_t>(p - out.data()));
     return out;
 }
 

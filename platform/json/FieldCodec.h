@@ -36,6 +36,7 @@
 
 #include "platform/base/Format.h"
 #include "platform/json/Dom.h"
+#include "platform/json/DomReader.h"
 #include "platform/json/JsonText.h"
 #include "platform/json/ObjectIO.h"
 #include "platform/json/ReadContext.h"
@@ -247,11 +248,13 @@ void WriteValue(const V& value, Dom& out, WriteContext& ctx) {
             items.push_back(std::move(element));
         }
     } else if constexpr (detail::IsStringMap<V>::value) {
+        // The map's keys are unique: appended without a search, into a list reserved at its size.
         out = Dom::object();
+        out.get_ref<Dom::object_t&>().reserve(value.size());
         for (const auto& [key, item] : value) {
             Dom element;
             WriteValue(item, element, ctx);
-            out[key] = std::move(element);
+            AppendNewMember(out, key, std::move(element));
         }
     } else if constexpr (detail::IsSharedPtr<V>::value) {
         using T = typename V::element_type;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/codec/Utf.h"
+#include "platform/json/DomReader.h"
 
 namespace platform::json {
 
@@ -227,24 +228,13 @@ std::string JsonText::Sanitize(std::string_view text) {
 }
 
 std::optional<Dom> JsonText::Parse(std::string_view text, std::string* error) {
-    try {
-        if (NeedsSanitizing(text)) {
-            std::string clean = Sanitize(text);
-            return Dom::parse(clean.begin(), clean.end());
-        }
-        return Dom::parse(text.begin(), text.end());
-    } catch (const std::exception& e) {
-        if (error) {
-            // Drop the library's "[json.exception.parse_error.101] " prefix.
-            std::string_view message = e.what();
-            if (message.size() > 1 && message.front() == '[') {
-                size_t close = message.find("] ");
-                if (close != std::string_view::npos) message.remove_prefix(close + 2);
-            }
-            *error = std::string(message);
-        }
-        return std::nullopt;
-    }
+    // Read as it stands first: the reader itself refuses invalid UTF-8 and unpaired surrogate escapes,
+    // so a text that reads needed no sanitizing and is not scanned a second time.
+    std::string firstError;
+    if (std::optional<Dom> read = ReadDom(text, &firstError)) return read;
+    if (NeedsSanitizing(text)) return ReadDom(Sanitize(text), error);
+    if (error) *error = std::move(firstError);
+    return std::nullopt;
 }
 
 std::string JsonText::FloatText(float value) { return ShortestText(value); }

@@ -15,7 +15,8 @@
 //   the float's own shortest text (0.1f is written 0.1, never 0.10000000149011612).
 //
 // Reader: before parsing, every \uD800-\uDFFF escape without its partner and every invalid UTF-8
-// sequence is replaced by U+FFFD (nlohmann would otherwise reject the whole document).
+// sequence is replaced by U+FFFD (nlohmann would otherwise reject the whole document); the document is
+// then read by ReadDom (DomReader.h: at most kMaxJsonDepth levels, linear in the text's size).
 #include <optional>
 #include <string>
 #include <string_view>

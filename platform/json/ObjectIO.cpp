@@ -1,17 +1,15 @@
 #include "platform/json/ObjectIO.h"
 
 #include "platform/base/Format.h"
+#include "platform/json/DomReader.h"
 #include "platform/json/FieldCodec.h"
 #include "platform/json/JsonText.h"
 
 namespace platform::json {
 
 namespace {
-// Appends a member without searching for an existing one (field names are unique per table).
-void AppendMember(Dom& object, const std::string& name, Dom&& value) {
-    auto& members = object.get_ref<Dom::object_t&>();
-    static_cast<std::vector<std::pair<const std::string, Dom>>&>(members).emplace_back(name, std::move(value));
-}
+// Field names are unique per table: no search for an existing member.
+void AppendMember(Dom& object, const std::string& name, Dom&& value) { AppendNewMember(object, name, std::move(value)); }
 }  // namespace
 
 std::string DescribeValue(const Dom& value) {
@@ -52,6 +50,8 @@ void WriteObject(const void* object, const reflect::TypeInfo& type, const reflec
         return;
     }
     out = Dom::object();
+    // At its final size at once: growing a member list copies the members already in it.
+    out.get_ref<Dom::object_t&>().reserve(type.Fields().size() + 1);
     if (ctx.TypeTags() && &type != declared) AppendMember(out, "$type", Dom(type.TypeTag()));
     WriteFields(object, type, out, ctx);
     ctx.LeaveObject();

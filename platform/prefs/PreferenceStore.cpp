@@ -8,11 +8,13 @@
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Log.h"
 #include "platform/codec/Utf.h"
+#include "platform/json/DomReader.h"
 
 namespace platform::prefs {
 
@@ -71,6 +73,46 @@ PreferenceStore::PreferenceStore(std::filesystem::path folder, PreferenceStoreOp
     Load();
 }
 
+namespace {
+
+// The value of one entry ({"s": text}, {"i": integer}, {"f": number}); false, with the reason, for
+// anything else.
+bool ReadEntry(const Json& entry, std::variant<std::string, int32_t, float>& out, std::string& reason) {
+    if (!entry.is_object() || entry.size() != 1) {
+        reason = entry.is_object() && !entry.empty() ? "more than one kind" : "not a kind and a value";
+        return false;
+    }
+    auto member = entry.begin();
+    const std::string& kind = member.key();
+    const Json& v = member.value();
+    if (kind == "s" && v.is_string()) {
+        out = v.get<std::string>();
+        return true;
+    }
+    if (kind == "i" && (v.is_number_integer() || v.is_number_unsigned())) {
+        bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())
+                                           : v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                                 v.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+        if (!fits) {
+            reason = "integer out of range";
+            return false;
+        }
+        out = static_cast<int32_t>(v.get<int64_t>());
+        return true;
+    }
+    if (float f = 0; kind == "f" && FloatFromJson(v, f)) {
+        out = f;
+        return true;
+    }
+    reason = "bad value for kind \"" + kind + "\"";
+    return false;
+}
+
+// Dropped keys named one by one in the log, the rest counted.
+constexpr size_t kNamedDroppedKeys = 10;
+
+}  // namespace
+
 void PreferenceStore::Load() {
     std::error_code ec;
     // A temporary file left by an interrupted flush never replaced the real one: drop it.
@@ -83,34 +125,49 @@ void PreferenceStore::Load() {
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    Json root = Json::parse(buffer.str(), nullptr, false);
-    if (root.is_discarded()) return MoveAside("not valid JSON");
-    if (!root.is_object()) return MoveAside("the root is not an object");
+    std::string error;
+    std::optional<Json> root = json::ReadDom(buffer.str(), &error);
+    if (!root) return void(MoveAside("not readable JSON: " + error));
+    if (!root->is_object()) return void(MoveAside("the root is not an object"));
+
+    // Every readable entry is kept; an unreadable one is dropped and named in the log.
     std::map<std::string, Value> values;
-    for (auto& [key, entry] : root.items()) {
-        if (!entry.is_object() || entry.size() != 1) return MoveAside("bad entry for key \"" + key + "\"");
-        auto member = entry.begin();
-        const std::string& kind = member.key();
-        const Json& v = member.value();
-        if (kind == "s" && v.is_string()) {
-            values[key] = v.get<std::string>();
-        } else if (kind == "i" && (v.is_number_integer() || v.is_number_unsigned())) {
-            bool fits = v.is_number_unsigned()
-                            ? v.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())
-                            : v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                                  v.get<int64_t>() <= std::numeric_limits<int32_t>::max();
-            if (!fits) return MoveAside("integer out of range for key \"" + key + "\"");
-            values[key] = static_cast<int32_t>(v.get<int64_t>());
-        } else if (float f = 0; kind == "f" && FloatFromJson(v, f)) {
-            values[key] = f;
-        } else {
-            return MoveAside("bad entry for key \"" + key + "\"");
+    std::string dropped;
+    size_t droppedCount = 0;
+    for (auto& [key, entry] : root->items()) {
+        Value value;
+        std::string reason;
+        if (ReadEntry(entry, value, reason)) {
+            values.insert_or_assign(key, std::move(value));
+            continue;
         }
+        if (droppedCount < kNamedDroppedKeys) {
+            if (!dropped.empty()) dropped += ", ";
+            dropped += "\"" + key + "\" (" + reason + ")";
+        }
+        ++droppedCount;
     }
+    root.reset();
+    if (droppedCount == 0) {
+        values_ = std::move(values);
+        return;
+    }
+    if (droppedCount > kNamedDroppedKeys) dropped += " and " + std::to_string(droppedCount - kNamedDroppedKeys) + " more";
+    const std::string reason = std::to_string(droppedCount) + (droppedCount == 1 ? " unreadable entry: " : " unreadable entries: ") + dropped;
+    if (values.empty()) return void(MoveAside(reason));
+    if (!MoveAside(reason, values.size())) return;
+    // The readable entries are written back at once: the damaged file is no longer where the next
+    // start looks, and they must not wait for the next change to be kept.
     values_ = std::move(values);
+    dirty_ = true;
+    try {
+        Save();
+    } catch (...) {
+        Log::Exception(std::current_exception());
+    }
 }
 
-void PreferenceStore::MoveAside(const std::string& reason) {
+bool PreferenceStore::MoveAside(const std::string& reason, size_t kept) {
     values_.clear();
     std::string base = file_.string() + ".damaged-" + UtcStamp();
     std::filesystem::path target = base;
@@ -124,12 +181,16 @@ void PreferenceStore::MoveAside(const std::string& reason) {
         if (copyError) {
             Log::Error("The preference file " + file_.string() + " is damaged (" + reason +
                        ") and could not be moved aside: " + ec.message());
-            return;
+            return false;
         }
     }
     damagedFile_ = target;
+    const std::string outcome = kept == 0 ? "started with no preferences"
+                                          : "kept the " + std::to_string(kept) +
+                                                (kept == 1 ? " readable entry" : " readable entries");
     Log::Warning("The preference file " + file_.string() + " is damaged (" + reason + "); moved it aside to " +
-                 target.filename().string() + " and started with no preferences");
+                 target.filename().string() + " and " + outcome);
+    return true;
 }
 
 void PreferenceStore::SetString(const std::string& key, const std::string& value) {
@@ -188,13 +249,24 @@ std::vector<std::string> PreferenceStore::Keys() const {
 
 std::string PreferenceStore::ToJsonText() const {
     Json root = Json::object();
+    root.get_ref<Json::object_t&>().reserve(values_.size());
+    // Keys that are not valid UTF-8 are written sanitized, and two of them may then read alike: those
+    // go in last, through the searching insert (the later one wins).
+    std::vector<std::pair<std::string, Json>> sanitizedKeys;
     for (const auto& [key, value] : values_) {
         Json entry = Json::object();
         if (auto* s = std::get_if<std::string>(&value)) entry["s"] = codec::SanitizeUtf8(*s);
         else if (auto* i = std::get_if<int32_t>(&value)) entry["i"] = *i;
         else entry["f"] = FloatToJson(std::get<float>(value));
-        root[codec::SanitizeUtf8(key)] = std::move(entry);
+        std::string written = codec::SanitizeUtf8(key);
+        if (written != key) {
+            sanitizedKeys.emplace_back(std::move(written), std::move(entry));
+            continue;
+        }
+        // The other keys of the map are unique and valid: appended without a search.
+        json::AppendNewMember(root, key, std::move(entry));
     }
+    for (auto& [key, entry] : sanitizedKeys) root[key] = std::move(entry);
     return root.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 

@@ -11,8 +11,11 @@
 //
 // Save() is atomic: the JSON goes to <file>.tmp in the same folder, which is fsynced, renamed over the
 // old file, and the folder fsynced; a crash at any point leaves either the old file or the new one,
-// whole. A file that cannot be parsed or does not have the form above is moved aside to
-// "<file>.damaged-<UTC time>" (never deleted), a warning is logged and the store starts empty.
+// whole. A file that cannot be parsed (or nests deeper than kMaxJsonDepth) or whose root is not an
+// object is moved aside to "<file>.damaged-<UTC time>" (never deleted), a warning is logged and the
+// store starts empty. A file with some unreadable entries (an integer beyond 32 bits, two kinds, an
+// unknown kind) keeps every readable entry: the file is moved aside all the same, one warning names
+// the dropped keys (the first ten), and the readable entries are written back at once.
 // Values are never logged.
 #include <cstdint>
 #include <filesystem>
@@ -66,7 +69,8 @@ private:
     using Value = std::variant<std::string, int32_t, float>;
 
     void Load();
-    void MoveAside(const std::string& reason);
+    // Moves the file aside (logging why and what was kept); false when it could not be.
+    bool MoveAside(const std::string& reason, size_t kept = 0);
     std::string ToJsonText() const;
 
     std::filesystem::path folder_;

@@ -93,3 +93,28 @@ TEST(AppStartup, EachRunOfTheBinaryWritesTheSaveItReadBackOneVersionUp) {
     EXPECT_GT(StoredSaveVersion(data), first);
     fs::remove_all(scratch);
 }
+
+TEST(AppStartup, ADeeplyNestedPreferenceFileIsSetAsideAndEveryStartRuns) {
+    fs::path scratch = FreshDir("deep-prefs");
+    fs::path data = scratch / "data";
+    fs::create_directories(data);
+    // About 100,000 levels in one entry, then a sibling entry: this crashed every start.
+    std::string deep = R"({"deep":{"s":)";
+    deep.append(100000, '[');
+    deep.append(100000, ']');
+    deep += R"(},"level":{"i":3}})";
+    std::ofstream(data / "prefs.json") << deep;
+    std::string err;
+    ASSERT_EQ(RunBinary("--headless --frames 30 --data-dir '" + data.string() + "'", scratch, &err), 0) << err;
+    EXPECT_NE(err.find("nests deeper than 256 levels"), std::string::npos) << err;
+    ASSERT_EQ(RunBinary("--headless --frames 30 --data-dir '" + data.string() + "'", scratch, &err), 0) << err;
+    size_t damaged = 0;
+    for (const auto& entry : fs::directory_iterator(data))
+        if (entry.path().filename().string().starts_with("prefs.json.damaged-")) {
+            ++damaged;
+            EXPECT_EQ(Slurp(entry.path()), deep);
+        }
+    EXPECT_EQ(damaged, 1u);
+    EXPECT_GE(StoredSaveVersion(data), 1);
+    fs::remove_all(scratch);
+}

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/ContainedPath.h"
 #include "platform/base/Errors.h"
+#include "platform/base/Log.h"
 #include "platform/base/Format.h"
+#include "platform/json/DomReader.h"
 
 namespace tessary::tools {
 namespace {
@@ -86,12 +90,10 @@ LevelGrid LevelFile::FromRows(const std::vector<std::string>& rows, float spacin
 }
 
 LevelGrid LevelFile::Parse(std::string_view text, std::string_view sourceName) {
-    Json document;
-    try {
-        document = Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& error) {
-        Fail(sourceName, std::string("not valid JSON (") + error.what() + ")");
-    }
+    std::string error;
+    std::optional<Json> read = platform::json::ReadDom(text, &error);
+    if (!read) Fail(sourceName, "not valid JSON (" + error + ")");
+    const Json& document = *read;
     if (!document.is_object()) Fail(sourceName, "a level file holds one JSON object");
 
     auto rowsIt = document.find("rows");
@@ -175,7 +177,13 @@ std::vector<std::filesystem::path> LevelFile::ListFolder(const std::filesystem::
         throw platform::IoException("Cannot read level folder " + folder.string());
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+        if (entry.is_regular_file() && entry.path().extension() == ".json") {
+            if (platform::RealPathLiesInside(folder, entry.path()))
+                files.push_back(entry.path());
+            else
+                platform::Log::Error("The level file " + entry.path().string() +
+                                     " is left out: its real path lies outside the level folder");
+        }
     if (error) throw platform::IoException("Cannot read level folder " + folder.string());
     std::sort(files.begin(), files.end());
     return files;

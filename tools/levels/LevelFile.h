@@ -47,7 +47,8 @@ public:
     static std::vector<std::string> Rows(const LevelGrid& grid);
     // The level document of a grid, one row per line.
     static std::string Write(const LevelGrid& grid);
-    // The level files (*.json) of a folder, sorted by file name: the play order.
+    // The level files (*.json) of a folder, sorted by file name: the play order. A file whose real
+    // path lies outside the folder (a link leading out of it) is left out with an error in the log.
     static std::vector<std::filesystem::path> ListFolder(const std::filesystem::path& folder);
 };
 

@@ -91,13 +91,78 @@ TEST_F(SaveFailures, UnreadableEntryIsKeptAsideOnceAndTheStorageStartsEmpty) {
         EXPECT_EQ(StoredJson()["version"], 1);
         EXPECT_EQ(StoredText("default_save_unreadable"), c.stored);
 
-        // A later unreadable entry never overwrites the first copy.
+        // A later unreadable entry never overwrites the first copy: it is kept under a key of its own.
         Store("another broken save");
         auto again = NewStorage();
         again->Init();
         EXPECT_EQ(StoredText("default_save_unreadable"), c.stored);
+        EXPECT_EQ(StoredText("default_save_unreadable-20260101T000000Z"), "another broken save");
+        // Read again at the next start, the same text is not kept twice.
+        log->Clear();
+        NewStorage()->Init();
         EXPECT_TRUE(log->Contains(LogLevel::Error, "already holds"));
+        EXPECT_EQ(platform::prefs::Prefs::Current().Keys().size(), 3u);
     }
+}
+
+TEST_F(SaveFailures, UnreadableEntriesAreKeptEachUpToABoundWithTheirTimes) {
+    // Eight unreadable saves, one per start a minute apart: the first and the four newest stay.
+    for (int start = 0; start < 8; ++start) {
+        Store("broken save " + std::to_string(start));
+        clockOffset = start * 60;
+        NewStorage()->Init();
+    }
+    std::vector<std::string> asides;
+    for (const std::string& key : platform::prefs::Prefs::Current().Keys())
+        if (key.starts_with("default_save_unreadable")) asides.push_back(key);
+    EXPECT_EQ(asides, (std::vector<std::string>{"default_save_unreadable", "default_save_unreadable-20260101T000400Z",
+                                                 "default_save_unreadable-20260101T000500Z",
+                                                 "default_save_unreadable-20260101T000600Z",
+                                                 "default_save_unreadable-20260101T000700Z"}));
+    EXPECT_EQ(asides.size(), SaveStorageManager::MAX_UNREADABLE_ASIDES);
+    EXPECT_EQ(StoredText("default_save_unreadable"), "broken save 0");
+    EXPECT_EQ(StoredText("default_save_unreadable-20260101T000700Z"), "broken save 7");
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "made room"));
+
+    // Two in the same second get told apart.
+    Store("broken save 8");
+    NewStorage()->Init();
+    EXPECT_EQ(StoredText("default_save_unreadable-20260101T000700Z-2"), "broken save 8");
+}
+
+TEST_F(SaveFailures, ADeeplyNestedSaveIsUnreadableAndKeptAside) {
+    // About 100,000 levels inside an item, then a sibling member.
+    std::string deep = R"({"version":1,"items":[{"link":"not_linked","item":{"$type":"Tessary.Tests.BaseRecord, Tessary.Tests","x":)";
+    deep.append(100000, '[');
+    deep.append(100000, ']');
+    deep += R"(}}],"id":"default_save"})";
+    const std::string stored = vantor::core::Json::Compress(deep);
+    Store(stored);
+    auto storage = NewStorage();
+    storage->Init();
+    EXPECT_TRUE(log->Contains(LogLevel::Warning, "nests deeper than 256 levels"));
+    EXPECT_EQ(StoredText("default_save_unreadable"), stored);
+    EXPECT_EQ(storage->LinkedItems().size(), 1u);
+}
+
+TEST_F(SaveFailures, ASavedItemCanOnlyBeASavedRecordType) {
+    // Shape is registered and creatable but no typed operation names it: it is not a saved record.
+    (void)vantor::core::SavedRecordListing<BaseRecord>::listed;
+    Store(ForeignSave(std::string(R"({"version":1,"items":[)") +
+                      R"({"link":"not_linked","item":{"$type":"Tessary.Tests.Shape, Tessary.Tests","sides":3}},)" +
+                      R"({"link":"not_linked","item":{"$type":"Tessary.Tests.BaseRecord, Tessary.Tests","a":4}}]})"));
+    auto storage = NewStorage();
+    storage->Init();
+    EXPECT_EQ(storage->LinkedItems().at("not_linked")->size(), 1u);
+    ASSERT_TRUE(storage->Load<BaseRecord>());
+    EXPECT_EQ(storage->Load<BaseRecord>()->a, 4);
+    EXPECT_FALSE(storage->HasEntry("Tessary.Tests.Shape", "not_linked"));
+    EXPECT_TRUE(log->Contains(LogLevel::Warning, "'Tessary.Tests.Shape, Tessary.Tests' is not a saved record type"));
+    // The refused item is gone from the next write.
+    storage->WriteSaveToDisk();
+    EXPECT_EQ(StoredJson()["items"].size(), 1u);
+    EXPECT_FALSE(vantor::core::IsSavedRecordType("Tessary.Tests.Shape"));
+    EXPECT_TRUE(vantor::core::IsSavedRecordType("Tessary.Tests.BaseRecord"));
 }
 
 TEST_F(SaveFailures, TypeTagsResolveOnlyToRegisteredAssignableTypes) {

@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+
 #include "assets/save/FileHelper.h"
 #include "platform/device/DataFolder.h"
 #include "kernel/Promise.h"
@@ -304,4 +306,38 @@ TEST_F(SaveStorage, StreamingAssetsPathJoinsWithOneSeparator) {
     EXPECT_EQ(local.rfind("jar:file://", 0), 0u);
     EXPECT_EQ(local, "jar:file://" + folder.string() + "/!assets/a.txt");
     platform::device::DataFolder::ClearOverride();
+}
+
+TEST_F(SaveStorage, ManyRecordsReadAndWriteInTimeInProportionToTheirCount) {
+    // One record per link, as currencies and skins are saved: a save of 5,000 and one of 50,000.
+    struct Link {
+        std::string path;
+        std::string GetPath() const { return path; }
+    };
+    auto measure = [&](int records, double& written, double& read) {
+        platform::prefs::Prefs::DeleteAll();
+        {
+            auto storage = NewStorage();
+            storage->Init();
+            for (int i = 0; i < records; ++i) {
+                auto record = std::make_shared<BaseRecord>();
+                record->a = i;
+                storage->Save<BaseRecord>(record, Link{"links/" + std::to_string(i)});
+            }
+            auto start = std::chrono::steady_clock::now();
+            storage->WriteSaveToDisk();
+            written = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        auto start = std::chrono::steady_clock::now();
+        auto storage = NewStorage();
+        storage->Init();
+        read = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(storage->LinkedItems().size(), size_t(records) + 1);  // and the unlinked bucket
+        EXPECT_EQ(storage->Load<BaseRecord>(Link{"links/" + std::to_string(records - 1)})->a, records - 1);
+    };
+    double smallWritten = 0, smallRead = 0, written = 0, read = 0;
+    measure(5000, smallWritten, smallRead);
+    measure(50000, written, read);
+    EXPECT_LT(written, 30 * smallWritten + 0.05) << smallWritten << " s, " << written << " s";
+    EXPECT_LT(read, 30 * smallRead + 0.05) << smallRead << " s, " << read << " s";
 }

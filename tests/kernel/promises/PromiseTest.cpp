@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "kernel/Dispatcher.h"
 #include "kernel/Promise.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
@@ -302,6 +303,48 @@ TEST_F(PromiseTest, RaceIsDecidedByTheFirstInputToSettle) {
     EXPECT_EQ(valueless->CurrentState(), PromiseState::Resolved);
 }
 
+TEST_F(PromiseTest, CombinatorsOverSettledAndPendingInputsOfEveryKind) {
+    // Race over a typed input that already settled answers at once, with its value; the later
+    // input changes nothing and logs nothing.
+    auto late = Promise<int>::Create();
+    auto race = Promise<int>::Race({Promise<int>::Resolved(3), late});
+    int value = 0;
+    race->Done([&](const int& v) { value = v; });
+    late->Resolve(4);
+    EXPECT_EQ(value, 3);
+
+    // All over an input that already failed is rejected at once with its failure.
+    auto e = Error("early");
+    auto pending = Promise<>::Create();
+    auto all = Promise<>::All({pending, Promise<>::Rejected(e)});
+    std::exception_ptr failure;
+    all->Catch([&](const std::exception_ptr& x) { failure = x; });
+    EXPECT_EQ(failure, e);
+    pending->Resolve();
+    EXPECT_EQ(all->CurrentState(), PromiseState::Rejected);
+
+    // A typed Race rejected by its first input, then resolved by none.
+    auto a = Promise<std::string>::Create();
+    auto b = Promise<std::string>::Create();
+    auto typedRace = Promise<std::string>::Race({a, b});
+    a->Reject(Error("a"));
+    b->Resolve("b");
+    EXPECT_EQ(typedRace->CurrentState(), PromiseState::Rejected);
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(PromiseTest, AllThatNobodyHoldsStillCountsItsInputs) {
+    auto p1 = Promise<int>::Create();
+    auto p2 = Promise<>::Create();
+    int resolved = 0;
+    std::vector<float> progress;
+    Promise<>::All({p1->Then(), p2->Then()}, [&](float v) { progress.push_back(v); })->Done([&] { ++resolved; });
+    p2->Resolve();
+    p1->Resolve(1);
+    EXPECT_EQ(progress, (std::vector<float>{0.5f, 1.0f}));
+    EXPECT_EQ(resolved, 1);
+}
+
 // --- pooling, Ids and reclaim -------------------------------------------------------------------
 
 class PromisePoolTest : public PromiseTest {
@@ -445,6 +488,61 @@ TEST_F(PromisePoolTest, TheLastReferenceDroppedOnAWorkerReturnsThePromiseToItsPo
     worker.join();
     EXPECT_EQ(Promise<std::string>::PoolCount(), 1);
     EXPECT_EQ(Promise<std::string>::Create().get(), raw);
+}
+
+TEST_F(PromisePoolTest, APromiseMadeOnAnotherThreadComesBackToTheMainThreadsPool) {
+    auto home = Promise<>::Create();
+    Promise<>* made = nullptr;
+    int madeId = 0;
+    std::thread worker([&] {
+        auto p = Promise<>::Create();
+        made = p.get();
+        madeId = p->Id();
+        bool done = false;
+        p->Then([&] { done = true; });
+        p->Resolve();
+        EXPECT_TRUE(done);
+    });
+    worker.join();
+    EXPECT_NE(madeId, home->Id());
+    EXPECT_EQ(Promise<>::PoolCount(), 2);  // the worker's promise and the one its Then made
+    auto a = Promise<>::Create();
+    auto b = Promise<>::Create();
+    EXPECT_TRUE(a.get() == made || b.get() == made);
+    // Back on the main thread each draws a new Id from the one counter.
+    EXPECT_GT(a->Id(), home->Id());
+    EXPECT_GT(b->Id(), home->Id());
+    EXPECT_NE(a->Id(), b->Id());
+}
+
+TEST_F(PromisePoolTest, APostedSettleKeepsThePromiseFromThePoolUntilItRan) {
+    Dispatcher::ResetForTests();
+    Dispatcher::Initialize();
+    bool resolved = false;
+    Promise<>* raw;
+    {
+        auto p = Promise<>::Create();
+        raw = p.get();
+        p->Done([&] { resolved = true; });
+        p->ResolveOnMainThread();
+    }
+    EXPECT_EQ(Promise<>::PoolCount(), 0);
+    for (int i = 0; i < 4; ++i) EXPECT_NE(Promise<>::Create().get(), raw);
+    Dispatcher::Process();
+    EXPECT_TRUE(resolved);
+    EXPECT_EQ(Promise<>::Create().get(), raw);
+
+    // A posted settle that never runs gives the promise back when the dispatcher drops it.
+    Dispatcher::ResetForTests();
+    Dispatcher::Initialize();
+    auto q = Promise<int>::Create();
+    auto* typedRaw = q.get();
+    q->Resolve(1, true);  // no frame step since the reset: posted
+    q.reset();
+    EXPECT_EQ(Promise<int>::PoolCount(), 0);
+    Dispatcher::ResetForTests();
+    EXPECT_EQ(Promise<int>::PoolCount(), 1);
+    EXPECT_EQ(Promise<int>::Create().get(), typedRaw);
 }
 
 TEST_F(PromisePoolTest, ACallbackHoldingItsOwnPromiseIsReleasedAfterSettling) {

@@ -144,7 +144,9 @@ TEST_F(AssetLoads, FailuresCarryKindAndAddress) {
         {"Configs/Unregistered", ErrorKind::InvalidOperation,
          "The type 'Test.Missing, Test' of data asset 'Configs/Unregistered' is not registered"},
         {"Configs/Untyped", ErrorKind::InvalidOperation, "The data asset 'Configs/Untyped' names no type"},
-        {"Configs/Broken", ErrorKind::InvalidOperation, "The asset 'Configs/Broken' is not a JSON object"},
+        {"Configs/Broken", ErrorKind::InvalidOperation,
+         "The asset 'Configs/Broken' is not readable JSON: parse error at line 1, column 11: syntax error while parsing value - unexpected end of input; "
+         "expected '[', '{', or a literal"},
         {"Configs/NotData", ErrorKind::InvalidOperation,
          "The type 'Test.Mover' of data asset 'Configs/NotData' cannot be created as a data asset"},
     };
@@ -163,6 +165,31 @@ TEST_F(AssetLoads, FailuresCarryKindAndAddress) {
             EXPECT_EQ(std::string(e.what()), cases[i].message);
         }
         EXPECT_FALSE(Assets().IsLoaded(cases[i].address));
+    }
+}
+
+TEST_F(AssetLoads, DeeplyNestedDocumentsFailTheirLoadInsteadOfCrashing) {
+    // About 100,000 levels, then a sibling member, in a data asset, a template and a scene.
+    std::string deep;
+    deep.append(100000, '[');
+    deep.append(100000, ']');
+    Add("Configs/Deep", AssetKind::DataAsset, R"({"width": )" + deep + R"(, "height": 2})", {}, "Test.LevelConfig");
+    Add("Views/Deep", AssetKind::Template, R"({"name": "n", "components": )" + deep + R"(, "children": []})");
+    Add("Scenes/Deep", AssetKind::Scene, R"({"objects": [{"name": "n", "children": )" + deep + R"(}], "x": 1})");
+    auto data = Assets().LoadAsset("Configs/Deep");
+    auto view = Assets().LoadTemplate("Views/Deep");
+    auto scene = Assets().LoadScene("Scenes/Deep", LoadSceneMode::Additive);
+    Frame();
+    Frame();
+    for (const OperationHandle* handle : std::initializer_list<const OperationHandle*>{&data, &view, &scene}) {
+        ASSERT_EQ(handle->Status(), AsyncOperationStatus::Failed);
+        try {
+            std::rethrow_exception(handle->OperationException());
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find("is not readable JSON: the JSON nests deeper than 256 levels"),
+                      std::string::npos)
+                << e.what();
+        }
     }
 }
 
@@ -322,6 +349,49 @@ TEST_F(ContentFolder, CatalogFileWithIncludesAndFiles) {
     EXPECT_EQ(module.Status(), AsyncOperationStatus::Succeeded);  // declared, carried by nothing
     EXPECT_TRUE(module.Result().empty());
     EXPECT_EQ(KindOf(missing.OperationException()), ErrorKind::NotFound);
+}
+
+TEST_F(ContentFolder, FilesWhoseRealPathLeavesTheFolderAreRefused) {
+    const std::filesystem::path outside = dir.string() + "-outside";
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside / "secret.txt") << "outside text";
+    std::ofstream(outside / "catalog.json") << R"({"assets": []})";
+    Write("texts/real.txt", "inside text");
+    std::filesystem::create_symlink(outside / "secret.txt", dir / "texts" / "linked.txt");
+    std::filesystem::create_symlink(dir / "texts" / "real.txt", dir / "texts" / "inner.txt");  // stays inside
+    std::filesystem::create_directory_symlink(outside, dir / "away");
+    Write("catalog.json", R"({"assets": [
+        {"address": "Texts/Linked", "kind": "text", "file": "texts/linked.txt"},
+        {"address": "Texts/Away", "kind": "text", "file": "away/secret.txt"},
+        {"address": "Texts/Inner", "kind": "text", "file": "texts/inner.txt"}]})");
+
+    reflect::TypeRegistry registry;
+    Runtime runtime;
+    AssetSystemSettings settings;
+    settings.contentFolder = dir.string();
+    settings.registry = &registry;
+    {
+        AssetSystem assets(runtime, settings);
+        ScopedLogCapture log;
+        auto linked = assets.LoadAsset("Texts/Linked");
+        auto away = assets.LoadAsset("Texts/Away");
+        auto inner = assets.LoadAsset("Texts/Inner");
+        runtime.Step(1.0f / 60);
+        EXPECT_EQ(linked.Status(), AsyncOperationStatus::Failed);
+        EXPECT_EQ(away.Status(), AsyncOperationStatus::Failed);
+        ASSERT_EQ(inner.Status(), AsyncOperationStatus::Succeeded);
+        EXPECT_EQ(std::dynamic_pointer_cast<TextAsset>(inner.Result())->text(), "inside text");
+        EXPECT_TRUE(log->Contains(LogLevel::Error, (dir / "texts" / "linked.txt").string()));
+        EXPECT_TRUE(log->Contains(LogLevel::Error, "real path lies outside the content folder"));
+        EXPECT_FALSE(log->Contains(LogLevel::Error, "outside text"));
+    }
+    // An included catalog reached through a link that leaves the folder.
+    Write("catalog.json", R"({"include": ["away/catalog.json"]})");
+    AssetSystem again(runtime, settings);
+    auto init = again.InitializeAsync();
+    runtime.Step(1.0f / 60);
+    EXPECT_EQ(init.Status(), AsyncOperationStatus::Failed);
+    std::filesystem::remove_all(outside);
 }
 
 TEST_F(ContentFolder, MissingCatalogFailsInitialisationAndEveryLoad) {

@@ -544,14 +544,21 @@ TEST_F(JsonFixture, ReferenceLoopsAreCutNotFollowedForever) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '{'), 8);
     b->next.reset();
 
-    // Deep input is refused at the depth limit, not by the stack.
-    std::string deep;
-    for (int i = 0; i < 10000; ++i) deep += R"({"next":)";
-    deep += "null";
-    for (int i = 0; i < 10000; ++i) deep += "}";
-    auto node = Json::Deserialize<Node>(deep, read);
+    // Deep input is refused at the depth limits, not by the stack: past the record reader's limit
+    // (128) the deepest objects are skipped; past the text reader's (256) the document is unreadable.
+    auto nested = [](int levels) {
+        std::string deep;
+        for (int i = 0; i < levels; ++i) deep += R"({"next":)";
+        deep += "null";
+        for (int i = 0; i < levels; ++i) deep += "}";
+        return deep;
+    };
+    auto node = Json::Deserialize<Node>(nested(200), read);
     ASSERT_TRUE(node);
     EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(Json::Deserialize<Node>(nested(10000), read), nullptr);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[1].find("nests deeper than 256 levels"), std::string::npos) << warnings[1];
 }
 
 TEST_F(JsonFixture, IndentedForm) {

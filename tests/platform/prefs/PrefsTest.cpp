@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -246,4 +247,119 @@ TEST_F(PrefsTest, TheSharedStoreMustBeOpenedFirst) {
     Prefs::Close();
     Prefs::Open(dir);
     EXPECT_EQ(Prefs::GetInt("a"), 5);
+}
+
+TEST_F(PrefsTest, UnreadableEntriesAreDroppedOneByOneAndTheRestIsKept) {
+    const std::string text = R"({"level":{"i":7},"Displayed":{"i":2147483648},"both":{"s":"x","i":1},)"
+                             R"("name":{"s":"Ann"},"odd":{"q":1},"volume":{"f":0.5},"plain":3})";
+    Write(File(), text);
+    platform::ScopedLogCapture log;
+    {
+        PreferenceStore store(dir);
+        EXPECT_EQ(store.Keys(), (std::vector<std::string>{"level", "name", "volume"}));
+        EXPECT_EQ(store.GetInt("level"), 7);
+        EXPECT_EQ(store.GetString("name"), "Ann");
+        EXPECT_EQ(store.GetFloat("volume"), 0.5f);
+        // One warning names each dropped key and what was kept, never a value.
+        ASSERT_EQ(log->Count(platform::LogLevel::Warning), 1u);
+        const std::string warning = log->Messages(platform::LogLevel::Warning)[0];
+        for (const char* key : {"\"Displayed\" (integer out of range)", "\"both\" (more than one kind)", "\"odd\"", "\"plain\"",
+                                "4 unreadable entries", "kept the 3 readable entries"})
+            EXPECT_NE(warning.find(key), std::string::npos) << warning << " lacks " << key;
+        EXPECT_EQ(warning.find("Ann"), std::string::npos);
+        // The damaged file is kept aside whole; the readable entries are written back at once.
+        auto aside = Damaged();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(Read(aside[0]), text);
+        EXPECT_FALSE(store.IsDirty());
+    }
+    PreferenceStore again(dir);
+    EXPECT_EQ(again.Keys(), (std::vector<std::string>{"level", "name", "volume"}));
+    EXPECT_EQ(again.GetInt("level"), 7);
+    EXPECT_TRUE(again.DamagedFilePath().empty());
+}
+
+TEST_F(PrefsTest, ManyUnreadableEntriesAreCountedPastTheFirstTen) {
+    std::string text = R"({"kept":{"i":1})";
+    for (int i = 0; i < 25; ++i) text += ",\"bad" + std::to_string(100 + i) + "\":{\"i\":\"x\"}";
+    Write(File(), text + "}");
+    platform::ScopedLogCapture log;
+    PreferenceStore store(dir);
+    EXPECT_EQ(store.Keys(), std::vector<std::string>{"kept"});
+    const std::string warning = log->Messages(platform::LogLevel::Warning).at(0);
+    EXPECT_NE(warning.find("\"bad109\""), std::string::npos) << warning;
+    EXPECT_EQ(warning.find("\"bad110\""), std::string::npos) << warning;
+    EXPECT_NE(warning.find("and 15 more"), std::string::npos) << warning;
+}
+
+TEST_F(PrefsTest, ADeeplyNestedFileIsMovedAsideInsteadOfCrashing) {
+    // About 100,000 levels in one entry, then a sibling entry.
+    std::string text = R"({"deep":{"s":)";
+    text.append(100000, '[');
+    text.append(100000, ']');
+    text += R"(},"level":{"i":3}})";
+    Write(File(), text);
+    platform::ScopedLogCapture log;
+    PreferenceStore store(dir);
+    EXPECT_TRUE(store.Keys().empty());
+    ASSERT_EQ(log->Count(platform::LogLevel::Warning), 1u);
+    EXPECT_TRUE(log->Contains(platform::LogLevel::Warning, "nests deeper than 256 levels"));
+    ASSERT_EQ(Damaged().size(), 1u);
+    EXPECT_EQ(Read(Damaged()[0]).size(), text.size());
+    EXPECT_FALSE(fs::exists(File()));
+}
+
+TEST_F(PrefsTest, TwoHundredThousandKeysOpenAndSaveQuickly) {
+    // Opening the store and looking every key up, then saving, for 20,000 and for 200,000 keys.
+    auto measure = [&](int keys, double& opened, double& saved) {
+        std::string text = "{";
+        for (int i = 0; i < keys; ++i)
+            text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":{\"i\":" + std::to_string(i) + "}";
+        Write(File(), text + "}");
+        auto start = std::chrono::steady_clock::now();
+        PreferenceStore store(dir);
+        int64_t sum = 0;
+        for (int i = 0; i < keys; ++i) sum += store.GetInt("k" + std::to_string(i), -1);
+        opened = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(sum, int64_t(keys) * (keys - 1) / 2);
+        store.SetInt("k0", -1);
+        start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(store.Save());
+        saved = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(PreferenceStore(dir).Keys().size(), size_t(keys));
+    };
+    double smallOpened = 0, smallSaved = 0, opened = 0, saved = 0;
+    measure(20000, smallOpened, smallSaved);
+    measure(200000, opened, saved);
+    // Ten times the keys: about ten times the time; with member lookups in the ordered object it was
+    // a hundred times (161 s for 200,000 keys).
+    EXPECT_LT(opened, 30 * smallOpened + 0.05) << smallOpened << " s, " << opened << " s";
+    EXPECT_LT(saved, 30 * smallSaved + 0.05) << smallSaved << " s, " << saved << " s";
+    // Well under a second in an optimised build; unoptimised and sanitizer builds are several times slower.
+#ifdef __OPTIMIZE__
+    constexpr double kBound = 1.0;
+#else
+    constexpr double kBound = 30.0;
+#endif
+    EXPECT_LT(opened, kBound);
+    EXPECT_LT(saved, kBound);
+}
+
+TEST_F(PrefsTest, KeysThatAreNotUtf8AreWrittenSanitizedAndOnce) {
+    {
+        PreferenceStore store(dir);
+        store.SetInt("a\xFF", 1);
+        store.SetInt("a\xFE", 2);  // reads alike once sanitized
+        store.SetInt("b", 3);
+        ASSERT_TRUE(store.Save());
+    }
+    const std::string text = Read(File());
+    EXPECT_EQ(text.find("\xFF"), std::string::npos);
+    auto json = nlohmann::ordered_json::parse(text);  // would throw on invalid UTF-8
+    EXPECT_EQ(json.size(), 2u);
+    // One member per written key (nlohmann keeps repeats; the text must have none).
+    EXPECT_EQ(text.find("\"a\xEF\xBF\xBD\""), text.rfind("\"a\xEF\xBF\xBD\""));
+    PreferenceStore again(dir);
+    EXPECT_EQ(again.GetInt("a\xEF\xBF\xBD"), 1);  // "a\xFF" sorts after "a\xFE" and is written last
+    EXPECT_EQ(again.GetInt("b"), 3);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/Errors.h"
+#include "platform/base/Log.h"
 #include "tools/levels/GridGenerator.h"
 #include "tools/levels/LevelFile.h"
 
@@ -97,6 +98,17 @@ TEST(LevelFile, BadDocumentsFailWithTheReason) {
             EXPECT_EQ(error.Message().rfind(c.message, 0), 0u) << error.Message();
         }
     }
+    // About 100,000 levels in one member, then a sibling member.
+    std::string deep = R"({"name": )";
+    deep.append(100000, '[');
+    deep.append(100000, ']');
+    deep += R"(, "rows": ["S."]})";
+    try {
+        LevelFile::Parse(deep, "deep.json");
+        ADD_FAILURE() << "accepted";
+    } catch (const platform::FormatException& error) {
+        EXPECT_EQ(error.Message(), "deep.json: not valid JSON (the JSON nests deeper than 256 levels)");
+    }
     const std::string wide(LevelFile::MAX_CELLS + 1, '.');
     EXPECT_THROW(LevelFile::FromRows({"S" + wide}), platform::FormatException);
 }
@@ -108,8 +120,18 @@ TEST(LevelFile, LoadAndListFolder) {
     std::ofstream(folder / "level_02.json") << R"({"rows": ["S.."]})";
     std::ofstream(folder / "level_01.json") << R"({"rows": ["S."]})";
     std::ofstream(folder / "notes.txt") << "not a level";
+    // A level linked to a file outside the folder is left out, with its name in the log; a link
+    // that stays inside is a level like any other.
+    const std::filesystem::path outside = folder.string() + "_outside.json";
+    std::ofstream(outside) << R"({"rows": ["S...."]})";
+    std::filesystem::create_symlink(outside, folder / "level_03.json");
+    std::filesystem::create_symlink(folder / "level_01.json", folder / "level_04.json");
+    platform::ScopedLogCapture log;
     const auto files = LevelFile::ListFolder(folder);
-    ASSERT_EQ(files.size(), 2u);
+    std::filesystem::remove(outside);
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files[2].filename(), "level_04.json");
+    EXPECT_TRUE(log->Contains(platform::LogLevel::Error, (folder / "level_03.json").string()));
     EXPECT_EQ(files[0].filename(), "level_01.json");
     EXPECT_EQ(LevelFile::Load(files[1]).columns, 3);
     EXPECT_THROW(LevelFile::Load(folder / "missing.json"), platform::IoException);
