@@ -23,5 +23,13 @@ int main(int argc, char** argv) {
     tessary::app::Presentation presentation;
     tessary::app::AppStartup startup;
     tessary::app::GameControls controls;
+    // Each Wrap runs its inner hooks first on the way in and last on the way out:
+    //   before the boot: the start-up (preference store, types, asset system);
+    //   after the boot:  the presentation (window or offscreen target, screen size, fonts, the UI
+    //                    pointer hook), then the start-up boots the App (its windows see the screen
+    //                    size), then the controls attach (drag driver, autoplay);
+    //   at the close:    the controls detach, then the start-up unloads the App and saves.
+    // What runs when inside a frame does not depend on this nesting: every hook names its slot
+    // (FrameSlot in platform/runtime/Runtime.h).
     return tessary::app::RunApp(parsed.options, controls.Wrap(startup.Wrap(presentation.Hooks())));
 }

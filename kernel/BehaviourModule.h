@@ -11,6 +11,7 @@ namespace vantor::core {
 
 class BehaviourModule : public ModuleBase<platform::Component, false> {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.BehaviourModule";
     static constexpr std::string_view kModuleName = "Vantor.Core";
 

@@ -18,9 +18,9 @@ std::int64_t DeviceClockSeconds() {
 
 }  // namespace
 
-Clock::Clock(DeviceSeconds deviceSeconds, std::shared_ptr<ISecondValue> now)
-    : deviceSeconds(deviceSeconds ? std::move(deviceSeconds) : DeviceSeconds(&DeviceClockSeconds)),
-      now(now ? std::move(now) : std::make_shared<SecondValue>(0)) {}
+Clock::Clock(DeviceSeconds source, std::shared_ptr<ISecondValue> value)
+    : deviceSeconds(source ? std::move(source) : DeviceSeconds(&DeviceClockSeconds)),
+      now(value ? std::move(value) : std::make_shared<SecondValue>(0)) {}
 
 std::shared_ptr<IPromise<>> Clock::GetInitPromise() {
     auto promise = Promise<>::Create();

@@ -17,6 +17,7 @@ namespace vantor::core {
 // A behaviour module: its per-frame callback is the publishing step.
 class Clock : public BehaviourModule, public IClock {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Vantor.Core.Clock";
     static constexpr std::string_view kModuleName = "Vantor.Core";
 

@@ -11,6 +11,7 @@ namespace vantor::core {
 
 class Dispatcher : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     // Start-up hook before the first scene: makes the one dispatcher instance, a scene object named
     // "Dispatcher" kept across scene changes, whose per-frame callback runs the frame step. A second
     // call does nothing while that instance lives. With no engine world running, the instance has

@@ -4,7 +4,7 @@
 
 namespace vantor::core {
 
-ManualClock::ManualClock(std::int64_t now) : now(std::make_shared<SecondValue>(now)) {}
+ManualClock::ManualClock(std::int64_t start) : now(std::make_shared<SecondValue>(start)) {}
 
 void ManualClock::AddOffset(std::int64_t offset) {
     now->SetValue(static_cast<std::int64_t>(static_cast<std::uint64_t>(now->Value()) + static_cast<std::uint64_t>(offset)));

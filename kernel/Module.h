@@ -19,7 +19,7 @@ public:
 
     Module() = default;
     // Configurable modules take their config link as the one constructor argument.
-    explicit Module(std::shared_ptr<ModuleConfigLink> configLink) : ModuleBase(std::move(configLink)) {}
+    explicit Module(std::shared_ptr<ModuleConfigLink> link) : ModuleBase(std::move(link)) {}
 
     void Unload() override {}
     virtual bool EnableDebugLog() const { return false; }

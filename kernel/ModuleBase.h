@@ -23,9 +23,9 @@ template <typename Root, bool GuardInit>
 class ModuleBase : public Root, public virtual IModule {
 public:
     // Stores the App, then runs OnSetUp.
-    void SetUp(IApp* app) override {
-        this->app = app;
-        OnSetUp(app);
+    void SetUp(IApp* owner) override {
+        this->app = owner;
+        OnSetUp(owner);
     }
     virtual void OnSetUp(IApp* /*app*/) {}
 

@@ -8,8 +8,8 @@
 
 namespace vantor::core {
 
-ModuleFactory::ModuleFactory(PreloadAll preloadAll, Creator creator)
-    : preloadAll(std::move(preloadAll)), creator(std::move(creator)) {}
+ModuleFactory::ModuleFactory(PreloadAll preload, Creator create)
+    : preloadAll(std::move(preload)), creator(std::move(create)) {}
 
 std::shared_ptr<IPromise<>> ModuleFactory::Init() {
     auto promise = Promise<>::Create();

@@ -119,6 +119,7 @@ void Promise<void>::Reject(std::exception_ptr exception_, bool waitForMainThread
 
 void Promise<void>::ReportProgress(float value) {
     if (state != PromiseState::Pending) {
+        // With a colon, unlike the typed promise's message: the two texts differ on purpose.
         platform::Log::Error(platform::Format("Trying to report progress on promise with state: {0}", state));
         return;
     }

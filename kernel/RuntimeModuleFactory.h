@@ -13,8 +13,9 @@ namespace vantor::core {
 
 class RuntimeModuleFactory : public IModuleFactory {
 public:
-    explicit RuntimeModuleFactory(const platform::reflect::TypeRegistry& registry = platform::reflect::TypeRegistry::Default())
-        : registry(registry) {}
+    explicit RuntimeModuleFactory(
+        const platform::reflect::TypeRegistry& types = platform::reflect::TypeRegistry::Default())
+        : registry(types) {}
 
     std::shared_ptr<IPromise<>> Init() override;
     // A promise already resolved with CreateModuleNow's answer (which may be nothing).

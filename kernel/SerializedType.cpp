@@ -2,8 +2,8 @@
 
 namespace vantor::core {
 
-SerializedType::SerializedType(std::string typeName, const platform::reflect::TypeRegistry* registry)
-    : type(std::move(typeName)), registry(registry) {
+SerializedType::SerializedType(std::string typeName, const platform::reflect::TypeRegistry* types)
+    : type(std::move(typeName)), registry(types) {
     cachedType = type.empty() ? nullptr : Registry().Find(type);
 }
 

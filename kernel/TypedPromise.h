@@ -260,6 +260,7 @@ void Promise<T>::Reject(std::exception_ptr e, bool waitForMainThread) {
 template <typename T>
 void Promise<T>::ReportProgress(float value) {
     if (state != PromiseState::Pending) {
+        // Without the colon of the value-less promise's message: the two texts differ on purpose.
         platform::Log::Error(platform::Format("Trying to report progress on promise with state {0}", state));
         return;
     }

@@ -17,9 +17,9 @@ public:
 
     constexpr UnixDuration() = default;
     // Also the implicit conversion from an int or a long count of seconds.
-    constexpr UnixDuration(std::int64_t seconds) : seconds(seconds) {}
-    constexpr UnixDuration(std::int64_t seconds, std::int64_t minutes, std::int64_t hours, std::int64_t days)
-        : seconds(GetSeconds(seconds, minutes, hours, days)) {}
+    constexpr UnixDuration(std::int64_t count) : seconds(count) {}
+    constexpr UnixDuration(std::int64_t secs, std::int64_t minutes, std::int64_t hours, std::int64_t days)
+        : seconds(GetSeconds(secs, minutes, hours, days)) {}
 
     static constexpr std::int64_t GetSeconds(std::int64_t seconds, std::int64_t minutes, std::int64_t hours,
                                              std::int64_t days) {

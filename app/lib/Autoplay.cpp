@@ -65,7 +65,7 @@ Autoplay::~Autoplay() { Detach(); }
 void Autoplay::Attach(platform::Runtime& runtime) {
     Detach();
     runtime_ = &runtime;
-    hook_ = runtime.AddLateFrameCallback([this] { Frame(); });
+    hook_ = runtime.AddHook(platform::FrameSlot::Autoplay, [this] { Frame(); });
 }
 
 void Autoplay::Detach() {

@@ -71,7 +71,7 @@ public:
     int PlansMade() const { return plansMade_; }
     bool QuitRequested() const { return quitRequested_; }
 
-    // One frame (called from the runtime's late frame callbacks).
+    // One frame (called from the runtime's Autoplay slot).
     void Frame();
 
 private:

@@ -37,6 +37,7 @@ using namespace platform;
 // Reports clicks on the links of the label on its object.
 class LinkClickHandler : public Component, public ui::IPointerClickHandler {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Tessary.App.DemoLinkClickHandler";
     static constexpr std::string_view kModuleName = "Tessary.App";
     DemoScene* scene = nullptr;

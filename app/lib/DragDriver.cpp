@@ -16,7 +16,7 @@ void DragDriver::Attach(platform::Runtime& runtime, platform::InputSystem& input
     runtime_ = &runtime;
     input_ = &input;
     arrowKeys_ = arrowKeys;
-    hook_ = runtime.AddPreFrameHook([this] { Frame(); });
+    hook_ = runtime.AddHook(platform::FrameSlot::Controls, [this] { Frame(); });
 }
 
 void DragDriver::Detach() {
@@ -54,8 +54,8 @@ platform::Vector2 DragDriver::StartPoint() const {
 
 void DragDriver::Frame() {
     if (!input_) return;
-    // The keys read here went down in the frame that just ended (this hook runs before the input
-    // system latches the next frame, or right after it: either way each press is seen once).
+    // The keys read here went down before this frame's latch (the Controls slot runs right after
+    // the Input slot), so each press is seen once.
     if (arrowKeys_) {
         using platform::KeyCode;
         if (input_->GetKeyDown(KeyCode::RightArrow)) Queue(SwipeDirection::Right);

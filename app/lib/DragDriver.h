@@ -29,7 +29,7 @@ public:
     DragDriver(const DragDriver&) = delete;
     DragDriver& operator=(const DragDriver&) = delete;
 
-    // Drives the input system from the runtime's pre-frame step (events pushed in one frame are
+    // Drives the input system from the runtime's Controls slot (events pushed in one frame are
     // seen by the game in the next one). `arrowKeys`: arrow keys queue drags.
     void Attach(platform::Runtime& runtime, platform::InputSystem& input, bool arrowKeys);
     void Detach();
@@ -47,7 +47,7 @@ public:
     // The screen vector of a swipe of `length` pixels (screen y grows upwards).
     static platform::Vector2 ScreenDelta(tools::SwipeDirection direction, float length);
 
-    // One frame of driving (called by the pre-frame hook).
+    // One frame of driving (called from the Controls slot).
     void Frame();
 
 private:

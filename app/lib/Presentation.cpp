@@ -101,14 +101,15 @@ void Presentation::Setup(Runtime& runtime, const AppOptions& options) {
         runtime.SetRenderer(renderer_);
     }
 
-    // The UI's pointer comes from the input system, latched at the start of each frame.
+    // The UI's pointer comes from the input system: the UiPointer slot runs after the Input slot
+    // has latched this frame's state, whenever either was attached.
     InputSystem& input = InputSystem::Main();
     input.EnsureAttached();
     input.SetPointerOverUiQuery([](Vector2 point) {
         ui::EventSystem* events = ui::EventSystem::current();
         return events && events->IsPointerOverUI(point);
     });
-    runtime.AddPreFrameHook([] {
+    runtime.AddHook(FrameSlot::UiPointer, [] {
         ui::EventSystem* events = ui::EventSystem::current();
         if (!events) return;
         InputSystem& in = InputSystem::Main();

@@ -306,7 +306,7 @@ std::shared_ptr<IPromise<>> AssetCache::DownloadUpdates(const std::vector<std::s
     // Progress once per frame until the download ends or its handle goes.
     platform::Runtime* runtime = &system->runtime();
     auto token = std::make_shared<platform::CallbackToken>(0);
-    *token = runtime->AddFrameCallback([handle, totalSize, downloadCallback, runtime, token] {
+    *token = runtime->AddHook(platform::FrameSlot::Network, [handle, totalSize, downloadCallback, runtime, token] {
         if (handle.IsDone()) {
             if (downloadCallback) downloadCallback(totalSize, totalSize);
         } else if (handle.IsValid()) {

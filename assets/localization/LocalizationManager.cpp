@@ -44,8 +44,8 @@ LocalizationManager::LocalizationManager() : LocalizationManager(std::make_share
 LocalizationManager::LocalizationManager(std::shared_ptr<LocalizationConfig> config)
     : config_(config ? std::move(config) : std::make_shared<LocalizationConfig>()) {}
 
-LocalizationManager::LocalizationManager(std::shared_ptr<ModuleConfigLink> configLink)
-    : Module(std::move(configLink)), config_(std::make_shared<LocalizationConfig>()) {}
+LocalizationManager::LocalizationManager(std::shared_ptr<ModuleConfigLink> link)
+    : Module(std::move(link)), config_(std::make_shared<LocalizationConfig>()) {}
 
 LocalizationManager::~LocalizationManager() { *alive_ = false; }
 

@@ -120,7 +120,7 @@ std::shared_ptr<IPromise<std::vector<uint8_t>>> NetworkManager::DownloadRaw(cons
     if (!progress->Step()) {
         if (auto* runtime = platform::Runtime::Current()) {
             // The callback holds the routine until it ends (or until the runtime goes away).
-            progress->token = runtime->AddFrameCallback([progress] {
+            progress->token = runtime->AddHook(platform::FrameSlot::Network, [progress] {
                 if (!progress->Step()) return;
                 if (auto* current = platform::Runtime::Current()) current->RemoveCallback(progress->token);
             });

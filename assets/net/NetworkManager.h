@@ -9,7 +9,7 @@
 // with "Empty response", as for an answer without a picture.
 //
 // Module hooks: the module has no config; GetInitPromise resolves at once. Raw downloads report
-// progress from a frame callback of the current runtime, first right after sending and then once
+// progress from the Network slot of the current runtime, first right after sending and then once
 // per frame until the request is done.
 #include <functional>
 #include <memory>

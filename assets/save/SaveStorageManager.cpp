@@ -66,8 +66,8 @@ void SaveStorageManager::ConnectBoot(platform::Event<bool>& onFocused, platform:
     pauseConnection_ = onPaused.Connect([this] { BootOnOnPaused(); });
 }
 
-void SaveStorageManager::OnSetUp(IApp* app) {
-    IBoot* boot = app ? app->Boot() : nullptr;
+void SaveStorageManager::OnSetUp(IApp* owner) {
+    IBoot* boot = owner ? owner->Boot() : nullptr;
     if (!boot || boot == boot_) return;
     Unload();
     boot_ = boot;

@@ -133,10 +133,10 @@ std::shared_ptr<vantor::core::IPromise<>> SoundManager::GetInitPromise() {
 void SoundManager::OnDestroy() { DisconnectState(); }
 
 std::shared_ptr<SoundManagerState> SoundManager::GetDefaultState() {
-    auto state = std::make_shared<SoundManagerState>();
-    state->statesByType = {{SoundType::Music, false}, {SoundType::SFX, false}};
-    state->enableVibration = true;
-    return state;
+    auto fresh = std::make_shared<SoundManagerState>();
+    fresh->statesByType = {{SoundType::Music, false}, {SoundType::SFX, false}};
+    fresh->enableVibration = true;
+    return fresh;
 }
 
 SoundManager::SoundChannel* SoundManager::Channel(SoundType type) const {

@@ -33,6 +33,7 @@ using AudioClipPtr = std::shared_ptr<const platform::AudioClip>;
 
 class SoundManager : public vantor::core::StatefulBehaviourModule<SoundManagerState>, public ISoundManager {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::LateUpdate; }
     static constexpr std::string_view kTypeName = "Vantor.Sound.SoundManager";
     static constexpr std::string_view kModuleName = "Vantor.Sound";
 

@@ -19,6 +19,7 @@ namespace vantor::core {
 
 class Route : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.Route";
     static constexpr std::string_view kModuleName = "Vantor.Core";
 

@@ -14,7 +14,7 @@ class FracturedBigNumber {
 public:
     static constexpr const char* PRODUCTION_SPEED = "production_speed";
 
-    explicit FracturedBigNumber(std::string localizationKey) : localizationKey(std::move(localizationKey)) {}
+    explicit FracturedBigNumber(std::string key) : localizationKey(std::move(key)) {}
 
     IStatefulEvent<BigNumber>& Value() { return value; }
     IStatefulEvent<float>& FloatValue() { return floatValue; }

@@ -18,6 +18,7 @@ namespace vantor::core {
 
 class ViewFactory : public BehaviourModule, public IViewFactory {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Vantor.Core.ViewFactory";
     static constexpr std::string_view kModuleName = "Vantor.Core";
     // The initial room of the pool map (not a limit).

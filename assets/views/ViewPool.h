@@ -55,7 +55,7 @@ private:
 
     // While one lives, places of taken items do not move and holes stay.
     struct Walk {
-        explicit Walk(ViewPool& pool) : pool(pool) { ++pool.walks; }
+        explicit Walk(ViewPool& walked) : pool(walked) { ++pool.walks; }
         ~Walk() {
             if (--pool.walks == 0) pool.Tidy();
         }

@@ -20,10 +20,10 @@ void InventoryItem::OnLoaded(const std::shared_ptr<InventoryItemState>& loaded) 
     BigNumber read = loaded ? BigNumber(loaded->amount.Value()) : BigNumber(0);
     // A balance is never negative: a saved one below zero goes on from 0.
     if (sgn(read.Value()) < 0) {
-        auto link = GetLink();
-        vantor::core::WarnUnsoundSavedValue(
-            std::string(InventoryItemState::kTypeName) + " of " + (link ? std::string(link->GetPath()) : std::string("?")),
-            "amount", read.ToDecimalString(), "0");
+        auto itemLink = GetLink();
+        vantor::core::WarnUnsoundSavedValue(std::string(InventoryItemState::kTypeName) + " of " +
+                                                (itemLink ? std::string(itemLink->GetPath()) : std::string("?")),
+                                            "amount", read.ToDecimalString(), "0");
         read = BigNumber(0);
         loaded->amount = read;
     }

@@ -11,6 +11,7 @@ namespace qorvane::utils::ui {
 
 class BounceFundsDeltaEffect : public platform::Component, public IFundsDeltaEffect {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.BounceFundsDeltaEffect";
     static constexpr std::string_view kModuleName = "Qorvane.MobileTools";
 

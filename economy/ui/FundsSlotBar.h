@@ -14,6 +14,7 @@ namespace qorvane::utils::ui {
 // One slot: `filled` is shown exactly while the slot is filled.
 class FundsSlot : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.FundsSlot";
     static constexpr std::string_view kModuleName = "Qorvane.MobileTools";
 
@@ -28,6 +29,7 @@ private:
 
 class FundsSlotBar : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.FundsSlotBar";
     static constexpr std::string_view kModuleName = "Qorvane.MobileTools";
 

@@ -45,9 +45,9 @@ void LimitedFundsBalanceDrawer::Apply(const BigNumber& balance) {
 }
 
 platform::Transform* LimitedFundsBalanceDrawer::EmitterTarget() {
-    std::shared_ptr<qorvane::core::IFundsSource> source = bound ? bound : FundsSource();
-    if (FundsSlotBar* row = bar.Get(); row && source) {
-        const int32_t balance = ToInt(source->Amount().Value().Value());
+    std::shared_ptr<qorvane::core::IFundsSource> funds = bound ? bound : FundsSource();
+    if (FundsSlotBar* row = bar.Get(); row && funds) {
+        const int32_t balance = ToInt(funds->Amount().Value().Value());
         auto slots = row->GetActiveElements();
         if (balance >= 0 && size_t(balance) < slots.size()) return &slots[size_t(balance)]->transform();
     }

@@ -24,6 +24,7 @@ namespace qorvane::hypercasual {
 
 class BaseGameScenario : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.BaseGameScenario";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
 

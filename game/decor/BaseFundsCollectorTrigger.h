@@ -12,6 +12,7 @@ namespace qorvane::fundscollector {
 
 class BaseFundsCollectorTrigger : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.FundsCollector.BaseFundsCollectorTrigger";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
 

@@ -18,6 +18,7 @@ namespace qorvane::hypercasual::behaviours {
 
 class CameraFocus : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.CameraFocus";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
 

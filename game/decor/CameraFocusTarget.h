@@ -8,6 +8,7 @@ namespace qorvane::hypercasual::behaviours {
 
 class CameraFocusTarget : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.CameraFocusTarget";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
 

@@ -8,6 +8,7 @@ namespace qorvane::fundscollector {
 
 class FundsCollectorReceiver : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.FundsCollector.FundsCollectorReceiver";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
 

@@ -26,6 +26,7 @@ class Player;
 
 class Instructions : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Tessary.Core.Instructions";
     static constexpr std::string_view kModuleName = "Tessary";
 

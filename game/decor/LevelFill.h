@@ -17,6 +17,7 @@ namespace tessary::core {
 
 class LevelFill : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Tessary.Core.LevelFill";
     static constexpr std::string_view kModuleName = "Tessary";
 

@@ -24,6 +24,7 @@ namespace qorvane::hypercasual::ui {
 
 class ElementsPopUpSequence : public platform::Component, public vantor::core::IGenericAnimation {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.UI.ElementsPopUpSequence";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
 

@@ -19,6 +19,7 @@ namespace tessary::core {
 
 class Block : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Tessary.Core.Block";
     static constexpr std::string_view kModuleName = "Tessary";
 

@@ -27,6 +27,7 @@ class Level;
 
 class CustomSkinOwnerBehaviour : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Tessary.Core.CustomSkinOwnerBehaviour";
     static constexpr std::string_view kModuleName = "Tessary";
 

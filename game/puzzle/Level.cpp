@@ -101,9 +101,9 @@ std::shared_ptr<IPromise<>> Level::HandleBegin() {
     collector = ShellLookups::Collector();
 
     // Gifts before the piece: the start tile may carry one and drops it when it is coloured.
-    if (const configs::LevelConfig* config = Config(); config && generateRandomItems) {
+    if (const configs::LevelConfig* levelConfig = Config(); levelConfig && generateRandomItems) {
         const int levelNumber = Game() ? Game()->CurrentLevelNumber() : 1;
-        PlaceGifts(levelNumber, config->giftItemEveryLevel, config->itemsAmountChance);
+        PlaceGifts(levelNumber, levelConfig->giftItemEveryLevel, levelConfig->itemsAmountChance);
     }
 
     if (collector) {
@@ -124,9 +124,9 @@ std::shared_ptr<IPromise<>> Level::HandleBegin() {
 }
 
 void Level::SpawnPlayer() {
-    const configs::LevelConfig* config = Config();
+    const configs::LevelConfig* levelConfig = Config();
     std::shared_ptr<vantor::core::ViewLink> link;
-    if (config) link = config->player;
+    if (levelConfig) link = levelConfig->player;
     std::weak_ptr<bool> weak = alive;
     SpawnChildAsync<tessary::core::Player>(link, &transform())->Done([this, weak](tessary::core::Player* piece) {
         if (weak.expired() || Disposed()) return;
@@ -178,8 +178,8 @@ void Level::OnDestroy() {
 }
 
 void Level::PlaySwipeSfx() const {
-    if (const configs::LevelConfig* config = Config(); config && config->swipeSfx)
-        config->swipeSfx->PlayOnce(vantor::sound::SoundType::SFX, 1);
+    if (const configs::LevelConfig* levelConfig = Config(); levelConfig && levelConfig->swipeSfx)
+        levelConfig->swipeSfx->PlayOnce(vantor::sound::SoundType::SFX, 1);
 }
 
 void Level::HandleBlockProcessed(Block& tile, bool newlyProcessed) {
@@ -187,8 +187,8 @@ void Level::HandleBlockProcessed(Block& tile, bool newlyProcessed) {
     if (newlyProcessed && tile.HasContent()) DropGift(tile);
     for (Block* b : blocks)
         if (!b->IsProcessed() && !b->IsUntouchable()) return;
-    qorvane::core::IHyperCasualGame* game = Game();
-    if (game && game->CurrentPhase().Value() != HyperCasualGamePhase::IsPlaying) {
+    qorvane::core::IHyperCasualGame* shell = Game();
+    if (shell && shell->CurrentPhase().Value() != HyperCasualGamePhase::IsPlaying) {
         // The shell is still beginning the level: complete once it plays (see Update).
         completionPending = true;
         return;
@@ -204,15 +204,15 @@ void Level::RunCompletion() {
         collector->Collect(rewardCoinsAmount);
     else
         platform::Log::Error("IFundsCollector module not found! The level's reward is not collected");
-    qorvane::core::IHyperCasualGame* game = Game();
-    if (!game) return;
+    qorvane::core::IHyperCasualGame* shell = Game();
+    if (!shell) return;
     std::weak_ptr<bool> weak = alive;
-    game->CompleteLevel()->Done([this, weak] {
+    shell->CompleteLevel()->Done([this, weak] {
         if (weak.expired()) return;
         for (const auto& ref : confetti)
             if (platform::ParticleSystem* ps = ref.Get()) ps->Play();
-        if (const configs::LevelConfig* config = Config(); config && config->confettiSfx)
-            config->confettiSfx->PlayOnce(vantor::sound::SoundType::SFX, 1);
+        if (const configs::LevelConfig* levelConfig = Config(); levelConfig && levelConfig->confettiSfx)
+            levelConfig->confettiSfx->PlayOnce(vantor::sound::SoundType::SFX, 1);
         ResetGiftDisplay();
     });
 }
@@ -257,14 +257,14 @@ std::vector<Block*> Level::PlaceGifts(int currentLevelNumber, int giftItemEveryL
 }
 
 void Level::DropGift(Block& tile) {
-    const configs::LevelConfig* config = Config();
-    if (!config) return;
+    const configs::LevelConfig* levelConfig = Config();
+    if (!levelConfig) return;
     const float r = platform::EngineRandom().Value();
     std::shared_ptr<vantor::core::ViewLink> link;
-    if (r < config->chanceOfKey)
-        link = config->key;
+    if (r < levelConfig->chanceOfKey)
+        link = levelConfig->key;
     else
-        link = config->coin;
+        link = levelConfig->coin;
     std::weak_ptr<bool> weak = alive;
     SpawnChildAsync<LevelItem>(link, &tile.transform())->Done([this, weak](LevelItem* item) {
         if (!item || weak.expired()) return;  // a failed spawn has been logged
@@ -330,8 +330,8 @@ void Level::TapTest() {
     for (LevelItem* item : LevelItems()) item->Take();
     // A completion found while the shell was still beginning the level runs once it plays.
     if (completionPending && !levelCompleted) {
-        qorvane::core::IHyperCasualGame* game = Game();
-        if (!game || game->CurrentPhase().Value() == HyperCasualGamePhase::IsPlaying) RunCompletion();
+        qorvane::core::IHyperCasualGame* shell = Game();
+        if (!shell || shell->CurrentPhase().Value() == HyperCasualGamePhase::IsPlaying) RunCompletion();
     }
 }
 

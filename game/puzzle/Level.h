@@ -54,6 +54,7 @@ struct GridBounds {
 
 class Level : public qorvane::hypercasual::views::LevelContext<configs::LevelConfig> {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Tessary.Core.Level";
     static constexpr std::string_view kModuleName = "Tessary";
     static constexpr std::string_view ITEM_DISPLAY_SAVE = "Displayed";
@@ -138,8 +139,8 @@ public:
     // zSize + 1. The fence template is deactivated.
     void SpawnFence(int xSize, int zSize, float spacing);
     void SpawnFence(int size, float spacing) { SpawnFence(size, size, spacing); }
-    std::shared_ptr<platform::Material> GetMaterial(bool touchable) const {
-        return touchable ? touchableMaterial : untouchableMaterial;
+    std::shared_ptr<platform::Material> GetMaterial(bool forTouchable) const {
+        return forTouchable ? touchableMaterial : untouchableMaterial;
     }
     GridBounds GetBounds() const { return {minPos, maxPos}; }
 

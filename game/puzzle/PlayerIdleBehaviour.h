@@ -18,6 +18,7 @@ namespace tessary::core {
 
 class PlayerIdleBehaviour : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Tessary.Core.PlayerIdleBehaviour";
     static constexpr std::string_view kModuleName = "Tessary";
 

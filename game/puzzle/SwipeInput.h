@@ -16,6 +16,7 @@ namespace tessary::core {
 
 class SwipeInput : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Tessary.Core.SwipeInput";
     static constexpr std::string_view kModuleName = "Tessary";
 

@@ -13,6 +13,7 @@ namespace qorvane::hypercasual::behaviours {
 
 class FadeLevelTransition : public platform::Component, public ILevelTransition {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.FadeLevelTransition";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
 

@@ -17,8 +17,8 @@ using vantor::core::BigNumber;
 using vantor::core::IPromise;
 using vantor::core::Promise;
 
-FundsCollector::FundsCollector(std::shared_ptr<vantor::core::ModuleConfigLink> configLink)
-    : Module(std::move(configLink)), collectedFunds(BigNumber(0)) {
+FundsCollector::FundsCollector(std::shared_ptr<vantor::core::ModuleConfigLink> link)
+    : Module(std::move(link)), collectedFunds(BigNumber(0)) {
     startFlight = [](const std::shared_ptr<core::IFundsSource>& source, const BigNumber& amount, platform::Vector3 position) {
         qorvane::utils::ui::FundsEmitter::CreateEmitterView(source, amount, position);
     };

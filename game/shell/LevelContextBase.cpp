@@ -101,11 +101,11 @@ std::shared_ptr<IPromise<>> LevelContextBase::Dispose() {
 }
 
 std::vector<IView*> LevelContextBase::Children() const {
-    std::vector<IView*> alive;
-    alive.reserve(children.size());
+    std::vector<IView*> living;
+    living.reserve(children.size());
     for (const platform::Ref<IView>& child : children)
-        if (IView* view = child.Get()) alive.push_back(view);
-    return alive;
+        if (IView* view = child.Get()) living.push_back(view);
+    return living;
 }
 
 void LevelContextBase::RegisterView(IView& view, platform::Transform* container) { InitView(view, container); }

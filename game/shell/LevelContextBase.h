@@ -21,6 +21,7 @@ namespace qorvane::hypercasual::views {
 
 class LevelContextBase : public platform::Component, public ILevelContext, public IInternalLevelContext {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     ~LevelContextBase() override;
 
     platform::Event<>& OnFailed() override { return onFailed; }

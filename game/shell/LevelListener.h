@@ -12,6 +12,7 @@ namespace qorvane::hypercasual::views {
 
 class LevelListener : public platform::Component, public ILevelListener {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     void Init(ILevelContext& context) override { OnInit(context); }
 
 protected:

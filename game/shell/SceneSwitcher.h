@@ -15,6 +15,7 @@ namespace qorvane::hypercasual {
 
 class SceneSwitcher : public platform::Component, public IBeginLevelHandler {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.SceneSwitcher";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
 

@@ -19,6 +19,7 @@ namespace qorvane::hypercasual::behaviours {
 
 class FundsCollectorHook : public platform::Component, public IBeginLevelHandler {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.FundsCollectorHook";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
     int Priority() const override { return 1; }
@@ -27,6 +28,7 @@ public:
 
 class LevelCompletedDelay : public platform::Component, public ICompleteLevelHandler {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.LevelCompletedDelay";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
     float delaySeconds = 0.5f;
@@ -36,6 +38,7 @@ public:
 
 class ProgressiveSkinIncrementer : public platform::Component, public ICompleteLevelHandler {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.ProgressiveSkinIncrementer";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
     int Priority() const override { return 1; }
@@ -44,6 +47,7 @@ public:
 
 class WaitForFundsEmitters : public platform::Component, public IEndLevelHandler {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.WaitForFundsEmitters";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
     int Priority() const override { return INT_MAX; }
@@ -52,6 +56,7 @@ public:
 
 class InterstitialAfterLevel : public platform::Component, public IEndLevelHandler {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.InterstitialAfterLevel";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
     int Priority() const override { return 1000; }

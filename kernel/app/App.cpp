@@ -81,7 +81,7 @@ void RunInNextFrame(std::function<void()> action) {
         return;
     }
     auto token = std::make_shared<platform::CallbackToken>(0);
-    *token = runtime->AddFrameCallback([action = std::move(action), token] {
+    *token = runtime->AddHook(platform::FrameSlot::AppWork, [action = std::move(action), token] {
         if (platform::Runtime* current = platform::Runtime::Current()) current->RemoveCallback(*token);
         action();
     });

@@ -246,7 +246,7 @@ std::shared_ptr<IPromise<>> AppBoot::Restart() {
         CreateRestartedApp();
     } else if (platform::Runtime* runtime = platform::Runtime::Current()) {
         std::weak_ptr<bool> weak = alive;
-        restartPoll = runtime->AddFrameCallback([this, weak] {
+        restartPoll = runtime->AddHook(platform::FrameSlot::AppWork, [this, weak] {
             if (weak.expired() || !IsReadyToRestart()) return;
             StopWaitingForRestart();
             CreateRestartedApp();

@@ -27,6 +27,7 @@ ModulePromise CreateModuleObject(const ModuleLink& link, const platform::reflect
 
 class AppBoot : public platform::Component, public IBoot {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.AppBoot";
     static constexpr std::string_view kModuleName = "Vantor.Core";
 
@@ -103,6 +104,7 @@ private:
 // start-up, or at once when the App is already initialised.
 class AppListener : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     virtual void OnAppInitialized() = 0;
 
 protected:

@@ -30,8 +30,8 @@ public:
 
     const std::vector<T*>& GetSubmodules() const { return subModules; }
 
-    void OnSetUp(IApp* app) override {
-        BehaviourModule::OnSetUp(app);
+    void OnSetUp(IApp* owner) override {
+        BehaviourModule::OnSetUp(owner);
         subModules.clear();
         if (location == Location::Children) {
             if (platform::GameObject* object = gameObject())
@@ -40,7 +40,7 @@ public:
             CollectFromTemplates();
         }
         std::erase_if(subModules, [](T* module) { return dynamic_cast<CompositeModule<T>*>(module) != nullptr; });
-        for (T* module : subModules) module->SetUp(app);
+        for (T* module : subModules) module->SetUp(owner);
     }
 
     std::shared_ptr<IPromise<>> GetInitPromise() override {
@@ -49,7 +49,7 @@ public:
         return promise;
     }
 
-    void InitNextModule(int current, std::shared_ptr<Promise<>> iniPromise, IApp* app) {
+    void InitNextModule(int current, std::shared_ptr<Promise<>> iniPromise, IApp* owner) {
         if (current < 0 || current >= static_cast<int>(subModules.size())) {
             iniPromise->Resolve();
             return;
@@ -63,16 +63,16 @@ public:
             // A sub-module that cannot start is skipped like one whose init fails.
         }
         if (!init) {
-            InitNextModule(current + 1, iniPromise, app);
+            InitNextModule(current + 1, iniPromise, owner);
             return;
         }
-        init->Done([this, weak, module, current, iniPromise, app] {
+        init->Done([this, weak, module, current, iniPromise, owner] {
                 if (weak.expired()) return;
                 OnSubModuleInitialized(module);
-                InitNextModule(current + 1, iniPromise, app);
+                InitNextModule(current + 1, iniPromise, owner);
             })
-            .Catch([this, weak, current, iniPromise, app](const std::exception_ptr&) {
-                if (!weak.expired()) InitNextModule(current + 1, iniPromise, app);
+            .Catch([this, weak, current, iniPromise, owner](const std::exception_ptr&) {
+                if (!weak.expired()) InitNextModule(current + 1, iniPromise, owner);
             });
     }
 

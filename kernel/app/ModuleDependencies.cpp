@@ -5,7 +5,7 @@
 
 namespace vantor::core {
 
-ModuleDependencies::ModuleDependencies(IApp* app, std::vector<std::type_index> interfaces) : app(app) {
+ModuleDependencies::ModuleDependencies(IApp* owner, std::vector<std::type_index> interfaces) : app(owner) {
     for (const auto& type : interfaces) entries.emplace_back(type);
 }
 

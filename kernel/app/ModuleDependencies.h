@@ -32,7 +32,7 @@ public:
 
     class Iterator {
     public:
-        Iterator(const ModuleDependencies* owner, size_t index) : owner(owner), index(index) {}
+        Iterator(const ModuleDependencies* set, size_t at) : owner(set), index(at) {}
         std::optional<ModuleLink> operator*() const { return owner->At(index); }
         Iterator& operator++() {
             ++index;

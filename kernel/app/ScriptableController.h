@@ -39,17 +39,17 @@ public:
 
     void OnLinked() override {
         S* storage = ControllerStorage<S>::Find();
-        auto link = this->GetLink();
-        if (!storage || !link) {
+        auto ownLink = this->GetLink();
+        if (!storage || !ownLink) {
             SetState(GetDefaultState());
             OnLoaded(state);
             return;
         }
-        storage->template RegisterState<TState>([held = held]() -> Record { return *held; }, *link);
+        storage->template RegisterState<TState>([held = held]() -> Record { return *held; }, *ownLink);
         storage->AddOnBeforeSave([this, weak = std::weak_ptr<bool>(alive)] {
             if (auto a = weak.lock(); a && *a) OnSave();
         });
-        SetState(storage->template LoadOrCreateNew<TState>(*link, [this] { return GetDefaultState(); }));
+        SetState(storage->template LoadOrCreateNew<TState>(*ownLink, [this] { return GetDefaultState(); }));
         OnLoaded(state);
     }
 

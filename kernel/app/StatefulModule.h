@@ -93,8 +93,8 @@ protected:
 
     // The storage that keeps the record: the App's. A module may answer another one.
     virtual S* StateStorage() {
-        IApp* app = this->GetApp();
-        return app ? app->template Storage<S>() : nullptr;
+        IApp* owner = this->GetApp();
+        return owner ? owner->template Storage<S>() : nullptr;
     }
 
     // Removes the producer and the load handler from the storage they were registered with (the

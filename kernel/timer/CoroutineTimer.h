@@ -26,6 +26,7 @@ namespace vantor::core {
 
 class CoroutineTimer : public BehaviourModule, public ITimer {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr int ACTIVE_COROUTINES_CAPACITY = 64;
 
     CoroutineTimer();

@@ -49,7 +49,7 @@ public:
     };
 
     SkinManager() = default;
-    explicit SkinManager(std::shared_ptr<vantor::core::ModuleConfigLink> configLink) : Module(std::move(configLink)) {}
+    explicit SkinManager(std::shared_ptr<vantor::core::ModuleConfigLink> link) : Module(std::move(link)) {}
     ~SkinManager() override;
 
     // The storage that keeps the record: the one set here, else the App's. Set it before Init.

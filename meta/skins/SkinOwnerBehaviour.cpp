@@ -23,10 +23,10 @@ void SkinOwnerBehaviour::OnAppInitialized() {
         return;
     }
     if (subscribed_) skinManager_->OnSkinEquipped().Unsubscribe(equippedToken_);
-    std::weak_ptr<bool> alive = alive_;
+    std::weak_ptr<bool> living = alive_;
     equippedToken_ = skinManager_->OnSkinEquipped().Subscribe(
-        [this, alive](const core::SkinLinkPtr& skin, const core::SkinOwnerLinkPtr& skinOwner) {
-            if (!alive.expired()) OnSkinEquipped(skin, skinOwner);
+        [this, living](const core::SkinLinkPtr& skin, const core::SkinOwnerLinkPtr& skinOwner) {
+            if (!living.expired()) OnSkinEquipped(skin, skinOwner);
         });
     subscribed_ = true;
     OnSkinEquipped(skinManager_->GetEquippedSkin(owner), owner);
@@ -48,12 +48,12 @@ void SkinOwnerBehaviour::CreateSkinView(const core::SkinLinkPtr& skin) {
         return;
     }
     const unsigned request = ++requestGeneration_;
-    std::weak_ptr<bool> alive = alive_;
+    std::weak_ptr<bool> living = alive_;
     views->CreateAsync<View>(
         asset->view,
-        [this, alive, request](View* view) {
+        [this, living, request](View* view) {
             if (!view) return;
-            if (alive.expired() || request != requestGeneration_) {
+            if (living.expired() || request != requestGeneration_) {
                 view->ReturnToPool();
                 return;
             }

@@ -21,6 +21,7 @@ enum class AnimatorUpdateMode { Normal = 0, UnscaledTime = 2 };
 
 class Animator : public Component {
 public:
+    FramePhase FramePhasesUsed() const override { return FramePhase::Update; }
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
 
     float speed() const { return player_.speed; }

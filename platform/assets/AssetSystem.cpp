@@ -68,7 +68,7 @@ AssetSystem::AssetSystem(Runtime& runtime, AssetSystemSettings settings)
         catalog_ = settings_.catalog;
         locator_ = std::make_shared<ResourceLocator>(kLocatorId, catalog_);
     }
-    hook_ = runtime_.AddPreFrameHook([this] { RunQueue(); });
+    hook_ = runtime_.AddHook(FrameSlot::AssetQueue, [this] { RunQueue(); });
     sceneSource_ = std::make_shared<SceneSource>(*this);
     runtime_.scenes().SetSource(sceneSource_);
     current = this;

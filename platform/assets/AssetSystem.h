@@ -9,7 +9,7 @@
 //     runtime.Step(1 / 60.f);   // the load completes here, never inside LoadAsset
 //
 // Timing: every operation completes in a later frame than the call that starts it - asset loads in
-// the runtime's pre-frame step of the next frame (work queued while the queue runs waits one more
+// the runtime's AssetQueue slot of the next frame (work queued while the queue runs waits one more
 // frame), scene loads and unloads in the scene step at the start of the next frame. The catalog is
 // read (once) by the first operation that needs it, or by InitializeAsync.
 //

@@ -15,6 +15,7 @@ namespace platform {
 
 class AudioSource : public Component {
 public:
+    FramePhase FramePhasesUsed() const override { return FramePhase::None; }
     AudioSource();
     explicit AudioSource(AudioSystem& system);
 

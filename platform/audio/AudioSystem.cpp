@@ -65,7 +65,7 @@ void AudioSystem::AttachTo(Runtime& runtime) {
     // Built in place: a copy (it has no move) would detach the system as the copy goes.
     auto attachment = std::shared_ptr<Attachment>(new Attachment{attached_, &runtime});
     AudioSystem* self = this;
-    runtime.AddLateFrameCallback([attachment, self] {
+    runtime.AddHook(FrameSlot::Audio, [attachment, self] {
         auto s = attachment->slot.lock();
         if (s && *s == attachment->runtime) self->Update(attachment->runtime->time().unscaledDeltaTime());
     });

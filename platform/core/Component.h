@@ -17,10 +17,14 @@
 //   OnApplicationPause(bool) / OnApplicationFocus(bool) / OnApplicationQuit()   to every component
 //               that is active and enabled when the application event happens.
 //   OnTransformParentChanged / OnTransformChildrenChanged   after hierarchy changes of its object.
+//
+// FramePhasesUsed() names the per-frame phases a class overrides; the world calls a component only
+// in those (a component in none still gets Start and the application events).
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/FramePhase.h"
 #include "platform/core/Object.h"
 
 namespace platform {
@@ -76,6 +80,12 @@ public:
     virtual void OnTransformParentChanged() {}
     virtual void OnTransformChildrenChanged() {}
 
+    // The phases among FixedUpdate, Update and LateUpdate that this class overrides (all unless it
+    // says otherwise). A class that overrides one of them lists it, one that overrides none says
+    // FramePhase::None, and a subclass that overrides a phase its base leaves out lists the base's
+    // phases and its own. Read once, when the component is added to an object.
+    virtual FramePhase FramePhasesUsed() const { return FramePhase::All; }
+
 protected:
     // Components that take part in the frame (Start, Update ...). The Transform does not.
     virtual bool ReceivesFrameCalls() const { return true; }
@@ -89,6 +99,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;   // OnEnable ran and OnDisable has not run since
     size_t frameSlot_ = size_t(-1);  // index in the world's frame list
+    size_t phaseSlots_[3] = {size_t(-1), size_t(-1), size_t(-1)};  // indexes in its phase lists
 };
 
 }  // namespace platform

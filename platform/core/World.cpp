@@ -12,6 +12,10 @@ namespace platform {
 namespace {
 World* current = nullptr;
 
+// The phases in the order of World::phases_.
+constexpr FramePhase kPhases[3] = {FramePhase::FixedUpdate, FramePhase::Update, FramePhase::LateUpdate};
+constexpr size_t kFixed = 0, kUpdate = 1, kLate = 2;
+
 std::shared_ptr<GameObject> SharedOf(GameObject& go) {
     return std::static_pointer_cast<GameObject>(go.shared_from_this());
 }
@@ -48,6 +52,12 @@ void World::OnComponentAdded(Component& c) {
     if (c.ReceivesFrameCalls()) {
         c.frameSlot_ = frame_.size();
         frame_.push_back(&c);
+        const FramePhase used = c.FramePhasesUsed();
+        for (size_t p = 0; p < phases_.size(); ++p) {
+            if (!Includes(used, kPhases[p])) continue;
+            c.phaseSlots_[p] = phases_[p].size();
+            phases_[p].push_back(&c);
+        }
         unstarted_.push_back(&c);
         ++frameCount_;
     }
@@ -246,6 +256,11 @@ void World::RemoveFromFrame(Component& c) {
         --frameCount_;
     }
     c.frameSlot_ = size_t(-1);
+    for (size_t p = 0; p < phases_.size(); ++p) {
+        size_t& slot = c.phaseSlots_[p];
+        if (slot < phases_[p].size() && phases_[p][slot] == &c) phases_[p][slot] = nullptr;
+        slot = size_t(-1);
+    }
 }
 
 void World::CompactFrameList() {
@@ -258,17 +273,36 @@ void World::CompactFrameList() {
         frame_[out++] = c;
     }
     frame_.resize(out);
+    for (size_t p = 0; p < phases_.size(); ++p) {
+        std::vector<Component*>& list = phases_[p];
+        size_t kept = 0;
+        for (Component* c : list) {
+            if (!c) continue;
+            c->phaseSlots_[p] = kept;
+            list[kept++] = c;
+        }
+        list.resize(kept);
+    }
     frameDirty_ = false;
+}
+
+size_t World::phaseComponentCount(FramePhase phase) const {
+    for (size_t p = 0; p < phases_.size(); ++p)
+        if (phase == kPhases[p])
+            return size_t(
+                std::count_if(phases_[p].begin(), phases_[p].end(), [](Component* c) { return c != nullptr; }));
+    return 0;
 }
 
 // ---- frame passes -----------------------------------------------------------------------------
 
 template <typename Fn>
-void World::ForEachFrameComponent(Fn&& fn) {
+void World::ForEachIn(std::vector<Component*>& list, Fn&& fn) {
     ++passDepth_;
-    const size_t n = frame_.size();
+    // Indexes, not iterators: components added during the pass grow the list.
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = frame_[i];
+        Component* c = list[i];
         if (c && c->enabled_ && c->gameObject_ && c->gameObject_->activeInHierarchy_ && !c->destroyed_) fn(*c);
     }
     --passDepth_;
@@ -277,7 +311,7 @@ void World::ForEachFrameComponent(Fn&& fn) {
 void World::ProcessOperations() { scenes_.Process(); }
 
 void World::RunFixedUpdates() {
-    ForEachFrameComponent([](Component& c) {
+    ForEachIn(phases_[kFixed], [](Component& c) {
         if (c.started_) CallGuarded([&] { c.FixedUpdate(); });
     });
 }
@@ -304,13 +338,13 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates() {
-    ForEachFrameComponent([](Component& c) {
+    ForEachIn(phases_[kUpdate], [](Component& c) {
         if (c.started_) CallGuarded([&] { c.Update(); });
     });
 }
 
 void World::RunLateUpdates() {
-    ForEachFrameComponent([](Component& c) {
+    ForEachIn(phases_[kLate], [](Component& c) {
         if (c.started_) CallGuarded([&] { c.LateUpdate(); });
     });
 }

@@ -7,10 +7,15 @@
 //   ProcessOperations, RunFixedUpdates, RunStarts, RunUpdates, RunLateUpdates, ProcessDestroyQueue.
 // Each call runs the component calls in the order the components were added, each inside a
 // catch-and-log boundary. Components added during a pass take part from the next pass on.
+// Besides the list of every frame component (Start, application events) the world keeps one list
+// per phase (FixedUpdate, Update, LateUpdate) of the components that use it (FramePhasesUsed), so
+// a phase walks only those; each list keeps the order of addition.
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "platform/core/FramePhase.h"
 #include "platform/core/SceneManager.h"
 
 namespace platform {
@@ -75,6 +80,8 @@ public:
 
     // Number of components taking part in the frame (diagnostics and benchmarks).
     size_t frameComponentCount() const { return frameCount_; }
+    // Number of those that take part in `phase` (one of FixedUpdate, Update, LateUpdate).
+    size_t phaseComponentCount(FramePhase phase) const;
     // Objects waiting for the end-of-frame destruction.
     size_t pendingDestroyCount() const { return destroyQueue_.size(); }
 
@@ -102,10 +109,15 @@ private:
     void RemoveFromFrame(Component& component);
     void CompactFrameList();
     template <typename Fn>
-    void ForEachFrameComponent(Fn&& fn);
+    void ForEachIn(std::vector<Component*>& list, Fn&& fn);
+    template <typename Fn>
+    void ForEachFrameComponent(Fn&& fn) {
+        ForEachIn(frame_, fn);
+    }
 
     SceneManager scenes_;
     std::vector<Component*> frame_;  // null slots are removed at the next compaction
+    std::array<std::vector<Component*>, 3> phases_;  // FixedUpdate, Update, LateUpdate; null slots likewise
     std::vector<Component*> unstarted_;  // frame components whose Start has not run yet
     size_t frameCount_ = 0;
     bool frameDirty_ = false;

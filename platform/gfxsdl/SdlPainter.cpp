@@ -149,11 +149,11 @@ void SdlPainter::Paint(const DrawList& list, const TextureRegistry& textures, in
             SDL_RenderClear(renderer_);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             applyClip();
-        } else if (const auto* c = std::get_if<PushClipCommand>(&command)) {
+        } else if (const auto* clip = std::get_if<PushClipCommand>(&command)) {
             const SDL_Rect outer = clips.empty() ? full : clips.back();
             SDL_Rect inner{0, 0, 0, 0};
-            if (Finite(c->rect)) {
-                const SDL_Rect wanted = PixelBounds(c->rect);
+            if (Finite(clip->rect)) {
+                const SDL_Rect wanted = PixelBounds(clip->rect);
                 if (!SDL_IntersectRect(&outer, &wanted, &inner)) inner = SDL_Rect{0, 0, 0, 0};
             }
             clips.push_back(inner);
@@ -163,14 +163,14 @@ void SdlPainter::Paint(const DrawList& list, const TextureRegistry& textures, in
             applyClip();
         } else if (clippedAway) {
             continue;
-        } else if (const auto* c = std::get_if<TrianglesCommand>(&command)) {
+        } else if (const auto* tris = std::get_if<TrianglesCommand>(&command)) {
             SDL_Texture* texture = nullptr;
-            if (c->texture != NoTexture)
-                if (const CachedTexture* t = TextureFor(c->texture, textures)) texture = t->texture;
+            if (tris->texture != NoTexture)
+                if (const CachedTexture* t = TextureFor(tris->texture, textures)) texture = t->texture;
             // A triangle with a corner at infinity or NaN (a point behind a camera, say) is left out.
             vertices.clear();
-            for (size_t i = 0; i + 2 < c->vertices.size(); i += 3) {
-                const Vertex* tri = &c->vertices[i];
+            for (size_t i = 0; i + 2 < tris->vertices.size(); i += 3) {
+                const Vertex* tri = &tris->vertices[i];
                 if (!FiniteVertex(tri[0]) || !FiniteVertex(tri[1]) || !FiniteVertex(tri[2])) continue;
                 for (int k = 0; k < 3; ++k)
                     vertices.push_back(SDL_Vertex{{tri[k].position.x, tri[k].position.y}, ToSdl(tri[k].color),
@@ -178,40 +178,40 @@ void SdlPainter::Paint(const DrawList& list, const TextureRegistry& textures, in
             }
             if (vertices.empty()) continue;
             SDL_RenderGeometry(renderer_, texture, vertices.data(), int(vertices.size()), nullptr, 0);
-        } else if (const auto* c = std::get_if<QuadCommand>(&command)) {
-            if (!Finite(c->rect)) continue;
-            const CachedTexture* t = c->texture != NoTexture ? TextureFor(c->texture, textures) : nullptr;
-            const SDL_FRect dst{c->rect.x, c->rect.y, c->rect.width, c->rect.height};
+        } else if (const auto* quad = std::get_if<QuadCommand>(&command)) {
+            if (!Finite(quad->rect)) continue;
+            const CachedTexture* t = quad->texture != NoTexture ? TextureFor(quad->texture, textures) : nullptr;
+            const SDL_FRect dst{quad->rect.x, quad->rect.y, quad->rect.width, quad->rect.height};
             if (!t) {
-                SDL_SetRenderDrawColor(renderer_, c->tint.r, c->tint.g, c->tint.b, c->tint.a);
+                SDL_SetRenderDrawColor(renderer_, quad->tint.r, quad->tint.g, quad->tint.b, quad->tint.a);
                 SDL_RenderFillRectF(renderer_, &dst);
                 continue;
             }
             // uv with a negative extent mirrors the picture on that axis.
             int flip = SDL_FLIP_NONE;
-            float u0 = c->uv.x, v0 = c->uv.y, u1 = c->uv.x + c->uv.width, v1 = c->uv.y + c->uv.height;
+            float u0 = quad->uv.x, v0 = quad->uv.y, u1 = quad->uv.x + quad->uv.width, v1 = quad->uv.y + quad->uv.height;
             if (u1 < u0) std::swap(u0, u1), flip |= SDL_FLIP_HORIZONTAL;
             if (v1 < v0) std::swap(v0, v1), flip |= SDL_FLIP_VERTICAL;
             const SDL_Rect src = PixelBounds(Rect(u0 * float(t->width), v0 * float(t->height),
                                                   (u1 - u0) * float(t->width), (v1 - v0) * float(t->height)));
-            SDL_SetTextureColorMod(t->texture, c->tint.r, c->tint.g, c->tint.b);
-            SDL_SetTextureAlphaMod(t->texture, c->tint.a);
+            SDL_SetTextureColorMod(t->texture, quad->tint.r, quad->tint.g, quad->tint.b);
+            SDL_SetTextureAlphaMod(t->texture, quad->tint.a);
             SDL_RenderCopyExF(renderer_, t->texture, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
-        } else if (const auto* c = std::get_if<GlyphRunCommand>(&command)) {
+        } else if (const auto* run = std::get_if<GlyphRunCommand>(&command)) {
             // A run in a font that cannot be opened is left out, with one warning per font.
             try {
-                fonts_.Metrics(c->font);
+                fonts_.Metrics(run->font);
             } catch (const Exception& e) {
-                if (warnedFonts_.insert({c->font.face, c->font.size, int(c->font.style)}).second)
+                if (warnedFonts_.insert({run->font.face, run->font.size, int(run->font.style)}).second)
                     Log::Warning(Format("Drawing text without its font: {0}", e.Message()));
                 continue;
             }
-            for (const PlacedGlyph& g : c->glyphs) {
+            for (const PlacedGlyph& g : run->glyphs) {
                 if (!std::isfinite(g.position.x) || !std::isfinite(g.position.y)) continue;
-                const CachedGlyph& glyph = GlyphFor(c->font, g.codepoint);
+                const CachedGlyph& glyph = GlyphFor(run->font, g.codepoint);
                 if (!glyph.texture) continue;
-                SDL_SetTextureColorMod(glyph.texture, c->color.r, c->color.g, c->color.b);
-                SDL_SetTextureAlphaMod(glyph.texture, c->color.a);
+                SDL_SetTextureColorMod(glyph.texture, run->color.r, run->color.g, run->color.b);
+                SDL_SetTextureAlphaMod(glyph.texture, run->color.a);
                 const SDL_FRect dst{std::round(g.position.x) + float(glyph.leftShift), std::round(g.position.y),
                                     float(glyph.width), float(glyph.height)};
                 SDL_RenderCopyF(renderer_, glyph.texture, nullptr, &dst);

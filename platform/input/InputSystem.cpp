@@ -18,7 +18,7 @@ bool IsPointerEvent(InputEventType type) {
 
 }  // namespace
 
-// Lives inside the runtime's pre-frame hook: when the hook goes with its runtime, the input is no
+// Lives inside the runtime's Input hook: when the hook goes with its runtime, the input is no
 // longer attached to it and forgets what it held there. The slot is owned by the input system, so
 // a slot that can still be locked means the system is still there.
 struct InputSystem::Attachment {
@@ -284,7 +284,7 @@ void InputSystem::AttachTo(Runtime& runtime) {
     // Built in place: a copy (it has no move) would detach the system as the copy goes.
     auto attachment = std::shared_ptr<Attachment>(new Attachment{attached_, &runtime, this});
     InputSystem* self = this;
-    runtime.AddPreFrameHook([attachment, self] {
+    runtime.AddHook(FrameSlot::Input, [attachment, self] {
         auto s = attachment->slot.lock();
         if (s && *s == attachment->runtime) self->BeginFrame();
     });

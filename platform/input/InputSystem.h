@@ -4,7 +4,7 @@
 //
 // Sources push raw events at any time (the window loop, a test, the scripted source); the events
 // are queued and applied at the start of the next frame by BeginFrame, which the runtime's
-// pre-frame hook calls once per frame. Everything read during a frame is therefore the same for
+// Input slot calls once per frame. Everything read during a frame is therefore the same for
 // every reader in that frame.
 //
 // Per-frame rules, so that no press or release is ever lost:
@@ -84,7 +84,7 @@ public:
     // Forgets all state, queued events and the script (the UI query and touch support stay).
     void Reset();
 
-    // Drives BeginFrame from the runtime's pre-frame hook. Attaching to another runtime leaves the
+    // Drives BeginFrame from the runtime's Input slot. Attaching to another runtime leaves the
     // earlier one and resets; the attachment ends by itself when either side is destroyed.
     void AttachTo(Runtime& runtime);
     void EnsureAttached();

@@ -79,7 +79,7 @@ void HttpClient::HookIntoRuntime() {
     // expires and the next Send hooks into the runtime current then.
     auto sentinel = std::make_shared<int>(0);
     hook_ = sentinel;
-    runtime->AddFrameCallback([this, sentinel] { Poll(); });
+    runtime->AddHook(FrameSlot::Network, [this, sentinel] { Poll(); });
 }
 
 void HttpClient::Start(std::shared_ptr<HttpRequest> request) {

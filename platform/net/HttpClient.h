@@ -1,7 +1,7 @@
 #pragma once
 // The transfers of HttpRequest: one libcurl multi handle, driven by Poll() on the main thread.
 //
-// The shared client hooks itself into the current Runtime's frame callbacks when a request is
+// The shared client hooks itself into the current Runtime's Network slot when a request is
 // sent, so every frame polls it; when the runtime changes it hooks into the new one at the next
 // Send. Without a runtime, the owner of the loop calls Poll() itself. Nothing here locks: all calls
 // belong to the main thread.
@@ -60,7 +60,7 @@ private:
     void* multi_ = nullptr;
     std::vector<std::shared_ptr<HttpRequest>> active_;   // in the multi handle
     std::vector<std::shared_ptr<HttpRequest>> pending_;  // refused before starting; complete at the next poll
-    std::weak_ptr<int> hook_;                            // alive while a runtime's frame callback polls us
+    std::weak_ptr<int> hook_;                            // alive while a runtime's Network hook polls us
     std::function<double()> clock_;                      // null: the steady clock
     std::string trustedCertificates_;                    // "": the system's bundle
 };

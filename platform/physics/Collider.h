@@ -24,6 +24,7 @@ struct WorldShape;
 
 class Collider : public Component {
 public:
+    FramePhase FramePhasesUsed() const override { return FramePhase::None; }
     static constexpr std::string_view kTypeName = "Platform.Collider";
     static constexpr std::string_view kModuleName = "Platform";
 

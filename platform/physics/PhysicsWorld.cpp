@@ -87,7 +87,7 @@ std::shared_ptr<PhysicsWorld> PhysicsWorld::For(Runtime& runtime) {
             if (auto world = r.world.lock()) return world;
     auto world = std::make_shared<PhysicsWorld>();
     // The runtime's fixed-step hook owns the world: it lives as long as that runtime.
-    runtime.AddFixedStepHook([world] { world->Step(); });
+    runtime.AddHook(FrameSlot::Physics, [world] { world->Step(); });
     registry.push_back({&runtime, world});
     return world;
 }

@@ -6,7 +6,7 @@
 // the stable order of every answer: overlap queries list colliders in it, contact calls of one step
 // come in the order of their pairs in it, ray-cast hits at equal distances keep it.
 //
-// Contacts (Step, run by the runtime's fixed-step hook after the components' FixedUpdate):
+// Contacts (Step, run from the runtime's Physics slot after the components' FixedUpdate):
 //   - a pair of colliders is in contact while their shapes interpenetrate;
 //   - a pair reports only when at least one of the two belongs to a Rigidbody (on its object or an
 //     ancestor) whose detectCollisions is set, and the two do not belong to the same body; two
@@ -61,7 +61,7 @@ public:
     void Unregister(Collider& collider);
     size_t colliderCount() const { return colliders_.size(); }
 
-    // One contact step (the fixed-step hook calls it).
+    // One contact step (the Physics slot calls it).
     void Step();
     // Pairs in contact after the last step.
     size_t contactCount() const { return contacts_.size(); }

@@ -11,6 +11,7 @@ namespace platform {
 
 class Rigidbody : public Component {
 public:
+    FramePhase FramePhasesUsed() const override { return FramePhase::None; }
     static constexpr std::string_view kTypeName = "Platform.Rigidbody";
     static constexpr std::string_view kModuleName = "Platform";
 

@@ -34,6 +34,7 @@ enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4
 
 class Camera : public Component {
 public:
+    FramePhase FramePhasesUsed() const override { return FramePhase::None; }
     static constexpr std::string_view kTypeName = "Platform.Camera";
     static constexpr std::string_view kModuleName = "Platform";
 

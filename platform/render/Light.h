@@ -18,6 +18,7 @@ enum class LightType { Directional = 1 };
 
 class Light : public Component {
 public:
+    FramePhase FramePhasesUsed() const override { return FramePhase::None; }
     static constexpr std::string_view kTypeName = "Platform.Light";
     static constexpr std::string_view kModuleName = "Platform";
 

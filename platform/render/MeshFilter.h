@@ -15,6 +15,7 @@ void RegisterRenderTypes(reflect::TypeRegistry& registry);
 
 class MeshFilter : public Component {
 public:
+    FramePhase FramePhasesUsed() const override { return FramePhase::None; }
     static constexpr std::string_view kTypeName = "Platform.MeshFilter";
     static constexpr std::string_view kModuleName = "Platform";
 

@@ -51,6 +51,7 @@ struct ParticleBurst {
 
 class ParticleSystem : public Component {
 public:
+    FramePhase FramePhasesUsed() const override { return FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Platform.ParticleSystem";
     static constexpr std::string_view kModuleName = "Platform";
 

@@ -18,6 +18,7 @@ class EventSystem;
 
 class PhysicsRaycaster : public Component, public ui::IRaycaster {
 public:
+    FramePhase FramePhasesUsed() const override { return FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Platform.PhysicsRaycaster";
     static constexpr std::string_view kModuleName = "Platform";
 

@@ -23,6 +23,7 @@ void RegisterRenderTypes(reflect::TypeRegistry& registry);
 
 class Renderer : public Component {
 public:
+    FramePhase FramePhasesUsed() const override { return FramePhase::None; }
     static constexpr std::string_view kTypeName = "Platform.Renderer";
     static constexpr std::string_view kModuleName = "Platform";
 

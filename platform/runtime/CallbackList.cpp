@@ -38,9 +38,15 @@ bool CallbackList::Contains(CallbackToken token) const {
     return false;
 }
 
-void CallbackList::Run() const {
-    auto snapshot = entries_;
-    for (auto& e : *snapshot) CallGuarded([&] { (*e.callback)(); });
+CallbackList::Snapshot CallbackList::Take() const {
+    Snapshot snapshot;
+    snapshot.entries_ = entries_;
+    return snapshot;
+}
+
+void CallbackList::Snapshot::Run() const {
+    if (!entries_) return;
+    for (auto& e : *entries_) CallGuarded([&] { (*e.callback)(); });
 }
 
 void CallbackList::Clear() { entries_ = std::make_shared<const std::vector<Entry>>(); }

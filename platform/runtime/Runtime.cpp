@@ -72,26 +72,26 @@ void Runtime::Step(float dt) {
     time_.BeginFrame(dt);
 
     world_.ProcessOperations();
-    preFrame_.Run();
+    RunSlots(FrameSlot::AssetQueue, FrameSlot::Controls);
 
     const double fdt = double(time_.fixedDeltaTime());
     while (time_.fixedTimeAsDouble() + fdt <= time_.timeAsDouble()) {
         time_.AdvanceFixedTime();
         time_.SetInFixedStep(true);
         world_.RunFixedUpdates();
-        fixedStep_.Run();
+        RunSlots(FrameSlot::Physics, FrameSlot::Physics);
         time_.SetInFixedStep(false);
         routines_.ResumeAfterFixedStep();
     }
 
     world_.RunStarts();
     world_.RunUpdates();
-    frame_.Run();
+    RunSlots(FrameSlot::Network, FrameSlot::AppWork);
 
     routines_.ResumeFrame();
 
     world_.RunLateUpdates();
-    lateFrame_.Run();
+    RunSlots(FrameSlot::Audio, FrameSlot::Autoplay);
 
     if (renderer_) CallGuarded([&] { renderer_->Render(); });
 
@@ -104,15 +104,25 @@ void Runtime::StepFrames(int frames, float dt) {
     for (int i = 0; i < frames; ++i) Step(dt);
 }
 
-CallbackToken Runtime::AddPreFrameHook(std::function<void()> hook) { return preFrame_.Add(std::move(hook)); }
-CallbackToken Runtime::AddFixedStepHook(std::function<void()> hook) { return fixedStep_.Add(std::move(hook)); }
-CallbackToken Runtime::AddFrameCallback(std::function<void()> callback) { return frame_.Add(std::move(callback)); }
-CallbackToken Runtime::AddLateFrameCallback(std::function<void()> callback) {
-    return lateFrame_.Add(std::move(callback));
+void Runtime::RunSlots(FrameSlot first, FrameSlot last) const {
+    // Copies of the lists are snapshots: what a hook attaches to a later slot of the group waits
+    // for the group's next run, as it would in one list.
+    const size_t begin = size_t(first), end = size_t(last) + 1;
+    std::array<CallbackList::Snapshot, kFrameSlotCount> snapshot;
+    for (size_t i = begin; i < end; ++i) snapshot[i] = slots_[i].Take();
+    for (size_t i = begin; i < end; ++i) snapshot[i].Run();
+}
+
+CallbackToken Runtime::AddHook(FrameSlot slot, std::function<void()> hook) {
+    const int index = int(slot);
+    if (index < 0 || index >= kFrameSlotCount) throw ArgumentException("Unknown frame slot " + std::to_string(index));
+    return slots_[size_t(index)].Add(std::move(hook));
 }
 
 bool Runtime::RemoveCallback(CallbackToken token) {
-    return preFrame_.Remove(token) || fixedStep_.Remove(token) || frame_.Remove(token) || lateFrame_.Remove(token);
+    for (CallbackList& list : slots_)
+        if (list.Remove(token)) return true;
+    return false;
 }
 
 void Runtime::SetPaused(bool paused) {

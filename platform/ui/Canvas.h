@@ -32,6 +32,7 @@ enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpac
 
 class Canvas : public Component {
 public:
+    FramePhase FramePhasesUsed() const override { return FramePhase::None; }
     static constexpr std::string_view kTypeName = "Platform.Canvas";
     static constexpr std::string_view kModuleName = "Platform";
     friend void RegisterUiTypes(reflect::TypeRegistry&);

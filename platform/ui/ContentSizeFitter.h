@@ -10,6 +10,7 @@ namespace platform::ui {
 
 class ContentSizeFitter : public Component, public ILayoutController {
 public:
+    FramePhase FramePhasesUsed() const override { return FramePhase::None; }
     static constexpr std::string_view kTypeName = "Platform.ContentSizeFitter";
     static constexpr std::string_view kModuleName = "Platform";
     friend void RegisterUiTypes(reflect::TypeRegistry&);

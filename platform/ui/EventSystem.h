@@ -43,6 +43,7 @@ struct PointerInput {
 
 class EventSystem : public Component {
 public:
+    FramePhase FramePhasesUsed() const override { return FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Platform.EventSystem";
     static constexpr std::string_view kModuleName = "Platform";
     friend void RegisterUiTypes(reflect::TypeRegistry&);

@@ -9,6 +9,7 @@ namespace platform::ui {
 
 class GraphicRaycaster : public Component {
 public:
+    FramePhase FramePhasesUsed() const override { return FramePhase::None; }
     static constexpr std::string_view kTypeName = "Platform.GraphicRaycaster";
     static constexpr std::string_view kModuleName = "Platform";
 };

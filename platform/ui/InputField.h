@@ -36,6 +36,7 @@ class Text;
 
 class InputField : public Selectable, public IPointerClickHandler, public IBeginDragHandler, public IDragHandler {
 public:
+    FramePhase FramePhasesUsed() const override { return FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Platform.InputField";
     static constexpr std::string_view kModuleName = "Platform";
     friend void RegisterUiTypes(reflect::TypeRegistry&);

@@ -10,6 +10,7 @@ namespace platform::ui {
 
 class LayoutElement : public Component, public ILayoutElement {
 public:
+    FramePhase FramePhasesUsed() const override { return FramePhase::None; }
     static constexpr std::string_view kTypeName = "Platform.LayoutElement";
     static constexpr std::string_view kModuleName = "Platform";
     friend void RegisterUiTypes(reflect::TypeRegistry&);

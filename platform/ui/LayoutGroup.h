@@ -35,6 +35,7 @@ public:
 
 class LayoutGroup : public Component, public ILayoutElement, public ILayoutController {
 public:
+    FramePhase FramePhasesUsed() const override { return FramePhase::None; }
     static constexpr std::string_view kTypeName = "Platform.LayoutGroup";
     static constexpr std::string_view kModuleName = "Platform";
     friend void RegisterUiTypes(reflect::TypeRegistry&);

@@ -25,6 +25,7 @@ class ScrollRect : public Component,
                    public IEndDragHandler,
                    public IScrollHandler {
 public:
+    FramePhase FramePhasesUsed() const override { return FramePhase::LateUpdate; }
     static constexpr std::string_view kTypeName = "Platform.ScrollRect";
     static constexpr std::string_view kModuleName = "Platform";
     friend void RegisterUiTypes(reflect::TypeRegistry&);

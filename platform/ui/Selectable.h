@@ -31,6 +31,7 @@ class Selectable : public Component,
                    public ISelectHandler,
                    public IDeselectHandler {
 public:
+    FramePhase FramePhasesUsed() const override { return FramePhase::None; }
     static constexpr std::string_view kTypeName = "Platform.Selectable";
     static constexpr std::string_view kModuleName = "Platform";
     friend void RegisterUiTypes(reflect::TypeRegistry&);

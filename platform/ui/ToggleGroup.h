@@ -13,6 +13,7 @@ class Toggle;
 
 class ToggleGroup : public Component {
 public:
+    FramePhase FramePhasesUsed() const override { return FramePhase::None; }
     static constexpr std::string_view kTypeName = "Platform.ToggleGroup";
     static constexpr std::string_view kModuleName = "Platform";
     friend void RegisterUiTypes(reflect::TypeRegistry&);

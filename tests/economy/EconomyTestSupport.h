@@ -22,6 +22,7 @@
 #include "platform/base/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/runtime/Runtime.h"
+#include "tests/support/TempFolder.h"
 
 namespace economytest {
 
@@ -47,15 +48,12 @@ struct EconomyFixture : ::testing::Test {
     std::shared_ptr<platform::AssetCatalog> catalog = std::make_shared<platform::AssetCatalog>();
     std::unique_ptr<platform::AssetSystem> assets;
     std::unique_ptr<vantor::core::SaveStorageManager> storage;
-    std::filesystem::path folder;
+    testsupport::TempPrefs tempPrefs{"economy-test"};
+    const std::filesystem::path& folder = tempPrefs.folder();
     platform::ScopedLogCapture log;
 
     EconomyFixture() {
         Registry();
-        std::string pattern = (std::filesystem::temp_directory_path() / "economy-test-XXXXXX").string();
-        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        platform::prefs::Prefs::Open(folder);
         OpenStorage();
         vantor::core::LinkServices::SetStorageProvider([this] {
             return static_cast<vantor::core::ISaveStorage*>(storage.get());
@@ -67,8 +65,6 @@ struct EconomyFixture : ::testing::Test {
         assets.reset();
         vantor::core::LinkServices::SetStorageProvider(nullptr);
         storage.reset();
-        platform::prefs::Prefs::Close();
-        std::filesystem::remove_all(folder);
     }
 
     // A fresh storage that reads what the preference store holds (as after a restart).

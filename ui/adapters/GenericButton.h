@@ -16,8 +16,8 @@ public:
         return button && button->Interactable();
     }
     // Through Value: an unassigned field logs its error and changes nothing.
-    void SetInteractable(bool value) const {
-        if (IButton* button = Value()) button->SetInteractable(value);
+    void SetInteractable(bool interactable) const {
+        if (IButton* button = Value()) button->SetInteractable(interactable);
     }
     // Adds the click callback when the target carries a button; otherwise nothing, no log.
     void AddListener(std::function<void()> action) const {

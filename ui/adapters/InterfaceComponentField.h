@@ -33,7 +33,7 @@ template <typename T>
 class InterfaceComponentField : public InterfaceComponentFieldBase {
 public:
     InterfaceComponentField() = default;
-    explicit InterfaceComponentField(platform::GameObject* target) : target(target) {}
+    explicit InterfaceComponentField(platform::GameObject* object) : target(object) {}
 
     T* Value() const {
         if (T* cached = value.Get()) return cached;

@@ -20,6 +20,7 @@ namespace vantor::utils::ui {
 
 class LocalizedText : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Utils.UI.LocalizedText";
     static constexpr std::string_view kModuleName = "Vantor.Utils";
     std::string key;

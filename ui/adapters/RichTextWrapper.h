@@ -14,6 +14,7 @@ namespace qorvane::utils::ui {
 
 class RichTextWrapper : public platform::Component, public vantor::core::IText {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.RichTextWrapper";
     static constexpr std::string_view kModuleName = "Qorvane.Utils";
     platform::Ref<platform::ui::Text> text;

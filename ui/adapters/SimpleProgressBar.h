@@ -14,6 +14,7 @@ float ProgressFraction(int current, int total);
 
 class SimpleProgressBar : public platform::Component, public IProgressBar {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.Views.SimpleProgressBar";
     static constexpr std::string_view kModuleName = "Vantor.Core";
     platform::Ref<platform::Transform> bar;

@@ -11,6 +11,7 @@ namespace vantor::core::views {
 
 class SliderProgressBar : public platform::Component, public IProgressBar {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.Views.SliderProgressBar";
     static constexpr std::string_view kModuleName = "Vantor.Core";
     platform::Ref<platform::ui::Slider> slider;

@@ -8,6 +8,7 @@ namespace vantor::core {
 
 class AnimateOnEnable : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.AnimateOnEnable";
     static constexpr std::string_view kModuleName = "Vantor.Core";
     GenericAnimation genericAnimation;

@@ -10,6 +10,7 @@ namespace vantor::core {
 
 class AppearDelay : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.AppearDelay";
     static constexpr std::string_view kModuleName = "Vantor.Core";
     float delay = 1;

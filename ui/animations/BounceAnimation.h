@@ -20,6 +20,7 @@ namespace vantor::core {
 
 class BounceAnimation : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.BounceAnimation";
     static constexpr std::string_view kModuleName = "Vantor.Core";
     float animationDuration = 0.15f;

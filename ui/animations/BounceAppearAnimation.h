@@ -12,6 +12,7 @@ namespace vantor::core {
 
 class BounceAppearAnimation : public platform::Component, public IAppearAnimationHandler {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.BounceAppearAnimation";
     static constexpr std::string_view kModuleName = "Vantor.Core";
     platform::AnimationCurve showCurve = platform::AnimationCurve::Linear(0, 0, 1, 1);

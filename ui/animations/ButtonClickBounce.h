@@ -17,6 +17,7 @@ class ButtonClickBounce : public platform::Component,
                           public platform::ui::IPointerExitHandler,
                           public platform::ui::IPointerClickHandler {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.ButtonClickBounce";
     static constexpr std::string_view kModuleName = "Vantor.Core";
     void Awake() override;

@@ -11,6 +11,7 @@ namespace vantor::core {
 
 class CustomLoopAnimation : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Vantor.Core.CustomLoopAnimation";
     static constexpr std::string_view kModuleName = "Vantor.Core";
     platform::AnimationCurve curve = platform::AnimationCurve::Linear(0, 0, 1, 1);

@@ -13,6 +13,7 @@ namespace vantor::core {
 
 class ManualAnimator : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.ManualAnimator";
     static constexpr std::string_view kModuleName = "Vantor.Core";
 

@@ -10,6 +10,7 @@ namespace vantor::core {
 
 class Rotator : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Vantor.Core.Rotator";
     static constexpr std::string_view kModuleName = "Vantor.Core";
     float speed = 360;

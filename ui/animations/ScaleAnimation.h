@@ -17,6 +17,7 @@ namespace vantor::core {
 
 class ScaleAnimation : public platform::Component, public IGenericAnimation {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.ScaleAnimation";
     static constexpr std::string_view kModuleName = "Vantor.Core";
     bool unscaledTime = true;

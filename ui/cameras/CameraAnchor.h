@@ -12,6 +12,7 @@ namespace vantor::core {
 
 class CameraAnchor : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::LateUpdate; }
     static constexpr std::string_view kTypeName = "Vantor.Core.CameraAnchor";
     static constexpr std::string_view kModuleName = "Vantor.Core";
     enum class AnchorType : int {

@@ -8,6 +8,9 @@ namespace vantor::core {
 
 class CameraDrag : public IsometricCameraHandler {
 public:
+    platform::FramePhase FramePhasesUsed() const override {
+        return platform::FramePhase::Update | platform::FramePhase::LateUpdate;
+    }
     static constexpr std::string_view kTypeName = "Vantor.Core.CameraDrag";
     static constexpr std::string_view kModuleName = "Vantor.Core";
     float damping = 1;

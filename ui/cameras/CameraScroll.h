@@ -10,6 +10,9 @@ namespace vantor::core {
 
 class CameraScroll : public IsometricCameraHandler {
 public:
+    platform::FramePhase FramePhasesUsed() const override {
+        return platform::FramePhase::Update | platform::FramePhase::LateUpdate;
+    }
     static constexpr std::string_view kTypeName = "Vantor.Core.CameraScroll";
     static constexpr std::string_view kModuleName = "Vantor.Core";
     float damping = 1;

@@ -16,6 +16,7 @@ namespace vantor::core {
 
 class IsometricCameraHandler : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::LateUpdate; }
     static constexpr std::string_view kTypeName = "Vantor.Core.IsometricCameraHandler";
     static constexpr std::string_view kModuleName = "Vantor.Core";
     float cameraSize = 5;

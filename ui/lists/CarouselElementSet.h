@@ -31,6 +31,7 @@ class CarouselElementSet : public ElementSet,
                            public platform::ui::IDragHandler,
                            public platform::ui::IEndDragHandler {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Vantor.Utils.UI.CarouselElementSet";
     static constexpr std::string_view kModuleName = "Vantor.Utils";
 

@@ -18,6 +18,7 @@ namespace vantor::utils::ui {
 
 class CarouselIndicator : public ElementSet {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Vantor.Utils.UI.CarouselIndicator";
     static constexpr std::string_view kModuleName = "Vantor.Utils";
 

@@ -13,6 +13,7 @@ namespace vantor::utils::ui {
 
 class Element : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Utils.UI.Element";
     static constexpr std::string_view kModuleName = "Vantor.Utils";
 

@@ -26,6 +26,7 @@ namespace vantor::utils::ui {
 
 class ElementSet : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Utils.UI.ElementSet";
     static constexpr std::string_view kModuleName = "Vantor.Utils";
 
@@ -65,24 +66,24 @@ public:
     template <typename E, typename T>
         requires std::derived_from<E, Element>
     void SetUp(const std::vector<T>& objects, std::function<void(const T&, E&)> initMethod) {
-        SetUpCore(TypeOf<E>(), BindingOf(objects, [&](size_t i, Element& element) {
-                      if (initMethod) initMethod(objects[i], dynamic_cast<E&>(element));
+        SetUpCore(TypeOf<E>(), BindingOf(objects, [&](size_t i, Element& made) {
+                      if (initMethod) initMethod(objects[i], dynamic_cast<E&>(made));
                   }));
     }
 
     template <typename E, typename T>
         requires std::derived_from<E, ElementFor<T>>
     void SetUp(const std::vector<T>& objects) {
-        SetUpCore(TypeOf<E>(), BindingOf(objects, [&](size_t i, Element& element) { dynamic_cast<E&>(element).SetUp(objects[i]); }));
+        SetUpCore(TypeOf<E>(),
+                  BindingOf(objects, [&](size_t i, Element& made) { dynamic_cast<E&>(made).SetUp(objects[i]); }));
     }
 
     // Binds, then makes every element, hidden ones included, hold `onClick` exactly once.
     template <typename E, typename T>
         requires std::derived_from<E, ElementFor<T>>
     void SetUp(const std::vector<T>& objects, const ElementClick<T>& onClick) {
-        if (!SetUpCore(TypeOf<E>(), BindingOf(objects, [&](size_t i, Element& element) {
-                           dynamic_cast<E&>(element).SetUp(objects[i]);
-                       })))
+        if (!SetUpCore(TypeOf<E>(),
+                       BindingOf(objects, [&](size_t i, Element& made) { dynamic_cast<E&>(made).SetUp(objects[i]); })))
             return;
         for (auto& ref : elements) {
             auto* typed = dynamic_cast<ElementFor<T>*>(ref.Get());

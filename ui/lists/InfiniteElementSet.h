@@ -43,9 +43,11 @@ public:
         if (pivot == currentPivot) return;
         auto* values = dynamic_cast<const ValuesOf<T>*>(valuesCache.get());
         if (!values) throw platform::InvalidCastException("The values of " + gameObject()->name() + " are not of type " + vantor::core::ShortName<T>());
-        Step(pivot, [values](Element& element, int index) {
-            auto* typed = dynamic_cast<E*>(&element);
-            if (!typed) throw platform::InvalidCastException("Element " + element.gameObject()->name() + " is not an " + vantor::core::ShortName<E>());
+        Step(pivot, [values](Element& row, int index) {
+            auto* typed = dynamic_cast<E*>(&row);
+            if (!typed)
+                throw platform::InvalidCastException("Element " + row.gameObject()->name() + " is not an " +
+                                                     vantor::core::ShortName<E>());
             typed->SetUp(values->values[static_cast<size_t>(index)]);
         });
     }

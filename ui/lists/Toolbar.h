@@ -21,6 +21,7 @@ class ToolbarButton;
 
 class Toolbar : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Utils.UI.Toolbar";
     static constexpr std::string_view kModuleName = "Vantor.Utils";
 

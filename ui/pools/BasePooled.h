@@ -8,7 +8,7 @@ namespace vantor::core {
 
 class BasePooled : public IPooled {
 public:
-    void Init(IPool& pool) override { this->pool = PoolRef(pool); }
+    void Init(IPool& owner) override { this->pool = PoolRef(owner); }
     void TakeFromPool() override {
         active = true;
         OnTakenFromPool();

@@ -15,6 +15,7 @@ namespace vantor::utils {
 
 class Effect : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Utils.Effect";
     static constexpr std::string_view kModuleName = "Vantor.Utils";
 

@@ -21,6 +21,7 @@ class IViewFactory;
 
 class PopText : public platform::Component, public IPooled, public IView {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.PopText";
     static constexpr std::string_view kModuleName = "Vantor.Core";
 

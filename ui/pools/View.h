@@ -20,6 +20,7 @@ namespace vantor::core {
 
 class View : public platform::Component, public IPooled, public IView {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.View";
     static constexpr std::string_view kModuleName = "Vantor.Core";
     int poolCapacity = 1;

@@ -51,15 +51,15 @@ void AdLoadingWindow::Attempt() {
     platform::Ref<AdLoadingWindow> self(this);
     const unsigned show = currentShow;
     Arguments.adsManager->ShowRewarded(Arguments.placementId)
-        ->Done([self, show](const qorvane::core::RewardedShowResult& result) {
-            if (AdLoadingWindow* w = self.Get()) w->HandleResult(result, show);
+        ->Done([self, show](const qorvane::core::RewardedShowResult& answer) {
+            if (AdLoadingWindow* w = self.Get()) w->HandleResult(answer, show);
         });
 }
 
-void AdLoadingWindow::HandleResult(qorvane::core::RewardedShowResult result, unsigned show) {
+void AdLoadingWindow::HandleResult(qorvane::core::RewardedShowResult outcome, unsigned show) {
     using qorvane::core::RewardedShowResult;
     if (show != currentShow || Resolved()) return;
-    switch (result) {
+    switch (outcome) {
         case RewardedShowResult::Success:
             Hide();
             Resolve(true);

@@ -48,7 +48,7 @@ public:
 private:
     void StartAttempt(float delay);
     void Attempt();
-    void HandleResult(qorvane::core::RewardedShowResult result, unsigned show);
+    void HandleResult(qorvane::core::RewardedShowResult outcome, unsigned show);
 
     // Counts the shows: an answer that arrives for an earlier show changes nothing.
     unsigned currentShow = 0;

@@ -28,6 +28,7 @@ namespace qorvane::utils::ui {
 
 class DownloadabeRawImage : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.DownloadabeRawImage";
     static constexpr std::string_view kModuleName = "Qorvane.Utils";
 

@@ -20,6 +20,7 @@ namespace qorvane::utils::ui {
 
 class HyperLink : public platform::Component, public platform::ui::IPointerClickHandler {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.HyperLink";
     static constexpr std::string_view kModuleName = "Qorvane.Utils";
 

@@ -18,6 +18,7 @@ namespace qorvane::utils::ui {
 
 class ProcessWindow : public vantor::core::WindowWithArgs<std::shared_ptr<vantor::core::IPromise<>>> {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.ProcessWindow";
     static constexpr std::string_view kModuleName = "Qorvane.Utils";
     using Self = ProcessWindow;

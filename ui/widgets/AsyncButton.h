@@ -14,6 +14,7 @@ namespace vantor::core {
 
 class AsyncButton : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.AsyncButton";
     static constexpr std::string_view kModuleName = "Vantor.Core";
     using Operation = std::function<std::shared_ptr<IPromise<>>()>;

@@ -16,6 +16,7 @@ namespace vantor::core {
 
 class ClickReminder : public platform::Component {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.ClickReminder";
     static constexpr std::string_view kModuleName = "Vantor.Core";
     platform::Ref<platform::ui::Button> button;

@@ -16,6 +16,7 @@ class EventButton : public platform::Component,
                     public platform::ui::IPointerDownHandler,
                     public platform::ui::IPointerUpHandler {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.EventButton";
     static constexpr std::string_view kModuleName = "Vantor.Core";
 

@@ -14,6 +14,7 @@ namespace vantor::core {
 
 class LoadingScreen : public platform::Component, public ILoadingScreen {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Vantor.Core.LoadingScreen";
     static constexpr std::string_view kModuleName = "Vantor.Core";
     ProgressBar loadingBar;

@@ -14,6 +14,7 @@ using ToggleEvent = platform::Event<bool>;
 
 class SimpleToggle : public platform::Component, public platform::ui::IPointerClickHandler {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.SimpleToggle";
     static constexpr std::string_view kModuleName = "Vantor.Core";
     bool isOn = false;

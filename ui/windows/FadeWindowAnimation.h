@@ -16,6 +16,7 @@ namespace vantor::core {
 
 class FadeWindowAnimation : public platform::Component, public IAppearAnimationHandler {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.Windows.FadeWindowAnimation";
     static constexpr std::string_view kModuleName = "Vantor.Core";
 

@@ -13,6 +13,7 @@ namespace vantor::core {
 
 class FadingTooltip : public View, public ITooltip {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Vantor.Core.Windows.FadingTooltip";
     static constexpr std::string_view kModuleName = "Vantor.Core";
 

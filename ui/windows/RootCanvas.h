@@ -32,6 +32,7 @@ namespace vantor::core {
 
 class RootCanvas : public platform::Component, public IRootCanvas {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Vantor.Core.Windows.RootCanvas";
     static constexpr std::string_view kModuleName = "Vantor.Core";
 

@@ -19,6 +19,7 @@ class IWindowsManager;
 
 class TopBar : public platform::Component, public ITopBar {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.Windows.TopBar";
     static constexpr std::string_view kModuleName = "Vantor.Core";
 

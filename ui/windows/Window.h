@@ -28,6 +28,7 @@ class WindowsManager;
 
 class Window : public platform::Component, public virtual IWindow {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.Windows.Window";
     static constexpr std::string_view kModuleName = "Vantor.Core";
     // Every concrete window names itself: `using Self = MyWindow;` guards requests by type against

@@ -9,6 +9,7 @@ namespace vantor::core {
 
 class WindowCover : public platform::Component, public platform::ui::IPointerClickHandler {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.Windows.WindowCover";
     static constexpr std::string_view kModuleName = "Vantor.Core";
     void OnPointerClick(platform::ui::PointerEventData& eventData) override;

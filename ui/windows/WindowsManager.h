@@ -39,6 +39,7 @@ namespace vantor::core {
 
 class WindowsManager : public BehaviourModule, public virtual IWindowsManager, public IScreenTransition {
 public:
+    platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::LateUpdate; }
     static constexpr std::string_view kTypeName = "Vantor.Core.Windows.WindowsManager";
     static constexpr std::string_view kModuleName = "Vantor.Core";
 

@@ -14,6 +14,7 @@
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "tests/support/TempFolder.h"
 
 using namespace vantor::core;
 using platform::LogLevel;
@@ -78,10 +79,6 @@ std::string ReferenceEncrypt(const std::string& asciiText) {
 class Cipher : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cipher-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        platform::prefs::Prefs::Open(folder);
         WriteSettings(std::string(R"({"securityUtil":{"cipherPassword":")") + kPassword + R"(","cipherSalt":")" +
                       kSaltBase64 + R"("},"encryptedPreferences":{"password":")" + kPrefsPassword +
                       R"(","salt":")" + kPrefsSalt + R"(","iv":")" + kPrefsIv + R"("}})");
@@ -89,15 +86,12 @@ protected:
         ASSERT_TRUE(settings && settings->securityUtil && settings->encryptedPreferences);
         SecurityUtil::Configure(settings->securityUtil);
     }
-    void TearDown() override {
-        SecurityUtil::Configure(std::nullopt);
-        platform::prefs::Prefs::Close();
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { SecurityUtil::Configure(std::nullopt); }
     std::filesystem::path settingsFile() const { return folder / "cipher.json"; }
     void WriteSettings(const std::string& text) { std::ofstream(settingsFile(), std::ios::binary) << text; }
 
-    std::filesystem::path folder;
+    testsupport::TempPrefs tempPrefs{"cipher-test"};
+    const std::filesystem::path& folder = tempPrefs.folder();
     std::optional<CipherSettings> settings;
     platform::ScopedLogCapture log;
 };

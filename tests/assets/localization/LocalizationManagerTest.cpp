@@ -210,8 +210,8 @@ TEST_F(LocalizationManagerTest, AvailableLanguagesAndIcons) {
 }
 
 TEST_F(LocalizationManagerTest, ShippedSheetsCoverEveryLanguageOfTheirHeader) {
-    const auto folder = std::filesystem::path(TESSARY_SOURCE_DIR) / "content" / "localization";
-    auto sheets = vantor::core::ShippedLocalizationSheets::Load(folder);
+    const auto shipped = std::filesystem::path(TESSARY_SOURCE_DIR) / "content" / "localization";
+    auto sheets = vantor::core::ShippedLocalizationSheets::Load(shipped);
     ASSERT_FALSE(sheets.empty());
     for (const auto& sheet : sheets) {
         SCOPED_TRACE(sheet->name());

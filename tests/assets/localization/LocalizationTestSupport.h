@@ -20,6 +20,7 @@
 #include "platform/device/DataFolder.h"
 #include "platform/device/SystemLanguage.h"
 #include "platform/prefs/Prefs.h"
+#include "tests/support/TempFolder.h"
 
 namespace loctest {
 
@@ -49,11 +50,7 @@ class LocalizationFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         vantor::core::RegisterLocalizationTypes();
-        std::string pattern = (std::filesystem::temp_directory_path() / "localization-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
         platform::device::DataFolder::SetOverride(folder);
-        platform::prefs::Prefs::Open(folder);
         platform::device::SystemLanguage::SetOverride(DeviceLanguage::English);
         storage = std::make_unique<vantor::core::SaveStorageManager>();
         storage->Init();
@@ -61,9 +58,7 @@ protected:
     void TearDown() override {
         platform::device::SystemLanguage::SetOverride(std::nullopt);
         storage.reset();
-        platform::prefs::Prefs::Close();
         platform::device::DataFolder::ClearOverride();
-        std::filesystem::remove_all(folder);
     }
 
     // A manager with its debug log on; `configure` adjusts the config first.
@@ -79,7 +74,8 @@ protected:
     }
 
     platform::ScopedLogCapture log;
-    std::filesystem::path folder;
+    testsupport::TempPrefs tempPrefs{"localization-test"};
+    const std::filesystem::path& folder = tempPrefs.folder();
     std::unique_ptr<vantor::core::SaveStorageManager> storage;
 };
 

@@ -22,6 +22,7 @@
 #include "platform/base/Log.h"
 #include "platform/json/RecordBuilder.h"
 #include "platform/prefs/Prefs.h"
+#include "tests/support/TempFolder.h"
 
 namespace savetest {
 
@@ -235,17 +236,7 @@ inline std::string ForeignSave(const std::string& json) {
 
 class SaveFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        RegisterTestRecords();
-        std::string pattern = (std::filesystem::temp_directory_path() / "save-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        platform::prefs::Prefs::Open(folder);
-    }
-    void TearDown() override {
-        platform::prefs::Prefs::Close();
-        std::filesystem::remove_all(folder);
-    }
+    void SetUp() override { RegisterTestRecords(); }
 
     std::unique_ptr<vantor::core::SaveStorageManager> NewStorage(int64_t now = 1767225600) {
         auto storage = std::make_unique<vantor::core::SaveStorageManager>();
@@ -280,7 +271,8 @@ protected:
         platform::prefs::Prefs::Save();
     }
 
-    std::filesystem::path folder;
+    testsupport::TempPrefs tempPrefs{"save-test"};
+    const std::filesystem::path& folder = tempPrefs.folder();
     int64_t clockOffset = 0;
     platform::ScopedLogCapture log;
 };

@@ -26,6 +26,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/runtime/Runtime.h"
+#include "tests/support/TempFolder.h"
 
 using platform::LogLevel;
 using vantor::core::PromiseState;
@@ -51,16 +52,8 @@ class SoundModule : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterSoundTypes();
-        std::string pattern = (std::filesystem::temp_directory_path() / "sound-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        platform::prefs::Prefs::Open(folder);
         runtime.Boot();
         platform::Vibration::ResetCount();
-    }
-    void TearDown() override {
-        platform::prefs::Prefs::Close();
-        std::filesystem::remove_all(folder);
     }
 
     // A storage reading the store, and a started module on it (as at every start of the app).
@@ -93,7 +86,8 @@ protected:
     platform::AudioSystem audio{platform::AudioOutputMode::Silent, 22050, 1};  // outlives the runtime
     std::unique_ptr<SaveStorageManager> storage;  // outlives the modules on the runtime's objects
     platform::Runtime runtime;
-    std::filesystem::path folder;
+    testsupport::TempPrefs tempPrefs{"sound-test"};
+    const std::filesystem::path& folder = tempPrefs.folder();
     std::shared_ptr<platform::AudioClip> click = LoadClip("button_click");
     std::shared_ptr<platform::AudioClip> paint = LoadClip("tile_paint");
 };
@@ -421,22 +415,22 @@ TEST_F(SoundModule, LinksLoadTheirClipsFromTheContentAndPlayThroughTheModule) {
     vantor::core::AudioClipLink::SetPlayerLookup([shared] { return shared; });
 
     // Not loaded yet: both requests wait for the one load and start the clip once.
-    vantor::core::AudioClipLink click("Sounds/ButtonClick");
-    click.PlayOnce(SoundType::SFX);
-    click.PlayOnce(SoundType::SFX);
+    vantor::core::AudioClipLink clickLink("Sounds/ButtonClick");
+    clickLink.PlayOnce(SoundType::SFX);
+    clickLink.PlayOnce(SoundType::SFX);
     EXPECT_TRUE(manager->clipsPlayedCurrentFrame.empty());
-    for (int i = 0; i < 5 && !click.Loaded(); ++i) runtime.Step(kFrame);
-    ASSERT_TRUE(click.Loaded());
+    for (int i = 0; i < 5 && !clickLink.Loaded(); ++i) runtime.Step(kFrame);
+    ASSERT_TRUE(clickLink.Loaded());
     runtime.StepFrames(10, kFrame);
     const double twiceAsked = Energy(sink());
     sink().Clear();
-    manager->PlayOnce(ClipOf(click.Value()), SoundType::SFX);
+    manager->PlayOnce(ClipOf(clickLink.Value()), SoundType::SFX);
     runtime.StepFrames(10, kFrame);
     EXPECT_NEAR(twiceAsked, Energy(sink()), Energy(sink()) * 1e-4);
     EXPECT_GT(twiceAsked, 0.0);
 
     // A loaded link plays in the same call.
-    manager->PlayOnce(click, SoundType::SFX);
+    manager->PlayOnce(clickLink, SoundType::SFX);
     ASSERT_FALSE(manager->clipsPlayedCurrentFrame.empty());
     EXPECT_EQ(manager->clipsPlayedCurrentFrame[0]->name(), "button_click");
 

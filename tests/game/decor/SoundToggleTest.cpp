@@ -14,6 +14,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/prefs/Prefs.h"
 #include "tests/game/decor/DecorTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -25,14 +26,11 @@ struct SoundSwitch : decortest::DecorTest {
     platform::AudioSystem audio{platform::AudioOutputMode::Silent, 22050, 1};
     std::unique_ptr<vantor::core::SaveStorageManager> storage;
     std::shared_ptr<vantor::sound::ISoundManager> sound;
-    std::filesystem::path folder;
+    testsupport::TempPrefs tempPrefs{"decor-sound"};
+    const std::filesystem::path& folder = tempPrefs.folder();
 
     SoundSwitch() {
         vantor::sound::RegisterSoundTypes();
-        std::string pattern = (std::filesystem::temp_directory_path() / "decor-sound-XXXXXX").string();
-        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        platform::prefs::Prefs::Open(folder);
         vantor::core::AppLookups::Hooks hooks;
         hooks.sound = [this] { return sound; };
         vantor::core::AppLookups::Install(std::move(hooks));
@@ -44,8 +42,6 @@ struct SoundSwitch : decortest::DecorTest {
             platform::Object::DestroyImmediate(manager->gameObject());
         }
         sound.reset();
-        platform::prefs::Prefs::Close();
-        std::filesystem::remove_all(folder);
     }
 
     // A start of the app: the storage reads the store and the sound module starts on it.

@@ -225,10 +225,10 @@ struct HudFixture : HudFakes, economytest::EconomyFixture {
             return Promise<vantor::core::Window*>::Resolved(found->second);
         };
         // The shipped templates, read as the asset system reads them.
-        auto catalog = ReadContentJson("game/windows/catalog.json");
-        EXPECT_TRUE(catalog);
-        if (catalog)
-            for (const auto& entry : (*catalog)["assets"]) {
+        auto windowCatalog = ReadContentJson("game/windows/catalog.json");
+        EXPECT_TRUE(windowCatalog);
+        if (windowCatalog)
+            for (const auto& entry : (*windowCatalog)["assets"]) {
                 const std::string address = entry["address"].get<std::string>();
                 auto document = ReadContentJson(entry["file"].get<std::string>());
                 EXPECT_TRUE(document) << address;

@@ -65,6 +65,7 @@
 #include "tools/levels/LevelFile.h"
 #include "tools/levels/SwipeDirection.h"
 #include "tests/game/puzzle/SwipeDrags.h"
+#include "tests/support/TempFolder.h"
 
 namespace leveltest {
 
@@ -242,7 +243,8 @@ class LevelFixture : public ::testing::Test {
 protected:
     platform::ScopedLogCapture log;
     platform::Runtime runtime;
-    std::filesystem::path folder;
+    testsupport::TempPrefs tempPrefs{"level-test"};
+    const std::filesystem::path& folder = tempPrefs.folder();
     std::shared_ptr<platform::AssetCatalog> catalog = std::make_shared<platform::AssetCatalog>();
     std::unique_ptr<platform::AssetSystem> assets;
     std::unique_ptr<vantor::core::SaveStorageManager> storage;
@@ -265,10 +267,6 @@ protected:
     LevelFixture() {
         tessary::core::RegisterPuzzleTypes();
         runtime.Boot();
-        std::string pattern = (std::filesystem::temp_directory_path() / "level-test-XXXXXX").string();
-        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        platform::prefs::Prefs::Open(folder);
         storage = std::make_unique<vantor::core::SaveStorageManager>();
         storage->Init();
         vantor::core::LinkServices::SetStorageProvider([this] { return static_cast<vantor::core::ISaveStorage*>(storage.get()); });
@@ -306,8 +304,6 @@ protected:
         assets.reset();
         vantor::core::LinkServices::SetStorageProvider(nullptr);
         storage.reset();
-        platform::prefs::Prefs::Close();
-        std::filesystem::remove_all(folder);
     }
 
     // ---- content

@@ -316,8 +316,8 @@ TEST_F(LevelFixture, APieceThatCannotBeSpawnedLeavesTheLevelUnplayable) {
 // Every shipped level: its solver's swipes fed through the pointer complete it in the shell, and the
 // collected reward is its number of flat tiles.
 TEST_F(LevelFixture, EveryShippedLevelCompletesThroughTheShell) {
-    const auto folder = std::filesystem::path(TESSARY_SOURCE_DIR) / "content" / "levels";
-    const auto files = tessary::tools::LevelFile::ListFolder(folder);
+    const auto levels = std::filesystem::path(TESSARY_SOURCE_DIR) / "content" / "levels";
+    const auto files = tessary::tools::LevelFile::ListFolder(levels);
     ASSERT_GE(files.size(), 40u);
     std::vector<std::vector<SwipeDirection>> solutions;
     for (const auto& file : files) {

@@ -30,6 +30,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/runtime/Runtime.h"
 #include "services/ads/IAdsWrapper.h"
+#include "tests/support/TempFolder.h"
 
 namespace shelltest {
 
@@ -208,15 +209,12 @@ struct FakeTransition : qorvane::hypercasual::behaviours::ILevelTransition {
 // A shell under test with its save storage: preferences in a temporary folder, a save storage
 // over them, and lookups that answer the shell, the storage and the fixture's ads module.
 struct StoredShellTest : ShellTest {
-    std::filesystem::path folder;
+    testsupport::TempPrefs tempPrefs;
+    const std::filesystem::path& folder = tempPrefs.folder();
     std::unique_ptr<vantor::core::SaveStorageManager> storage;
     qorvane::hypercasual::HyperCasualGame* shell = nullptr;
 
-    explicit StoredShellTest(const std::string& folderPrefix) {
-        std::string pattern = (std::filesystem::temp_directory_path() / (folderPrefix + "-XXXXXX")).string();
-        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        platform::prefs::Prefs::Open(folder);
+    explicit StoredShellTest(const std::string& folderPrefix) : tempPrefs(folderPrefix) {
         OpenStorage();
         qorvane::hypercasual::ShellLookups::Hooks hooks;
         hooks.views = [this]() -> vantor::core::IViewFactory* { return views.get(); };
@@ -226,11 +224,7 @@ struct StoredShellTest : ShellTest {
         hooks.ads = [this] { return Ads(); };
         qorvane::hypercasual::ShellLookups::Install(std::move(hooks));
     }
-    ~StoredShellTest() override {
-        storage.reset();
-        platform::prefs::Prefs::Close();
-        std::filesystem::remove_all(folder);
-    }
+    ~StoredShellTest() override { storage.reset(); }
 
     // A fresh save storage over the same preferences (what a restart of the game finds).
     void OpenStorage() {

@@ -369,7 +369,7 @@ TEST_F(AppModulesTest, DeclaredDependenciesComeAsLinksInTheListedOrder) {
 // An App that answers every interface with a link of its own and records what it was asked.
 class LinkAnsweringApp : public IApp {
 public:
-    explicit LinkAnsweringApp(ModuleLink answer) : answer(std::move(answer)) {}
+    explicit LinkAnsweringApp(ModuleLink link) : answer(std::move(link)) {}
     ModuleLink answer;
     std::vector<std::type_index> asked;
     IBoot* Boot() const override { return nullptr; }

@@ -176,7 +176,7 @@ TEST_P(StartupOrderTest, StatesHooksAndLoadTypesComeInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AssetTiming, StartupOrderTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Synchronous" : "NextFrame"; });
+                         [](const auto& timing) { return timing.param ? "Synchronous" : "NextFrame"; });
 
 TEST_F(AppStartupTest, SecondCreateJoinsTheFirstAndIgnoresItsArguments) {
     auto first = CreateApp();

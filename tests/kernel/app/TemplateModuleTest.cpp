@@ -22,7 +22,7 @@ public:
 
 class PathLink : public BehaviourModuleLink {
 public:
-    explicit PathLink(std::string path) : path(std::move(path)) {}
+    explicit PathLink(std::string address) : path(std::move(address)) {}
     std::string path;
     bool IsEmpty() const override { return path.empty(); }
     std::string GetPath() const override { return path; }

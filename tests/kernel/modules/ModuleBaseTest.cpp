@@ -59,7 +59,7 @@ public:
         if (onInitsSeen) ++*onInitsSeen;
         order.push_back("OnInit");
     }
-    void OnSetUp(IApp* app) override { order.push_back(this->GetApp() == app ? "OnSetUp after store" : "wrong"); }
+    void OnSetUp(IApp* owner) override { order.push_back(this->GetApp() == owner ? "OnSetUp after store" : "wrong"); }
 };
 
 class PlainModule : public Recording<Module> {

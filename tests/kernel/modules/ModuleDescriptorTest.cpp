@@ -23,7 +23,8 @@ namespace {
 
 class Link : public ModuleConfigLink {
 public:
-    explicit Link(std::string path, std::shared_ptr<ModuleConfig> asset = nullptr) : path(std::move(path)), asset(std::move(asset)) {}
+    explicit Link(std::string address, std::shared_ptr<ModuleConfig> config = nullptr)
+        : path(std::move(address)), asset(std::move(config)) {}
     bool IsEmpty() const override { return path == "null"; }
     std::string GetPath() const override { return path; }
     std::shared_ptr<ModuleConfig> Value() const override { return asset; }
@@ -36,7 +37,7 @@ public:
     std::shared_ptr<ModuleConfig> asset;
 };
 struct TemplateLink : BehaviourModuleLink {
-    explicit TemplateLink(std::string path) : path(std::move(path)) {}
+    explicit TemplateLink(std::string address) : path(std::move(address)) {}
     bool IsEmpty() const override { return path == "null"; }
     std::string GetPath() const override { return path; }
     std::shared_ptr<BehaviourModuleLink> CopyLink() const override { return std::make_shared<TemplateLink>(path); }

@@ -26,6 +26,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/runtime/Runtime.h"
 #include "tests/kernel/Outcomes.h"
+#include "tests/support/TempFolder.h"
 
 namespace skintest {
 
@@ -117,16 +118,10 @@ protected:
     void SetUp() override {
         platform::RegisterAssetTypes();
         qorvane::skinmanager::RegisterSkinTypes();
-        std::string pattern = (std::filesystem::temp_directory_path() / "skin-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        platform::prefs::Prefs::Open(folder);
     }
     void TearDown() override {
         StopManager();
         DropContent();
-        platform::prefs::Prefs::Close();
-        std::filesystem::remove_all(folder);
     }
 
     // A new asset system over `content`, with every "Prewarm" asset loaded (here: all data assets).
@@ -202,7 +197,8 @@ protected:
     platform::Runtime runtime;
     std::shared_ptr<platform::AssetCatalog> catalog;
     std::unique_ptr<platform::AssetSystem> assets;
-    std::filesystem::path folder;
+    testsupport::TempPrefs tempPrefs{"skin-test"};
+    const std::filesystem::path& folder = tempPrefs.folder();
     std::unique_ptr<vantor::core::SaveStorageManager> storage;
     std::shared_ptr<SkinManager> manager;
 };

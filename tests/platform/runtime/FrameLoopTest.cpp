@@ -62,10 +62,12 @@ TEST(FrameLoop, StepRunsTheDocumentedOrder) {
     auto renderer = std::make_shared<RecordingRenderer>();
     renderer->j = &j;
     runtime.SetRenderer(renderer);
-    runtime.AddPreFrameHook([&] { j.push_back("input"); });
-    runtime.AddFixedStepHook([&] { j.push_back("physics"); });
-    runtime.AddFrameCallback([&] { j.push_back("frame callback"); });
-    runtime.AddLateFrameCallback([&] { j.push_back("late callback"); });
+    // Attached in reverse: the slots' order decides, not the attach order.
+    const std::pair<FrameSlot, const char*> slots[] = {
+        {FrameSlot::Autoplay, "autoplay"},    {FrameSlot::Audio, "audio"},     {FrameSlot::AppWork, "app work"},
+        {FrameSlot::Network, "network"},      {FrameSlot::Physics, "physics"}, {FrameSlot::Controls, "controls"},
+        {FrameSlot::UiPointer, "ui pointer"}, {FrameSlot::Input, "input"},     {FrameSlot::AssetQueue, "asset queue"}};
+    for (auto [slot, name] : slots) runtime.AddHook(slot, [&j, name = std::string(name)] { j.push_back(name); });
     StartRoutine(*phases, Waits(j));
     StartRoutine(*phases, FixedWait(j));
     auto* doomed = GameObject::Create("doomed")->AddComponent<Doomed>();
@@ -74,12 +76,61 @@ TEST(FrameLoop, StepRunsTheDocumentedOrder) {
 
     // 0.01 + 0.03 = 0.04 s of game time: two fixed steps of 0.02.
     runtime.Step(0.03f);
-    EXPECT_EQ(j, (Journal{"input", "FixedUpdate dt=0.020000", "physics", "routine fixed", "FixedUpdate dt=0.020000",
-                          "physics", "Update dt=0.030000", "frame callback", "routine next-frame", "LateUpdate",
-                          "late callback", "render", "routine end-of-frame", "destroyed"}));
+    EXPECT_EQ(j, (Journal{"asset queue", "input", "ui pointer", "controls", "FixedUpdate dt=0.020000", "physics",
+                          "routine fixed", "FixedUpdate dt=0.020000", "physics", "Update dt=0.030000", "network",
+                          "app work", "routine next-frame", "LateUpdate", "audio", "autoplay", "render",
+                          "routine end-of-frame", "destroyed"}));
     EXPECT_EQ(runtime.time().frameCount(), 2);
     EXPECT_FLOAT_EQ(Time::fixedTime(), 0.04f);
     EXPECT_FLOAT_EQ(Time::time(), 0.04f);
+}
+
+TEST(FrameLoop, HooksRunInTheirSlotInAttachOrder) {
+    Journal j;
+    Runtime runtime;
+    auto add = [&](FrameSlot slot, std::string name) {
+        return runtime.AddHook(slot, [&j, name] { j.push_back(name); });
+    };
+    add(FrameSlot::AppWork, "work 1");
+    add(FrameSlot::Network, "poll");
+    add(FrameSlot::AppWork, "work 2");
+    // The shorthands attach to the last slot of their group.
+    runtime.AddFrameCallback([&] { j.push_back("frame callback"); });
+    runtime.AddPreFrameHook([&] { j.push_back("pre-frame hook"); });
+    add(FrameSlot::Controls, "drags");
+    add(FrameSlot::Input, "latch");
+    EXPECT_EQ(runtime.HookCount(FrameSlot::AppWork), 3u);
+    EXPECT_EQ(runtime.HookCount(FrameSlot::Controls), 2u);
+    runtime.Step(0.01f);
+    EXPECT_EQ(j, (Journal{"latch", "pre-frame hook", "drags", "poll", "work 1", "work 2", "frame callback"}));
+
+    EXPECT_EQ(runtime.AddHook(FrameSlot::Audio, nullptr), 0u);
+    EXPECT_THROW(runtime.AddHook(FrameSlot(kFrameSlotCount), [] {}), ArgumentException);
+}
+
+TEST(FrameLoop, WorkAttachedFromAnEarlierSlotWaitsForTheGroupsNextRun) {
+    // A network answer that queues next-frame work must not see it run in the same frame.
+    Journal j;
+    Runtime runtime;
+    bool queued = false;
+    CallbackToken late = runtime.AddHook(FrameSlot::Autoplay, [&] { j.push_back("autoplay"); });
+    runtime.AddHook(FrameSlot::Network, [&] {
+        j.push_back("answer");
+        if (queued) return;
+        queued = true;
+        runtime.AddHook(FrameSlot::AppWork, [&] { j.push_back("next-frame work"); });
+        runtime.AddHook(FrameSlot::Audio, [&] {
+            j.push_back("audio");
+            runtime.RemoveCallback(late);
+        });
+    });
+    // A later group (after LateUpdate) takes the new hook in this frame; the removal made inside
+    // the late group spares the autoplay hook once.
+    runtime.Step(0.01f);
+    EXPECT_EQ(j, (Journal{"answer", "audio", "autoplay"}));
+    j.clear();
+    runtime.Step(0.01f);
+    EXPECT_EQ(j, (Journal{"answer", "next-frame work", "audio"}));
 }
 
 TEST(FrameLoop, TimeScaleAffectsGameTimeOnly) {

@@ -58,11 +58,11 @@ TEST_F(EffectField, IsRegisteredAndFollowsItsTargetIntoACopy) {
 }
 
 TEST_F(EffectField, UnassignedLogsAndGivesNothing) {
-    platform::ScopedLogCapture log;
+    platform::ScopedLogCapture captured;
     Effect effect;
     EXPECT_FALSE(effect.HasValue());
     EXPECT_EQ(effect.Value(), nullptr);
-    EXPECT_EQ(log->Messages(platform::LogLevel::Error),
+    EXPECT_EQ(captured->Messages(platform::LogLevel::Error),
               std::vector<std::string>{"Unassigned variable on InterfaceComponentField: IEffect"});
 }
 

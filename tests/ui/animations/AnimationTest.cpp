@@ -148,10 +148,10 @@ TEST_F(Animations, LoopsAndRotationsKeepMovingWhileTheGameIsPaused) {
 TEST_F(Animations, ManualAnimatorPosesByIndexAndByName) {
     GameObject* go = GameObject::Create("Posed");
     auto* animator = go->AddComponent<platform::Animator>();
-    platform::AnimationState state;
-    state.name = "State";
-    state.length = 1;
-    animator->AddState(state);
+    platform::AnimationState pose;
+    pose.name = "State";
+    pose.length = 1;
+    animator->AddState(pose);
     auto* manual = go->AddComponent<ManualAnimator>();
     manual->stateNames = {"State"};
     manual->FillStateHashes();

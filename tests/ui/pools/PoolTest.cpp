@@ -34,7 +34,7 @@ using uitest::UiTest;
 namespace {
 
 struct Recorder : BasePooled {
-    explicit Recorder(std::vector<std::string>* log, int id = 0) : calls(log), id(id) {}
+    explicit Recorder(std::vector<std::string>* log, int number = 0) : calls(log), id(number) {}
     void Init(IPool& p) override {
         calls->push_back("Init " + std::to_string(id));
         BasePooled::Init(p);
@@ -386,8 +386,8 @@ TEST_F(Views, OnceInstalledTheViewFactoryMakesStepsAndDisposesItsPoolsInTheFrame
 }
 
 TEST_F(Pools, SimplePoolRaisesReturnsAndRefusesToHandOneItemOutTwice) {
-    int made = 0;
-    auto pool = std::make_shared<SimplePool<Recorder>>([&] { return std::make_shared<Recorder>(&calls, ++made); });
+    int madeCount = 0;
+    auto pool = std::make_shared<SimplePool<Recorder>>([&] { return std::make_shared<Recorder>(&calls, ++madeCount); });
     std::vector<int> returned;
     pool->OnItemReturnedToPool.Subscribe([&](Recorder* r) { returned.push_back(r->id); });
     Recorder* a = pool->Take();
@@ -399,7 +399,7 @@ TEST_F(Pools, SimplePoolRaisesReturnsAndRefusesToHandOneItemOutTwice) {
     Recorder* first = pool->Take();
     Recorder* second = pool->Take();
     EXPECT_NE(first, second);
-    EXPECT_EQ(made, 2);
+    EXPECT_EQ(madeCount, 2);
     EXPECT_EQ(pool->ActiveObjects(), (std::vector<Recorder*>{first, second}));
     EXPECT_THROW(pool->Take<OtherRecorder>(), platform::InvalidCastException);
     EXPECT_THROW(pool->Return(static_cast<IPooled*>(nullptr)), platform::InvalidCastException);

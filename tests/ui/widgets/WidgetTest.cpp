@@ -222,7 +222,8 @@ namespace {
 // An event link over an asset the test holds ("loaded"), or over none.
 class HeldEventLink : public GlobalEventLink {
 public:
-    HeldEventLink(std::string path, std::shared_ptr<GlobalEvent> asset) : path(std::move(path)), asset(std::move(asset)) {}
+    HeldEventLink(std::string address, std::shared_ptr<GlobalEvent> event)
+        : path(std::move(address)), asset(std::move(event)) {}
     bool IsEmpty() const override { return path.empty() || path == "null"; }
     std::shared_ptr<GlobalEvent> Value() const override { return asset; }
     std::string GetPath() const override { return path; }

@@ -1,0 +1,47 @@
+#pragma once
+// The configs of the mediator and of the ads wrapper.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kernel/ModuleConfig.h"
+#include "kernel/ModuleLink.h"
+
+namespace qorvane::ads {
+
+// The ad-network modules the mediator creates, one after another, in this order.
+class AdsMediatorConfig : public vantor::core::ModuleConfig {
+public:
+    static constexpr std::string_view kTypeName = "Qorvane.Ads.AdsMediatorConfig";
+    static constexpr std::string_view kModuleName = "Qorvane.Ads";
+
+    std::vector<vantor::core::ModuleLink> adManagers;
+};
+
+// The wrapper's ad rules. The remote-config module overwrites it in place from the title-data
+// entry "AdsWrapperConfig": members the entry lacks keep their values.
+class AdsWrapperConfig : public vantor::core::ModuleConfig {
+public:
+    static constexpr std::string_view kTypeName = "Qorvane.Ads.AdsWrapperConfig";
+    static constexpr std::string_view kModuleName = "Qorvane.Ads";
+    // The key of the remote entry (the config's short type name).
+    static constexpr std::string_view kRemoteKey = "AdsWrapperConfig";
+
+    // A frequency of N: an interstitial on every N-th occasion; 0 or less switches it off.
+    struct InterstitialConfig {
+        static constexpr std::string_view kTypeName = "Qorvane.Ads.AdsWrapperConfig+InterstitialConfig";
+        static constexpr std::string_view kModuleName = "Qorvane.Ads";
+        int adFrequencyAfterRewardedAdRefused = 1;
+        int adFrequencyAfterRewardedAd = 1;
+    };
+
+    bool showBannerOnLoad = true;
+    // Unscaled seconds after the app is initialised.
+    float bannerShowDelay = 3;
+    // Exact, case-sensitive country codes that use the custom frequencies.
+    std::vector<std::string> customCountries;
+    InterstitialConfig customInterstitialConfig;
+    InterstitialConfig defaultInterstitialConfig;
+};
+
+}  // namespace qorvane::ads

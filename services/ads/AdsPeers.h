@@ -1,0 +1,31 @@
+#pragma once
+// What the ads wrapper asks of modules that other parts of the system provide: the player's
+// country (the wallet) and the remote overwrite of a config. Until such a module is there the
+// wrapper uses the default frequencies and the local config.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kernel/IModule.h"
+#include "kernel/ModuleConfig.h"
+
+namespace qorvane::core {
+
+// The player's country code, when known.
+class ICountrySource : public virtual vantor::core::IModule {
+public:
+    static constexpr std::string_view kTypeName = "Qorvane.Core.ICountrySource";
+    static constexpr std::string_view kModuleName = "Qorvane.Core";
+    virtual std::optional<std::string> Country() const = 0;
+};
+
+// Overwrites a config object in place from the remote entry `key` once it has arrived; members the
+// entry lacks keep their current values. Does not wait for the answer.
+class IRemoteConfigOverwrite : public virtual vantor::core::IModule {
+public:
+    static constexpr std::string_view kTypeName = "Qorvane.Core.IRemoteConfigOverwrite";
+    static constexpr std::string_view kModuleName = "Qorvane.Core";
+    virtual void LoadConfig(std::string_view key, vantor::core::ModuleConfig& config) = 0;
+};
+
+}  // namespace qorvane::core

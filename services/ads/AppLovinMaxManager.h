@@ -1,0 +1,88 @@
+#pragma once
+// The mediation network module: an ads module over the mediation SDK (platform/sdk/ads). It keeps
+// one rewarded ad and one interstitial loaded, paces load requests, turns the SDK's callbacks into
+// the ads module's events and promises, and shows a bottom-centre banner.
+//
+// Pacing reads real seconds since start. Retries: a too-early rewarded request, a rewarded display
+// failure and both interstitial retries wait scaled time; a failed rewarded load waits unscaled.
+//
+// Beside the plain rules: a show that replaces one still in progress settles the earlier one
+// (rewarded with Error, interstitial rejected "Interstitial replaced"), so no caller waits for
+// ever; a periodic "banner loaded" shows the banner only while no hide was asked for; the user's
+// consent passed to the SDK is the player's privacy acceptance, not a constant.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "kernel/Promise.h"
+#include "kernel/TypedPromise.h"
+#include "platform/sdk/ads/IMediationSdk.h"
+#include "services/ads/AdNetworkModule.h"
+#include "services/ads/AppLovinMaxConfig.h"
+
+namespace qorvane::ads {
+
+class AppLovinMaxManager : public AdNetworkModule {
+public:
+    static constexpr std::string_view kTypeName = "Qorvane.Ads.AppLovinMaxManager";
+    static constexpr std::string_view kModuleName = "Qorvane.Ads";
+
+    explicit AppLovinMaxManager(std::shared_ptr<vantor::core::ModuleConfigLink> configLink = nullptr);
+    ~AppLovinMaxManager() override;
+
+    // Set by tests and hosts that make the module without a config link.
+    std::shared_ptr<AppLovinMaxConfig> config;
+    // The SDK; the embedded simulated network over the timer when not set before init.
+    std::shared_ptr<platform::sdk::IMediationSdk> sdk;
+    // Real seconds since start (the engine's by default).
+    std::function<float()> realtime;
+    // Whether the player accepted the privacy terms (the "privacy_policy_accepted" preference).
+    std::function<bool()> hasUserConsent;
+    // Receives each log line as well (tests).
+    std::function<void(const std::string&)> logSink;
+
+    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
+    void Unload() override;
+
+    bool IsRewardedReady() override;
+    bool IsInterstitialReady() override;
+    bool IsBannerEnabled() const override { return config && config->useBanner; }
+    void SetBannerShown(bool shown) override;
+    std::shared_ptr<vantor::core::IPromise<core::RewardedShowResult>> ShowRewarded(const std::string& placementId) override;
+    std::shared_ptr<vantor::core::IPromise<>> ShowInterstitial(const std::string& placementId) override;
+
+    void CancelRewardedShow() { Resolve(core::RewardedShowResult::Canceled); }
+    float GetTimeSinceAdClosed() const { return Now() - adCloseTime; }
+    bool IsShowingRewardedAd() const {
+        return rewardedPromise && rewardedPromise->CurrentState() == vantor::core::PromiseState::Pending;
+    }
+
+    // The SDK reported it is initialised (also called by the SDK's callback).
+    void OnSdkInitialized();
+    void TryLoadRewardedAd();
+    void LoadInterstitialAd();
+
+private:
+    float Now() const;
+    void Note(const std::string& line) const;
+    void Resolve(core::RewardedShowResult result);
+    void After(bool scaled, float seconds, std::function<void()> action);
+    void SubscribeRewarded();
+    void SubscribeInterstitial();
+    std::shared_ptr<platform::sdk::IMediationSdk> MakeEmbeddedSdk();
+
+    std::shared_ptr<vantor::core::Promise<core::RewardedShowResult>> rewardedPromise;
+    std::shared_ptr<vantor::core::Promise<>> interstitialPromise;
+    float adCloseTime = 0;
+    bool rewarded = false;
+    float lastRewardedLoadAttempt = 0;
+    float lastInterstitialLoadAttempt = 0;
+    bool hideRequested = false;
+    bool subscribed = false;
+    platform::SubscriptionToken focusToken = 0;
+    std::vector<platform::ScopedConnection> connections;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
+
+}  // namespace qorvane::ads

@@ -1,0 +1,26 @@
+#include "services/ads/DummyAds.h"
+
+#include "kernel/Promise.h"
+#include "kernel/TypedPromise.h"
+
+namespace qorvane::ads {
+
+using core::RewardedShowResult;
+using vantor::core::IPromise;
+using vantor::core::Promise;
+
+std::shared_ptr<IPromise<RewardedShowResult>> DummyAds::ShowRewarded(const std::string&) {
+    auto result = Promise<RewardedShowResult>::Create();
+    vantor::core::ITimer* t = Timer();
+    if (!t) {
+        // No timer to wait on: nothing could ever end the show, so say no ad is there.
+        result->Resolve(RewardedShowResult::NotReady);
+        return result;
+    }
+    t->WaitForUnscaled(kRewardedSeconds)->Done([result] { result->Resolve(RewardedShowResult::Success); });
+    return result;
+}
+
+std::shared_ptr<IPromise<>> DummyAds::ShowInterstitial(const std::string&) { return Promise<>::Resolved(); }
+
+}  // namespace qorvane::ads
