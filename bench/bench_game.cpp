@@ -11,8 +11,12 @@
 //                                 frames are stepped back to back) and their count.
 //   BM_FrameWhilePlayingLargest   the largest level played by the autoplay (solver swipes as pointer
 //                                 drags, the piece sliding, tiles colouring, the HUD up), every frame
-//                                 timed: median_us, worst_us, frames. With `draw` 1 each frame is also
-//                                 drawn into a 540x960 offscreen picture, as --screenshot does.
+//                                 timed: median_us, p99_us, worst_us, frames over the frames that
+//                                 neither plan nor complete the level; plan_us the frame in which
+//                                 the autoplay ran the solver (the longest such frame, plan_frames
+//                                 of them), completed_us the frame that completed the level (it
+//                                 writes the save). With `draw` 1 each frame is also drawn into a
+//                                 540x960 offscreen picture, as --screenshot does.
 //   BM_SolveEveryShippedLevel     the level solver over every file of content/levels (ms per pass).
 //
 // Run: build/<release dir>/bench/bench_game --benchmark_counters_tabular=true
@@ -83,7 +87,8 @@ size_t LargestLevel() {
 }
 
 // One headless run of the game with a fresh data folder; `drive` steps the frames.
-void RunGame(bool autoplay, bool draw, const std::function<void(platform::Runtime&)>& drive) {
+void RunGame(bool autoplay, bool draw,
+             const std::function<void(platform::Runtime&, tessary::app::GameControls&)>& drive) {
     const fs::path data = fs::temp_directory_path() / ("tessary-bench-game-" + std::to_string(::getpid()));
     fs::remove_all(data);
     tessary::app::AppOptions options;
@@ -96,7 +101,7 @@ void RunGame(bool autoplay, bool draw, const std::function<void(platform::Runtim
     tessary::app::AppStartup startup;
     tessary::app::GameControls controls;
     tessary::app::AppHooks hooks = controls.Wrap(startup.Wrap(presentation.Hooks()));
-    hooks.frameLoop = [&](platform::Runtime& runtime, const tessary::app::AppOptions&) { drive(runtime); };
+    hooks.frameLoop = [&](platform::Runtime& runtime, const tessary::app::AppOptions&) { drive(runtime, controls); };
     hooks.afterFrames = nullptr;  // no picture written
     tessary::app::RunApp(options, hooks);
     fs::remove_all(data);
@@ -116,7 +121,7 @@ void BM_BootToFirstPlayableFrame(benchmark::State& state) {
     double total = 0, fromCreate = 0;
     int frames = 0;
     for (auto _ : state) {
-        RunGame(false, false, [&](platform::Runtime& runtime) {
+        RunGame(false, false, [&](platform::Runtime& runtime, tessary::app::GameControls&) {
             const Clock::time_point start = Clock::now();
             Clock::time_point created = start;
             bool seen = false;
@@ -144,7 +149,7 @@ void BM_LoadLargestLevel(benchmark::State& state) {
     int frames = 0;
     bool ok = true;
     for (auto _ : state) {
-        RunGame(false, false, [&](platform::Runtime& runtime) {
+        RunGame(false, false, [&](platform::Runtime& runtime, tessary::app::GameControls&) {
             StepUntil(runtime, Playable);
             auto game = Game();
             if (!game) return;
@@ -168,10 +173,17 @@ void BM_FrameWhilePlayingLargest(benchmark::State& state) {
     const bool draw = state.range(0) != 0;
     const int index = int(LargestLevel());
     std::vector<double> times;
+    double plan = 0, completedFrame = 0;
+    int planFrames = 0;
     bool completed = false;
     for (auto _ : state) {
         times.clear();
-        RunGame(true, draw, [&](platform::Runtime& runtime) {
+        plan = 0;
+        planFrames = 0;
+        double sum = 0;
+        RunGame(true, draw, [&](platform::Runtime& runtime, tessary::app::GameControls& controls) {
+            const tessary::app::Autoplay* autoplay = controls.autoplay();
+            if (!autoplay) return;
             StepUntil(runtime, Playable);
             auto game = Game();
             if (!game) return;
@@ -182,14 +194,20 @@ void BM_FrameWhilePlayingLargest(benchmark::State& state) {
             game->BeginLevel();
             StepUntil(runtime, Playable);
             for (int i = 0; i < 20000 && game->CurrentPhase().Value() == HyperCasualGamePhase::IsPlaying; ++i) {
+                const int plans = autoplay->PlansMade();
                 const Clock::time_point before = Clock::now();
                 runtime.Step(1.0f / 60);
-                times.push_back(Us(Clock::now() - before));
+                const double us = Us(Clock::now() - before);
+                sum += us;
+                if (game->CurrentPhase().Value() != HyperCasualGamePhase::IsPlaying)
+                    completedFrame = us;
+                else if (autoplay->PlansMade() != plans)
+                    plan = std::max(plan, us), ++planFrames;
+                else
+                    times.push_back(us);
             }
             completed = game->CurrentPhase().Value() != HyperCasualGamePhase::IsPlaying;
         });
-        double sum = 0;
-        for (double t : times) sum += t;
         state.SetIterationTime(sum / 1e6);
     }
     if (!completed || times.empty()) {
@@ -198,8 +216,12 @@ void BM_FrameWhilePlayingLargest(benchmark::State& state) {
     }
     std::sort(times.begin(), times.end());
     state.counters["median_us"] = times[times.size() / 2];
+    state.counters["p99_us"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
     state.counters["worst_us"] = times.back();
     state.counters["frames"] = double(times.size());
+    state.counters["plan_us"] = plan;
+    state.counters["plan_frames"] = planFrames;
+    state.counters["completed_us"] = completedFrame;
 }
 BENCHMARK(BM_FrameWhilePlayingLargest)->Arg(0)->Arg(1)->ArgName("draw")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 

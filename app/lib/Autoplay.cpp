@@ -1,5 +1,9 @@
 #include "app/lib/Autoplay.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/lib/DragDriver.h"
 #include "game/puzzle/Block.h"
 #include "game/puzzle/Player.h"
@@ -76,9 +80,28 @@ void Autoplay::Quit(int code) {
     if (runtime_) runtime_->application().Quit(code);
 }
 
+core::Player* Autoplay::PieceOf(platform::GameObject& root) {
+    if (pieceLevel_.Get() == &root) {
+        if (core::Player* piece = piece_.Get()) {
+            platform::GameObject* object = piece->gameObject();
+            if (object && !piece->destroyed() && object->activeInHierarchy()) {
+                platform::GameObject* up = object;
+                while (up && up != &root) up = up->parentObject();
+                if (up) return piece;
+            }
+        }
+    }
+    core::Player* piece = root.GetComponentInChildren<core::Player>();
+    pieceLevel_.Reset(&root);
+    piece_.Reset(piece);
+    return piece;
+}
+
 void Autoplay::Frame() {
     if (quitRequested_) return;
     vantor::core::App* app = vantor::core::App::Core();
+    // The App's own look-up (a map by type) is asked every frame, so that an unloaded module is
+    // seen at once.
     std::shared_ptr<qorvane::core::IHyperCasualGame> game =
         app ? app->GetModule<qorvane::core::IHyperCasualGame>() : nullptr;
     // A run with no game to play (or one that stopped moving) ends rather than running for ever.
@@ -112,7 +135,7 @@ void Autoplay::Frame() {
             qorvane::hypercasual::views::ILevelContext* level = game->CurrentLevel();
             platform::GameObject* root = level ? level->Root() : nullptr;
             if (!root) return;
-            core::Player* piece = root->GetComponentInChildren<core::Player>();
+            core::Player* piece = PieceOf(*root);
             // The transition's cover is UI: a press on it makes no swipe.
             vantor::core::IWindowsManager* windows = app->Windows();
             const bool standing =
@@ -127,7 +150,7 @@ void Autoplay::Frame() {
                 }
                 return;
             }
-            if (settings_.play && standing) Play(*root);
+            if (settings_.play && standing) Play(*root, *piece);
             return;
         }
         case HyperCasualGamePhase::LevelCompleted: {
@@ -159,7 +182,7 @@ void Autoplay::Frame() {
     }
 }
 
-void Autoplay::Play(platform::GameObject& root) {
+void Autoplay::Play(platform::GameObject& root, core::Player& piece) {
     if (!drags_.Idle()) return;
     if (waitFrames_ > 0) {
         --waitFrames_;
@@ -171,14 +194,18 @@ void Autoplay::Play(platform::GameObject& root) {
         planned_ = 0;
         replans_ = 0;
     }
-    core::Player* piece = root.GetComponentInChildren<core::Player>();
-    if (!piece) return;
     if (planned_ >= plan_.size()) {
         // A plan that was played through without completing the level (a swipe made by hand in
         // between) is made again from where the piece stands.
         if (replans_ >= 3) return;
         ++replans_;
-        tools::SolveResult solved = tools::LevelSolver::Solve(GridOf(root, piece->transform().position()));
+        ++plansMade_;
+        tools::SolveResult solved = tools::LevelSolver::Solve(GridOf(root, piece.transform().position()));
+#if defined(__GLIBC__)
+        // The search's lists are freed by now; give their pages back instead of keeping them for a
+        // search that comes only with the next level.
+        malloc_trim(0);
+#endif
         if (!solved.Solved()) {
             platform::Log::Error("Autoplay: the level " + root.name() + " cannot be solved: " + solved.message);
             replans_ = 3;

@@ -25,6 +25,10 @@
 #include "platform/runtime/CallbackList.h"
 #include "tools/levels/SwipeDirection.h"
 
+namespace tessary::core {
+class Player;
+}
+
 namespace platform {
 class GameObject;
 class Runtime;
@@ -63,13 +67,18 @@ public:
     int SwipesSent() const { return swipesSent_; }
     // Clicks of a Next button that followed its taps (the button raised onClick).
     int NextPresses() const { return nextPresses_; }
+    // Solver runs made (one per level played, more when a plan had to be made again).
+    int PlansMade() const { return plansMade_; }
     bool QuitRequested() const { return quitRequested_; }
 
     // One frame (called from the runtime's Autoplay slot).
     void Frame();
 
 private:
-    void Play(platform::GameObject& levelRoot);
+    // The level's active piece, looked up in the level's tree again only once the one found before
+    // is gone, inactive or no longer in that level.
+    core::Player* PieceOf(platform::GameObject& levelRoot);
+    void Play(platform::GameObject& levelRoot, core::Player& piece);
     // Taps the shown Next button; false when none is up.
     bool PressNext();
     void Quit(int code);
@@ -83,7 +92,11 @@ private:
     int completed_ = 0;
     int swipesSent_ = 0;
     int nextPresses_ = 0;
+    int plansMade_ = 0;
     bool quitRequested_ = false;
+
+    platform::Ref<platform::GameObject> pieceLevel_;
+    platform::Ref<core::Player> piece_;
 
     platform::Ref<platform::GameObject> plannedLevel_;
     platform::Ref<platform::ui::Button> watchedButton_;

@@ -1,6 +1,6 @@
 #include "app/lib/LevelTemplates.h"
 
-#include <nlohmann/json.hpp>
+#include <memory>
 
 #include "platform/assets/AssetCatalog.h"
 #include "platform/base/Log.h"
@@ -11,7 +11,7 @@ namespace tessary::app {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = platform::json::Dom;
 
 Json Vec(platform::Vector3 v) { return Json::array({v.x, v.y, v.z}); }
 Json Col(platform::Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
@@ -53,7 +53,7 @@ Json Tile(const tools::GridTile& tile, size_t index, const LevelTemplateStyle& s
 
 }  // namespace
 
-std::string LevelTemplateJson(const tools::LevelGrid& grid, const LevelTemplateStyle& style) {
+platform::json::Dom LevelTemplateDocument(const tools::LevelGrid& grid, const LevelTemplateStyle& style) {
     Json tiles = Json::array();
     for (size_t i = 0; i < grid.tiles.size(); ++i) tiles.push_back(Tile(grid.tiles[i], i, style));
 
@@ -101,7 +101,11 @@ std::string LevelTemplateJson(const tools::LevelGrid& grid, const LevelTemplateS
                  {"name", grid.name},
                  {"components", Json::array({Json{{"type", "Tessary.Core.Level"}, {"fields", level}}})},
                  {"children", Json::array({start, confetti, Json{{"name", "Tiles"}, {"children", tiles}}})}};
-    return root.dump(1);
+    return root;
+}
+
+std::string LevelTemplateJson(const tools::LevelGrid& grid, const LevelTemplateStyle& style) {
+    return LevelTemplateDocument(grid, style).dump(1);
 }
 
 std::vector<std::string> AddLevelTemplates(platform::AssetCatalog& catalog, const std::filesystem::path& levelsFolder,
@@ -126,7 +130,11 @@ std::vector<std::string> AddLevelTemplates(platform::AssetCatalog& catalog, cons
             entry.address = LevelTemplatePrefix + file.stem().string();
             entry.kind = platform::AssetKind::Template;
             entry.file = "levels/" + file.filename().string();
-            entry.content = LevelTemplateJson(grid, style);
+            // The document is made when the level is loaded, from the grid read here: a start
+            // makes none, and no level's text is held.
+            entry.document = [grid = std::make_shared<const tools::LevelGrid>(std::move(grid)), style] {
+                return LevelTemplateDocument(*grid, style);
+            };
             catalog.Add(std::move(entry));
             added.push_back(LevelTemplatePrefix + file.stem().string());
         } catch (const std::exception& e) {

@@ -1,7 +1,8 @@
 #pragma once
-// The level templates of the game, made from the level files of content/levels when the catalog is
-// read: each file "levels/<stem>.json" becomes the object template "Levels/<stem>" (held in memory,
-// not written anywhere), so that the drawn rows stay the only source of a level.
+// The level templates of the game, made from the level files of content/levels: each file
+// "levels/<stem>.json" becomes the object template "Levels/<stem>". The files are read when the
+// catalog is read; a level's template document is made (in memory, never written anywhere) only
+// when that level is loaded, so that the drawn rows stay the only source of a level.
 //
 // A level template is one object tree:
 //
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/json/Dom.h"
 #include "platform/math/Color.h"
 #include "tools/levels/LevelGrid.h"
 
@@ -44,11 +46,13 @@ struct LevelTemplateStyle {
 // Address prefix of the generated templates.
 inline constexpr const char* LevelTemplatePrefix = "Levels/";
 
-// The template document (JSON text) of one level grid.
+// The template document of one level grid, and the same as JSON text.
+platform::json::Dom LevelTemplateDocument(const tools::LevelGrid& grid, const LevelTemplateStyle& style = {});
 std::string LevelTemplateJson(const tools::LevelGrid& grid, const LevelTemplateStyle& style = {});
 
 // Adds one template entry per level file of `levelsFolder` (sorted by name, the play order) to the
-// catalog, each under LevelTemplatePrefix + the file's stem. A file that cannot be read, is not a
+// catalog, each under LevelTemplatePrefix + the file's stem, with a document maker (AssetEntry::
+// document) holding the file's grid. A file that cannot be read, is not a
 // valid level or fails the validator's structural checks (LevelValidator::CheckStructure: spacing,
 // coordinates, the start, the solver's flat-tile limit, reachable tiles; not the solver) is logged as
 // an error naming the file and the first rule it breaks, and left out. Returns the addresses added,

@@ -136,7 +136,7 @@ void AssetCatalog::Add(AssetEntry entry) {
     if (entry.address.empty()) throw InvalidOperationException("An asset needs an address");
     if (byAddress_.count(entry.address))
         throw InvalidOperationException("The address '" + entry.address + "' is used twice");
-    if (!entry.content && !IsSafeRelative(entry.file))
+    if (!entry.InMemory() && !IsSafeRelative(entry.file))
         throw InvalidOperationException("The file '" + entry.file + "' of '" + entry.address +
                                         "' must be a relative path inside the content folder");
     byAddress_.emplace(entry.address, entries_.size());

@@ -22,12 +22,15 @@
 // absolute path or one that leaves the folder ("..") is refused, and so is a file (catalog or asset)
 // whose real path lies outside the folder (a symbolic link leading out of it) when it is read. Addresses are unique. The order of
 // the entries (included files after the including one) is the order of label results.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/json/Dom.h"
 
 namespace platform {
 
@@ -47,8 +50,13 @@ struct AssetEntry {
     std::vector<std::string> labels;
     // Content held in memory instead of a file (catalogs built in code, tests).
     std::optional<std::string> content;
+    // A template or data document made in code when the asset is made, instead of text: no text is
+    // held or parsed (the level templates, made from their level files when a level loads).
+    std::function<json::Dom()> document;
 
     bool HasLabel(std::string_view label) const;
+    // Whether the asset comes from memory (content or a document maker) rather than its file.
+    bool InMemory() const { return content.has_value() || static_cast<bool>(document); }
 };
 
 class AssetCatalog {

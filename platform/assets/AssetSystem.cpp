@@ -298,6 +298,12 @@ std::string AssetSystem::ContentPath(const AssetEntry& entry) const {
 }
 
 json::Dom AssetSystem::ReadDocument(const AssetEntry& entry) const {
+    if (entry.document && !entry.content) {
+        // Made in code: no text to parse (text given as content stands over it).
+        json::Dom made = entry.document();
+        if (!made.is_object()) throw InvalidOperationException(Format("The asset '{0}' is not a JSON object", entry.address));
+        return made;
+    }
     std::string error;
     std::optional<json::Dom> doc = json::ReadDom(ReadContent(entry), &error);
     if (!doc)

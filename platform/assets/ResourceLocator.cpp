@@ -16,7 +16,7 @@ std::vector<std::string> ResourceLocator::Keys() const {
 }
 
 ResourceLocation ResourceLocator::LocationOf(const AssetCatalog& catalog, const AssetEntry& entry) {
-    return ResourceLocation{entry.address, entry.content ? std::string() : catalog.PathOf(entry), entry.kind, entry.type};
+    return ResourceLocation{entry.address, entry.InMemory() ? std::string() : catalog.PathOf(entry), entry.kind, entry.type};
 }
 
 bool ResourceLocator::Locate(const std::string& key, std::vector<ResourceLocation>& out) const {

@@ -251,7 +251,12 @@ TEST(LevelTemplates, TheCatalogGetsOneTemplatePerLevelFileAndTheShellPlaysThemIn
         const platform::AssetEntry* entry = catalog->Find(address);
         ASSERT_NE(entry, nullptr) << address;
         EXPECT_EQ(entry->kind, platform::AssetKind::Template);
-        EXPECT_TRUE(entry->content.has_value());
+        // No text is held: the document is made from the level's grid when the level is loaded,
+        // and it is the document of that file.
+        EXPECT_FALSE(entry->content.has_value());
+        ASSERT_TRUE(entry->document) << address;
+        const fs::path file = kContent / "levels" / (address.substr(std::string("Levels/").size()) + ".json");
+        EXPECT_EQ(entry->document(), Json::parse(LevelTemplateJson(tessary::tools::LevelFile::Load(file))));
     }
 
     const Json config = Json::parse(Slurp(kContent / "game" / "configs" / "hyper_casual_config.json"));

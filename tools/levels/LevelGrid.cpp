@@ -1,6 +1,8 @@
 #include "tools/levels/LevelGrid.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
 
 namespace tessary::tools {
 
@@ -35,19 +37,22 @@ platform::Vector3 LevelGrid::MaxPos() const {
 }
 
 void LevelGrid::DeriveEdgeBlocks() {
+    // A tile is on an edge when no tile of its row lies beyond it on either side, or none of its
+    // column: it holds the row's or the column's smallest or largest place.
+    std::unordered_map<int, std::pair<int, int>> rowSpan, columnSpan;
+    auto widen = [](std::unordered_map<int, std::pair<int, int>>& spans, int key, int at) {
+        auto [it, added] = spans.try_emplace(key, at, at);
+        if (!added) it->second = {std::min(it->second.first, at), std::max(it->second.second, at)};
+    };
+    for (const GridTile& tile : tiles) {
+        widen(rowSpan, tile.row, tile.column);
+        widen(columnSpan, tile.column, tile.row);
+    }
     for (GridTile& tile : tiles) {
-        bool right = true, left = true, forward = true, back = true;
-        for (const GridTile& other : tiles) {
-            if (other.row == tile.row) {
-                if (other.column > tile.column) right = false;
-                if (other.column < tile.column) left = false;
-            }
-            if (other.column == tile.column) {
-                if (other.row > tile.row) forward = false;
-                if (other.row < tile.row) back = false;
-            }
-        }
-        tile.isEdgeBlock = right || left || forward || back;
+        const auto [leftmost, rightmost] = rowSpan.at(tile.row);
+        const auto [backmost, frontmost] = columnSpan.at(tile.column);
+        tile.isEdgeBlock = tile.column == leftmost || tile.column == rightmost || tile.row == backmost ||
+                           tile.row == frontmost;
     }
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <unordered_set>
+#include <deque>
+#include <limits>
+#include <vector>
 
 #include "platform/base/Errors.h"
 #include "platform/base/Format.h"
@@ -26,6 +28,55 @@ inline uint64_t Mix(uint64_t x) {
     return x ^ (x >> 31);
 }
 
+// The visited states as indices into the state list, in an open-addressed table of 4 bytes a slot
+// (a node-based set costs about 40 bytes a state, which made the largest searches take megabytes).
+template <size_t W>
+class VisitedSet {
+public:
+    explicit VisitedSet(const std::deque<State<W>>& states) : states_(states), slots_(1024, kEmpty) {}
+
+    // Adds the state at `index`; false when an equal state is in the set already.
+    bool Insert(uint32_t index) {
+        if ((count_ + 1) * 10 > slots_.size() * 7) Grow();
+        if (!Place(slots_, index)) return false;
+        ++count_;
+        return true;
+    }
+
+private:
+    static constexpr uint32_t kEmpty = std::numeric_limits<uint32_t>::max();
+
+    size_t HashOf(uint32_t index) const {
+        const State<W>& s = states_[index];
+        uint64_t h = Mix(s.node);
+        for (uint64_t word : s.bits) h = Mix(h ^ word);
+        return static_cast<size_t>(h);
+    }
+    bool Place(std::vector<uint32_t>& slots, uint32_t index) const {
+        const size_t mask = slots.size() - 1;
+        const State<W>& s = states_[index];
+        for (size_t at = HashOf(index) & mask;; at = (at + 1) & mask) {
+            uint32_t& slot = slots[at];
+            if (slot == kEmpty) {
+                slot = index;
+                return true;
+            }
+            const State<W>& other = states_[slot];
+            if (other.node == s.node && other.bits == s.bits) return false;
+        }
+    }
+    void Grow() {
+        std::vector<uint32_t> larger(slots_.size() * 2, kEmpty);
+        for (uint32_t index : slots_)
+            if (index != kEmpty) Place(larger, index);
+        slots_.swap(larger);
+    }
+
+    const std::deque<State<W>>& states_;
+    std::vector<uint32_t> slots_;
+    size_t count_ = 0;
+};
+
 template <size_t W>
 SolveResult Search(const MoveGraph& graph, const SolverOptions& options) {
     SolveResult result;
@@ -41,27 +92,11 @@ SolveResult Search(const MoveGraph& graph, const SolverOptions& options) {
         for (size_t d = 0; d < 4; ++d)
             for (int n : graph.nodes[node].moves[d].coloured) setBit(moveBits[node][d], n);
 
-    std::vector<State<W>> states;
+    // A deque grows without copying what it holds (no moment with the old and the new list both held).
+    std::deque<State<W>> states;
     std::vector<uint32_t> parent;
     std::vector<uint8_t> via;
-    struct Hash {
-        const std::vector<State<W>>* states;
-        size_t operator()(uint32_t index) const {
-            const State<W>& s = (*states)[index];
-            uint64_t h = Mix(s.node);
-            for (uint64_t word : s.bits) h = Mix(h ^ word);
-            return static_cast<size_t>(h);
-        }
-    };
-    struct Equal {
-        const std::vector<State<W>>* states;
-        bool operator()(uint32_t a, uint32_t b) const {
-            const State<W>& x = (*states)[a];
-            const State<W>& y = (*states)[b];
-            return x.node == y.node && x.bits == y.bits;
-        }
-    };
-    std::unordered_set<uint32_t, Hash, Equal> visited(1024, Hash{&states}, Equal{&states});
+    VisitedSet<W> visited(states);
 
     auto finish = [&](uint32_t index) {
         for (uint32_t at = index; at != 0; at = parent[at]) result.swipes.push_back(static_cast<SwipeDirection>(via[at]));
@@ -76,7 +111,7 @@ SolveResult Search(const MoveGraph& graph, const SolverOptions& options) {
     states.push_back(start);
     parent.push_back(0);
     via.push_back(0);
-    visited.insert(0);
+    visited.Insert(0);
     if (start.bits == full) return finish(0);
 
     for (size_t head = 0; head < states.size(); ++head) {
@@ -94,7 +129,7 @@ SolveResult Search(const MoveGraph& graph, const SolverOptions& options) {
             }
             states.push_back(next);
             const uint32_t index = static_cast<uint32_t>(states.size() - 1);
-            if (!visited.insert(index).second) {
+            if (!visited.Insert(index)) {
                 states.pop_back();
                 continue;
             }

@@ -127,6 +127,40 @@ TEST_F(Templates, ReleasedTemplateIsDestroyedAndCannotBeCopied) {
     EXPECT_TRUE(copyRef);  // copies are independent of their template
 }
 
+TEST_F(Templates, ADocumentMadeInCodeIsMadeOnlyWhenTheTemplateIsLoaded) {
+    int made = 0;
+    auto entry = [&](std::string address, json::Dom doc) {
+        AssetEntry e;
+        e.address = std::move(address);
+        e.kind = AssetKind::Template;
+        e.document = [&made, doc] {
+            ++made;
+            return doc;
+        };
+        return e;
+    };
+    catalog->Add(entry("Made/Board", json::Dom::parse(kBoard)));
+    catalog->Add(entry("Made/List", json::Dom::array({1, 2})));
+    // Text given as content stands over the maker.
+    AssetEntry both = entry("Made/Both", json::Dom::parse(kBoard));
+    both.content = R"({"name": "FromText"})";
+    catalog->Add(both);
+    EXPECT_EQ(made, 0);
+
+    auto board = Assets().LoadTemplate("Made/Board");
+    auto list = Assets().LoadTemplate("Made/List");
+    auto text = Assets().LoadTemplate("Made/Both");
+    Frame();
+    EXPECT_EQ(made, 2);
+    ASSERT_EQ(board.Status(), AsyncOperationStatus::Succeeded) << Describe(board.OperationException());
+    EXPECT_EQ(board.Result()->root()->name(), "Board");
+    EXPECT_EQ(board.Result()->root()->childCount(), 2);
+    ASSERT_EQ(list.Status(), AsyncOperationStatus::Failed);
+    EXPECT_EQ(KindOf(list.OperationException()), ErrorKind::InvalidOperation);
+    ASSERT_EQ(text.Status(), AsyncOperationStatus::Succeeded);
+    EXPECT_EQ(text.Result()->root()->name(), "FromText");
+}
+
 TEST_F(Templates, UnregisteredOrUncreatableComponentFailsTheLoadClearly) {
     Add("Views/Unknown", AssetKind::Template,
         R"({"name": "R", "children": [{"name": "C", "components": [{"type": "Test.Nope"}]}]})");

@@ -28,7 +28,8 @@ std::shared_ptr<AudioClip> LevelClip(float level, float seconds, int rate = 2205
 
 struct Mixing : ::testing::Test {
     AudioMixer mixer{OutRate, 2};
-    SilentAudioSink sink{mixer};
+    // The longest case measures 2 s of output.
+    SilentAudioSink sink{mixer, 3 * OutRate};
     std::shared_ptr<AudioSourceState> source = mixer.CreateSource();
 
     // Pulls exactly the given seconds of output, in engine frames of 441 frames (1/100 s).
@@ -199,6 +200,49 @@ TEST_F(Mixing, FramePullsCarryTheFraction) {
     capped.Pull(150);
     EXPECT_EQ(capped.keptFrames(), 100);
     EXPECT_EQ(capped.pulledFrames(), 150);
+}
+
+TEST(SilentAudioSink, KeepsTheNewestWindowOldestFirst) {
+    // At the clip's own rate every output frame is one clip frame: 0.1, 0.2, ... 1.0.
+    AudioMixer mixer(10, 1);
+    auto source = mixer.CreateSource();
+    std::vector<float> ramp;
+    for (int i = 1; i <= 10; ++i) ramp.push_back(0.1f * static_cast<float>(i));
+    source->SetClip(AudioClip::Create("ramp", 1, 10, ramp));
+    source->Play();
+    SilentAudioSink sink(mixer, 4);
+    auto expect = [&](std::vector<float> want) {
+        std::vector<float> got = sink.samples();
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) EXPECT_FLOAT_EQ(got[i], want[i]) << i;
+    };
+    sink.Pull(3);
+    expect({0.1f, 0.2f, 0.3f});
+    // Across the ring's end, in pieces smaller and larger than what is left of it.
+    sink.Pull(2);
+    expect({0.2f, 0.3f, 0.4f, 0.5f});
+    sink.Pull(3);
+    expect({0.5f, 0.6f, 0.7f, 0.8f});
+    EXPECT_FLOAT_EQ(sink.Peak(), 0.8f);
+    EXPECT_EQ(sink.NonSilentFrames(), 4);
+    // A narrower window keeps the newest frames; a wider one keeps them all and fills up.
+    sink.SetWindow(2);
+    expect({0.7f, 0.8f});
+    sink.SetWindow(6);
+    sink.Pull(1);
+    expect({0.7f, 0.8f, 0.9f});
+    sink.Pull(4);
+    expect({0.8f, 0.9f, 1.0f, 0.0f, 0.0f, 0.0f});
+    // One pull longer than the window keeps its own end (the clip has ended: silence).
+    sink.Pull(7);
+    expect({0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(sink.Peak(), 0.0f);
+    EXPECT_EQ(sink.pulledFrames(), 20);
+    sink.Clear();
+    EXPECT_EQ(sink.keptFrames(), 0);
+    sink.SetWindow(0);
+    sink.Pull(5);
+    EXPECT_EQ(sink.keptFrames(), 0);
 }
 
 TEST(AudioMixer, RejectsBadOutputFormats) {
