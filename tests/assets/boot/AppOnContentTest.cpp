@@ -93,7 +93,8 @@ public:
             .file = "modules/probe.json",
             .labels = {"Module"},
             .content = R"({"module": {"interfaceType": {"type": "Game.Tests.IProbe"},
-                                      "implementationType": {"type": "Game.Tests.Probe"}}})"});
+                                      "implementationType": {"type": "Game.Tests.Probe"}}})",
+            .document = {}});
         platform::AssetSystemSettings settings;
         settings.catalog = catalog;
         assets = std::make_unique<platform::AssetSystem>(runtime, settings);
