@@ -94,10 +94,8 @@ TEST(DecorOnScreen, HintFrameSlotsToggleCollectedCoinsAndTheirFlightShowInARealR
     options.screenshot = (dir / "last.png").string();  // frames are drawn offscreen
     options.autoplay = true;
     options.levels = 2;
-    tessary::app::Presentation presentation;
-    tessary::app::AppStartup startup;
-    tessary::app::GameControls controls;
-    tessary::app::AppHooks hooks = controls.Wrap(startup.Wrap(presentation.Hooks()));
+    e2etest::GameRun run;
+    tessary::app::AppHooks& hooks = run.hooks;
 
     Seen seen;
     hooks.frameLoop = [&](platform::Runtime& runtime, const tessary::app::AppOptions&) {
@@ -109,7 +107,7 @@ TEST(DecorOnScreen, HintFrameSlotsToggleCollectedCoinsAndTheirFlightShowInARealR
         for (int frame = 0; frame < 20000 && !runtime.application().quitRequested(); ++frame) {
             runtime.Step(1.0f / 60);
             auto game = Game();
-            platform::gfx::OffscreenRenderer* offscreen = presentation.offscreen();
+            platform::gfx::OffscreenRenderer* offscreen = run.presentation.offscreen();
             if (!game || !offscreen) continue;
             auto* hint = Find<tessary::core::Instructions>();
             const bool hintShown = hint && hint->instructionsHolder && hint->instructionsHolder->activeInHierarchy();
@@ -156,7 +154,7 @@ TEST(DecorOnScreen, HintFrameSlotsToggleCollectedCoinsAndTheirFlightShowInARealR
             if (seen.afterSwipe && toggledAt < 0 && toggle) {
                 if (auto* rect = dynamic_cast<platform::ui::RectTransform*>(&toggle->transform())) {
                     const platform::Rect box = rect->screenRect();
-                    controls.drags().QueueTap({box.x + box.width * 0.5f, box.y + box.height * 0.5f});
+                    run.controls.drags().QueueTap({box.x + box.width * 0.5f, box.y + box.height * 0.5f});
                     toggledAt = frame;
                     qorvane::utils::ui::FundsEmitter::CreateEmitterView(
                         keys(), BigNumber(1), game->CurrentLevel()->Root()->transform().position());
@@ -179,8 +177,8 @@ TEST(DecorOnScreen, HintFrameSlotsToggleCollectedCoinsAndTheirFlightShowInARealR
         }
     };
     ASSERT_EQ(tessary::app::RunApp(options, hooks), 0);
-    ASSERT_NE(controls.autoplay(), nullptr);
-    EXPECT_EQ(controls.autoplay()->CompletedLevels(), 2);
+    ASSERT_NE(run.controls.autoplay(), nullptr);
+    EXPECT_EQ(run.controls.autoplay()->CompletedLevels(), 2);
     ASSERT_TRUE(seen.hint) << "the swipe hint never showed in play";
     ASSERT_TRUE(seen.afterSwipe) << "the swipe hint never hid";
     ASSERT_TRUE(seen.completed) << "no level-completed window";

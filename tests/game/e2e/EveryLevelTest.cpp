@@ -21,6 +21,7 @@
 #include "platform/core/World.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
+#include "tests/game/e2e/E2eSupport.h"
 #include "tools/levels/LevelFile.h"
 
 namespace {
@@ -47,10 +48,8 @@ TEST(EveryShippedLevel, IsPlayedToItsEndByItsSwipesThroughThePointerWithItsRewar
     options.dataDir = data.string();
     options.autoplay = true;
     options.levels = int(files.size());
-    tessary::app::Presentation presentation;
-    tessary::app::AppStartup startup;
-    tessary::app::GameControls controls;
-    tessary::app::AppHooks hooks = controls.Wrap(startup.Wrap(presentation.Hooks()));
+    e2etest::GameRun run;
+    tessary::app::AppHooks& hooks = run.hooks;
 
     // The reward of every level begun, by level number.
     std::map<int, std::string> rewards;
@@ -70,11 +69,11 @@ TEST(EveryShippedLevel, IsPlayedToItsEndByItsSwipesThroughThePointerWithItsRewar
         }
     };
     EXPECT_EQ(tessary::app::RunApp(options, hooks), 0);
-    ASSERT_NE(controls.autoplay(), nullptr);
-    EXPECT_EQ(controls.autoplay()->CompletedLevels(), int(files.size()));
+    ASSERT_NE(run.controls.autoplay(), nullptr);
+    EXPECT_EQ(run.controls.autoplay()->CompletedLevels(), int(files.size()));
     // One plan per level, played through: exactly the solver's swipes, none more.
-    EXPECT_EQ(size_t(controls.autoplay()->SwipesSent()), shortest);
-    EXPECT_EQ(controls.autoplay()->NextPresses(), int(files.size()));
+    EXPECT_EQ(size_t(run.controls.autoplay()->SwipesSent()), shortest);
+    EXPECT_EQ(run.controls.autoplay()->NextPresses(), int(files.size()));
     // The listener comes with the module, so level 1 may have begun before it; every later level
     // is seen (and the one after the last, drawn at random, is not checked).
     for (size_t i = 1; i < files.size(); ++i) {
@@ -95,10 +94,8 @@ TEST(EveryShippedLevel, ACompletedLevelWhoseNextButtonNeverComesUpEndsTheRunWith
     options.dataDir = data.string();
     options.autoplay = true;
     options.levels = 2;
-    tessary::app::Presentation presentation;
-    tessary::app::AppStartup startup;
-    tessary::app::GameControls controls;
-    tessary::app::AppHooks hooks = controls.Wrap(startup.Wrap(presentation.Hooks()));
+    e2etest::GameRun run;
+    tessary::app::AppHooks& hooks = run.hooks;
     platform::ScopedLogCapture log;
     int frames = 0;
     hooks.frameLoop = [&](platform::Runtime& runtime, const tessary::app::AppOptions&) {
@@ -112,9 +109,9 @@ TEST(EveryShippedLevel, ACompletedLevelWhoseNextButtonNeverComesUpEndsTheRunWith
     };
     EXPECT_EQ(tessary::app::RunApp(options, hooks), 1);
     EXPECT_LT(frames, 20000);
-    ASSERT_NE(controls.autoplay(), nullptr);
-    EXPECT_EQ(controls.autoplay()->CompletedLevels(), 1);
-    EXPECT_EQ(controls.autoplay()->NextPresses(), 0);
+    ASSERT_NE(run.controls.autoplay(), nullptr);
+    EXPECT_EQ(run.controls.autoplay()->CompletedLevels(), 1);
+    EXPECT_EQ(run.controls.autoplay()->NextPresses(), 0);
     EXPECT_TRUE(log->Contains(platform::LogLevel::Error,
                               "Autoplay: no Next button came up in 180 frames of the completed level 1; giving up"));
     fs::remove_all(data);

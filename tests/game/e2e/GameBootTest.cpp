@@ -32,10 +32,8 @@ TEST(GameBoot, TheShippedGameStartsAndItsFirstLevelBecomesPlayable) {
     tessary::app::AppOptions options;
     options.headless = true;
     options.dataDir = data.string();
-    tessary::app::Presentation presentation;
-    tessary::app::AppStartup startup;
-    tessary::app::GameControls controls;
-    tessary::app::AppHooks hooks = controls.Wrap(startup.Wrap(presentation.Hooks()));
+    e2etest::GameRun run;
+    tessary::app::AppHooks& hooks = run.hooks;
     platform::ScopedLogCapture log;
     int frames = 0;
     bool playable = false;
