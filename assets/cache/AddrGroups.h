@@ -17,6 +17,7 @@ struct AddrGroups {
     static constexpr std::string_view Sounds = "sounds";
     static constexpr std::string_view Modules = "modules";
     static constexpr std::string_view Boot = "boot";
+    static constexpr std::string_view Levels = "Levels";
 };
 
 }  // namespace vantor::core

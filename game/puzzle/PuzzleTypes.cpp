@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "assets/cache/AddrGroups.h"
 #include "assets/links/LinkTypes.h"
 #include "assets/misc/AnimationCurveCodec.h"
 #include "assets/values/BigNumberCodec.h"
@@ -18,6 +19,7 @@
 #include "game/puzzle/SwipeInput.h"
 #include "game/shell/LevelConfigLink.h"
 #include "game/shell/ShellTypes.h"
+#include "kernel/AddrMarks.h"
 #include "meta/skins/SkinTypes.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/assets/ReferenceCodec.h"
@@ -89,6 +91,7 @@ void RegisterPuzzleTypes(platform::reflect::TypeRegistry& registry) {
         .Field("skinOwner", &CustomSkinOwnerBehaviour::skinOwner);
     RegisterRecord<Level>(registry)
         .Base<platform::Component>()
+        .Mark(vantor::core::AddrGroup::Key, vantor::core::AddrGroup{std::string(vantor::core::AddrGroups::Levels)})
         .Field<std::shared_ptr<qorvane::hypercasual::LevelConfigLink>>("configLink", &Level::configLink)
         .Field("fitCameraHorizontally", &Level::fitCameraHorizontally)
         .Field("skinOwnerBehaviour", &Level::skinOwnerBehaviour)
