@@ -217,7 +217,7 @@ std::vector<IView*> Pool::ActiveItems() const {
 bool Pool::IsActive(const IView* view) const {
     // The same object seen as a pooled item: one lookup instead of a cast per taken item.
     auto* item = dynamic_cast<const IPooled*>(view);
-    return item && IsTaken(item) && dynamic_cast<const IView*>(item) == view;
+    return item && IsTaken(item);
 }
 
 void Pool::ProcessActiveItems(float deltaTime) {

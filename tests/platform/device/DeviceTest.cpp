@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -19,6 +18,7 @@
 #include "platform/device/ProcessLauncher.h"
 #include "platform/device/SystemLanguage.h"
 #include "platform/device/UrlOpener.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace platform::device;
@@ -28,11 +28,6 @@ namespace {
 
 class DeviceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "device-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
     void TearDown() override {
         UrlOpener::SetLauncher(nullptr);
         DataFolder::ClearOverride();
@@ -41,8 +36,6 @@ protected:
         Clipboard::SetBackend(nullptr);
         ApplicationInfo::Reset();
         InstalledApps::SetQuery(nullptr);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
     static std::string Read(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
@@ -51,7 +44,8 @@ protected:
         return s.str();
     }
 
-    fs::path dir;
+    testsupport::TempFolder temp{"device-test"};
+    const fs::path dir = temp.path();
 };
 
 EnvironmentLookup Env(std::map<std::string, std::string> values) {
