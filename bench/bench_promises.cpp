@@ -41,7 +41,7 @@
 #include <vector>
 
 #include "bench/BenchCheck.h"
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 
 namespace {
 std::atomic<long long> allocations{0};

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/json/RecordBuilder.h"

@@ -1,6 +1,6 @@
 # tessary_library(NAME DIR <folder> [DEPS targets...] [PRIVATE_DEPS targets...])
 # Builds every .cpp below <folder> into a static library whose include root is the project root,
-# so headers are included as "platform/base/Log.h", "kernel/App.h" and so on.
+# so headers are included as "platform/base/Log.h", "kernel/app/App.h" and so on.
 function(tessary_library name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
   if(NOT ARG_DIR)

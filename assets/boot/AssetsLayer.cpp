@@ -19,7 +19,7 @@
 #include "platform/json/RecordBuilder.h"
 #include "assets/views/ViewPools.h"
 #include "assets/views/ViewTypes.h"
-#include "kernel/ModuleAttributes.h"
+#include "kernel/modules/ModuleAttributes.h"
 #include "kernel/app/App.h"
 #include "kernel/app/BootConfig.h"
 #include "platform/assets/ObjectTemplate.h"

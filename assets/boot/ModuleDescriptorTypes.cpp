@@ -6,9 +6,9 @@
 #include "assets/cache/AddrGroups.h"
 #include "assets/links/BehaviourModuleAssetLink.h"
 #include "assets/links/ModuleConfigAssetLink.h"
-#include "kernel/ModuleLink.h"
-#include "kernel/ModuleManifest.h"
-#include "kernel/SerializedType.h"
+#include "kernel/modules/ModuleLink.h"
+#include "kernel/modules/ModuleManifest.h"
+#include "kernel/modules/SerializedType.h"
 #include "platform/assets/DataAsset.h"
 #include "platform/json/RecordBuilder.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 // Asset group names. The label and group marks of asset classes (AddrLabel, AddrGroup) are class
-// marks on their registry entries (kernel/AddrMarks.h): ModuleManifest carries the label "Module",
+// marks on their registry entries (kernel/modules/AddrMarks.h): ModuleManifest carries the label "Module",
 // Window the label "Window" and the group "windows", the level context the group "Levels".
 #include <string_view>
 
-#include "kernel/AddrMarks.h"
+#include "kernel/modules/AddrMarks.h"
 
 namespace vantor::core {
 

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "assets/cache/AddrSingleton.h"
-#include "kernel/Promise.h"
-#include "kernel/TypedPromise.h"
+#include "kernel/promises/Promise.h"
+#include "kernel/promises/TypedPromise.h"
 #include "platform/assets/Asset.h"
 #include "platform/assets/ObjectTemplate.h"
 #include "platform/base/Errors.h"

@@ -5,8 +5,8 @@
 #include <exception>
 #include <memory>
 
-#include "kernel/Promise.h"
-#include "kernel/TypedPromise.h"
+#include "kernel/promises/Promise.h"
+#include "kernel/promises/TypedPromise.h"
 #include "platform/assets/AsyncOperationHandle.h"
 #include "platform/base/Errors.h"
 

@@ -1,6 +1,6 @@
 #include "assets/crypto/EncryptedPreferences.h"
 
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/codec/Base64.h"

@@ -17,7 +17,7 @@
 
 #include "assets/crypto/CipherSettings.h"
 #include "assets/crypto/ISecurePrefs.h"
-#include "kernel/IPromise.h"
+#include "kernel/promises/IPromise.h"
 #include "platform/codec/Bytes.h"
 
 namespace vantor::core {

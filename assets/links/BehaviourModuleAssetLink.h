@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "assets/links/LinkToPrefab.h"
-#include "kernel/BehaviourModule.h"
-#include "kernel/BehaviourModuleLink.h"
+#include "kernel/modules/BehaviourModule.h"
+#include "kernel/modules/BehaviourModuleLink.h"
 
 namespace vantor::core {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "assets/links/KernelAssetLink.h"
-#include "kernel/EventArgumentsLink.h"
+#include "kernel/signals/EventArgumentsLink.h"
 
 namespace vantor::core {
 

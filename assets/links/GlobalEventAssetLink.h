@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "assets/links/KernelAssetLink.h"
-#include "kernel/GlobalEventLink.h"
+#include "kernel/signals/GlobalEventLink.h"
 
 namespace vantor::core {
 

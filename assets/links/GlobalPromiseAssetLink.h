@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "assets/links/KernelAssetLink.h"
-#include "kernel/GlobalPromiseLink.h"
+#include "kernel/promises/GlobalPromiseLink.h"
 
 namespace vantor::core {
 

@@ -9,7 +9,7 @@
 
 #include "assets/links/SpriteLink.h"
 #include "assets/values/BigNumber.h"
-#include "kernel/TypedPromise.h"
+#include "kernel/promises/TypedPromise.h"
 #include "platform/base/Event.h"
 
 namespace vantor::core {

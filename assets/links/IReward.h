@@ -8,7 +8,7 @@
 #include "assets/links/SpriteLink.h"
 #include "assets/links/ViewLink.h"
 #include "assets/values/BigNumber.h"
-#include "kernel/IPromise.h"
+#include "kernel/promises/IPromise.h"
 #include "platform/math/Vector.h"
 
 namespace vantor::core {

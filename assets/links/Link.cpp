@@ -4,7 +4,7 @@
 #include <mutex>
 #include <random>
 
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "platform/assets/Asset.h"
 
 namespace vantor::core {

@@ -20,7 +20,7 @@
 
 #include "assets/links/ILink.h"
 #include "assets/links/LinkMarks.h"
-#include "kernel/IPromise.h"
+#include "kernel/promises/IPromise.h"
 #include "platform/reflect/TypeInfo.h"
 
 namespace platform {

@@ -17,8 +17,8 @@
 #include "assets/links/LinkServices.h"
 #include "assets/links/LinkValue.h"
 #include "assets/save/ISaveStorage.h"
-#include "kernel/Promise.h"
-#include "kernel/TypedPromise.h"
+#include "kernel/promises/Promise.h"
+#include "kernel/promises/TypedPromise.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/base/Errors.h"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "assets/links/KernelAssetLink.h"
-#include "kernel/ModuleConfigLink.h"
+#include "kernel/modules/ModuleConfigLink.h"
 
 namespace vantor::core {
 

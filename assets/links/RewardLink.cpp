@@ -1,6 +1,6 @@
 #include "assets/links/RewardLink.h"
 
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "platform/base/Errors.h"
 
 namespace vantor::core {

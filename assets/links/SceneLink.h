@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "assets/links/Link.h"
-#include "kernel/TypedPromise.h"
+#include "kernel/promises/TypedPromise.h"
 #include "platform/assets/SceneInstance.h"
 #include "platform/core/SceneManager.h"
 

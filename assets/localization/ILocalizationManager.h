@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kernel/FixedTypeName.h"
+#include "kernel/modules/FixedTypeName.h"
 #include "assets/helpers/CompositeFormat.h"
 #include "platform/base/Event.h"
 #include "platform/device/DeviceLanguage.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "assets/localization/Language.h"
-#include "kernel/ModuleConfig.h"
+#include "kernel/modules/ModuleConfig.h"
 #include "platform/device/DeviceLanguage.h"
 
 namespace vantor::core {

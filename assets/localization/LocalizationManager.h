@@ -30,8 +30,8 @@
 #include "assets/localization/ILocalizationManager.h"
 #include "assets/localization/LocalizationConfig.h"
 #include "assets/localization/LocalizationSheet.h"
-#include "kernel/Module.h"
-#include "kernel/Promise.h"
+#include "kernel/modules/Module.h"
+#include "kernel/promises/Promise.h"
 
 namespace vantor::core {
 

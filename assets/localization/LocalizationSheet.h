@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "platform/assets/DataAsset.h"
 
 namespace vantor::core {

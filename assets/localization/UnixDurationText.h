@@ -8,7 +8,7 @@
 // as for a key known in no language.
 #include <string>
 
-#include "kernel/UnixDuration.h"
+#include "kernel/time/UnixDuration.h"
 
 namespace vantor::core {
 

@@ -1,6 +1,6 @@
 #include "assets/misc/MobileUtils.h"
 
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "platform/base/Log.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"

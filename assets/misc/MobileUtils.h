@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "kernel/TypedPromise.h"
+#include "kernel/promises/TypedPromise.h"
 #include "kernel/timer/ITimer.h"
 
 namespace vantor::helpers {

@@ -17,9 +17,9 @@
 
 #include "assets/links/SpriteLink.h"
 #include "assets/save/Json.h"
-#include "kernel/IPromise.h"
-#include "kernel/Promise.h"
-#include "kernel/TypedPromise.h"
+#include "kernel/promises/IPromise.h"
+#include "kernel/promises/Promise.h"
+#include "kernel/promises/TypedPromise.h"
 #include "kernel/timer/ICoroutineManager.h"
 #include "platform/assets/AsyncOperationHandle.h"
 #include "platform/base/CallSite.h"

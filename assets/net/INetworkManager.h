@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/FixedTypeName.h"
-#include "kernel/Promise.h"
+#include "kernel/modules/FixedTypeName.h"
+#include "kernel/promises/Promise.h"
 #include "platform/gfx/Image.h"
 
 namespace vantor::core {

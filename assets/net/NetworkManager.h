@@ -16,7 +16,7 @@
 #include <span>
 
 #include "assets/net/INetworkManager.h"
-#include "kernel/Module.h"
+#include "kernel/modules/Module.h"
 
 namespace platform::net {
 class HttpClient;

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/FixedTypeName.h"
+#include "kernel/modules/FixedTypeName.h"
 #include "assets/save/SaveRecord.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Event.h"

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "assets/save/Json.h"
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "kernel/app/IApp.h"
 #include "kernel/app/IBoot.h"
 #include "platform/core/Component.h"

@@ -25,8 +25,8 @@
 
 #include "assets/save/ISaveStorage.h"
 #include "assets/save/SaveItemsContainer.h"
-#include "kernel/IPromise.h"
-#include "kernel/Module.h"
+#include "kernel/promises/IPromise.h"
+#include "kernel/modules/Module.h"
 #include "platform/base/Event.h"
 
 namespace vantor::core {

@@ -6,7 +6,7 @@
 #include "assets/links/AudioClipLink.h"
 #include "assets/links/IClipPlayer.h"
 #include "assets/sound/SoundType.h"
-#include "kernel/IModule.h"
+#include "kernel/modules/IModule.h"
 
 namespace vantor::sound {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"

@@ -19,7 +19,7 @@
 #include "assets/sound/ISoundManager.h"
 #include "assets/sound/SoundManagerConfig.h"
 #include "assets/sound/SoundManagerState.h"
-#include "kernel/BehaviourModule.h"
+#include "kernel/modules/BehaviourModule.h"
 #include "kernel/app/StatefulModule.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"

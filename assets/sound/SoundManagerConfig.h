@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "kernel/ModuleConfig.h"
+#include "kernel/modules/ModuleConfig.h"
 
 namespace vantor::sound {
 

@@ -2,7 +2,7 @@
 
 #include "assets/sound/DecodedAudioClip.h"
 #include "assets/sound/SoundManager.h"
-#include "kernel/ModuleAttributes.h"
+#include "kernel/modules/ModuleAttributes.h"
 #include "platform/json/RecordBuilder.h"
 
 namespace vantor::sound {

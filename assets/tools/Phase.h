@@ -2,7 +2,7 @@
 // One entry of a phase loop: the state published while it runs, how long it lasts and how fast its
 // time runs, how many times its time must run out, and its callbacks and conditions. Fields start
 // empty; an empty condition counts as true.
-#include "kernel/Callback.h"
+#include "kernel/promises/Callback.h"
 
 namespace vantor::core::shareddata {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "assets/links/ViewLink.h"
-#include "kernel/IModule.h"
-#include "kernel/TypedPromise.h"
+#include "kernel/modules/IModule.h"
+#include "kernel/promises/TypedPromise.h"
 
 namespace vantor::core {
 

@@ -12,7 +12,7 @@
 
 #include "assets/views/IViewFactory.h"
 #include "assets/views/ViewPools.h"
-#include "kernel/BehaviourModule.h"
+#include "kernel/modules/BehaviourModule.h"
 
 namespace vantor::core {
 

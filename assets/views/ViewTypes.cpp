@@ -1,7 +1,7 @@
 #include "assets/views/ViewTypes.h"
 
 #include "assets/views/ViewFactory.h"
-#include "kernel/ModuleAttributes.h"
+#include "kernel/modules/ModuleAttributes.h"
 
 namespace vantor::core {
 

@@ -6,7 +6,7 @@
 #include "assets/links/ILinked.h"
 #include "assets/links/ViewLink.h"
 #include "economy/core/IInventoryItem.h"
-#include "kernel/TypedPromise.h"
+#include "kernel/promises/TypedPromise.h"
 
 namespace qorvane::core {
 

@@ -1,6 +1,6 @@
 #include "economy/funds/FundsSource.h"
 
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 
 namespace qorvane::core::shareddata::funds {
 

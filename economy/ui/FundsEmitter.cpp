@@ -11,7 +11,7 @@
 #include "economy/core/ScriptableController.h"
 #include "economy/inventory/InventoryItem.h"
 #include "economy/ui/IFundsBalanceDrawer.h"
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "kernel/app/App.h"
 #include "kernel/timer/ITimer.h"
 #include "platform/base/Errors.h"

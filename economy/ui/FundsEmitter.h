@@ -22,7 +22,7 @@
 #include "assets/links/EngineAssets.h"
 #include "assets/values/BigNumber.h"
 #include "economy/core/IFundsSource.h"
-#include "kernel/IPromise.h"
+#include "kernel/promises/IPromise.h"
 #include "platform/anim/AnimationCurve.h"
 #include "platform/base/Event.h"
 #include "platform/core/Ref.h"

@@ -11,7 +11,7 @@
 #include "game/decor/Instructions.h"
 #include "game/decor/LevelFill.h"
 #include "game/decor/SoundToggle.h"
-#include "kernel/IModule.h"
+#include "kernel/modules/IModule.h"
 #include "meta/skins/IProgressiveSkinUnlocker.h"
 #include "platform/assets/ReferenceCodec.h"
 #include "platform/json/MathFields.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string_view>
 
-#include "kernel/IPromise.h"
+#include "kernel/promises/IPromise.h"
 #include "platform/base/Event.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/runtime/Routine.h"

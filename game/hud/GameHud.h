@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "game/shell/HyperCasualGamePhase.h"
-#include "kernel/IPromise.h"
+#include "kernel/promises/IPromise.h"
 #include "platform/base/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"

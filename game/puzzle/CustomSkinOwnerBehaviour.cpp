@@ -3,7 +3,7 @@
 #include "game/puzzle/Level.h"
 #include "game/puzzle/Player.h"
 #include "game/puzzle/PuzzleLookups.h"
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "meta/skins/Skin.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string_view>
 
-#include "kernel/IPromise.h"
+#include "kernel/promises/IPromise.h"
 #include "meta/skins/ISkinManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"

@@ -10,7 +10,7 @@
 #include "game/shell/IFundsCollector.h"
 #include "game/shell/IHyperCasualGame.h"
 #include "game/shell/ShellLookups.h"
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"

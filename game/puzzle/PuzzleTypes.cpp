@@ -19,7 +19,7 @@
 #include "game/puzzle/SwipeInput.h"
 #include "game/shell/LevelConfigLink.h"
 #include "game/shell/ShellTypes.h"
-#include "kernel/AddrMarks.h"
+#include "kernel/modules/AddrMarks.h"
 #include "meta/skins/SkinTypes.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/assets/ReferenceCodec.h"

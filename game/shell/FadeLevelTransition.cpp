@@ -1,7 +1,7 @@
 #include "game/shell/FadeLevelTransition.h"
 
 #include "game/shell/ShellLookups.h"
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "kernel/app/App.h"
 #include "kernel/timer/ITimer.h"
 #include "platform/assets/AssetCatalog.h"

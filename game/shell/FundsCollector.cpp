@@ -6,7 +6,7 @@
 #include "assets/save/SavedValueCheck.h"
 #include "economy/ui/FundsEmitter.h"
 #include "game/shell/ShellLookups.h"
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "platform/base/Checked.h"
 #include "platform/base/Log.h"
 #include "services/ads/IAdsWrapper.h"

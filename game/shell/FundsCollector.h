@@ -10,7 +10,7 @@
 #include "game/shell/FundsCollectorConfig.h"
 #include "game/shell/FundsCollectorState.h"
 #include "game/shell/IFundsCollector.h"
-#include "kernel/Module.h"
+#include "kernel/modules/Module.h"
 
 namespace qorvane::fundscollector {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "economy/core/FundsSourceLink.h"
-#include "kernel/GlobalEventLink.h"
-#include "kernel/ModuleConfig.h"
+#include "kernel/signals/GlobalEventLink.h"
+#include "kernel/modules/ModuleConfig.h"
 
 namespace qorvane::fundscollector {
 

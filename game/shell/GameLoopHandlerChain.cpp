@@ -1,6 +1,6 @@
 #include "game/shell/GameLoopHandlerChain.h"
 
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 

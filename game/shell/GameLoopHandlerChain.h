@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "game/shell/IGameLoopHandler.h"
-#include "kernel/IPromise.h"
+#include "kernel/promises/IPromise.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 

@@ -6,8 +6,8 @@
 
 #include "assets/links/EngineComponentLink.h"
 #include "assets/links/ViewLink.h"
-#include "kernel/GlobalEventLink.h"
-#include "kernel/ModuleConfig.h"
+#include "kernel/signals/GlobalEventLink.h"
+#include "kernel/modules/ModuleConfig.h"
 
 namespace qorvane::hypercasual {
 

@@ -10,7 +10,7 @@
 #include "game/shell/IEndLevelHandler.h"
 #include "game/shell/ILevelContext.h"
 #include "game/shell/ShellLookups.h"
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "kernel/app/App.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/base/Checked.h"

@@ -30,7 +30,7 @@
 #include "game/shell/IInternalLevelContext.h"
 #include "game/shell/ILevelTransition.h"
 #include "game/shell/SceneView.h"
-#include "kernel/BehaviourModule.h"
+#include "kernel/modules/BehaviourModule.h"
 #include "platform/base/Random.h"
 #include "platform/core/Ref.h"
 

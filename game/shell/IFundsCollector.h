@@ -11,8 +11,8 @@
 #include "assets/values/BigNumber.h"
 #include "assets/values/IStatefulEvent.h"
 #include "economy/core/IFundsSource.h"
-#include "kernel/IModule.h"
-#include "kernel/IPromise.h"
+#include "kernel/modules/IModule.h"
+#include "kernel/promises/IPromise.h"
 #include "platform/base/Event.h"
 #include "platform/math/Vector.h"
 

@@ -3,7 +3,7 @@
 // active descendants). Chains run their handlers one after another, highest Priority first.
 #include <memory>
 
-#include "kernel/IPromise.h"
+#include "kernel/promises/IPromise.h"
 
 namespace qorvane::hypercasual {
 

@@ -6,8 +6,8 @@
 #include "assets/links/ViewLink.h"
 #include "assets/values/IStatefulEvent.h"
 #include "game/shell/HyperCasualGamePhase.h"
-#include "kernel/IModule.h"
-#include "kernel/IPromise.h"
+#include "kernel/modules/IModule.h"
+#include "kernel/promises/IPromise.h"
 #include "platform/base/Event.h"
 
 namespace qorvane::hypercasual::views {

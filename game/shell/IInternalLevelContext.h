@@ -2,7 +2,7 @@
 // The side of a level that the game-shell module drives.
 #include <memory>
 
-#include "kernel/IPromise.h"
+#include "kernel/promises/IPromise.h"
 
 namespace platform {
 class GameObject;

@@ -8,7 +8,7 @@
 
 #include "assets/links/ViewLink.h"
 #include "game/shell/ILevelConfig.h"
-#include "kernel/IPromise.h"
+#include "kernel/promises/IPromise.h"
 #include "platform/base/Event.h"
 
 namespace platform {
@@ -82,7 +82,7 @@ std::shared_ptr<vantor::core::IPromise<T*>> ILevelContext::SpawnViewAsync(
 
 }  // namespace qorvane::hypercasual::views
 
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 
 namespace qorvane::hypercasual::views::detail {
 template <typename T>

@@ -6,7 +6,7 @@
 
 #include "assets/links/EngineComponentLink.h"
 #include "game/shell/ILevelContext.h"
-#include "kernel/IPromise.h"
+#include "kernel/promises/IPromise.h"
 
 namespace qorvane::hypercasual::behaviours {
 

@@ -6,7 +6,7 @@
 
 #include "game/shell/LevelConfigLink.h"
 #include "game/shell/LevelContextBase.h"
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "platform/assets/DataAsset.h"
 
 namespace qorvane::hypercasual::views {

@@ -4,7 +4,7 @@
 #include "game/shell/ILevelChild.h"
 #include "game/shell/ILevelListener.h"
 #include "game/shell/ShellLookups.h"
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "kernel/timer/ITimer.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"

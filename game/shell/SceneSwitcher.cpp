@@ -2,7 +2,7 @@
 
 #include "game/shell/IHyperCasualGame.h"
 #include "game/shell/ShellLookups.h"
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "platform/base/Log.h"
 
 namespace qorvane::hypercasual {

@@ -4,7 +4,7 @@
 #include "game/decor/DecorLookups.h"
 #include "game/shell/IFundsCollector.h"
 #include "game/shell/ShellLookups.h"
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "kernel/timer/ITimer.h"
 #include "meta/skins/IProgressiveSkinUnlocker.h"
 #include "platform/base/Log.h"

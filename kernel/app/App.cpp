@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <map>
 
-#include "kernel/IClock.h"
-#include "kernel/Module.h"
-#include "kernel/SecondValue.h"
+#include "kernel/time/IClock.h"
+#include "kernel/modules/Module.h"
+#include "kernel/time/SecondValue.h"
 #include "kernel/app/IScreenTransition.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/base/Errors.h"

@@ -21,9 +21,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "kernel/IModuleFactory.h"
-#include "kernel/Promise.h"
-#include "kernel/TypedPromise.h"
+#include "kernel/modules/IModuleFactory.h"
+#include "kernel/promises/Promise.h"
+#include "kernel/promises/TypedPromise.h"
 #include "kernel/app/AppState.h"
 #include "kernel/app/DomainReload.h"
 #include "kernel/app/IApp.h"

@@ -1,9 +1,9 @@
 #include "kernel/app/AppBoot.h"
 
-#include "kernel/ModuleAttributes.h"
-#include "kernel/BehaviourModule.h"
-#include "kernel/ModuleFactory.h"
-#include "kernel/RuntimeModuleFactory.h"
+#include "kernel/modules/ModuleAttributes.h"
+#include "kernel/modules/BehaviourModule.h"
+#include "kernel/modules/ModuleFactory.h"
+#include "kernel/modules/RuntimeModuleFactory.h"
 #include "kernel/app/App.h"
 #include "kernel/timer/ITimer.h"
 #include "platform/assets/AssetSystem.h"

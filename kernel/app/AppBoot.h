@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 
-#include "kernel/GlobalEventLink.h"
-#include "kernel/IModuleFactory.h"
-#include "kernel/Promise.h"
+#include "kernel/signals/GlobalEventLink.h"
+#include "kernel/modules/IModuleFactory.h"
+#include "kernel/promises/Promise.h"
 #include "kernel/app/IApp.h"
 #include "kernel/app/IBoot.h"
 #include "kernel/app/ILogger.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "kernel/TypedPromise.h"
+#include "kernel/promises/TypedPromise.h"
 #include "kernel/app/AppBoot.h"
 #include "platform/core/GameObject.h"
 

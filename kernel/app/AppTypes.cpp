@@ -1,9 +1,9 @@
 #include "kernel/app/AppTypes.h"
 
-#include "kernel/BehaviourModule.h"
+#include "kernel/modules/BehaviourModule.h"
 #include "kernel/app/AppBoot.h"
-#include "kernel/ModuleAttributes.h"
-#include "kernel/LinkAddressCodec.h"
+#include "kernel/modules/ModuleAttributes.h"
+#include "kernel/modules/LinkAddressCodec.h"
 #include "kernel/app/AppBoot.h"
 #include "kernel/app/AppSceneBoot.h"
 #include "kernel/app/BootConfig.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/BehaviourModule.h"
-#include "kernel/Promise.h"
+#include "kernel/modules/BehaviourModule.h"
+#include "kernel/promises/Promise.h"
 #include "kernel/app/App.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/ObjectTemplate.h"

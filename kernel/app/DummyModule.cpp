@@ -2,7 +2,7 @@
 
 #include <typeinfo>
 
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "kernel/app/App.h"
 #include "platform/base/Log.h"
 

@@ -3,7 +3,7 @@
 // implemented!" every time and answers the shared resolved promise.
 #include <memory>
 
-#include "kernel/IModule.h"
+#include "kernel/modules/IModule.h"
 #include "kernel/app/ModuleDependencies.h"
 
 namespace vantor::core {

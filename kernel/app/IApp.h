@@ -13,11 +13,11 @@
 #include <typeindex>
 #include <utility>
 
-#include "kernel/IModule.h"
-#include "kernel/IPromise.h"
-#include "kernel/ModuleLink.h"
-#include "kernel/TypedPromise.h"
-#include "kernel/IClock.h"
+#include "kernel/modules/IModule.h"
+#include "kernel/promises/IPromise.h"
+#include "kernel/modules/ModuleLink.h"
+#include "kernel/promises/TypedPromise.h"
+#include "kernel/time/IClock.h"
 #include "kernel/app/AppServices.h"
 #include "kernel/app/IBoot.h"
 #include "kernel/timer/ICoroutineManager.h"

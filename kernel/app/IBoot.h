@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "kernel/GlobalEvent.h"
-#include "kernel/IPromise.h"
+#include "kernel/signals/GlobalEvent.h"
+#include "kernel/promises/IPromise.h"
 #include "kernel/app/BootConfig.h"
 #include "platform/base/Event.h"
 

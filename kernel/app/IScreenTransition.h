@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "kernel/IPromise.h"
+#include "kernel/promises/IPromise.h"
 
 namespace vantor::core {
 

@@ -3,7 +3,7 @@
 // promise. Stage kinds of the layers above combine it with their pooled view interfaces.
 #include <memory>
 
-#include "kernel/IPromise.h"
+#include "kernel/promises/IPromise.h"
 
 namespace vantor::core {
 

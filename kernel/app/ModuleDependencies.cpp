@@ -1,6 +1,6 @@
 #include "kernel/app/ModuleDependencies.h"
 
-#include "kernel/Module.h"
+#include "kernel/modules/Module.h"
 #include "kernel/app/App.h"
 
 namespace vantor::core {

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "kernel/ModuleLink.h"
+#include "kernel/modules/ModuleLink.h"
 
 namespace vantor::core {
 

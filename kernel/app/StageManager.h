@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/Promise.h"
-#include "kernel/TypedPromise.h"
+#include "kernel/promises/Promise.h"
+#include "kernel/promises/TypedPromise.h"
 #include "kernel/app/App.h"
 #include "kernel/app/IStage.h"
 #include "platform/base/Errors.h"

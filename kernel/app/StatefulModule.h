@@ -12,8 +12,8 @@
 #include <memory>
 #include <type_traits>
 
-#include "kernel/BehaviourModule.h"
-#include "kernel/Module.h"
+#include "kernel/modules/BehaviourModule.h"
+#include "kernel/modules/Module.h"
 #include "kernel/app/IApp.h"
 #include "platform/base/Event.h"
 

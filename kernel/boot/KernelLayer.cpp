@@ -1,6 +1,6 @@
 #include "kernel/boot/KernelLayer.h"
 
-#include "kernel/KernelTypes.h"
+#include "kernel/modules/KernelTypes.h"
 #include "kernel/app/AppTypes.h"
 
 namespace vantor::core {

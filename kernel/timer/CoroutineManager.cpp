@@ -1,6 +1,6 @@
 #include "kernel/timer/CoroutineManager.h"
 
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"

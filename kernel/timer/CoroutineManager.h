@@ -3,8 +3,8 @@
 // changes. Its routines stop when that object is deactivated or destroyed (the module unloaded).
 #include <memory>
 
-#include "kernel/FixedTypeName.h"
-#include "kernel/BehaviourModule.h"
+#include "kernel/modules/FixedTypeName.h"
+#include "kernel/modules/BehaviourModule.h"
 #include "kernel/timer/ICoroutineManager.h"
 
 namespace vantor::core {

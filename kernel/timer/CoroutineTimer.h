@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "kernel/FixedTypeName.h"
-#include "kernel/BehaviourModule.h"
-#include "kernel/Promise.h"
+#include "kernel/modules/FixedTypeName.h"
+#include "kernel/modules/BehaviourModule.h"
+#include "kernel/promises/Promise.h"
 #include "kernel/timer/ITimer.h"
 #include "platform/runtime/Routine.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Routines for plain objects that have no scene object of their own: they run on the manager's
 // object. Main thread only.
-#include "kernel/FixedTypeName.h"
-#include "kernel/IModule.h"
+#include "kernel/modules/FixedTypeName.h"
+#include "kernel/modules/IModule.h"
 #include "platform/runtime/Routine.h"
 
 namespace vantor::core {

@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "kernel/FixedTypeName.h"
-#include "kernel/Callback.h"
-#include "kernel/IModule.h"
-#include "kernel/IPromise.h"
+#include "kernel/modules/FixedTypeName.h"
+#include "kernel/promises/Callback.h"
+#include "kernel/modules/IModule.h"
+#include "kernel/promises/IPromise.h"
 #include "platform/base/Event.h"
 
 namespace vantor::core {

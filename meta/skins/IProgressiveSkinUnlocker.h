@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
-#include "kernel/IModule.h"
-#include "kernel/IPromise.h"
+#include "kernel/modules/IModule.h"
+#include "kernel/promises/IPromise.h"
 #include "meta/skins/SkinLinkFwd.h"
 
 namespace qorvane::core {

@@ -8,8 +8,8 @@
 #include <tuple>
 #include <vector>
 
-#include "kernel/IModule.h"
-#include "kernel/IPromise.h"
+#include "kernel/modules/IModule.h"
+#include "kernel/promises/IPromise.h"
 #include "meta/skins/SkinLinks.h"
 #include "platform/base/Event.h"
 

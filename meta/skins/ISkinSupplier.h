@@ -11,7 +11,7 @@
 #include "assets/links/LinkToScriptable.h"
 #include "assets/links/SpriteLink.h"
 #include "assets/links/ViewLink.h"
-#include "kernel/IPromise.h"
+#include "kernel/promises/IPromise.h"
 #include "meta/skins/SkinLinkFwd.h"
 
 namespace qorvane::core {

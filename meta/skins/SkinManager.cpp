@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "assets/helpers/ExtensionMethods.h"
-#include "kernel/Promise.h"
-#include "kernel/TypedPromise.h"
+#include "kernel/promises/Promise.h"
+#include "kernel/promises/TypedPromise.h"
 #include "kernel/app/IApp.h"
 #include "meta/skins/Skin.h"
 #include "meta/skins/SkinCollection.h"

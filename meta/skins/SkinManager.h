@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "assets/save/ISaveStorage.h"
-#include "kernel/Module.h"
+#include "kernel/modules/Module.h"
 #include "meta/skins/ISkinManager.h"
 #include "meta/skins/SkinManagerConfig.h"
 

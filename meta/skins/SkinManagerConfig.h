@@ -2,7 +2,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kernel/ModuleConfig.h"
+#include "kernel/modules/ModuleConfig.h"
 #include "meta/skins/SkinLinkFwd.h"
 
 namespace qorvane::skinmanager {

@@ -1,6 +1,6 @@
 #include "services/ads/AdNetworkModule.h"
 
-#include "kernel/TypedPromise.h"
+#include "kernel/promises/TypedPromise.h"
 #include "kernel/app/IApp.h"
 #include "platform/base/Log.h"
 #include "ui/toolkit/AdLoadingWindow.h"

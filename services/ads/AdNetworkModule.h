@@ -6,7 +6,7 @@
 #include <string>
 
 #include "assets/values/StatefulEvent.h"
-#include "kernel/Module.h"
+#include "kernel/modules/Module.h"
 #include "kernel/timer/ITimer.h"
 #include "services/ads/IAdsManager.h"
 

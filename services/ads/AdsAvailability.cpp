@@ -1,7 +1,7 @@
 #include "services/ads/AdsAvailability.h"
 
-#include "kernel/Promise.h"
-#include "kernel/TypedPromise.h"
+#include "kernel/promises/Promise.h"
+#include "kernel/promises/TypedPromise.h"
 #include "platform/base/Errors.h"
 
 namespace qorvane::core {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "kernel/IPromise.h"
+#include "kernel/promises/IPromise.h"
 #include "kernel/app/IApp.h"
 #include "services/ads/IAdsManager.h"
 #include "services/ads/IAdsWrapper.h"

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kernel/ModuleConfig.h"
-#include "kernel/ModuleLink.h"
+#include "kernel/modules/ModuleConfig.h"
+#include "kernel/modules/ModuleLink.h"
 
 namespace qorvane::ads {
 

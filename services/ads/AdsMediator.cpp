@@ -1,7 +1,7 @@
 #include "services/ads/AdsMediator.h"
 
-#include "kernel/Promise.h"
-#include "kernel/TypedPromise.h"
+#include "kernel/promises/Promise.h"
+#include "kernel/promises/TypedPromise.h"
 #include "kernel/app/IApp.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"

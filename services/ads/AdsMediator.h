@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "assets/values/StatefulEvent.h"
-#include "kernel/Module.h"
+#include "kernel/modules/Module.h"
 #include "platform/base/Event.h"
 #include "services/ads/AdsConfigs.h"
 #include "services/ads/IAdsManager.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/IModule.h"
-#include "kernel/ModuleConfig.h"
+#include "kernel/modules/IModule.h"
+#include "kernel/modules/ModuleConfig.h"
 
 namespace qorvane::core {
 

@@ -1,8 +1,8 @@
 #include "services/ads/AdsTypes.h"
 
-#include "kernel/ModuleLink.h"
-#include "kernel/ModuleAttributes.h"
-#include "kernel/ModuleConfigLink.h"
+#include "kernel/modules/ModuleLink.h"
+#include "kernel/modules/ModuleAttributes.h"
+#include "kernel/modules/ModuleConfigLink.h"
 #include "platform/json/RecordBuilder.h"
 #include "services/ads/AdsConfigs.h"
 #include "services/ads/AdsMediator.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "kernel/Promise.h"
-#include "kernel/TypedPromise.h"
+#include "kernel/promises/Promise.h"
+#include "kernel/promises/TypedPromise.h"
 #include "kernel/app/App.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/Module.h"
+#include "kernel/modules/Module.h"
 #include "kernel/timer/ITimer.h"
 #include "services/ads/AdsConfigs.h"
 #include "services/ads/AdsPeers.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kernel/ModuleConfig.h"
+#include "kernel/modules/ModuleConfig.h"
 
 namespace qorvane::ads {
 

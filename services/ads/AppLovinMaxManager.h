@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/Promise.h"
-#include "kernel/TypedPromise.h"
+#include "kernel/promises/Promise.h"
+#include "kernel/promises/TypedPromise.h"
 #include "platform/sdk/ads/IMediationSdk.h"
 #include "services/ads/AdNetworkModule.h"
 #include "services/ads/AppLovinMaxConfig.h"

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "assets/values/IStatefulEvent.h"
-#include "kernel/IModule.h"
-#include "kernel/IPromise.h"
+#include "kernel/modules/IModule.h"
+#include "kernel/promises/IPromise.h"
 #include "platform/base/Event.h"
 #include "services/ads/RewardedAdErrorArgs.h"
 #include "services/ads/RewardedShowResult.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/IModule.h"
-#include "kernel/IPromise.h"
+#include "kernel/modules/IModule.h"
+#include "kernel/promises/IPromise.h"
 
 namespace qorvane::core {
 

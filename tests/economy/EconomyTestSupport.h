@@ -16,7 +16,7 @@
 #include "economy/EconomyTypes.h"
 #include "economy/core/FundsSourceLink.h"
 #include "economy/funds/FundsSource.h"
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/base/Log.h"

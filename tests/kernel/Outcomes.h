@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/IPromise.h"
+#include "kernel/promises/IPromise.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 

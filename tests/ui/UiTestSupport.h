@@ -12,7 +12,7 @@
 
 #include "assets/localization/ILocalizationManager.h"
 #include "assets/sound/ISoundManager.h"
-#include "kernel/Module.h"
+#include "kernel/modules/Module.h"
 #include "kernel/timer/CoroutineManager.h"
 #include "kernel/timer/CoroutineTimer.h"
 #include "platform/base/Log.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The interface field of a one-shot animation.
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "ui/adapters/IGenericAnimation.h"
 #include "ui/adapters/InterfaceComponentField.h"
 

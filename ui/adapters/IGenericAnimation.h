@@ -2,7 +2,7 @@
 // A one-shot animation: Animate() gives a promise resolved when the animation ends.
 #include <memory>
 
-#include "kernel/IPromise.h"
+#include "kernel/promises/IPromise.h"
 
 #include <string_view>
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "kernel/IPromise.h"
+#include "kernel/promises/IPromise.h"
 #include "platform/base/Format.h"
 #include "platform/math/Color.h"
 

@@ -28,7 +28,7 @@
 #include "ui/widgets/EventButton.h"
 #include "ui/widgets/StateSwitch.h"
 #include "assets/links/LinkMarks.h"
-#include "kernel/LinkAddressCodec.h"
+#include "kernel/modules/LinkAddressCodec.h"
 #include "platform/reflect/SystemTypes.h"
 #include "ui/cameras/CameraAnchor.h"
 #include "ui/cameras/CameraDrag.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "assets/misc/CustomAnimation.h"
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "kernel/IPromise.h"
+#include "kernel/promises/IPromise.h"
 #include "ui/pools/IPooled.h"
 #include "ui/pools/ShortName.h"
 

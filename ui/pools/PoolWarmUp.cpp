@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "kernel/timer/ITimer.h"
 #include "platform/base/Errors.h"
 #include "ui/pools/AppLookups.h"

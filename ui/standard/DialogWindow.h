@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/TypedPromise.h"
+#include "kernel/promises/TypedPromise.h"
 #include "platform/core/Ref.h"
 #include "ui/adapters/GenericText.h"
 #include "ui/windows/Window.h"

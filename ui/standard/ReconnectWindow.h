@@ -7,9 +7,9 @@
 #include <string_view>
 #include <utility>
 
-#include "kernel/Promise.h"
-#include "kernel/Signal.h"
-#include "kernel/TypedPromise.h"
+#include "kernel/promises/Promise.h"
+#include "kernel/signals/Signal.h"
+#include "kernel/promises/TypedPromise.h"
 #include "platform/base/Log.h"
 #include "platform/core/Ref.h"
 #include "ui/adapters/GenericButton.h"

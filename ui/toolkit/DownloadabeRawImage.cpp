@@ -4,7 +4,7 @@
 #include "platform/core/Transform.h"
 #include "platform/gfx/TextureRegistry.h"
 #include "platform/render/SceneRenderer.h"
-#include "kernel/TypedPromise.h"
+#include "kernel/promises/TypedPromise.h"
 #include "platform/base/Log.h"
 #include "platform/math/Quaternion.h"
 #include "platform/runtime/Time.h"

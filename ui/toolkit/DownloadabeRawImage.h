@@ -11,7 +11,7 @@
 #include <memory>
 #include <string_view>
 
-#include "kernel/IPromise.h"
+#include "kernel/promises/IPromise.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/gfx/GfxTypes.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "kernel/IPromise.h"
+#include "kernel/promises/IPromise.h"
 #include "platform/core/Ref.h"
 #include "ui/windows/WindowWithArgs.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "kernel/IPromise.h"
+#include "kernel/promises/IPromise.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Button.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "kernel/GlobalEventLink.h"
+#include "kernel/signals/GlobalEventLink.h"
 #include "platform/core/Component.h"
 #include "platform/ui/EventInterfaces.h"
 

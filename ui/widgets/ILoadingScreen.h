@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "kernel/IPromise.h"
+#include "kernel/promises/IPromise.h"
 
 namespace vantor::core {
 

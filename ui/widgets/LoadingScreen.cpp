@@ -1,6 +1,6 @@
 #include "ui/widgets/LoadingScreen.h"
 
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Mathf.h"
 #include "platform/runtime/Time.h"

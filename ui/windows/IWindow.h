@@ -3,7 +3,7 @@
 // takes arguments and produces a result is still one IWindow.
 #include <memory>
 
-#include "kernel/IPromise.h"
+#include "kernel/promises/IPromise.h"
 #include "ui/adapters/IAppearAnimationHandler.h"
 #include "ui/windows/CanvasType.h"
 

@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "assets/cache/AddrSingleton.h"
-#include "kernel/IModule.h"
-#include "kernel/Promise.h"
-#include "kernel/TypedPromise.h"
+#include "kernel/modules/IModule.h"
+#include "kernel/promises/Promise.h"
+#include "kernel/promises/TypedPromise.h"
 #include "platform/base/Event.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "kernel/TypedPromise.h"
+#include "kernel/promises/TypedPromise.h"
 #include "platform/base/Log.h"
 
 namespace vantor::core {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector.h"

@@ -4,7 +4,7 @@
 #include "platform/assets/ReferenceCodec.h"
 #include "ui/windows/InterfaceFieldCodec.h"
 #include "assets/links/LinkMarks.h"
-#include "kernel/ModuleAttributes.h"
+#include "kernel/modules/ModuleAttributes.h"
 #include "platform/json/RecordBuilder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"

@@ -23,7 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "kernel/BehaviourModule.h"
+#include "kernel/modules/BehaviourModule.h"
 #include "kernel/app/IScreenTransition.h"
 #include "platform/core/Ref.h"
 #include "ui/adapters/AppearAnimationHandler.h"

@@ -10,7 +10,7 @@
 #include "assets/crypto/CipherSettings.h"
 #include "assets/crypto/EncryptedPreferences.h"
 #include "assets/crypto/SecurityUtil.h"
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/prefs/Prefs.h"

@@ -11,7 +11,7 @@
 #include "assets/links/EngineAssets.h"
 #include "assets/links/LinkTypes.h"
 #include "assets/views/ViewPool.h"
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/base/Errors.h"

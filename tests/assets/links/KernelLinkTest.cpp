@@ -4,8 +4,8 @@
 #include "assets/links/BehaviourModuleAssetLink.h"
 #include "assets/links/GlobalEventAssetLink.h"
 #include "assets/links/ModuleConfigAssetLink.h"
-#include "kernel/KernelTypes.h"
-#include "kernel/ModuleLink.h"
+#include "kernel/modules/KernelTypes.h"
+#include "kernel/modules/ModuleLink.h"
 
 using namespace vantor::core;
 using namespace linktest;

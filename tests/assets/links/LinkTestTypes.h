@@ -10,7 +10,7 @@
 #include "assets/links/LinkedDataAsset.h"
 #include "assets/views/IView.h"
 #include "assets/views/IViewPool.h"
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "platform/assets/DataAsset.h"
 #include "platform/core/Component.h"
 #include "platform/json/RecordBuilder.h"

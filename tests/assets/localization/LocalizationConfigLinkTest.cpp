@@ -1,7 +1,7 @@
 // The localization module as a configurable module: its config asset comes through its link.
 #include <gtest/gtest.h>
 
-#include "kernel/ModuleConfigLink.h"
+#include "kernel/modules/ModuleConfigLink.h"
 #include "platform/base/Errors.h"
 #include "tests/assets/localization/LocalizationTestSupport.h"
 

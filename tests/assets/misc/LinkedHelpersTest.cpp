@@ -9,7 +9,7 @@
 #include "assets/misc/CurveLink.h"
 #include "assets/misc/MiscTypes.h"
 #include "assets/misc/ObjectExtensions.h"
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"

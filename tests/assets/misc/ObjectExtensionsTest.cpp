@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "assets/misc/ObjectExtensions.h"
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "kernel/timer/CoroutineManager.h"
 #include "platform/assets/AsyncOperationHandle.h"
 #include "platform/assets/ObjectTemplate.h"

@@ -10,7 +10,7 @@
 #include "assets/misc/MobileUtils.h"
 #include "assets/misc/ObjectExtensions.h"
 #include "assets/save/Json.h"
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "kernel/timer/CoroutineTimer.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"

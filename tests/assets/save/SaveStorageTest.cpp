@@ -8,7 +8,7 @@
 
 #include "assets/save/FileHelper.h"
 #include "platform/device/DataFolder.h"
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "platform/base/Errors.h"
 
 using namespace savetest;

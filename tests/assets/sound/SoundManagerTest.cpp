@@ -18,7 +18,7 @@
 #include "assets/sound/DecodedAudioClip.h"
 #include "assets/sound/SoundManager.h"
 #include "assets/sound/SoundTypes.h"
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/Vibration.h"

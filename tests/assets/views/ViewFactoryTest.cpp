@@ -201,8 +201,8 @@ TEST_F(Views, UnloadDisposesThePools) {
 }  // namespace
 
 #include "assets/views/ViewTypes.h"
-#include "kernel/KernelTypes.h"
-#include "kernel/ModuleAttributes.h"
+#include "kernel/modules/KernelTypes.h"
+#include "kernel/modules/ModuleAttributes.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/Module.h"
-#include "kernel/Promise.h"
+#include "kernel/modules/Module.h"
+#include "kernel/promises/Promise.h"
 #include "services/ads/IAdsWrapper.h"
 
 namespace shelltest {

@@ -7,7 +7,7 @@
 #include "game/shell/ILevelConfig.h"
 #include "game/shell/LevelContext.h"
 #include "game/shell/LevelListener.h"
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "platform/assets/DataAsset.h"
 #include "platform/core/Ref.h"
 #include "ShellTestSupport.h"

@@ -8,7 +8,7 @@
 #include "game/shell/IBeginLevelHandler.h"
 #include "game/shell/ICompleteLevelHandler.h"
 #include "game/shell/IEndLevelHandler.h"
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/core/Component.h"

@@ -1,6 +1,6 @@
 #include "AppFixture.h"
 
-#include "kernel/Clock.h"
+#include "kernel/time/Clock.h"
 #include "kernel/timer/CoroutineManager.h"
 #include "kernel/timer/CoroutineTimer.h"
 #include "platform/core/GameObject.h"

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "kernel/KernelTypes.h"
-#include "kernel/Module.h"
-#include "kernel/ModuleAttributes.h"
-#include "kernel/ModuleFactory.h"
-#include "kernel/ModuleManifest.h"
-#include "kernel/RuntimeModuleFactory.h"
+#include "kernel/modules/KernelTypes.h"
+#include "kernel/modules/Module.h"
+#include "kernel/modules/ModuleAttributes.h"
+#include "kernel/modules/ModuleFactory.h"
+#include "kernel/modules/ModuleManifest.h"
+#include "kernel/modules/RuntimeModuleFactory.h"
 #include "kernel/app/App.h"
 #include "kernel/app/AppBoot.h"
 #include "kernel/app/AppTypes.h"

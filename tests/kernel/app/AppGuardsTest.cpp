@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "AppFixture.h"
-#include "kernel/BehaviourModule.h"
-#include "kernel/ModuleAttributes.h"
+#include "kernel/modules/BehaviourModule.h"
+#include "kernel/modules/ModuleAttributes.h"
 #include "kernel/app/CompositeModule.h"
 #include "kernel/app/ModuleDependencies.h"
 #include "platform/assets/ObjectTemplate.h"

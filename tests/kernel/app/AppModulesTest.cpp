@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
-#include "kernel/BehaviourModule.h"
+#include "kernel/modules/BehaviourModule.h"
 #include "kernel/app/IScreenTransition.h"
 
 namespace apptest {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
-#include "kernel/BehaviourModule.h"
+#include "kernel/modules/BehaviourModule.h"
 #include "kernel/app/CompositeModule.h"
 #include "kernel/app/DummyModule.h"
 #include "kernel/app/ScriptableController.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
-#include "kernel/BehaviourModule.h"
+#include "kernel/modules/BehaviourModule.h"
 #include "platform/assets/AssetCatalog.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/core/GameObject.h"

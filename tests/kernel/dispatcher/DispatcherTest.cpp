@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "kernel/Dispatcher.h"
-#include "kernel/Promise.h"
+#include "kernel/dispatcher/Dispatcher.h"
+#include "kernel/promises/Promise.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "kernel/GlobalEvent.h"
-#include "kernel/GlobalPromise.h"
-#include "kernel/KernelTypes.h"
-#include "kernel/ModuleConfig.h"
+#include "kernel/signals/GlobalEvent.h"
+#include "kernel/promises/GlobalPromise.h"
+#include "kernel/modules/KernelTypes.h"
+#include "kernel/modules/ModuleConfig.h"
 #include "platform/json/Json.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/assets/AssetTypes.h"

@@ -2,11 +2,11 @@
 // module and a name nobody registered give nothing.
 #include <gtest/gtest.h>
 
-#include "kernel/KernelTypes.h"
-#include "kernel/Module.h"
-#include "kernel/ModuleLink.h"
-#include "kernel/RuntimeModuleFactory.h"
-#include "kernel/SerializedType.h"
+#include "kernel/modules/KernelTypes.h"
+#include "kernel/modules/Module.h"
+#include "kernel/modules/ModuleLink.h"
+#include "kernel/modules/RuntimeModuleFactory.h"
+#include "kernel/modules/SerializedType.h"
 #include "platform/base/Log.h"
 #include "platform/reflect/TypeBuilder.h"
 

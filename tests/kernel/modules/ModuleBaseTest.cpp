@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "kernel/BehaviourModule.h"
-#include "kernel/ModuleAttributes.h"
-#include "kernel/Module.h"
+#include "kernel/modules/BehaviourModule.h"
+#include "kernel/modules/ModuleAttributes.h"
+#include "kernel/modules/Module.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"

@@ -4,13 +4,13 @@
 #include <unordered_set>
 #include <vector>
 
-#include "kernel/BehaviourModule.h"
-#include "kernel/KernelTypes.h"
-#include "kernel/Module.h"
-#include "kernel/ModuleAttributes.h"
-#include "kernel/ModuleFactory.h"
-#include "kernel/ModuleLink.h"
-#include "kernel/RuntimeModuleFactory.h"
+#include "kernel/modules/BehaviourModule.h"
+#include "kernel/modules/KernelTypes.h"
+#include "kernel/modules/Module.h"
+#include "kernel/modules/ModuleAttributes.h"
+#include "kernel/modules/ModuleFactory.h"
+#include "kernel/modules/ModuleLink.h"
+#include "kernel/modules/RuntimeModuleFactory.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <unordered_set>
 
-#include "kernel/ModuleLoadType.h"
-#include "kernel/SerializedType.h"
+#include "kernel/modules/ModuleLoadType.h"
+#include "kernel/modules/SerializedType.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/reflect/TypeRegistry.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "kernel/Callback.h"
+#include "kernel/promises/Callback.h"
 
 namespace vantor::core {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/TypedPromise.h"
+#include "kernel/promises/TypedPromise.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "kernel/GlobalEventLink.h"
-#include "kernel/GlobalPromiseLink.h"
-#include "kernel/ReInitializationResult.h"
-#include "kernel/Signal.h"
+#include "kernel/signals/GlobalEventLink.h"
+#include "kernel/promises/GlobalPromiseLink.h"
+#include "kernel/modules/ReInitializationResult.h"
+#include "kernel/signals/Signal.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 

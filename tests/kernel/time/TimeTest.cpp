@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "kernel/Clock.h"
-#include "kernel/ManualClock.h"
-#include "kernel/UnixDuration.h"
-#include "kernel/UnixTimestamp.h"
+#include "kernel/time/Clock.h"
+#include "kernel/time/ManualClock.h"
+#include "kernel/time/UnixDuration.h"
+#include "kernel/time/UnixTimestamp.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/runtime/Runtime.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "kernel/timer/CoroutineManager.h"
 #include "platform/base/Log.h"
 #include "platform/runtime/Runtime.h"

@@ -3,9 +3,9 @@
 // the module contract it derives from).
 #include <gtest/gtest.h>
 
-#include "kernel/IModule.h"
+#include "kernel/modules/IModule.h"
 #include "kernel/app/AppTypes.h"
-#include "kernel/KernelTypes.h"
+#include "kernel/modules/KernelTypes.h"
 #include "kernel/timer/CoroutineManager.h"
 #include "kernel/timer/CoroutineTimer.h"
 #include "platform/reflect/TypeRegistry.h"

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "kernel/timer/CoroutineTimer.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"

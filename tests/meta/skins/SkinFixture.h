@@ -16,7 +16,7 @@
 #include "assets/save/Json.h"
 #include "assets/save/SaveStorageManager.h"
 #include "assets/views/ViewPool.h"
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "meta/skins/SkinManager.h"
 #include "meta/skins/SkinTypes.h"
 #include "platform/assets/AssetSystem.h"

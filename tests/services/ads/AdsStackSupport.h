@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "FakeAds.h"
-#include "kernel/Module.h"
-#include "kernel/Promise.h"
-#include "kernel/TypedPromise.h"
+#include "kernel/modules/Module.h"
+#include "kernel/promises/Promise.h"
+#include "kernel/promises/TypedPromise.h"
 #include "kernel/app/IBoot.h"
 #include "kernel/timer/ITimer.h"
 #include "platform/base/Errors.h"

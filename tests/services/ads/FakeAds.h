@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "assets/values/StatefulEvent.h"
-#include "kernel/Module.h"
-#include "kernel/Promise.h"
-#include "kernel/TypedPromise.h"
+#include "kernel/modules/Module.h"
+#include "kernel/promises/Promise.h"
+#include "kernel/promises/TypedPromise.h"
 #include "kernel/app/IApp.h"
 #include "services/ads/AdPlacements.h"
 #include "services/ads/IAdsManager.h"

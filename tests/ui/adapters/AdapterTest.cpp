@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "kernel/Promise.h"
-#include "kernel/TypedPromise.h"
+#include "kernel/promises/Promise.h"
+#include "kernel/promises/TypedPromise.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tests/ui/UiTestSupport.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "kernel/app/App.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/render/ParticleSystem.h"

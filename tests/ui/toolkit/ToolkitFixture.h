@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "assets/values/StatefulEvent.h"
-#include "kernel/Module.h"
-#include "kernel/TypedPromise.h"
+#include "kernel/modules/Module.h"
+#include "kernel/promises/TypedPromise.h"
 #include "kernel/timer/CoroutineTimer.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/Text.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/TypedPromise.h"
+#include "kernel/promises/TypedPromise.h"
 #include "platform/base/Log.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/gfx/TextureRegistry.h"

@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Button.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/adapters/SimpleProgressBar.h"
-#include "kernel/GlobalEvent.h"
+#include "kernel/signals/GlobalEvent.h"
 #include "platform/ui/PointerEventData.h"
 #include "ui/widgets/AsyncButton.h"
 #include "ui/widgets/EventButton.h"

@@ -7,7 +7,7 @@
 
 #include "assets/cache/AssetCache.h"
 #include "assets/misc/MiscTypes.h"
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "platform/assets/AssetCatalog.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/base/Log.h"

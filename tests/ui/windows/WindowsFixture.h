@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kernel/Promise.h"
+#include "kernel/promises/Promise.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"

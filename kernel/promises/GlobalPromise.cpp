@@ -1,0 +1,40 @@
+#include "kernel/promises/GlobalPromise.h"
+
+#include "platform/base/Errors.h"
+
+namespace vantor::core {
+
+void GlobalPromise::Resolve() {
+    if (globalPromise->CurrentState() == PromiseState::Pending) globalPromise->Resolve();
+}
+
+void GlobalPromise::Reject(std::exception_ptr exception) {
+    if (globalPromise->CurrentState() == PromiseState::Pending) globalPromise->Reject(std::move(exception), false);
+}
+
+void GlobalPromise::ReportProgress(float progress) {
+    if (globalPromise->CurrentState() == PromiseState::Pending) globalPromise->ReportProgress(progress);
+}
+
+std::shared_ptr<IPromise<>> GlobalPromise::Then(std::shared_ptr<Promise<>> promise) {
+    globalPromise->Channel(promise);
+    return promise;
+}
+
+std::shared_ptr<IPromise<>> GlobalPromise::Then(Action onSuccess, FailAction onFail) {
+    if (!onSuccess) throw platform::ArgumentException("onSuccess is required");
+    globalPromise->Done(std::move(onSuccess));
+    globalPromise->Catch([onFail = std::move(onFail)](const std::exception_ptr& e) {
+        if (onFail) onFail(e);
+    });
+    return globalPromise;
+}
+
+std::shared_ptr<IPromise<>> GlobalPromise::Always(Action action) {
+    globalPromise->Always(std::move(action));
+    return globalPromise;
+}
+
+void GlobalPromise::ResetPromise() { globalPromise->Dispose(); }
+
+}  // namespace vantor::core

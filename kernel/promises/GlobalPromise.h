@@ -1,0 +1,34 @@
+#pragma once
+// A value-less promise that is a data asset. Its promise lives as long as the asset and is never
+// reclaimed; ResetPromise re-arms it for another use.
+#include <memory>
+
+#include "kernel/promises/Promise.h"
+#include "platform/assets/DataAsset.h"
+
+namespace vantor::core {
+
+class GlobalPromise : public platform::DataAsset {
+public:
+    static constexpr std::string_view kTypeName = "Vantor.Core.GlobalPromise";
+    static constexpr std::string_view kModuleName = "Vantor.Core";
+
+    GlobalPromise() : globalPromise(Promise<>::Create()) {}
+
+    PromiseState State() const { return globalPromise->CurrentState(); }
+    // Resolve, Reject and ReportProgress act only while the promise is Pending, silently.
+    void Resolve();
+    void Reject(std::exception_ptr exception);
+    void ReportProgress(float progress);
+    // Forwards into `promise` and answers it.
+    std::shared_ptr<IPromise<>> Then(std::shared_ptr<Promise<>> promise);
+    // `onSuccess` is required; answers the asset's own promise.
+    std::shared_ptr<IPromise<>> Then(Action onSuccess, FailAction onFail = nullptr);
+    std::shared_ptr<IPromise<>> Always(Action action);
+    void ResetPromise();
+
+private:
+    std::shared_ptr<Promise<>> globalPromise;
+};
+
+}  // namespace vantor::core

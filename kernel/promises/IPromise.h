@@ -1,0 +1,43 @@
+#pragma once
+// The promise contracts. IPromise<> (IPromise<void>) is the value-less promise, IPromise<T> the
+// promise that settles with a T. Registration calls return the promise itself for chaining.
+#include <exception>
+#include <memory>
+
+#include "kernel/promises/Callback.h"
+#include "kernel/promises/IBasePromise.h"
+
+namespace vantor::core {
+
+template <typename T = void>
+class IPromise;
+template <typename T = void>
+class Promise;
+
+using ProgressAction = Callback<void(float)>;
+using FailAction = Callback<void(const std::exception_ptr&)>;
+
+template <>
+class IPromise<void> : public IBasePromise {
+public:
+    virtual IPromise& Done(Action action) = 0;
+    virtual IPromise& Progress(ProgressAction action) = 0;
+    virtual IPromise& Catch(FailAction action) = 0;
+    virtual IPromise& Always(Action action) = 0;
+    virtual std::shared_ptr<IPromise> Then(Action onSuccess = nullptr, FailAction onError = nullptr) = 0;
+    // Forwards this promise into `otherPromise`; answers this promise.
+    virtual IPromise& Channel(std::shared_ptr<Promise<void>> otherPromise) = 0;
+};
+
+template <typename T>
+class IPromise : public IBasePromise {
+public:
+    virtual IPromise& Done(ActionOf<T> action) = 0;
+    virtual IPromise& Progress(ProgressAction action) = 0;
+    virtual IPromise& Catch(FailAction action) = 0;
+    virtual IPromise& Always(ActionOf<T> action) = 0;
+    virtual std::shared_ptr<IPromise<void>> Then(ActionOf<T> onSuccess = nullptr, FailAction onError = nullptr) = 0;
+    virtual IPromise& Channel(std::shared_ptr<Promise<T>> otherPromise) = 0;
+};
+
+}  // namespace vantor::core

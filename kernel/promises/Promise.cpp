@@ -1,0 +1,283 @@
+#include "kernel/promises/Promise.h"
+
+#include <mutex>
+#include <utility>
+
+#include "kernel/dispatcher/Dispatcher.h"
+#include "platform/base/Format.h"
+#include "platform/base/Log.h"
+
+namespace vantor::core {
+
+namespace {
+
+// Never destroyed: promises released during static destruction still find their pool.
+detail::PromisePool<Promise<>>& Pool() {
+    static auto* pool = new detail::PromisePool<Promise<>>(*new detail::PoolLock(), Promise<>::POOL_CAPACITY);
+    return *pool;
+}
+
+// The thread that runs static initialisation is the promises' home thread.
+[[maybe_unused]] const bool homeClaimed = detail::OnPromiseHomeThread();
+
+}  // namespace
+
+Promise<void>::Promise() : id(detail::NextPromiseId()) { actions.reserve(ACTIONS_CAPACITY); }
+
+void Promise<void>::Init() {
+    for (int i = 0; i < POOL_CAPACITY; ++i) Pool().Add(new Promise());
+}
+
+std::shared_ptr<Promise<>> Promise<void>::Create() {
+    Promise* promise = Pool().Take();
+    if (!promise) promise = new Promise();
+    return detail::HandOut(promise);
+}
+
+std::shared_ptr<IPromise<>> Promise<void>::Resolved() {
+    static std::shared_ptr<Promise>* resolvedPromise = new std::shared_ptr<Promise>(Create());
+    auto& promise = *resolvedPromise;
+    if (promise->state != PromiseState::Resolved) promise->Resolve();
+    return promise;
+}
+
+std::shared_ptr<IPromise<>> Promise<void>::Rejected(std::exception_ptr exception) {
+    auto promise = Create();
+    promise->Reject(std::move(exception), false);
+    return promise;
+}
+
+std::shared_ptr<IPromise<>> Promise<void>::All(const std::vector<std::shared_ptr<IPromise<>>>& promises,
+                                               ProgressAction progress) {
+    return AllOf(promises, std::move(progress));
+}
+
+std::shared_ptr<IPromise<>> Promise<void>::Race(const std::vector<std::shared_ptr<IPromise<>>>& promises) {
+    return RaceOf(promises);
+}
+
+void Promise<void>::Resolve() {
+    if (state != PromiseState::Pending) {
+        platform::Log::Error(platform::Format("Trying to resolve promise with state: {0}", state));
+        return;
+    }
+    state = PromiseState::Resolved;
+    WalkScope walk(*this, true);
+    for (std::size_t i = 0; i < actions.size() && walk.Current(); ++i) {
+        Entry& entry = actions[i];
+        if (!(entry.kinds & detail::EntryKind::OnDone)) continue;
+        // Taken out before the call: a callback may dispose of this promise or register on it.
+        const std::uint8_t kinds = entry.kinds;
+        entry.kinds = 0;
+        Action action = std::move(entry.done);
+        std::shared_ptr<Promise> forward = std::move(entry.forward);
+        if (action) action();
+        if (!forward) continue;
+        if (kinds & detail::EntryKind::Counting)
+            forward->CountInput();
+        else if (kinds & detail::EntryKind::IfPending) {
+            if (forward->state == PromiseState::Pending) forward->Resolve();
+        } else if (!Unobserved(forward))
+            forward->Resolve();
+    }
+}
+
+void Promise<void>::ResolveOnMainThread() {
+    Dispatcher::RunOnMainThread([self = detail::PromisePin<Promise>(this)] { self->Resolve(); });
+}
+
+void Promise<void>::Reject(std::exception_ptr exception_, bool waitForMainThread) {
+    if (waitForMainThread && !Dispatcher::IsOnMainThread()) {
+        Dispatcher::RunOnMainThread(
+            [self = detail::PromisePin<Promise>(this), e = std::move(exception_)] { self->Reject(e, false); });
+        return;
+    }
+    if (state != PromiseState::Pending) {
+        platform::Log::Error(platform::Format("Trying to reject promise with state: {0}", state));
+        return;
+    }
+    exception = std::move(exception_);
+    state = PromiseState::Rejected;
+    WalkScope walk(*this, true);
+    for (std::size_t i = 0; i < actions.size() && walk.Current(); ++i) {
+        Entry& entry = actions[i];
+        if (!(entry.kinds & detail::EntryKind::OnFail)) continue;
+        const std::uint8_t kinds = entry.kinds;
+        entry.kinds = 0;
+        FailAction action = std::move(entry.fail);
+        Action alwaysAction = (kinds & detail::EntryKind::AlwaysOnFail) ? std::move(entry.done) : Action();
+        std::shared_ptr<Promise> forward = std::move(entry.forward);
+        if (action) action(exception);
+        if (alwaysAction) alwaysAction();
+        if (!forward) continue;
+        if (kinds & (detail::EntryKind::Counting | detail::EntryKind::IfPending)) {
+            if (forward->state == PromiseState::Pending) forward->Reject(exception);
+        } else if (!Unobserved(forward))
+            forward->Reject(exception);
+    }
+}
+
+void Promise<void>::ReportProgress(float value) {
+    if (state != PromiseState::Pending) {
+        // With a colon, unlike the typed promise's message: the two texts differ on purpose.
+        platform::Log::Error(platform::Format("Trying to report progress on promise with state: {0}", state));
+        return;
+    }
+    progress = value;
+    WalkScope walk(*this, false);
+    for (std::size_t i = 0; i < actions.size() && walk.Current(); ++i) {
+        if (!(actions[i].kinds & detail::EntryKind::OnProgress)) continue;
+        // Copies: the entry stays registered for later reports.
+        ProgressAction action = actions[i].progress;
+        std::shared_ptr<Promise> forward = actions[i].forward;
+        if (action) action(value);
+        if (forward) forward->ReportProgress(value);
+    }
+}
+
+Promise<>& Promise<void>::Done(Action action) {
+    switch (state) {
+        case PromiseState::Pending: actions.emplace_back(detail::EntryKind::OnDone, std::move(action)); break;
+        case PromiseState::Resolved:
+            if (action) action();
+            break;
+        case PromiseState::Rejected: break;
+    }
+    return *this;
+}
+
+Promise<>& Promise<void>::Progress(ProgressAction action) {
+    switch (state) {
+        case PromiseState::Pending:
+            actions.emplace_back(detail::EntryKind::OnProgress, std::move(action));
+            break;
+        case PromiseState::Resolved:
+            if (action) action(progress);
+            break;
+        case PromiseState::Rejected: break;
+    }
+    return *this;
+}
+
+Promise<>& Promise<void>::Catch(FailAction action) {
+    switch (state) {
+        case PromiseState::Pending: actions.emplace_back(detail::EntryKind::OnFail, std::move(action)); break;
+        case PromiseState::Resolved: break;
+        case PromiseState::Rejected:
+            if (action) action(exception);
+            break;
+    }
+    return *this;
+}
+
+Promise<>& Promise<void>::Always(Action action) {
+    if (state == PromiseState::Pending) {
+        constexpr std::uint8_t kinds =
+            detail::EntryKind::OnDone | detail::EntryKind::OnFail | detail::EntryKind::AlwaysOnFail;
+        actions.emplace_back(kinds, std::move(action));
+    } else if (action) {
+        action();
+    }
+    return *this;
+}
+
+std::shared_ptr<IPromise<>> Promise<void>::Then(Action onSuccess, FailAction onError) {
+    auto p = Create();
+    switch (state) {
+        case PromiseState::Pending:
+            actions.emplace_back(std::move(onSuccess), std::move(onError), std::shared_ptr<Promise>(p));
+            break;
+        case PromiseState::Resolved:
+            p->ReportProgress(progress);
+            if (onSuccess) onSuccess();
+            p->Resolve();
+            break;
+        case PromiseState::Rejected:
+            if (onError) onError(exception);
+            p->Reject(exception);
+            break;
+    }
+    return p;
+}
+
+Promise<>& Promise<void>::Channel(std::shared_ptr<Promise> otherPromise) {
+    switch (state) {
+        case PromiseState::Pending:
+            actions.emplace_back(Action(), FailAction(), std::move(otherPromise));
+            break;
+        case PromiseState::Resolved:
+            if (otherPromise) {
+                otherPromise->ReportProgress(progress);
+                otherPromise->Resolve();
+            }
+            break;
+        case PromiseState::Rejected:
+            if (otherPromise) otherPromise->Reject(exception);
+            break;
+    }
+    return *this;
+}
+
+void Promise<void>::Combine(std::uint8_t kinds, const std::shared_ptr<Promise>& combined) {
+    switch (state) {
+        case PromiseState::Pending: actions.emplace_back(kinds, std::shared_ptr<Promise>(combined)); break;
+        case PromiseState::Resolved:
+            if (kinds & detail::EntryKind::Counting)
+                combined->CountInput();
+            else if (combined->state == PromiseState::Pending)
+                combined->Resolve();
+            break;
+        case PromiseState::Rejected:
+            if (combined->state == PromiseState::Pending) combined->Reject(exception);
+            break;
+    }
+}
+
+void Promise<void>::CountInput() {
+    ++countDone;
+    if (countProgress) countProgress(static_cast<float>(countDone) / static_cast<float>(countTotal));
+    if (countDone >= countTotal && state == PromiseState::Pending) Resolve();
+}
+
+void Promise<void>::ClearCallbacks() noexcept {
+    // Entries leave their list before they are destroyed: destroying a callback may release other
+    // promises, or even register on this one, and must not meet a half-cleared list. The lists
+    // keep their room for the next use.
+    detail::DrainList(actions);
+}
+
+void Promise<void>::Dispose() {
+    ++generation;
+    progress = 0.0f;
+    ClearCallbacks();
+    state = PromiseState::Pending;
+    if (exception) exception = nullptr;
+}
+
+void Promise<void>::OnUnkept() noexcept {
+    if (walkDepth > 0) {
+        reclaimPending = true;
+        return;
+    }
+    Reclaim();
+}
+
+void Promise<void>::Reclaim() noexcept {
+    reclaimPending = false;
+    Dispose();
+    countDone = 0;
+    countTotal = 0;
+    countProgress = nullptr;
+    Pool().Give(this);
+}
+
+int Promise<void>::PoolCount() { return Pool().Count(); }
+
+void Promise<void>::ClearPool() {
+    for (Promise* promise : Pool().TakeAll()) {
+        // A control block still alive inside the object (an outliving weak_ptr) keeps it allocated.
+        if (!promise->controlBlock.inUse.load()) delete promise;
+    }
+}
+
+}  // namespace vantor::core

@@ -1,0 +1,250 @@
+#pragma once
+// The value-less promise, Promise<> (Promise<void>). It settles once, runs its callbacks
+// synchronously in registration order on the settling thread, and is pooled: a promise that nobody
+// holds any more is reset, takes a new Id and goes back to the pool, from which Create hands it out.
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include "kernel/promises/IPromise.h"
+#include "kernel/promises/PromisePooling.h"
+
+namespace vantor::core {
+
+namespace detail {
+
+// Runs while a promise walks one of its callback lists. At the end of a settle walk the lists are
+// dropped (a settled promise never walks them again), unless a Dispose re-armed the promise
+// meanwhile; a reclaim asked for during the walk happens once the outermost walk is over.
+template <typename P>
+class PromiseWalkScope {
+public:
+    PromiseWalkScope(P& p, bool settling) : p_(p), generation_(p.generation), settling_(settling) { ++p_.walkDepth; }
+    ~PromiseWalkScope() {
+        if (settling_ && p_.generation == generation_) p_.ClearCallbacks();
+        if (--p_.walkDepth == 0 && p_.reclaimPending) p_.Reclaim();
+    }
+    bool Current() const { return p_.generation == generation_; }
+
+private:
+    P& p_;
+    std::uint32_t generation_;
+    bool settling_;
+};
+
+// The value type of a promise contract or class.
+template <typename P>
+struct PromiseValue;
+template <typename T>
+struct PromiseValue<IPromise<T>> {
+    using type = T;
+};
+template <typename T>
+struct PromiseValue<Promise<T>> {
+    using type = T;
+};
+
+}  // namespace detail
+
+template <>
+class Promise<void> final : public IPromise<void> {
+public:
+    static constexpr int POOL_CAPACITY = 8;
+    static constexpr int ACTIONS_CAPACITY = 2;
+
+    // Puts POOL_CAPACITY newly constructed promises into the pool (start-up hook).
+    static void Init();
+    // A Pending promise, from the pool when it holds one.
+    static std::shared_ptr<Promise> Create();
+    // The one shared resolved promise (resolved again first when somebody reset it).
+    static std::shared_ptr<IPromise<>> Resolved();
+    static std::shared_ptr<IPromise<>> Rejected(std::exception_ptr exception);
+
+    // Resolves once every input resolved; rejects at the first failure. `progress` receives the
+    // share of inputs resolved so far.
+    static std::shared_ptr<IPromise<>> All(const std::vector<std::shared_ptr<IPromise<>>>& promises,
+                                           ProgressAction progress = nullptr);
+    template <typename T>
+    static std::shared_ptr<IPromise<>> All(const std::vector<std::shared_ptr<IPromise<T>>>& promises,
+                                           ProgressAction progress = nullptr);
+    // Settles as the first input to settle does; with no inputs it never settles.
+    static std::shared_ptr<IPromise<>> Race(const std::vector<std::shared_ptr<IPromise<>>>& promises);
+    template <typename T>
+    static std::shared_ptr<IPromise<>> Race(const std::vector<std::shared_ptr<IPromise<T>>>& promises);
+    // All and Race over inputs of any promise kind (the value, if any, is not used).
+    template <typename P>
+    static std::shared_ptr<IPromise<>> AllOf(const std::vector<std::shared_ptr<P>>& promises, ProgressAction progress);
+    template <typename P>
+    static std::shared_ptr<IPromise<>> RaceOf(const std::vector<std::shared_ptr<P>>& promises);
+
+    void Resolve();
+    // Always posts Resolve() to the dispatcher, even on the main thread.
+    void ResolveOnMainThread();
+    void Reject(std::exception_ptr exception, bool waitForMainThread = false);
+    void ReportProgress(float progress);
+
+    Promise& Done(Action action) override;
+    Promise& Progress(ProgressAction action) override;
+    Promise& Catch(FailAction action) override;
+    Promise& Always(Action action) override;
+    std::shared_ptr<IPromise<>> Then(Action onSuccess = nullptr, FailAction onError = nullptr) override;
+    Promise& Channel(std::shared_ptr<Promise> otherPromise) override;
+
+    int Id() const override { return id; }
+    PromiseState CurrentState() const override { return state; }
+    const std::exception_ptr& GetException() const { return exception; }
+
+    // Back to Pending with no callbacks, no failure and progress 0; keeps its Id and stays out of
+    // the pool.
+    void Dispose();
+
+    // How many idle promises the pool holds; and emptying it (between test cases).
+    static int PoolCount();
+    static void ClearPool();
+
+    Promise(const Promise&) = delete;
+    Promise& operator=(const Promise&) = delete;
+
+private:
+    template <typename>
+    friend class Promise;
+    template <typename>
+    friend struct detail::Reclaimer;
+    template <typename P>
+    friend std::shared_ptr<P> detail::HandOut(P*);
+    template <typename>
+    friend class detail::PromisePool;
+    template <typename>
+    friend class detail::PromisePin;
+
+    // One registration: a Done, Catch, Always or Progress callback, or the three forwarding
+    // callbacks of Then or Channel. All kinds share one list in registration order; each walk
+    // picks the entries of its kind, so the order within each kind is the order of registration.
+    struct Entry {
+        std::uint8_t kinds = 0;
+        Action done;              // Done, Always, the success side of Then
+        FailAction fail;          // Catch, the failure side of Then
+        ProgressAction progress;  // Progress
+        std::shared_ptr<Promise> forward;  // settled (and told the progress) after the callback
+
+        Entry(std::uint8_t k, Action&& a) noexcept : kinds(k), done(std::move(a)) {}
+        Entry(std::uint8_t k, FailAction&& a) noexcept : kinds(k), fail(std::move(a)) {}
+        Entry(std::uint8_t k, ProgressAction&& a) noexcept : kinds(k), progress(std::move(a)) {}
+        // All and Race: forwards into the combined promise.
+        Entry(std::uint8_t k, std::shared_ptr<Promise>&& p) noexcept : kinds(k), forward(std::move(p)) {}
+        // Then and Channel: the success and failure callbacks, then the forwarding.
+        Entry(Action&& onSuccess, FailAction&& onError, std::shared_ptr<Promise>&& p) noexcept
+            : kinds(detail::EntryKind::Forwarding), done(std::move(onSuccess)), fail(std::move(onError)),
+              forward(std::move(p)) {}
+
+        bool Empty() const noexcept { return !done && !fail && !progress && !forward; }
+    };
+    using WalkScope = detail::PromiseWalkScope<Promise>;
+    friend WalkScope;
+
+    Promise();
+    ~Promise() override = default;
+
+    void OnUnkept() noexcept;
+    void Reclaim() noexcept;
+    void ClearCallbacks() noexcept;
+    // All and Race: registers on this input the entry that forwards into `combined`: with Counting,
+    // a resolution counts one input of All; otherwise it resolves `combined` while pending. A
+    // rejection rejects `combined` while pending.
+    void Combine(std::uint8_t kinds, const std::shared_ptr<Promise>& combined);
+    // One more input of All resolved.
+    void CountInput();
+    // Settling a pending promise that only the walk still holds, with no callbacks and no posted
+    // settle waiting, changes nothing.
+    static bool Unobserved(const std::shared_ptr<Promise>& p) noexcept {
+        return p.use_count() == 1 && p->actions.empty() && p->state == PromiseState::Pending && p->keep.Unpinned();
+    }
+    // All's inputs: a new All promise combines over any kind of promise.
+    template <typename P>
+    static void CombineInto(P& input, std::uint8_t kinds, const std::shared_ptr<Promise>& combined);
+
+    std::vector<Entry> actions;
+    PromiseState state = PromiseState::Pending;
+    std::exception_ptr exception;
+    float progress = 0.0f;
+    int id;
+
+    // Walk bookkeeping: a reclaim asked for while callbacks run waits for the walk to end, and a
+    // Dispose during a walk stops it (the generation changes).
+    int walkDepth = 0;
+    bool reclaimPending = false;
+    std::uint32_t generation = 0;
+    detail::KeepCount keep;
+    detail::ControlBlockSlot controlBlock;
+
+    // All: the inputs resolved so far, their number, and the progress callback that hears the share.
+    int countDone = 0;
+    int countTotal = 0;
+    ProgressAction countProgress;
+};
+
+template <typename P>
+void Promise<void>::CombineInto(P& input, std::uint8_t kinds, const std::shared_ptr<Promise>& combined) {
+    using Target = Promise<typename detail::PromiseValue<P>::type>;
+    if constexpr (std::is_same_v<P, Target>) {
+        input.Combine(kinds, combined);
+    } else if (typeid(input) == typeid(Target)) {
+        static_cast<Target&>(input).Combine(kinds, combined);
+    } else {
+        // Another implementation of the promise contract: through its public calls.
+        const bool counting = kinds & detail::EntryKind::Counting;
+        input
+            .Then([combined, counting](const auto&...) {
+                if (counting)
+                    combined->CountInput();
+                else if (combined->state == PromiseState::Pending)
+                    combined->Resolve();
+            })
+            ->Catch([combined](const std::exception_ptr& e) {
+                if (combined->state == PromiseState::Pending) combined->Reject(e);
+            });
+    }
+}
+
+template <typename P>
+std::shared_ptr<IPromise<>> Promise<void>::AllOf(const std::vector<std::shared_ptr<P>>& promises,
+                                                 ProgressAction progress) {
+    const int total = static_cast<int>(promises.size());
+    if (total == 0) return Resolved();
+    detail::RequireNoNullPromise(promises);
+    auto result = Create();
+    result->countTotal = total;
+    result->countProgress = std::move(progress);
+    for (const auto& input : promises)
+        CombineInto(*input, detail::EntryKind::OnDone | detail::EntryKind::OnFail | detail::EntryKind::Counting,
+                    result);
+    return result;
+}
+
+template <typename P>
+std::shared_ptr<IPromise<>> Promise<void>::RaceOf(const std::vector<std::shared_ptr<P>>& promises) {
+    detail::RequireNoNullPromise(promises);
+    auto result = Create();
+    for (const auto& input : promises)
+        CombineInto(*input, detail::EntryKind::OnDone | detail::EntryKind::OnFail | detail::EntryKind::IfPending,
+                    result);
+    return result;
+}
+
+template <typename T>
+std::shared_ptr<IPromise<>> Promise<void>::All(const std::vector<std::shared_ptr<IPromise<T>>>& promises,
+                                               ProgressAction progress) {
+    return AllOf(promises, std::move(progress));
+}
+
+template <typename T>
+std::shared_ptr<IPromise<>> Promise<void>::Race(const std::vector<std::shared_ptr<IPromise<T>>>& promises) {
+    return RaceOf(promises);
+}
+
+}  // namespace vantor::core
+
+#include "kernel/promises/TypedPromise.h"

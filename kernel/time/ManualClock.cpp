@@ -1,0 +1,29 @@
+#include "kernel/time/ManualClock.h"
+
+#include "platform/base/Log.h"
+
+namespace vantor::core {
+
+ManualClock::ManualClock(std::int64_t start) : now(std::make_shared<SecondValue>(start)) {}
+
+void ManualClock::AddOffset(std::int64_t offset) {
+    now->SetValue(static_cast<std::int64_t>(static_cast<std::uint64_t>(now->Value()) + static_cast<std::uint64_t>(offset)));
+}
+
+std::shared_ptr<IPromise<>> ManualClock::Init() {
+    platform::Log::Warning("Module ManualClock not implemented!");
+    if (!initPromise) initPromise = Promise<>::Resolved();
+    return initPromise;
+}
+
+std::shared_ptr<IPromise<std::int64_t>> ManualClock::GetUnixNow() { return Promise<std::int64_t>::Resolved(now->Value()); }
+
+std::shared_ptr<IPromise<DateTime>> ManualClock::GetNow() {
+    return Promise<DateTime>::Resolved(DateTime::FromUnixSeconds(now->Value()));
+}
+
+std::int64_t ManualClock::GetSecondsLeft(std::int64_t timeStamp) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(timeStamp) - static_cast<std::uint64_t>(now->Value()));
+}
+
+}  // namespace vantor::core
