@@ -25,7 +25,7 @@ struct DispatcherState {
     std::vector<Action> backlog;
     std::vector<Action> actions;
     platform::Ref<Dispatcher> component;  // main thread only
-    bool processing = false;  // main thread only: a nested Process leaves the running batch alone
+    bool processing = false;              // main thread only: a nested Process leaves the running batch alone
 
     DispatcherState() {
         backlog.reserve(8);

@@ -14,8 +14,9 @@ namespace vantor::core {
 // A new link of the registered class `typeName`, seen as L, with its address set to `path`.
 // Throws InvalidOperationException when no such class is registered or it is no L.
 template <typename L>
-std::shared_ptr<L> MakeLinkByName(std::string_view typeName, std::string path,
-                                  const platform::reflect::TypeRegistry& registry = platform::reflect::TypeRegistry::Default()) {
+std::shared_ptr<L> MakeLinkByName(
+    std::string_view typeName, std::string path,
+    const platform::reflect::TypeRegistry& registry = platform::reflect::TypeRegistry::Default()) {
     const platform::reflect::TypeInfo* type = registry.Find(typeName);
     std::shared_ptr<L> link = type ? type->Create().template As<L>() : nullptr;
     if (!link)

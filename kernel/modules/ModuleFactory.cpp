@@ -25,9 +25,7 @@ std::shared_ptr<IPromise<>> ModuleFactory::Init() {
         keep({});
         return promise;
     }
-    preloadAll(ManifestLabel())
-        ->Done(keep)
-        .Catch([keep](const std::exception_ptr&) { keep({}); });
+    preloadAll(ManifestLabel())->Done(keep).Catch([keep](const std::exception_ptr&) { keep({}); });
     return promise;
 }
 

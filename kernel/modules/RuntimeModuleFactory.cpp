@@ -51,7 +51,8 @@ std::shared_ptr<IModule> RuntimeModuleFactory::Construct(const TypeInfo& type,
             throw platform::MissingMemberException("No constructor of " + type.FullName() + " takes a config link");
         made = type.CreateWith(configLink);
     } else {
-        if (!type.CanCreate()) throw platform::MissingMemberException("No parameterless constructor of " + type.FullName());
+        if (!type.CanCreate())
+            throw platform::MissingMemberException("No parameterless constructor of " + type.FullName());
         made = type.Create();
     }
     auto module = made.As<IModule>();
@@ -72,12 +73,13 @@ std::shared_ptr<IModule> RuntimeModuleFactory::CreateModuleNow(const ModuleLink&
             return nullptr;
         }
     }
-    if (const TypeInfo* iface = moduleLink.InterfaceType()) return CreateAnyImplementation(iface, moduleLink.ConfigLink());
+    if (const TypeInfo* iface = moduleLink.InterfaceType())
+        return CreateAnyImplementation(iface, moduleLink.ConfigLink());
     return nullptr;
 }
 
-std::shared_ptr<IModule> RuntimeModuleFactory::CreateAnyImplementation(const TypeInfo* interfaceType,
-                                                                       const std::shared_ptr<ModuleConfigLink>& configLink) {
+std::shared_ptr<IModule> RuntimeModuleFactory::CreateAnyImplementation(
+    const TypeInfo* interfaceType, const std::shared_ptr<ModuleConfigLink>& configLink) {
     if (!interfaceType) return nullptr;
     if (auto module = FindBehaviourImplementation(interfaceType)) {
         if (const TypeInfo* type = registry.DynamicTypeOf(*module); IsConfigurable(type)) {
@@ -90,18 +92,18 @@ std::shared_ptr<IModule> RuntimeModuleFactory::CreateAnyImplementation(const Typ
 
 std::shared_ptr<IModule> RuntimeModuleFactory::FindBehaviourImplementation(const TypeInfo* interfaceType) {
     if (!interfaceType) return nullptr;
-    const TypeInfo* found = registry.FindFirst(*interfaceType, [&](const TypeInfo& t) {
-        return !t.IsAbstract() && IsBehaviourClass(t);
-    });
+    const TypeInfo* found =
+        registry.FindFirst(*interfaceType, [&](const TypeInfo& t) { return !t.IsAbstract() && IsBehaviourClass(t); });
     if (!found) return nullptr;
     return CreateModuleNow(ModuleLink::Create(found, interfaceType, nullptr, nullptr));
 }
 
-std::shared_ptr<IModule> RuntimeModuleFactory::FindPureImplementation(const TypeInfo* interfaceType,
-                                                                      const std::shared_ptr<ModuleConfigLink>& configLink) {
+std::shared_ptr<IModule> RuntimeModuleFactory::FindPureImplementation(
+    const TypeInfo* interfaceType, const std::shared_ptr<ModuleConfigLink>& configLink) {
     if (!interfaceType) return nullptr;
     for (const TypeInfo* type : registry.Types()) {
-        if (type == interfaceType || type->IsAbstract() || !type->IsAssignableTo(*interfaceType) || IsBehaviourClass(*type))
+        if (type == interfaceType || type->IsAbstract() || !type->IsAssignableTo(*interfaceType) ||
+            IsBehaviourClass(*type))
             continue;
         try {
             if (auto module = Construct(*type, IsConfigurable(type) ? configLink : nullptr)) return module;
@@ -114,7 +116,8 @@ std::shared_ptr<IModule> RuntimeModuleFactory::FindPureImplementation(const Type
 
 const TypeInfo* RuntimeModuleFactory::FindDefaultModuleImplementation(const TypeInfo* moduleInterface) const {
     if (!moduleInterface) return nullptr;
-    return registry.FindFirst(*moduleInterface, [](const TypeInfo& t) { return t.HasMark(ModuleMarks::DefaultModule); });
+    return registry.FindFirst(*moduleInterface,
+                              [](const TypeInfo& t) { return t.HasMark(ModuleMarks::DefaultModule); });
 }
 
 const TypeInfo* RuntimeModuleFactory::FindFirstModuleImplementation(const TypeInfo* moduleInterface) const {

@@ -34,8 +34,10 @@ public:
                                                     const std::shared_ptr<ModuleConfigLink>& configLink);
     bool IsConfigurable(const platform::reflect::TypeInfo* moduleType) const;
     // The first registered class implementing the interface and marked DefaultModule / any.
-    const platform::reflect::TypeInfo* FindDefaultModuleImplementation(const platform::reflect::TypeInfo* moduleInterface) const;
-    const platform::reflect::TypeInfo* FindFirstModuleImplementation(const platform::reflect::TypeInfo* moduleInterface) const;
+    const platform::reflect::TypeInfo* FindDefaultModuleImplementation(
+        const platform::reflect::TypeInfo* moduleInterface) const;
+    const platform::reflect::TypeInfo* FindFirstModuleImplementation(
+        const platform::reflect::TypeInfo* moduleInterface) const;
 
     template <typename T>
     std::shared_ptr<T> CreateModule() {

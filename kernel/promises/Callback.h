@@ -23,11 +23,9 @@ public:
     Callback(std::nullptr_t) noexcept {}
 
     template <typename F, typename D = std::decay_t<F>>
-        requires(!std::is_same_v<D, Callback> && std::is_invocable_r_v<R, D&, Args...> &&
-                 std::is_copy_constructible_v<D>)
-    Callback(F&& fn) {
-        if constexpr (std::is_pointer_v<D> || std::is_member_pointer_v<D> ||
-                      requires(const D& d) { d == nullptr; }) {
+    requires(!std::is_same_v<D, Callback> && std::is_invocable_r_v<R, D&, Args...> && std::is_copy_constructible_v<D>)
+        Callback(F&& fn) {
+        if constexpr (std::is_pointer_v<D> || std::is_member_pointer_v<D> || requires(const D& d) { d == nullptr; }) {
             if (fn == nullptr) return;
         }
         if constexpr (FitsInline<D>) {
@@ -109,16 +107,13 @@ private:
     }
 
     template <typename D>
-    static constexpr bool FitsInline = sizeof(D) <= InlineSize &&
-                                       alignof(D) <= alignof(std::max_align_t) &&
-                                       std::is_nothrow_move_constructible_v<D>;
+    static constexpr bool FitsInline =
+        sizeof(D) <= InlineSize && alignof(D) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<D>;
 
     template <typename D>
     struct InlineOps {
         static D* Get(unsigned char* s) { return std::launder(reinterpret_cast<D*>(s)); }
-        static R Invoke(unsigned char* s, Args&&... args) {
-            return std::invoke(*Get(s), std::forward<Args>(args)...);
-        }
+        static R Invoke(unsigned char* s, Args&&... args) { return std::invoke(*Get(s), std::forward<Args>(args)...); }
         static void Copy(const unsigned char* from, unsigned char* to) {
             ::new (static_cast<void*>(to)) D(*std::launder(reinterpret_cast<const D*>(from)));
         }
@@ -127,16 +122,15 @@ private:
             Get(from)->~D();
         }
         static void Destroy(unsigned char* s) noexcept { Get(s)->~D(); }
-        static constexpr Ops table{&Invoke, &Copy, &Move, &Destroy, true,
-                                   std::is_trivially_copyable_v<D> && std::is_trivially_destructible_v<D>};
+        static constexpr Ops table{&Invoke, &Copy,
+                                   &Move,   &Destroy,
+                                   true,    std::is_trivially_copyable_v<D>&& std::is_trivially_destructible_v<D>};
     };
 
     template <typename D>
     struct HeapOps {
         static D*& Get(unsigned char* s) { return *reinterpret_cast<D**>(s); }
-        static R Invoke(unsigned char* s, Args&&... args) {
-            return std::invoke(*Get(s), std::forward<Args>(args)...);
-        }
+        static R Invoke(unsigned char* s, Args&&... args) { return std::invoke(*Get(s), std::forward<Args>(args)...); }
         static void Copy(const unsigned char* from, unsigned char* to) {
             *reinterpret_cast<D**>(to) = new D(**reinterpret_cast<D* const*>(from));
         }

@@ -148,9 +148,7 @@ Promise<>& Promise<void>::Done(Action action) {
 
 Promise<>& Promise<void>::Progress(ProgressAction action) {
     switch (state) {
-        case PromiseState::Pending:
-            actions.emplace_back(detail::EntryKind::OnProgress, std::move(action));
-            break;
+        case PromiseState::Pending: actions.emplace_back(detail::EntryKind::OnProgress, std::move(action)); break;
         case PromiseState::Resolved:
             if (action) action(progress);
             break;
@@ -202,9 +200,7 @@ std::shared_ptr<IPromise<>> Promise<void>::Then(Action onSuccess, FailAction onE
 
 Promise<>& Promise<void>::Channel(std::shared_ptr<Promise> otherPromise) {
     switch (state) {
-        case PromiseState::Pending:
-            actions.emplace_back(Action(), FailAction(), std::move(otherPromise));
-            break;
+        case PromiseState::Pending: actions.emplace_back(Action(), FailAction(), std::move(otherPromise)); break;
         case PromiseState::Resolved:
             if (otherPromise) {
                 otherPromise->ReportProgress(progress);

@@ -125,9 +125,9 @@ private:
     // picks the entries of its kind, so the order within each kind is the order of registration.
     struct Entry {
         std::uint8_t kinds = 0;
-        Action done;              // Done, Always, the success side of Then
-        FailAction fail;          // Catch, the failure side of Then
-        ProgressAction progress;  // Progress
+        Action done;                       // Done, Always, the success side of Then
+        FailAction fail;                   // Catch, the failure side of Then
+        ProgressAction progress;           // Progress
         std::shared_ptr<Promise> forward;  // settled (and told the progress) after the callback
 
         Entry(std::uint8_t k, Action&& a) noexcept : kinds(k), done(std::move(a)) {}
@@ -137,7 +137,9 @@ private:
         Entry(std::uint8_t k, std::shared_ptr<Promise>&& p) noexcept : kinds(k), forward(std::move(p)) {}
         // Then and Channel: the success and failure callbacks, then the forwarding.
         Entry(Action&& onSuccess, FailAction&& onError, std::shared_ptr<Promise>&& p) noexcept
-            : kinds(detail::EntryKind::Forwarding), done(std::move(onSuccess)), fail(std::move(onError)),
+            : kinds(detail::EntryKind::Forwarding),
+              done(std::move(onSuccess)),
+              fail(std::move(onError)),
               forward(std::move(p)) {}
 
         bool Empty() const noexcept { return !done && !fail && !progress && !forward; }

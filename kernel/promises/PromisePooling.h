@@ -45,8 +45,8 @@ inline std::atomic<bool> promiseHomeClaimed{false};
 // The first thread to ask becomes the home thread; every other thread is another.
 [[gnu::noinline, gnu::cold]] inline PromiseThread ClaimPromiseThread() noexcept {
     bool expected = false;
-    promiseThread = promiseHomeClaimed.compare_exchange_strong(expected, true) ? PromiseThread::Home
-                                                                                : PromiseThread::Other;
+    promiseThread =
+        promiseHomeClaimed.compare_exchange_strong(expected, true) ? PromiseThread::Home : PromiseThread::Other;
     return promiseThread;
 }
 

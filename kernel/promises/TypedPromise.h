@@ -73,9 +73,9 @@ private:
     // order, each walk picking the entries of its kind.
     struct Entry {
         std::uint8_t kinds = 0;
-        ActionOf<T> done;         // Done, Always (called with the empty value on rejection), Then
-        FailAction fail;          // Catch, the failure side of Then
-        ProgressAction progress;  // Progress
+        ActionOf<T> done;                  // Done, Always (called with the empty value on rejection), Then
+        FailAction fail;                   // Catch, the failure side of Then
+        ProgressAction progress;           // Progress
         std::shared_ptr<Promise<>> then;   // settled after the callback
         std::shared_ptr<Promise> channel;  // settled with the value
 
@@ -84,7 +84,9 @@ private:
         Entry(std::uint8_t k, ProgressAction&& a) noexcept : kinds(k), progress(std::move(a)) {}
         // Then: the success and failure callbacks, then the derived promise.
         Entry(ActionOf<T>&& onSuccess, FailAction&& onError, std::shared_ptr<Promise<>>&& p) noexcept
-            : kinds(detail::EntryKind::Forwarding), done(std::move(onSuccess)), fail(std::move(onError)),
+            : kinds(detail::EntryKind::Forwarding),
+              done(std::move(onSuccess)),
+              fail(std::move(onError)),
               then(std::move(p)) {}
         // Channel.
         explicit Entry(std::shared_ptr<Promise>&& other) noexcept
@@ -105,9 +107,7 @@ private:
         return *pool;
     }
 
-    Promise() : id(detail::NextPromiseId()) {
-        actions.reserve(ACTIONS_CAPACITY);
-    }
+    Promise() : id(detail::NextPromiseId()) { actions.reserve(ACTIONS_CAPACITY); }
     ~Promise() override = default;
 
     void OnUnkept() noexcept {
@@ -293,9 +293,7 @@ Promise<T>& Promise<T>::Done(ActionOf<T> action) {
 template <typename T>
 Promise<T>& Promise<T>::Progress(ProgressAction action) {
     switch (state) {
-        case PromiseState::Pending:
-            actions.emplace_back(detail::EntryKind::OnProgress, std::move(action));
-            break;
+        case PromiseState::Pending: actions.emplace_back(detail::EntryKind::OnProgress, std::move(action)); break;
         case PromiseState::Resolved:
             if (action) action(progress);
             break;
@@ -351,9 +349,7 @@ std::shared_ptr<IPromise<>> Promise<T>::Then(ActionOf<T> onSuccess, FailAction o
 template <typename T>
 Promise<T>& Promise<T>::Channel(std::shared_ptr<Promise> otherPromise) {
     switch (state) {
-        case PromiseState::Pending:
-            actions.emplace_back(std::move(otherPromise));
-            break;
+        case PromiseState::Pending: actions.emplace_back(std::move(otherPromise)); break;
         case PromiseState::Resolved:
             if (otherPromise) {
                 otherPromise->ReportProgress(progress);

@@ -67,9 +67,8 @@ private:
             if (listener.action) listener.action(lastResult);
             return;
         }
-        if (listener.keyed && std::any_of(listeners.begin(), listeners.end(), [&](const Listener& l) {
-                return l.keyed && l.key == listener.key;
-            }))
+        if (listener.keyed && std::any_of(listeners.begin(), listeners.end(),
+                                          [&](const Listener& l) { return l.keyed && l.key == listener.key; }))
             return;
         listeners.push_back(std::move(listener));
     }

@@ -7,7 +7,8 @@ namespace vantor::core {
 ManualClock::ManualClock(std::int64_t start) : now(std::make_shared<SecondValue>(start)) {}
 
 void ManualClock::AddOffset(std::int64_t offset) {
-    now->SetValue(static_cast<std::int64_t>(static_cast<std::uint64_t>(now->Value()) + static_cast<std::uint64_t>(offset)));
+    now->SetValue(
+        static_cast<std::int64_t>(static_cast<std::uint64_t>(now->Value()) + static_cast<std::uint64_t>(offset)));
 }
 
 std::shared_ptr<IPromise<>> ManualClock::Init() {
@@ -16,7 +17,9 @@ std::shared_ptr<IPromise<>> ManualClock::Init() {
     return initPromise;
 }
 
-std::shared_ptr<IPromise<std::int64_t>> ManualClock::GetUnixNow() { return Promise<std::int64_t>::Resolved(now->Value()); }
+std::shared_ptr<IPromise<std::int64_t>> ManualClock::GetUnixNow() {
+    return Promise<std::int64_t>::Resolved(now->Value());
+}
 
 std::shared_ptr<IPromise<DateTime>> ManualClock::GetNow() {
     return Promise<DateTime>::Resolved(DateTime::FromUnixSeconds(now->Value()));

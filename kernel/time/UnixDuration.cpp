@@ -7,7 +7,8 @@ namespace {
 // A component written with at least two digits; a negative one keeps its sign in front ("-05").
 std::string TwoDigits(std::int64_t value) {
     const bool negative = value < 0;
-    const std::uint64_t magnitude = negative ? 0u - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude =
+        negative ? 0u - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     std::string digits = std::to_string(magnitude);
     if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
     return negative ? "-" + digits : digits;

@@ -27,10 +27,18 @@ public:
     }
 
     friend constexpr bool operator==(UnixDuration a, UnixDuration b) { return a.seconds == b.seconds; }
-    friend constexpr std::strong_ordering operator<=>(UnixDuration a, UnixDuration b) { return a.seconds <=> b.seconds; }
-    friend constexpr UnixDuration operator+(UnixDuration a, UnixDuration b) { return Wrap(U(a.seconds) + U(b.seconds)); }
-    friend constexpr UnixDuration operator-(UnixDuration a, UnixDuration b) { return Wrap(U(a.seconds) - U(b.seconds)); }
-    friend constexpr UnixDuration operator*(UnixDuration a, UnixDuration b) { return Wrap(U(a.seconds) * U(b.seconds)); }
+    friend constexpr std::strong_ordering operator<=>(UnixDuration a, UnixDuration b) {
+        return a.seconds <=> b.seconds;
+    }
+    friend constexpr UnixDuration operator+(UnixDuration a, UnixDuration b) {
+        return Wrap(U(a.seconds) + U(b.seconds));
+    }
+    friend constexpr UnixDuration operator-(UnixDuration a, UnixDuration b) {
+        return Wrap(U(a.seconds) - U(b.seconds));
+    }
+    friend constexpr UnixDuration operator*(UnixDuration a, UnixDuration b) {
+        return Wrap(U(a.seconds) * U(b.seconds));
+    }
     friend constexpr UnixDuration operator/(UnixDuration a, UnixDuration b) {
         if (b.seconds == 0) return UnixDuration(0);
         if (b.seconds == -1) return Wrap(0u - U(a.seconds));  // the one quotient that overflows
@@ -39,7 +47,8 @@ public:
 
     // C#-style 32-bit hash of the seconds.
     std::int32_t GetHashCode() const {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(U(seconds)) ^ static_cast<std::uint32_t>(U(seconds) >> 32));
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(U(seconds)) ^
+                                         static_cast<std::uint32_t>(U(seconds) >> 32));
     }
     // Seconds, minutes and hours within the day, two digits each: 3725 s gives "05s,02m,01h".
     std::string ToString() const;
@@ -53,5 +62,7 @@ private:
 
 template <>
 struct std::hash<vantor::core::UnixDuration> {
-    std::size_t operator()(const vantor::core::UnixDuration& d) const noexcept { return std::hash<std::int64_t>{}(d.seconds); }
+    std::size_t operator()(const vantor::core::UnixDuration& d) const noexcept {
+        return std::hash<std::int64_t>{}(d.seconds);
+    }
 };
