@@ -36,6 +36,9 @@ public:
 struct ShopTestBase : ShopFixture {
     std::shared_ptr<FakeCalendar> calendar = std::make_shared<FakeCalendar>();
     std::shared_ptr<ShopManager> shop;
+    std::string shopConfig = "Configs/Shop/ShopConfig";
+    // A config link already loaded (as the App hands one over); else a link to `shopConfig`.
+    std::shared_ptr<vantor::core::ModuleConfigLink> shopConfigLink;
 
     // The catalog every shop test uses; `config` is the ShopConfig's content.
     void AddCatalog(const std::string& config = R"({"restorableItems": [{"Path": "Configs/Shop/NoAds"}]})") {
@@ -78,7 +81,7 @@ struct ShopTestBase : ShopFixture {
     std::shared_ptr<ShopManager> StartShop(bool reachModulesInitialized = true) {
         ResetModulesInitialized();
         shop = std::make_shared<ShopManager>(
-            vantor::core::Link::Create<vantor::core::ModuleConfigAssetLink>("Configs/Shop/ShopConfig"));
+            shopConfigLink ? shopConfigLink : vantor::core::Link::Create<vantor::core::ModuleConfigAssetLink>(shopConfig));
         shop->SetStorage(storage.get());
         shop->SetCalendar(calendar);
         shop->SetUp(&app);
