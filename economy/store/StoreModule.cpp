@@ -1,6 +1,8 @@
 #include "economy/store/StoreModule.h"
 
 #include "economy/core/EconomyLookups.h"
+#include "economy/store/WindowPurchaseConfirmer.h"
+#include "ui/windows/IWindowsManager.h"
 #include "kernel/modules/ModuleAttributes.h"
 #include "kernel/timer/ITimer.h"
 #include "platform/base/Log.h"
@@ -87,6 +89,12 @@ std::shared_ptr<IPromise<>> SimulatedStoreModule::GetInitPromise() {
     store = std::make_unique<platform::sdk::SimulatedStore>(
         std::move(storeSettings), ownedFile, [this](float seconds, std::function<void()> action) { Schedule(seconds, std::move(action)); },
         [] { return EconomyLookups::Now(); });
+    // In the window the player confirms each purchase; headless the outcome script decides.
+    if (!pendingConfirmer && app)
+        if (auto* windows = app->Windows<vantor::core::IWindowsManager>()) {
+            windowConfirmer = std::make_unique<WindowPurchaseConfirmer>(*windows);
+            pendingConfirmer = windowConfirmer.get();
+        }
     store->confirmer = pendingConfirmer;
     store->log = [](const std::string& message) { platform::Log::Error(message); };
     auto result = Promise<>::Create();

@@ -4,8 +4,9 @@
 // outcome script for runs without a window; the owned products are kept in the data folder
 // (`ownedFileName`), so restoring and the subscription bonuses work after a restart.
 //
-// In the window a purchase asks the player through the confirmer given with SetConfirmer (the
-// game's confirm/cancel window); without one the outcome script decides. Answers come through the
+// With a windows module a purchase asks the player in the game's yes / cancel dialog
+// (WindowPurchaseConfirmer), or through the confirmer given with SetConfirmer; headless, the outcome
+// script decides. Answers come through the
 // App's timer on unscaled time, never inside the call.
 #include <memory>
 #include <string>
@@ -84,6 +85,7 @@ private:
     std::optional<platform::sdk::SimulatedStoreSettings> settings;
     std::filesystem::path ownedFile;
     platform::sdk::IPurchaseConfirmer* pendingConfirmer = nullptr;
+    std::unique_ptr<platform::sdk::IPurchaseConfirmer> windowConfirmer;
     std::unique_ptr<platform::sdk::SimulatedStore> store;
     vantor::core::StatefulEvent<bool> purchasingInitialized{false};
     platform::Event<std::string> onItemPurchased;
