@@ -79,6 +79,12 @@ std::shared_ptr<IPromise<>> SimulatedStoreModule::GetInitPromise() {
         storeSettings.pendingSeconds = config->pendingSeconds;
         fileName = config->ownedFileName;
     }
+    // The file lies in the data folder itself: a name that would lead elsewhere is refused.
+    if (fileName.find_first_of("/\\") != std::string::npos || fileName == "." || fileName == "..") {
+        platform::Log::Error("The store's owned-products file must be a plain file name, not " + fileName +
+                             "; using store_owned.json");
+        fileName = "store_owned.json";
+    }
     if (ownedFile.empty() && !fileName.empty()) {
         try {
             ownedFile = platform::device::DataFolder::Path() / fileName;

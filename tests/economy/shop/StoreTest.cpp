@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "economy/store/StoreModule.h"
+#include "platform/device/DataFolder.h"
 #include "platform/sdk/store/SimulatedStore.h"
 #include "tests/economy/shop/ShopTestSupport.h"
 
@@ -137,6 +138,10 @@ struct StoreShopTest : ShopTestBase {
     }
     void SetUp() override {
         AddCatalog();
+        AddData("Configs/Store",
+                R"({"products": [{"productId": "no_ads", "type": 1, "title": "No ads"}], "purchaseDelay": 0,
+                    "ownedFileName": "../escape.json"})",
+                "Qorvane.Core.Store.SimulatedStoreConfig");
         Preload();
     }
     std::optional<TransactionResult> BuyAndWait(const std::string& address, float seconds = 3) {
@@ -191,6 +196,30 @@ TEST_F(StoreShopTest, RestoreAndSubscriptionBonusesWorkAfterARestart) {
     EXPECT_EQ(Balance(Source("Configs/Funds/Coins")), "30");
     EXPECT_TRUE(shop->IsSubscribed(Item("Configs/Shop/Vip")));
     EXPECT_EQ(shop->GetSubscriptionBonusesAmount(Item("Configs/Shop/Vip")), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The owned-products file is named by the store's config; a name that leaves the data folder is
+// refused and the default file in the data folder is used.
+TEST_F(StoreShopTest, OwnedFileStaysInTheDataFolder) {
+    std::filesystem::create_directories(temp.path() / "data");
+    platform::device::DataFolder::SetOverride(temp.path() / "data");
+    auto module = std::make_shared<qorvane::core::store::SimulatedStoreModule>(
+        vantor::core::Link::Create<vantor::core::ModuleConfigAssetLink>("Configs/Store"));
+    module->SetUp(&app);
+    module->Init();
+    NextFrame();
+    bool bought = false;
+    module->Buy("no_ads")->Done([&](bool b) { bought = b; });
+    NextFrame();
+    platform::device::DataFolder::ClearOverride();
+    EXPECT_TRUE(bought);
+    EXPECT_TRUE(std::filesystem::exists(temp.path() / "data" / "store_owned.json"));
+    EXPECT_FALSE(std::filesystem::exists(temp.path() / "escape.json"));
+    EXPECT_TRUE(log->Contains(platform::LogLevel::Error, "must be a plain file name"));
 }
 
 }  // namespace
