@@ -97,18 +97,23 @@ struct ShopWorld {
         platform::prefs::Prefs::Open(folder);
         storage = std::make_unique<vantor::core::SaveStorageManager>();
         storage->Init();
-        vantor::core::LinkServices::SetStorageProvider([this] { return static_cast<vantor::core::ISaveStorage*>(storage.get()); });
-        qorvane::core::EconomyLookups::Install({nullptr, [this] { return now; },
-                                                [this](std::function<void(int64_t)> h) { return tick.Subscribe(std::move(h)); },
-                                                [this](platform::SubscriptionToken t) { return tick.Unsubscribe(t); }});
+        vantor::core::LinkServices::SetStorageProvider(
+            [this] { return static_cast<vantor::core::ISaveStorage*>(storage.get()); });
+        qorvane::core::EconomyLookups::Install(
+            {nullptr, [this] { return now; },
+             [this](std::function<void(int64_t)> h) { return tick.Subscribe(std::move(h)); },
+             [this](platform::SubscriptionToken t) { return tick.Unsubscribe(t); }});
         vantor::core::AppLookups::Hooks hooks;
         hooks.waitForState = [](vantor::core::AppState, std::function<void()> action) { action(); };
         vantor::core::AppLookups::Install(std::move(hooks));
 
         const char* source = "Qorvane.Core.SharedData.Funds.FundsSource";
-        Add("Configs/Funds/Coins", R"({"initialAmount": {"stringValue": "0"}, "maxAmount": {"stringValue": "0"}})", source);
-        Add("Configs/Funds/Keys", R"({"initialAmount": {"stringValue": "0"}, "maxAmount": {"stringValue": "0"}})", source);
-        Add("Configs/Prices/Coins", R"({"source": {"Path": "Configs/Funds/Coins"}})", "Qorvane.Core.SharedData.Funds.FundsPrice");
+        Add("Configs/Funds/Coins", R"({"initialAmount": {"stringValue": "0"}, "maxAmount": {"stringValue": "0"}})",
+            source);
+        Add("Configs/Funds/Keys", R"({"initialAmount": {"stringValue": "0"}, "maxAmount": {"stringValue": "0"}})",
+            source);
+        Add("Configs/Prices/Coins", R"({"source": {"Path": "Configs/Funds/Coins"}})",
+            "Qorvane.Core.SharedData.Funds.FundsPrice");
         Add("Configs/Rewards/Key", R"({"item": {"Path": "Configs/Funds/Keys"}})",
             "Qorvane.Core.SharedData.Inventory.InventoryItemReward");
         Add("Configs/Shop/KeyForCoins",
@@ -121,18 +126,21 @@ struct ShopWorld {
             Add(address,
                 R"({"offer": {"Path": "Configs/Shop/KeyForCoins"}, "minTimeSinceFirstSession": {"seconds": )" +
                     std::to_string(60 * i) + R"(}, "limited": true, "duration": {"seconds": 3600}, "repeat": true,
-                   "repeatAfterTime": {"seconds": )" + std::to_string(600 + 60 * i) + "}}",
+                   "repeatAfterTime": {"seconds": )" +
+                    std::to_string(600 + 60 * i) + "}}",
                 "Qorvane.Core.SharedData.Shop.OfferSystem.OfferTrigger");
             triggers += std::string(triggers.empty() ? "" : ", ") + R"({"Path": ")" + address + R"("})";
         }
-        Add("Configs/Shop/ShopConfig", R"({"offerTriggers": [)" + triggers + "]}", "Qorvane.Core.SharedData.Shop.ShopConfig");
+        Add("Configs/Shop/ShopConfig", R"({"offerTriggers": [)" + triggers + "]}",
+            "Qorvane.Core.SharedData.Shop.ShopConfig");
 
         platform::AssetSystemSettings settings;
         settings.catalog = catalog;
         settings.registry = &registry;
         assets = std::make_unique<platform::AssetSystem>(runtime, settings);
         auto preload = vantor::core::AssetCache::PreloadAll("Prewarm");
-        for (int i = 0; i < 10 && preload->CurrentState() == vantor::core::PromiseState::Pending; ++i) runtime.Step(1.0f / 60);
+        for (int i = 0; i < 10 && preload->CurrentState() == vantor::core::PromiseState::Pending; ++i)
+            runtime.Step(1.0f / 60);
         Check(preload->CurrentState() == vantor::core::PromiseState::Resolved, "preloaded");
 
         config = vantor::core::Link::Create<vantor::core::ModuleConfigAssetLink>("Configs/Shop/ShopConfig");
@@ -156,8 +164,8 @@ struct ShopWorld {
 };
 
 void ReportAllocations(benchmark::State& state, long long before) {
-    state.counters["allocs"] =
-        benchmark::Counter(double(allocations.load() - before) / double(state.iterations()), benchmark::Counter::kDefaults);
+    state.counters["allocs"] = benchmark::Counter(double(allocations.load() - before) / double(state.iterations()),
+                                                  benchmark::Counter::kDefaults);
 }
 
 void BM_PriceCanAfford(benchmark::State& state) {

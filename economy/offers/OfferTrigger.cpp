@@ -52,7 +52,9 @@ void OtherOfferCycledAppearHandler::OnInit(IShopManager& shop) {
 }
 
 void OtherOfferCycledAppearHandler::Describe(platform::json::RecordBuilder<OtherOfferCycledAppearHandler>& record) {
-    record.Base<OfferAppearHandler>().Mark(marks::PrewarmAsset).Field("specificItem", &OtherOfferCycledAppearHandler::specificItem);
+    record.Base<OfferAppearHandler>()
+        .Mark(marks::PrewarmAsset)
+        .Field("specificItem", &OtherOfferCycledAppearHandler::specificItem);
 }
 
 std::shared_ptr<OfferAppearHandler> OfferTrigger::AppearHandler() {

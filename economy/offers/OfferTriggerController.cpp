@@ -30,7 +30,8 @@ OfferTriggerController::OfferTriggerController(IShopManager& owner, std::vector<
         return created;
     };
     if (storage) {
-        producerToken = storage->RegisterState<OffersState>(state, [this] { return state; }, fresh);
+        producerToken = storage->RegisterState<OffersState>(
+            state, [this] { return state; }, fresh);
     } else {
         state = fresh();
     }

@@ -49,7 +49,8 @@ public:
 
     // Reads the saved record (a new player's starts now) and registers it with `storage` (may be
     // null: nothing is kept); the start-up is queued for ModulesInitialized.
-    OfferTriggerController(IShopManager& shop, std::vector<TriggerLink> configured, vantor::core::ISaveStorage* storage);
+    OfferTriggerController(IShopManager& shop, std::vector<TriggerLink> configured,
+                           vantor::core::ISaveStorage* storage);
     ~OfferTriggerController() override;
     OfferTriggerController(const OfferTriggerController&) = delete;
     OfferTriggerController& operator=(const OfferTriggerController&) = delete;

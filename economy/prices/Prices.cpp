@@ -199,15 +199,21 @@ void IAPPrice::Describe(platform::json::RecordBuilder<IAPPrice>& record) {
 }
 
 void ConsumablePrice::Describe(platform::json::RecordBuilder<ConsumablePrice>& record) {
-    record.Base<IAPPrice>().Mark(vantor::core::marks::PrewarmAsset).Field("productId", static_cast<std::string ConsumablePrice::*>(&ConsumablePrice::productId));
+    record.Base<IAPPrice>()
+        .Mark(vantor::core::marks::PrewarmAsset)
+        .Field("productId", static_cast<std::string ConsumablePrice::*>(&ConsumablePrice::productId));
 }
 
 void NonConsumablePrice::Describe(platform::json::RecordBuilder<NonConsumablePrice>& record) {
-    record.Base<IAPPrice>().Mark(vantor::core::marks::PrewarmAsset).Field("productId", static_cast<std::string NonConsumablePrice::*>(&NonConsumablePrice::productId));
+    record.Base<IAPPrice>()
+        .Mark(vantor::core::marks::PrewarmAsset)
+        .Field("productId", static_cast<std::string NonConsumablePrice::*>(&NonConsumablePrice::productId));
 }
 
 void SubscriptionPrice::Describe(platform::json::RecordBuilder<SubscriptionPrice>& record) {
-    record.Base<IAPPrice>().Mark(vantor::core::marks::PrewarmAsset).Field("productId", static_cast<std::string SubscriptionPrice::*>(&SubscriptionPrice::productId));
+    record.Base<IAPPrice>()
+        .Mark(vantor::core::marks::PrewarmAsset)
+        .Field("productId", static_cast<std::string SubscriptionPrice::*>(&SubscriptionPrice::productId));
 }
 
 }  // namespace shareddata::funds

@@ -48,8 +48,7 @@ std::shared_ptr<vantor::core::IPromise<>> FundsReward::AddReward(platform::Vecto
                 qorvane::utils::ui::FundsEmitter::CreateEmitterView(
                     currency, self->GetRewardAmount(), sourcePosition,
                     app ? app->Views<vantor::core::IViewFactory>() : nullptr);
-            }
-            else
+            } else
                 currency->Add(self->GetRewardAmount());
         } catch (...) {
             result->Reject(std::current_exception());

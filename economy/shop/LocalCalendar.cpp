@@ -8,7 +8,8 @@ namespace qorvane::core {
 
 std::string FormatLocalStamp(const LocalDateTime& t) {
     char text[32];
-    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", t.month, t.day, t.year, t.hour, t.minute, t.second);
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", t.month, t.day, t.year, t.hour, t.minute,
+                  t.second);
     return text;
 }
 
@@ -37,7 +38,8 @@ LocalCalendar::LocalCalendar(std::function<int64_t()> now) : clock(std::move(now
 
 int64_t LocalCalendar::Unix() const {
     if (clock) return clock();
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 LocalDateTime LocalCalendar::Now() {

@@ -42,7 +42,9 @@ vantor::core::ISaveStorage* ShopManager::Storage() const {
 }
 
 std::shared_ptr<core::IInAppPurchaseManager> ShopManager::Iap() {
-    if (!iap) iap = app ? app->GetModule<core::IInAppPurchaseManager>() : core::EconomyLookups::Module<core::IInAppPurchaseManager>();
+    if (!iap)
+        iap = app ? app->GetModule<core::IInAppPurchaseManager>()
+                  : core::EconomyLookups::Module<core::IInAppPurchaseManager>();
     return iap;
 }
 
@@ -54,9 +56,11 @@ std::shared_ptr<IPromise<>> ShopManager::GetInitPromise() {
     }
     if (!calendar) calendar = std::make_shared<core::LocalCalendar>();
     vantor::core::ISaveStorage* storage = Storage();
-    offerTriggers = std::make_unique<core::OfferTriggerController>(
-        *this, std::vector<core::IOfferTriggerController::TriggerLink>(config->offerTriggers.begin(), config->offerTriggers.end()),
-        storage);
+    offerTriggers =
+        std::make_unique<core::OfferTriggerController>(*this,
+                                                       std::vector<core::IOfferTriggerController::TriggerLink>(
+                                                           config->offerTriggers.begin(), config->offerTriggers.end()),
+                                                       storage);
     Iap();
     if (storage) {
         registeredWith = storage;
@@ -108,8 +112,10 @@ std::shared_ptr<IPromise<TransactionResult>> ShopManager::Buy(const ItemLink& li
     auto load = link->Load();
     load->Done([this, result, link, finish](const std::shared_ptr<ShopItem>& item) {
         try {
-            if (!item) throw platform::InvalidOperationException("The asset at " + link->GetPath() + " is not a shop item");
-            if (auto random = std::dynamic_pointer_cast<RandomRewardShopItem>(item); random && !random->HasRolledReward()) {
+            if (!item)
+                throw platform::InvalidOperationException("The asset at " + link->GetPath() + " is not a shop item");
+            if (auto random = std::dynamic_pointer_cast<RandomRewardShopItem>(item);
+                random && !random->HasRolledReward()) {
                 platform::Log::Error("Don't forget to Roll random reward before buying!");
                 return finish(TransactionResult::Error);
             }
@@ -192,7 +198,8 @@ bool ShopManager::IsSubscribed(const ItemLink& link) {
     auto price = item && item->price ? item->price->Value() : nullptr;
     auto subscription = std::dynamic_pointer_cast<funds::SubscriptionPrice>(price);
     if (!subscription) {
-        LogWarning((link ? link->GetPath() : std::string("null")) + " is not a SubscriptionShopItem. Cannot be subscribed to");
+        LogWarning((link ? link->GetPath() : std::string("null")) +
+                   " is not a SubscriptionShopItem. Cannot be subscribed to");
         return false;
     }
     auto store = Iap();

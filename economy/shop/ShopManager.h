@@ -81,7 +81,9 @@ public:
     bool IsSubscribed(const ItemLink& item) override;
     int64_t GetSecondsTillNextSubscriptionBonus() override;
     int GetSubscriptionBonusesAmount(const ItemLink& item) override;
-    platform::Event<ItemLink, core::TransactionResult>& OnTransactionCompleted() override { return onTransactionCompleted; }
+    platform::Event<ItemLink, core::TransactionResult>& OnTransactionCompleted() override {
+        return onTransactionCompleted;
+    }
     std::vector<core::IOfferTriggerController::TriggerLink> GetOfferTriggers() override;
     core::IOfferTriggerController* OfferTriggers() override { return offerTriggers.get(); }
 

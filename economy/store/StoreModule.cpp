@@ -93,7 +93,8 @@ std::shared_ptr<IPromise<>> SimulatedStoreModule::GetInitPromise() {
         }
     }
     store = std::make_unique<platform::sdk::SimulatedStore>(
-        std::move(storeSettings), ownedFile, [this](float seconds, std::function<void()> action) { Schedule(seconds, std::move(action)); },
+        std::move(storeSettings), ownedFile,
+        [this](float seconds, std::function<void()> action) { Schedule(seconds, std::move(action)); },
         [] { return EconomyLookups::Now(); });
     // In the window the player confirms each purchase; headless the outcome script decides.
     if (!pendingConfirmer && app)

@@ -7,7 +7,8 @@
 
 namespace qorvane::core::store {
 
-WindowPurchaseConfirmer::WindowPurchaseConfirmer(vantor::core::IWindowsManager& windowsManager, std::string dialogAddress)
+WindowPurchaseConfirmer::WindowPurchaseConfirmer(vantor::core::IWindowsManager& windowsManager,
+                                                 std::string dialogAddress)
     : windows(windowsManager), dialog(std::move(dialogAddress)) {}
 
 std::string WindowPurchaseConfirmer::MessageOf(const platform::sdk::StoreProduct& product) {

@@ -49,7 +49,9 @@ void SimulatedStoreSettings::Patch(const nlohmann::json& json) {
 
 SimulatedStore::SimulatedStore(SimulatedStoreSettings storeSettings, std::filesystem::path file, Scheduler scheduler,
                                Clock clock)
-    : settings(std::move(storeSettings)), ownedFile(std::move(file)), schedule(std::move(scheduler)),
+    : settings(std::move(storeSettings)),
+      ownedFile(std::move(file)),
+      schedule(std::move(scheduler)),
       now(std::move(clock)) {}
 
 void SimulatedStore::Log(const std::string& message) const {
@@ -74,7 +76,8 @@ void SimulatedStore::Purchase(const std::string& productId, std::function<void(c
                               std::function<void()> deferred) {
     const StoreProduct* product = Find(productId);
     if (!product || !initialized) {
-        PurchaseOutcome outcome{productId, PurchaseState::Failed, product ? "store not initialized" : "unknown product"};
+        PurchaseOutcome outcome{productId, PurchaseState::Failed,
+                                product ? "store not initialized" : "unknown product"};
         schedule(0, [done = std::move(done), outcome] { done(outcome); });
         return;
     }
@@ -135,7 +138,9 @@ void SimulatedStore::Restore(std::function<void(std::vector<std::string>)> done)
     schedule(settings.purchaseDelay, [done = std::move(done), owned = std::move(owned)] { done(owned); });
 }
 
-bool SimulatedStore::OwnsNonConsumable(const std::string& productId) const { return nonConsumables.count(productId) > 0; }
+bool SimulatedStore::OwnsNonConsumable(const std::string& productId) const {
+    return nonConsumables.count(productId) > 0;
+}
 
 std::optional<OwnedSubscription> SimulatedStore::ActiveSubscription(const std::string& productId) {
     auto found = subscriptions.find(productId);

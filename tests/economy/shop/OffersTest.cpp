@@ -25,7 +25,8 @@ struct OffersTest : ShopTestBase {
         }
         AddCatalog(R"({"offerTriggers": [)" + list + "]}");
         AddData("Configs/Offers/Instant", "{}", "Qorvane.Core.SharedData.Shop.OfferSystem.InstantAppearHandler");
-        AddData("Configs/Offers/AfterAny", "{}", "Qorvane.Core.SharedData.Shop.OfferSystem.OtherOfferCycledAppearHandler");
+        AddData("Configs/Offers/AfterAny", "{}",
+                "Qorvane.Core.SharedData.Shop.OfferSystem.OtherOfferCycledAppearHandler");
         AddData("Configs/Offers/OneAtATime", R"({"maxActiveOffersAmount": 1})",
                 "Qorvane.Core.SharedData.Shop.OfferSystem.ActiveOffersCondition");
         Preload();
@@ -54,8 +55,11 @@ struct OffersTest : ShopTestBase {
 
     std::vector<std::string> Scheduled() {
         std::vector<std::string> entries;
-        for (const auto& e : shop->OfferTriggers() ? static_cast<qorvane::core::OfferTriggerController*>(shop->OfferTriggers())->State()->scheduledTriggers
-                                                  : decltype(qorvane::core::OfferTriggerController::OffersState::scheduledTriggers){})
+        for (const auto& e : shop->OfferTriggers()
+                                 ? static_cast<qorvane::core::OfferTriggerController*>(shop->OfferTriggers())
+                                       ->State()
+                                       ->scheduledTriggers
+                                 : decltype(qorvane::core::OfferTriggerController::OffersState::scheduledTriggers){})
             entries.push_back(e->trigger->GetPath() + " " + std::to_string(e->timestamp));
         return entries;
     }
@@ -85,9 +89,10 @@ TEST_F(OffersTest, ScheduledOfferFiresExpiresAndComesBack) {
 }
 
 TEST_F(OffersTest, OfferWithoutRepeatRetiresForGood) {
-    Catalog({{"Configs/Offers/Starter",
-              Trigger("Configs/Shop/KeyForCoins",
-                      R"("minTimeSinceFirstSession": {"seconds": 600}, "limited": true, "duration": {"seconds": 3600})")}});
+    Catalog(
+        {{"Configs/Offers/Starter",
+          Trigger("Configs/Shop/KeyForCoins",
+                  R"("minTimeSinceFirstSession": {"seconds": 600}, "limited": true, "duration": {"seconds": 3600})")}});
     Start();
     Tick(1'000'600);
     Tick(1'004'200);
@@ -101,7 +106,8 @@ TEST_F(OffersTest, OfferWithoutRepeatRetiresForGood) {
 }
 
 TEST_F(OffersTest, InstantOfferFiresAtEveryStartWithOneEntry) {
-    Catalog({{"Configs/Offers/Welcome", Trigger("Configs/Shop/KeyForCoins", R"("appearHandler": {"Path": "Configs/Offers/Instant"})")}});
+    Catalog({{"Configs/Offers/Welcome",
+              Trigger("Configs/Shop/KeyForCoins", R"("appearHandler": {"Path": "Configs/Offers/Instant"})")}});
     Start();
     EXPECT_EQ(journal, (std::vector<std::string>{"triggered Configs/Offers/Welcome -1"}));
     // The handler stays set for the process; a restart in the same process starts a new shop whose
@@ -123,8 +129,9 @@ TEST_F(OffersTest, CycledOfferFollowsEveryExpiryAndPurchaseAndPurchasesReschedul
     Tick(1'000'010);
     Tick(1'000'110);
     // The starter's expiry fires the follower during the same tick.
-    EXPECT_EQ(journal, (std::vector<std::string>{"triggered Configs/Offers/Starter 1000110", "expired Configs/Offers/Starter",
-                                                 "triggered Configs/Offers/Follow 1000140"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"triggered Configs/Offers/Starter 1000110", "expired Configs/Offers/Starter",
+                                        "triggered Configs/Offers/Follow 1000140"}));
     journal.clear();
     // Buying the follower's item ends it (an expiry event), which fires it again at once.
     auto ads = AddModule<adstest::FakeAdsManager>();
@@ -132,15 +139,18 @@ TEST_F(OffersTest, CycledOfferFollowsEveryExpiryAndPurchaseAndPurchasesReschedul
     ads->rewardedReady = true;
     now = 1'000'120;
     EXPECT_EQ(BuyNow("Configs/Shop/KeyForAd"), TransactionResult::Success);
-    EXPECT_EQ(journal, (std::vector<std::string>{"expired Configs/Offers/Follow", "triggered Configs/Offers/Follow 1000150"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"expired Configs/Offers/Follow", "triggered Configs/Offers/Follow 1000150"}));
     // Without retireAfterPurchase a purchase schedules the offer again.
-    EXPECT_EQ(Scheduled(), (std::vector<std::string>{"Configs/Offers/Starter 1000160", "Configs/Offers/Follow 1000620"}));
+    EXPECT_EQ(Scheduled(),
+              (std::vector<std::string>{"Configs/Offers/Starter 1000160", "Configs/Offers/Follow 1000620"}));
 }
 
 TEST_F(OffersTest, ConditionHoldsBackAnOfferUntilAnotherEnds) {
     Catalog({{"Configs/Offers/Second",
               Trigger("Configs/Shop/KeyForAd", R"("conditions": [{"Path": "Configs/Offers/OneAtATime"}])")},
-             {"Configs/Offers/First", Trigger("Configs/Shop/KeyForCoins", R"("limited": true, "duration": {"seconds": 100})")}});
+             {"Configs/Offers/First",
+              Trigger("Configs/Shop/KeyForCoins", R"("limited": true, "duration": {"seconds": 100})")}});
     Start();
     // Both are due; the walk goes from the last entry, so the first fires and the held one stays.
     Tick(1'000'001);
@@ -149,8 +159,9 @@ TEST_F(OffersTest, ConditionHoldsBackAnOfferUntilAnotherEnds) {
     EXPECT_EQ(Scheduled(), (std::vector<std::string>{"Configs/Offers/Second 1000000"}));
     // Expiries come before firing: the held offer fires on the tick on which the first ends.
     Tick(1'000'101);
-    EXPECT_EQ(journal, (std::vector<std::string>{"triggered Configs/Offers/First 1000101", "expired Configs/Offers/First",
-                                                 "triggered Configs/Offers/Second -1"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"triggered Configs/Offers/First 1000101", "expired Configs/Offers/First",
+                                        "triggered Configs/Offers/Second -1"}));
     EXPECT_TRUE(Scheduled().empty());
 }
 

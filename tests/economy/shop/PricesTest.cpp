@@ -19,8 +19,8 @@ TEST(PriceMaths, FinalPricesAndScalingFollowSinglePrecision) {
         const char* amount;
         float discount;
         const char* final;
-    } finals[] = {{"100", 0.0f, "100"},     {"100", 0.25f, "75"}, {"50", 0.33f, "33"},
-                  {"20000", 0.333f, "13340"}, {"10", 1.0f, "0"},   {"100", 1.5f, "0"}};
+    } finals[] = {{"100", 0.0f, "100"},       {"100", 0.25f, "75"}, {"50", 0.33f, "33"},
+                  {"20000", 0.333f, "13340"}, {"10", 1.0f, "0"},    {"100", 1.5f, "0"}};
     for (const Case& c : finals)
         EXPECT_EQ(FinalPrice(BigNumber(c.amount), c.discount).ToDecimalString(), c.final)
             << c.amount << " @ " << c.discount;
@@ -99,7 +99,8 @@ TEST_F(PricesTest, MissingCurrencyResolvesFalseWithItsMessages) {
     EXPECT_TRUE(log->Contains(platform::LogLevel::Info,
                               "Cannot pay the price! Funds source config not found: Configs-Funds-Missing"));
     EXPECT_EQ(settle(price->Refund(0)), false);
-    EXPECT_TRUE(log->Contains(platform::LogLevel::Info, "Cannot refund! Expense config not found: Configs-Funds-Missing"));
+    EXPECT_TRUE(
+        log->Contains(platform::LogLevel::Info, "Cannot refund! Expense config not found: Configs-Funds-Missing"));
     EXPECT_FALSE(price->CanAfford(0));
 }
 

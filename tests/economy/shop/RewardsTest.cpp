@@ -22,12 +22,15 @@ struct RewardsTest : shoptest::ShopFixture {
             {"type": "Qorvane.Utils.UI.FundsEmitter", "fields": {"maxParticlesAmount": 20}}]})");
         AddCurrency("Configs/Funds/Coins", "0", "0", "Views/CoinFlight");
         AddCurrency("Configs/Funds/Keys", "2", "3");
-        AddData("Configs/Rewards/Coins", R"({"source": {"Path": "Configs/Funds/Coins"}, "amount": {"stringValue": "12"}})",
+        AddData("Configs/Rewards/Coins",
+                R"({"source": {"Path": "Configs/Funds/Coins"}, "amount": {"stringValue": "12"}})",
                 "Qorvane.Core.SharedData.Funds.FundsReward");
-        AddData("Configs/Rewards/FlyingCoins",
-                R"({"source": {"Path": "Configs/Funds/Coins"}, "amount": {"stringValue": "12"}, "useFundsEmitter": true})",
-                "Qorvane.Core.SharedData.Funds.FundsReward");
-        AddData("Configs/Rewards/Keys", R"({"descKey": "#keys", "item": {"Path": "Configs/Funds/Keys"}, "amount": {"stringValue": "3"}})",
+        AddData(
+            "Configs/Rewards/FlyingCoins",
+            R"({"source": {"Path": "Configs/Funds/Coins"}, "amount": {"stringValue": "12"}, "useFundsEmitter": true})",
+            "Qorvane.Core.SharedData.Funds.FundsReward");
+        AddData("Configs/Rewards/Keys",
+                R"({"descKey": "#keys", "item": {"Path": "Configs/Funds/Keys"}, "amount": {"stringValue": "3"}})",
                 "Qorvane.Core.SharedData.Inventory.InventoryItemReward");
         AddData("Configs/Rewards/Lost", R"({"item": {"Path": "Configs/Funds/Gone"}})",
                 "Qorvane.Core.SharedData.Inventory.InventoryItemReward");

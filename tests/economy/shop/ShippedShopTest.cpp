@@ -34,9 +34,8 @@ struct ShippedShop : ShopTestBase {
         shopConfigLink = configs.back();
         StartShop(false);
         connections.push_back(shop->OfferTriggers()->OnOfferTriggered().Connect(
-            [this](const std::shared_ptr<qorvane::core::shareddata::shop::offersystem::OfferTriggerLink>& link, int64_t expiry) {
-                offers.push_back(link->GetPath() + " until " + std::to_string(expiry));
-            }));
+            [this](const std::shared_ptr<qorvane::core::shareddata::shop::offersystem::OfferTriggerLink>& link,
+                   int64_t expiry) { offers.push_back(link->GetPath() + " until " + std::to_string(expiry)); }));
         InitializeModules();
     }
     // Module configs are loaded by the App before it creates their modules.

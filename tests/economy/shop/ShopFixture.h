@@ -112,7 +112,9 @@ struct ShopFixture : economytest::EconomyFixture {
                 stateQueue.push_back(std::move(action));
         };
         hooks.timer = [this] { return static_cast<vantor::core::ITimer*>(&timer); };
-        hooks.localization = [this] { return std::static_pointer_cast<vantor::core::ILocalizationManager>(localization); };
+        hooks.localization = [this] {
+            return std::static_pointer_cast<vantor::core::ILocalizationManager>(localization);
+        };
         vantor::core::AppLookups::Install(std::move(hooks));
     }
     ~ShopFixture() override {

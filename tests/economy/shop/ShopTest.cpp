@@ -106,7 +106,8 @@ TEST_F(ShopTest, RandomRewardItemRollsByThresholdAndRefusesUnrolledPurchases) {
     for (float chance : {0.2f, 0.6f}) {
         auto entry = std::make_shared<RandomRewardShopItem::RandomReward>();
         entry->chance = chance;
-        entry->link = vantor::core::Link::Create<vantor::core::RewardLink>("Configs/Rewards/" + std::to_string(int(chance * 10)));
+        entry->link =
+            vantor::core::Link::Create<vantor::core::RewardLink>("Configs/Rewards/" + std::to_string(int(chance * 10)));
         other.possibleRewards.push_back(entry);
     }
     random.draws = {0.1f};

@@ -46,14 +46,19 @@ struct ShopTestBase : ShopFixture {
         AddData("Configs/Prices/Coins", R"({"source": {"Path": "Configs/Funds/Coins"}})",
                 "Qorvane.Core.SharedData.Funds.FundsPrice");
         AddData("Configs/Prices/AdPrice", "{}", "Qorvane.Core.SharedData.Funds.RewardedAdPrice");
-        AddData("Configs/Prices/Gems", R"({"productId": "coins_500"})", "Qorvane.Core.SharedData.Funds.ConsumablePrice");
-        AddData("Configs/Prices/NoAds", R"({"productId": "no_ads"})", "Qorvane.Core.SharedData.Funds.NonConsumablePrice");
-        AddData("Configs/Prices/Vip", R"({"productId": "vip_monthly"})", "Qorvane.Core.SharedData.Funds.SubscriptionPrice");
+        AddData("Configs/Prices/Gems", R"({"productId": "coins_500"})",
+                "Qorvane.Core.SharedData.Funds.ConsumablePrice");
+        AddData("Configs/Prices/NoAds", R"({"productId": "no_ads"})",
+                "Qorvane.Core.SharedData.Funds.NonConsumablePrice");
+        AddData("Configs/Prices/Vip", R"({"productId": "vip_monthly"})",
+                "Qorvane.Core.SharedData.Funds.SubscriptionPrice");
         AddData("Configs/Rewards/Key", R"({"item": {"Path": "Configs/Funds/Keys"}})",
                 "Qorvane.Core.SharedData.Inventory.InventoryItemReward");
-        AddData("Configs/Rewards/Coins10", R"({"source": {"Path": "Configs/Funds/Coins"}, "amount": {"stringValue": "10"}})",
+        AddData("Configs/Rewards/Coins10",
+                R"({"source": {"Path": "Configs/Funds/Coins"}, "amount": {"stringValue": "10"}})",
                 "Qorvane.Core.SharedData.Funds.FundsReward");
-        AddData("Configs/Rewards/Coins500", R"({"source": {"Path": "Configs/Funds/Coins"}, "amount": {"stringValue": "500"}})",
+        AddData("Configs/Rewards/Coins500",
+                R"({"source": {"Path": "Configs/Funds/Coins"}, "amount": {"stringValue": "500"}})",
                 "Qorvane.Core.SharedData.Funds.FundsReward");
         auto item = [&](const std::string& address, const std::string& price, const std::string& amount,
                         const std::string& rewards, const std::string& type = "Qorvane.Core.SharedData.Shop.ShopItem",
@@ -69,7 +74,8 @@ struct ShopTestBase : ShopFixture {
         item("Configs/Shop/NoAds", "Configs/Prices/NoAds", "0", R"({"Path": "Configs/Rewards/Coins10"})");
         item("Configs/Shop/Vip", "Configs/Prices/Vip", "0", R"({"Path": "Configs/Rewards/Coins10"})",
              "Qorvane.ShopManager.Subscription");
-        item("Configs/Shop/Mystery", "Configs/Prices/Coins", "10", "", "Qorvane.Core.SharedData.Shop.RandomRewardShopItem",
+        item("Configs/Shop/Mystery", "Configs/Prices/Coins", "10", "",
+             "Qorvane.Core.SharedData.Shop.RandomRewardShopItem",
              R"(, "possibleRewards": [{"chance": 0.9, "link": {"Path": "Configs/Rewards/Coins500"}},
                                       {"chance": 0.5, "link": {"Path": "Configs/Rewards/Key"}},
                                       {"chance": 0.0, "link": {"Path": "Configs/Rewards/Coins10"}}])");
@@ -81,7 +87,8 @@ struct ShopTestBase : ShopFixture {
     std::shared_ptr<ShopManager> StartShop(bool reachModulesInitialized = true) {
         ResetModulesInitialized();
         shop = std::make_shared<ShopManager>(
-            shopConfigLink ? shopConfigLink : vantor::core::Link::Create<vantor::core::ModuleConfigAssetLink>(shopConfig));
+            shopConfigLink ? shopConfigLink
+                           : vantor::core::Link::Create<vantor::core::ModuleConfigAssetLink>(shopConfig));
         shop->SetStorage(storage.get());
         shop->SetCalendar(calendar);
         shop->SetUp(&app);

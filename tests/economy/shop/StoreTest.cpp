@@ -65,8 +65,8 @@ TEST_F(SimulatedStoreTest, OutcomeScriptDecidesEachPurchaseLater) {
     }
     store->Purchase("unknown", record);
     RunDue();
-    EXPECT_EQ(outcomes, (std::vector<std::string>{"0 ", "1 cancelled by the player", "2 card declined", "deferred", "0 ", "0 ",
-                                                  "2 unknown product"}));
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"0 ", "1 cancelled by the player", "2 card declined", "deferred",
+                                                  "0 ", "0 ", "2 unknown product"}));
 }
 
 TEST_F(SimulatedStoreTest, OwnedProductsAndRenewalsSurviveARestart) {
@@ -94,12 +94,11 @@ TEST_F(SimulatedStoreTest, OwnedProductsAndRenewalsSurviveARestart) {
 }
 
 TEST_F(SimulatedStoreTest, UnreadableOwnedFileIsKeptAndLogged) {
-    {
-        std::ofstream(temp.path() / "owned.json") << "{not json";
-    }
+    { std::ofstream(temp.path() / "owned.json") << "{not json"; }
     std::vector<std::string> logged;
-    auto store = std::make_unique<SimulatedStore>(Products(), temp.path() / "owned.json",
-                                                  [](float, std::function<void()> action) { action(); }, [] { return 0; });
+    auto store = std::make_unique<SimulatedStore>(
+        Products(), temp.path() / "owned.json", [](float, std::function<void()> action) { action(); },
+        [] { return 0; });
     store->log = [&](const std::string& message) { logged.push_back(message); };
     store->Initialize(nullptr);
     store->Purchase("no_ads", [](const platform::sdk::PurchaseOutcome&) {});

@@ -36,9 +36,11 @@ struct PurchaseDialog : LocalizedWindowsFixture {
         prefab->cancelButton.Reset(Child(prefab, "Cancel")->AddComponent<vantor::utils::ui::ButtonWrapper>());
         Init();
         platform::sdk::SimulatedStoreSettings settings;
-        settings.products.push_back({"coins_500", platform::sdk::StoreProductKind::Consumable, "500 coins", "0,99 EUR"});
+        settings.products.push_back(
+            {"coins_500", platform::sdk::StoreProductKind::Consumable, "500 coins", "0,99 EUR"});
         store = std::make_unique<platform::sdk::SimulatedStore>(
-            settings, std::filesystem::path(), [this](float, std::function<void()> action) { due.push_back(std::move(action)); },
+            settings, std::filesystem::path(),
+            [this](float, std::function<void()> action) { due.push_back(std::move(action)); },
             [] { return int64_t(0); });
         store->Initialize(nullptr);
         RunDue();
