@@ -2,11 +2,14 @@
 
 #include "economy/prices/Prices.h"
 #include "economy/shop/ShopItem.h"
+#include "platform/json/ObjectIO.h"
+#include "platform/json/WriteContext.h"
 #include "tests/economy/shop/ShopTestSupport.h"
 
 namespace {
 
 using namespace shoptest;
+using economytest::Registry;
 using qorvane::core::shareddata::shop::RandomRewardShopItem;
 
 struct ShopTest : ShopTestBase {
@@ -39,6 +42,12 @@ TEST_F(ShopTest, CoinPurchaseRecordsGrantsAndReportsAfterThePromise) {
     EXPECT_EQ(Keys(), "1");
     EXPECT_EQ(Bought("Configs/Shop/KeyForCoins"), 1);
     EXPECT_TRUE(shop->IsPurchased(Item("Configs/Shop/KeyForCoins")));
+    // The saved form: links as their address, field names as the save format.
+    platform::json::WriteOptions options;
+    platform::json::WriteContext context(options);
+    platform::json::Dom saved = platform::json::Dom::object();
+    platform::json::WriteFields(shop->State().get(), *Registry().Find<ShopManager::ShopManagerState>(), saved, context);
+    EXPECT_EQ(saved.dump(), R"({"items":[{"item":{"Path":"Configs/Shop/KeyForCoins"},"amount":1}],"subscriptionClaims":[]})");
 
     // Not enough: nothing taken, recorded or granted.
     journal.clear();
