@@ -47,7 +47,8 @@ TEST_F(ShopTest, CoinPurchaseRecordsGrantsAndReportsAfterThePromise) {
     platform::json::WriteContext context(options);
     platform::json::Dom saved = platform::json::Dom::object();
     platform::json::WriteFields(shop->State().get(), *Registry().Find<ShopManager::ShopManagerState>(), saved, context);
-    EXPECT_EQ(saved.dump(), R"({"items":[{"item":{"Path":"Configs/Shop/KeyForCoins"},"amount":1}],"subscriptionClaims":[]})");
+    EXPECT_EQ(saved.dump(),
+              R"({"items":[{"item":{"Path":"Configs/Shop/KeyForCoins"},"amount":1}],"subscriptionClaims":[]})");
 
     // Not enough: nothing taken, recorded or granted.
     journal.clear();
