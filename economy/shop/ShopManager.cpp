@@ -110,7 +110,8 @@ std::shared_ptr<IPromise<TransactionResult>> ShopManager::Buy(const ItemLink& li
             settle();
     };
     auto load = link->Load();
-    load->Done([this, result, link, finish](const std::shared_ptr<ShopItem>& item) {
+    load->Done([this, result, link, finish, weak = std::weak_ptr<bool>(alive)](const std::shared_ptr<ShopItem>& item) {
+        if (weak.expired()) return result->Resolve(TransactionResult::Error);
         try {
             if (!item)
                 throw platform::InvalidOperationException("The asset at " + link->GetPath() + " is not a shop item");
@@ -123,7 +124,8 @@ std::shared_ptr<IPromise<TransactionResult>> ShopManager::Buy(const ItemLink& li
             const bool canAfford = item->price->CanAfford(0);
             auto paid = item->price->Pay(0);
             if (!paid) return finish(canAfford ? TransactionResult::Error : TransactionResult::InsufficientFunds);
-            paid->Done([this, link, item, canAfford, finish](bool done) {
+            paid->Done([this, link, item, canAfford, finish, weak](bool done) {
+                if (weak.expired()) return finish(TransactionResult::Error);
                 if (done) {
                     try {
                         CompletePurchase(link, *item);

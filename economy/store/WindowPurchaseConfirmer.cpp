@@ -23,7 +23,8 @@ void WindowPurchaseConfirmer::Confirm(const platform::sdk::StoreProduct& product
     };
     const std::string message = MessageOf(product);
     auto fetched = windows.GetWindow<vantor::utils::ui::DialogWindow>(&dialog);
-    fetched->Done([this, once, message](vantor::utils::ui::DialogWindow* window) {
+    fetched->Done([this, once, message, weak = std::weak_ptr<bool>(alive)](vantor::utils::ui::DialogWindow* window) {
+        if (weak.expired()) return once(false);
         if (!window) {
             platform::Log::Error("The purchase dialog is not a DialogWindow: cancelled");
             return once(false);

@@ -26,6 +26,7 @@ public:
 private:
     vantor::core::IWindowsManager& windows;
     vantor::core::WindowLink dialog;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 }  // namespace qorvane::core::store
