@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "platform/sdk/backend/BackendConnection.h"
 #include "platform/sdk/backend/Sqlite.h"
 #include "tests/platform/sdk/BackendTestSupport.h"
 
@@ -301,6 +302,34 @@ TEST(EmbeddedBackend, FunctionsRunAsTheSessionsPlayerAndFailuresUndoTheirWrites)
     auto unknown = f.Call("NoSuchFunction");
     ASSERT_TRUE(unknown.result && unknown.result->Error);
     EXPECT_EQ(unknown.result->Error->Error, "CloudScriptNotFound");
+}
+
+}  // namespace
+}  // namespace platform::sdk::backend
+
+namespace platform::sdk::backend {
+namespace {
+
+TEST(BackendConnection, SettingsChooseTheEmbeddedServerOrAnEndpoint) {
+    ManualScheduler scheduler;
+    auto post = [](std::function<void()>) {};
+    auto embedded = BackendConnection::Open({}, scheduler.AsScheduler(), post);
+    ASSERT_TRUE(embedded->IsEmbedded());
+    EXPECT_TRUE(embedded->Server()->HasFunction("GetWallet"));
+    embedded->Client().SetTitleId("T1");
+    bool loggedIn = false;
+    embedded->Client().LoginWithCustomId(
+        {"DEV-1", "", true, {}}, [&](const LoginResult&) { loggedIn = true; }, nullptr);
+    scheduler.Frame();
+    EXPECT_TRUE(loggedIn);
+
+    BackendSelection remote;
+    remote.endpoint = "http://127.0.0.1:9";
+    auto http = BackendConnection::Open(remote, scheduler.AsScheduler(), post);
+    EXPECT_FALSE(http->IsEmbedded());
+    EXPECT_EQ(http->Server(), nullptr);
+    remote.endpoint = "gopher://127.0.0.1";
+    EXPECT_THROW(BackendConnection::Open(remote, scheduler.AsScheduler(), post), std::invalid_argument);
 }
 
 }  // namespace
