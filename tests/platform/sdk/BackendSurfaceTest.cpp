@@ -109,7 +109,9 @@ TEST(BackendEnvelope, ReadsAnswersAndErrorsAndRefusesAnythingElse) {
     for (const auto& c : cases) {
         CallOutcome outcome = ReadEnvelope(c.body, 200);
         EXPECT_EQ(outcome.error ? outcome.error->code : 0, c.code) << c.body;
-        if (outcome.error) EXPECT_EQ(outcome.error->name, c.name) << c.body;
+        if (outcome.error) {
+            EXPECT_EQ(outcome.error->name, c.name) << c.body;
+        }
     }
     auto error = CallOutcome::Fail(BackendError::Make(BackendErrorCode::NotAuthenticated, "log in first"));
     EXPECT_EQ(HttpStatusOf(error), 401);
