@@ -59,6 +59,8 @@ void LoopbackBackendServer::Stop() { http_->stop(); }
 
 void LoopbackBackendServer::Route() {
     http_->set_payload_max_length(kMaxRequestBytes);
+    // Headers and body leave in separate writes; without this each answer waits for a delayed ACK.
+    http_->set_tcp_nodelay(true);
     http_->Post(R"(/Client/([A-Za-z]+))", [this](const httplib::Request& req, httplib::Response& res) {
         std::string call = req.matches[1];
         Json request = Json::parse(req.body, nullptr, false);
