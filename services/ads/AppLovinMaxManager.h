@@ -18,6 +18,7 @@
 #include "kernel/promises/Promise.h"
 #include "kernel/promises/TypedPromise.h"
 #include "platform/sdk/ads/IMediationSdk.h"
+#include "platform/sdk/ads/SimulatedMediationSdk.h"
 #include "services/ads/AdNetworkModule.h"
 #include "services/ads/AppLovinMaxConfig.h"
 
@@ -35,6 +36,9 @@ public:
     std::shared_ptr<AppLovinMaxConfig> config;
     // The SDK; the embedded simulated network over the timer when not set before init.
     std::shared_ptr<platform::sdk::IMediationSdk> sdk;
+    // Puts the embedded network's ads on screen; made over the windows module when frames are
+    // drawn and none was set, absent headless (the network's scripts decide).
+    std::shared_ptr<platform::sdk::IAdPresenter> presenter;
     // Real seconds since start (the engine's by default).
     std::function<float()> realtime;
     // Whether the player accepted the privacy terms (the "privacy_policy_accepted" preference).
