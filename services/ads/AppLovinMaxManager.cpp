@@ -7,7 +7,7 @@
 #include "platform/base/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/runtime/Time.h"
-#include "platform/runtime/Runtime.h"
+#include "platform/sdk/OnScreen.h"
 #include "platform/sdk/ads/SimulatedMediationSdk.h"
 #include "services/ads/WindowAdPresenter.h"
 #include "ui/windows/IWindowsManager.h"
@@ -61,8 +61,7 @@ std::shared_ptr<platform::sdk::IMediationSdk> AppLovinMaxManager::MakeEmbeddedSd
             After(false, seconds, std::move(action));
         });
     sim->log = [](const std::string& line) { platform::Log::Info(line); };
-    const platform::Runtime* runtime = platform::Runtime::Current();
-    if (!presenter && runtime && runtime->renderer())
+    if (!presenter && platform::sdk::OnScreen::Active())
         presenter = std::make_shared<WindowAdPresenter>([this] { return app ? app->Windows() : nullptr; });
     sim->presenter = presenter.get();
     return sim;

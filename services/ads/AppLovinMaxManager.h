@@ -36,8 +36,9 @@ public:
     std::shared_ptr<AppLovinMaxConfig> config;
     // The SDK; the embedded simulated network over the timer when not set before init.
     std::shared_ptr<platform::sdk::IMediationSdk> sdk;
-    // Puts the embedded network's ads on screen; made over the windows module when frames are
-    // drawn and none was set, absent headless (the network's scripts decide).
+    // Puts the embedded network's ads on screen; made over the windows module while the app shows
+    // its frames in a window (platform::sdk::OnScreen) and none was set; absent headless (the
+    // network's scripts decide).
     std::shared_ptr<platform::sdk::IAdPresenter> presenter;
     // Real seconds since start (the engine's by default).
     std::function<float()> realtime;

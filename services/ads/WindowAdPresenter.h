@@ -1,8 +1,8 @@
 #pragma once
 // Puts the simulated network's ads on screen through the windows module: full-screen ads in
 // SimulatedAdWindow, the banner in SimulatedBannerWindow (SimulatedAdWindows.h). Made by the
-// mediation network module when frames are drawn; headless runs have none and the network's
-// scripts decide, with the same timing.
+// mediation network module while frames are shown in a window; headless runs have none and the
+// network's scripts decide, with the same timing.
 #include <functional>
 #include <string>
 

@@ -14,7 +14,7 @@
 #include "platform/base/Log.h"
 #include "platform/device/DataFolder.h"
 #include "platform/input/Screen.h"
-#include "platform/runtime/Runtime.h"
+#include "platform/sdk/OnScreen.h"
 #include "platform/sdk/notifications/SqliteNotificationPlatform.h"
 #include "ui/windows/IWindowsManager.h"
 
@@ -170,8 +170,7 @@ std::shared_ptr<platform::sdk::INotificationPlatform> AndroidNotificationsManage
     auto sqlite = std::make_shared<platform::sdk::SqliteNotificationPlatform>(
         path, [this]() -> int64_t { return CurrentUnix(); }, schedule);
     // In the window a notification that arrives shows as a small toast.
-    const platform::Runtime* runtime = platform::Runtime::Current();
-    if (runtime && runtime->renderer())
+    if (platform::sdk::OnScreen::Active())
         sqlite->onShown = [this](const platform::sdk::ReceivedNotification& n) {
             vantor::core::IWindowsManager* windows = app ? app->Windows() : nullptr;
             const float x = float(platform::Screen::width()) / 2, y = float(platform::Screen::height()) * 0.85f;

@@ -1,5 +1,6 @@
-// The shipped game's simulated ads where frames are drawn: a headless run that draws into an
-// offscreen picture, and the same run in a window (on a virtual display, by the xvfb test). The
+// The shipped game's simulated ads on screen: a headless run that draws into an offscreen picture
+// with the stand-ins' drawing turned on (as a window turns it on), and the same run in a window
+// (on a virtual display, by the xvfb test). The
 // rewarded ad is on screen with its countdown; closing it early grants nothing, watching it to the
 // end does; the banner is the bottom-centre strip.
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "kernel/app/App.h"
 #include "platform/base/Log.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/sdk/OnScreen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "services/ads/AdsWrapper.h"
@@ -100,7 +102,10 @@ int RunDrawn(bool headless, Seen& seen, platform::ScopedLogCapture& log) {
             }
         });
     };
+    // A window turns the stand-ins' drawing on; an offscreen run only when asked.
+    if (headless) platform::sdk::OnScreen::SetActive(true);
     const int code = tessary::app::RunApp(options, startup.Wrap(inner));
+    platform::sdk::OnScreen::SetActive(false);
     (void)log;
     fs::remove_all(dir);
     return code;
