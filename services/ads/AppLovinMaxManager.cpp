@@ -96,10 +96,8 @@ void AppLovinMaxManager::OnSdkInitialized() {
     if (subscribed) return;
     subscribed = true;
     if (config->showMediationDebugger) sdk->showMediationDebugger();
-    bool consent = false;
-    if (hasUserConsent) consent = hasUserConsent();
-    else if (platform::prefs::Prefs::IsOpen()) consent = platform::prefs::Prefs::HasKey("privacy_policy_accepted");
-    sdk->setHasUserConsent(consent);
+    consentSent = ReadConsent();
+    sdk->setHasUserConsent(*consentSent);
     SubscribeRewarded();
     TryLoadRewardedAd();
     SubscribeInterstitial();
@@ -206,8 +204,23 @@ std::shared_ptr<IPromise<RewardedShowResult>> AppLovinMaxManager::ShowRewarded(c
     return promise;
 }
 
+bool AppLovinMaxManager::ReadConsent() const {
+    if (hasUserConsent) return hasUserConsent();
+    return platform::prefs::Prefs::IsOpen() && platform::prefs::Prefs::HasKey("privacy_policy_accepted");
+}
+
+void AppLovinMaxManager::RefreshConsent() {
+    // Only once the SDK has its first answer (given at initialisation).
+    if (!sdk || !consentSent) return;
+    const bool consent = ReadConsent();
+    if (consent == *consentSent) return;
+    consentSent = consent;
+    sdk->setHasUserConsent(consent);
+}
+
 void AppLovinMaxManager::TryLoadRewardedAd() {
     if (!sdk) return;
+    RefreshConsent();
     Note("MAX SDK: trying to load rewarded ad.");
     if (IsRewardedReady()) {
         Note("MAX SDK: ad already loaded. Ignoring...");
@@ -243,6 +256,7 @@ std::shared_ptr<IPromise<>> AppLovinMaxManager::ShowInterstitial(const std::stri
 
 void AppLovinMaxManager::LoadInterstitialAd() {
     if (!sdk) return;
+    RefreshConsent();
     const float now = Now();
     const float elapsed = now - lastInterstitialLoadAttempt;
     if (elapsed < config->minTimeBetweenLoadingAttempts) {

@@ -102,6 +102,8 @@ SqliteNotificationPlatform::SqliteNotificationPlatform(const std::string& path, 
         Exec("CREATE TABLE IF NOT EXISTS channels(id TEXT PRIMARY KEY, name TEXT, description TEXT, importance INTEGER)");
         Exec("CREATE TABLE IF NOT EXISTS notifications(id INTEGER PRIMARY KEY AUTOINCREMENT, channel TEXT, title TEXT, "
              "text TEXT, small_icon TEXT, large_icon TEXT, intent_data TEXT, fire_unix INTEGER, state TEXT)");
+        // The poll looks up the due scheduled rows only.
+        Exec("CREATE INDEX IF NOT EXISTS notifications_due ON notifications(state, fire_unix)");
     } catch (...) {
         sqlite3_close(db);
         db = nullptr;
