@@ -182,8 +182,8 @@ struct Database {
         std::string pattern = (std::filesystem::temp_directory_path() / "tessary-bench-XXXXXX").string();
         bench::Check(mkdtemp(pattern.data()) != nullptr, "a temporary folder");
         folder = pattern;
-        platform = std::make_unique<platform::sdk::SqliteNotificationPlatform>(
-            (folder / "notifications.db").string(), [this] { return now; }, nullptr);
+        platform = std::make_unique<platform::sdk::SqliteNotificationPlatform>((folder / "notifications.db").string(),
+                                                                               [this] { return now; }, nullptr);
     }
     ~Database() {
         platform.reset();

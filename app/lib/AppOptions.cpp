@@ -48,7 +48,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
         {"--frames",
          [&](const std::string& v) -> std::string {
              int64_t n = 0;
-             if (!ParseInt(v, n) || n < 0) return "--frames needs a whole number of frames (0 or more), not '" + v + "'";
+             if (!ParseInt(v, n) || n < 0)
+                 return "--frames needs a whole number of frames (0 or more), not '" + v + "'";
              o.frames = n;
              return "";
          }},

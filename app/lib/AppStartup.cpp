@@ -111,7 +111,8 @@ int ListNotifications(const AppOptions& options, std::ostream& out) {
         return 0;
     }
     try {
-        const std::vector<std::string> lines = platform::sdk::SqliteNotificationPlatform::DescribeScheduled(db.string());
+        const std::vector<std::string> lines =
+            platform::sdk::SqliteNotificationPlatform::DescribeScheduled(db.string());
         if (lines.empty()) out << "No notifications are scheduled\n";
         for (const std::string& line : lines) out << line << "\n";
         return 0;

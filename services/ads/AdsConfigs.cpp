@@ -44,9 +44,13 @@ std::vector<std::string> AdsWrapperConfig::Patch(const nlohmann::json& patch) {
         skipped.push_back("(the entry is no object)");
         return skipped;
     }
-    Take(patch, "enableDebugLog", enableDebugLog, [](const nlohmann::json& j) { return j.is_boolean(); }, "", skipped);
-    Take(patch, "showBannerOnLoad", showBannerOnLoad, [](const nlohmann::json& j) { return j.is_boolean(); }, "", skipped);
-    Take(patch, "bannerShowDelay", bannerShowDelay, [](const nlohmann::json& j) { return j.is_number(); }, "", skipped);
+    Take(
+        patch, "enableDebugLog", enableDebugLog, [](const nlohmann::json& j) { return j.is_boolean(); }, "", skipped);
+    Take(
+        patch, "showBannerOnLoad", showBannerOnLoad, [](const nlohmann::json& j) { return j.is_boolean(); }, "",
+        skipped);
+    Take(
+        patch, "bannerShowDelay", bannerShowDelay, [](const nlohmann::json& j) { return j.is_number(); }, "", skipped);
     Take(
         patch, "customCountries", customCountries,
         [](const nlohmann::json& j) {

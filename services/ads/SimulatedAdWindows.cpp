@@ -84,8 +84,10 @@ void SimulatedAdWindow::Update() {
 
 void SimulatedAdWindow::HandleCloseButtonClick() {
     // Closing before the end gives no reward; the ad is hidden either way.
-    if (running) End(AdEnding::ClosedEarly);
-    else Hide();
+    if (running)
+        End(AdEnding::ClosedEarly);
+    else
+        Hide();
 }
 
 }  // namespace qorvane::ads

@@ -40,8 +40,10 @@ void WindowAdPresenter::Present(platform::sdk::AdShow show) {
 void WindowAdPresenter::SetBannerVisible(bool visible) {
     vantor::core::IWindowsManager* manager = windows ? windows() : nullptr;
     if (!manager) return;
-    if (visible) manager->Show<SimulatedBannerWindow>();
-    else manager->Hide<SimulatedBannerWindow>();
+    if (visible)
+        manager->Show<SimulatedBannerWindow>();
+    else
+        manager->Hide<SimulatedBannerWindow>();
 }
 
 }  // namespace qorvane::ads

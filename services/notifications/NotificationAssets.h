@@ -26,7 +26,7 @@ public:
     static void Describe(platform::json::RecordBuilder<NotificationChannel>& record);
 
     std::string id = "default";
-    std::string nameKey = "default";      // localization key
+    std::string nameKey = "default";           // localization key
     std::string description = "default_desc";  // localization key
     NotificationImportance importance = NotificationImportance::High;
 };

@@ -117,7 +117,8 @@ std::optional<int64_t> NotificationsManagerBase::CanSchedule(int64_t secondsDela
 int64_t NotificationsManagerBase::CurrentUnix() const {
     if (unixNow) return unixNow();
     if (vantor::core::IClock* clock = app ? app->Clock() : nullptr) return clock->Now().Value();
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 void NotificationsManagerBase::SubscribePause() {
@@ -210,8 +211,8 @@ std::shared_ptr<IPromise<>> AndroidNotificationsManager::GetInitPromise() {
         Note(platform::Format("app opened from notification: id {0} from channel {1}, intent data is: {2}",
                               std::to_string(intent->id), intent->channel, intent->intentData));
     logOnReceive = platform->onNotificationReceived.Connect([this](platform::sdk::ReceivedNotification n) {
-        Note("Notification received : " + std::to_string(n.id) + "\n" + "\n Notification received: \n .Title: " +
-             n.title + "\n .Body: " + n.text + "\n .Channel: " + n.channel);
+        Note("Notification received : " + std::to_string(n.id) + "\n" +
+             "\n Notification received: \n .Title: " + n.title + "\n .Body: " + n.text + "\n .Channel: " + n.channel);
     });
     SubscribePause();
     for (const auto& comeBack : config->comeBackNotifications)

@@ -68,14 +68,16 @@ void RegisterNotificationsTypes(platform::reflect::TypeRegistry& registry) {
         .Base<vantor::core::Module>()
         .Interface<INotificationsManager>()
         .Mark(vantor::core::ModuleMarks::Configurable, configured)
-        .FactoryWith<std::shared_ptr<ModuleConfigLink>>(
-            [](const std::shared_ptr<ModuleConfigLink>& link) { return std::make_shared<AndroidNotificationsManager>(link); });
+        .FactoryWith<std::shared_ptr<ModuleConfigLink>>([](const std::shared_ptr<ModuleConfigLink>& link) {
+            return std::make_shared<AndroidNotificationsManager>(link);
+        });
     registry.Register<IOSNotificationsManager>()
         .Base<vantor::core::Module>()
         .Interface<INotificationsManager>()
         .Mark(vantor::core::ModuleMarks::Configurable, configured)
-        .FactoryWith<std::shared_ptr<ModuleConfigLink>>(
-            [](const std::shared_ptr<ModuleConfigLink>& link) { return std::make_shared<IOSNotificationsManager>(link); });
+        .FactoryWith<std::shared_ptr<ModuleConfigLink>>([](const std::shared_ptr<ModuleConfigLink>& link) {
+            return std::make_shared<IOSNotificationsManager>(link);
+        });
 }
 
 }  // namespace qorvane::notifications

@@ -45,14 +45,16 @@ vantor::core::IWindowsManager* RateUsManager::Windows() const {
 int64_t RateUsManager::Now() const {
     if (unixNow) return unixNow();
     if (vantor::core::IClock* clock = app ? app->Clock() : nullptr) return clock->Now().Value();
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 std::shared_ptr<IPromise<>> RateUsManager::GetInitPromise() {
     if (!settings) settings = GetModuleConfig<RateUsSettings>();
     if (!settings) settings = std::make_shared<RateUsSettings>();
     if (!platformInfo)
-        platformInfo = std::make_shared<SettingsPlatformInfo>(settings->applicationIdentifier, settings->simulateAndroid);
+        platformInfo =
+            std::make_shared<SettingsPlatformInfo>(settings->applicationIdentifier, settings->simulateAndroid);
     if (!urlOpener) urlOpener = std::make_shared<XdgUrlOpener>();
     vantor::core::ISaveStorage* s = Storage();
     if (s) {

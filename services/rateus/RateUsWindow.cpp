@@ -42,8 +42,10 @@ void RateUsWindow::RedirectToStorePage() {
     onGameRated.Raise();
     if (platformInfo && platformInfo->Platform() == RuntimePlatform::Android) {
         const std::string url = StoreDetailsUrl(storeHost, platformInfo->ApplicationIdentifier());
-        if (urlOpener) urlOpener->Open(url);
-        else platform::Log::Error("No way to open " + url);
+        if (urlOpener)
+            urlOpener->Open(url);
+        else
+            platform::Log::Error("No way to open " + url);
     } else {
         platform::Log::Error("Platform not supported");
     }

@@ -44,7 +44,8 @@ public:
     }
     std::string Text(int column) const {
         const unsigned char* text = sqlite3_column_text(stmt, column);
-        return text ? std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(stmt, column)) : std::string();
+        return text ? std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(stmt, column))
+                    : std::string();
     }
     int64_t Int(int column) const { return sqlite3_column_int64(stmt, column); }
 
@@ -99,9 +100,12 @@ SqliteNotificationPlatform::SqliteNotificationPlatform(const std::string& path, 
     : clock(std::move(unixClock)), schedule(std::move(scheduler)) {
     db = Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     try {
-        Exec("CREATE TABLE IF NOT EXISTS channels(id TEXT PRIMARY KEY, name TEXT, description TEXT, importance INTEGER)");
-        Exec("CREATE TABLE IF NOT EXISTS notifications(id INTEGER PRIMARY KEY AUTOINCREMENT, channel TEXT, title TEXT, "
-             "text TEXT, small_icon TEXT, large_icon TEXT, intent_data TEXT, fire_unix INTEGER, state TEXT)");
+        Exec(
+            "CREATE TABLE IF NOT EXISTS channels(id TEXT PRIMARY KEY, name TEXT, description TEXT, importance "
+            "INTEGER)");
+        Exec(
+            "CREATE TABLE IF NOT EXISTS notifications(id INTEGER PRIMARY KEY AUTOINCREMENT, channel TEXT, title TEXT, "
+            "text TEXT, small_icon TEXT, large_icon TEXT, intent_data TEXT, fire_unix INTEGER, state TEXT)");
         // The poll looks up the due scheduled rows only.
         Exec("CREATE INDEX IF NOT EXISTS notifications_due ON notifications(state, fire_unix)");
     } catch (...) {
@@ -197,9 +201,9 @@ int SqliteNotificationPlatform::send(const PlatformNotification& n, const std::s
 int SqliteNotificationPlatform::Poll(int64_t now) {
     std::vector<StoredNotification> due;
     {
-        Statement s(db, (std::string(kSelectRow) +
-                         "WHERE state = 'scheduled' AND fire_unix <= ? ORDER BY fire_unix, id")
-                            .c_str());
+        Statement s(
+            db,
+            (std::string(kSelectRow) + "WHERE state = 'scheduled' AND fire_unix <= ? ORDER BY fire_unix, id").c_str());
         s.Bind(1, now);
         while (s.Step()) due.push_back(RowOf(s));
     }

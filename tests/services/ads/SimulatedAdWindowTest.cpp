@@ -110,7 +110,8 @@ TEST_F(SimulatedAdScreen, TheBannerIsABottomCentreStripThatTakesNoClicks) {
     SimulatedBannerWindow* banner = Banner();
     ASSERT_TRUE(banner && banner->IsShown());
     const platform::Rect r = banner->LayoutRect()->canvasRect();
-    const platform::Rect canvas = banner->LayoutRect()->rootCanvas()->GetComponent<platform::ui::RectTransform>()->rect();
+    const platform::Rect canvas =
+        banner->LayoutRect()->rootCanvas()->GetComponent<platform::ui::RectTransform>()->rect();
     EXPECT_FLOAT_EQ(r.width, 320);
     EXPECT_FLOAT_EQ(r.height, 50);
     EXPECT_FLOAT_EQ(r.y, 0);

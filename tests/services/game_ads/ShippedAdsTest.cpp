@@ -121,11 +121,14 @@ TEST(ShippedAds, TheDummyAdsSwitchReplacesTheSimulatedNetwork) {
             vantor::core::App* app = vantor::core::App::Core();
             if (!app || vantor::core::App::State() != vantor::core::AppState::ModulesInitialized) return;
             if (++frame != 30) return;
-            auto mediator = std::dynamic_pointer_cast<qorvane::ads::AdsMediator>(app->GetModule<qorvane::core::IAdsManager>());
+            auto mediator =
+                std::dynamic_pointer_cast<qorvane::ads::AdsMediator>(app->GetModule<qorvane::core::IAdsManager>());
             onlyDummy = mediator && mediator->Managers().size() == 1 &&
                         std::dynamic_pointer_cast<qorvane::ads::DummyAds>(mediator->Managers().front());
             if (auto wrapper = app->GetModule<qorvane::core::IAdsWrapper>())
-                wrapper->ShowRewardedAd(std::string("multiply_funds"), false)->Done([&](const bool& w) { watched = w; });
+                wrapper->ShowRewardedAd(std::string("multiply_funds"), false)->Done([&](const bool& w) {
+                    watched = w;
+                });
         });
     };
     {

@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 using platform::sdk::SqliteNotificationPlatform;
 
 std::vector<platform::sdk::StoredNotification> Rows(const fs::path& db, const std::string& state) {
-    SqliteNotificationPlatform reader(db.string(), [] { return int64_t(0); }, nullptr);
+    SqliteNotificationPlatform reader(
+        db.string(), [] { return int64_t(0); }, nullptr);
     return reader.List(state);
 }
 

@@ -18,7 +18,8 @@ public:
 
     void initialize() override { calls.push_back("initialize"); }
     void registerChannel(const platform::sdk::NotificationChannelInfo& c) override {
-        calls.push_back("registerChannel " + c.id + "|" + c.name + "|" + c.description + "|" + std::to_string(c.importance));
+        calls.push_back("registerChannel " + c.id + "|" + c.name + "|" + c.description + "|" +
+                        std::to_string(c.importance));
     }
     void cancelAllDisplayed() override { calls.push_back("cancelAllDisplayed"); }
     void cancelAllScheduled() override { calls.push_back("cancelAllScheduled"); }

@@ -83,9 +83,11 @@ struct Notifications : ::testing::Test {
         m.logSink = [this](const std::string& line) { log.push_back(line); };
     }
     std::shared_ptr<SqliteNotificationPlatform> Sqlite() {
-        return std::make_shared<SqliteNotificationPlatform>(
-            (folder.path() / "notifications.db").string(), [this] { return now; },
-            [this](float seconds, std::function<void()> action) { waits.push_back({now + int64_t(seconds), action}); });
+        return std::make_shared<SqliteNotificationPlatform>((folder.path() / "notifications.db").string(),
+                                                            [this] { return now; },
+                                                            [this](float seconds, std::function<void()> action) {
+                                                                waits.push_back({now + int64_t(seconds), action});
+                                                            });
     }
     // Moves the clock on second by second, running the platform's due waits.
     void Tick(int64_t seconds) {
@@ -94,8 +96,10 @@ struct Notifications : ::testing::Test {
             auto due = std::move(waits);
             waits.clear();
             for (auto& [at, action] : due) {
-                if (at <= now) action();
-                else waits.push_back({at, action});
+                if (at <= now)
+                    action();
+                else
+                    waits.push_back({at, action});
             }
         }
     }
@@ -108,19 +112,21 @@ TEST_F(Notifications, StartClearsEverythingRegistersTheChannelAndLogsTheOpeningI
     Wire(m);
     m.platform = platform;
     m.Init();
-    EXPECT_EQ(platform->calls,
-              (std::vector<std::string>{"initialize", "registerChannel default|en:default|en:default_desc|4",
-                                        "cancelAllDisplayed", "cancelAllScheduled", "cancelAll",
-                                        "lastNotificationIntent"}));
+    EXPECT_EQ(platform->calls, (std::vector<std::string>{
+                                   "initialize", "registerChannel default|en:default|en:default_desc|4",
+                                   "cancelAllDisplayed", "cancelAllScheduled", "cancelAll", "lastNotificationIntent"}));
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0], "app opened from notification: id 7 from channel default, intent data is: "
-                      "type:Notifications-ComeBack time:x");
+    EXPECT_EQ(log[0],
+              "app opened from notification: id 7 from channel default, intent data is: "
+              "type:Notifications-ComeBack time:x");
 
     // One that arrives while the app runs is cancelled first, then logged.
     platform->calls.clear();
     platform->Deliver({12, "Hi", "Come back", "default"});
     EXPECT_EQ(platform->calls, std::vector<std::string>{"cancel 12"});
-    EXPECT_EQ(log.back(), "Notification received : 12\n\n Notification received: \n .Title: Hi\n .Body: Come back\n .Channel: default");
+    EXPECT_EQ(
+        log.back(),
+        "Notification received : 12\n\n Notification received: \n .Title: Hi\n .Body: Come back\n .Channel: default");
     m.Unload();
     platform->calls.clear();
     platform->Deliver({13, "Hi", "Again", "default"});
@@ -161,8 +167,9 @@ TEST_F(Notifications, EachPauseSchedulesTheComeBackNotificationAgainInPlaceOfThe
     Wire(restarted);
     restarted.platform = Sqlite();
     restarted.Init();
-    EXPECT_TRUE(restarted.platform ? std::static_pointer_cast<SqliteNotificationPlatform>(restarted.platform)->List().empty()
-                                   : false);
+    EXPECT_TRUE(restarted.platform
+                    ? std::static_pointer_cast<SqliteNotificationPlatform>(restarted.platform)->List().empty()
+                    : false);
 }
 
 TEST_F(Notifications, FireTimesTextIdsAndIconsOfScheduleDefault) {
@@ -195,7 +202,8 @@ TEST_F(Notifications, FireTimesTextIdsAndIconsOfScheduleDefault) {
         EXPECT_EQ(platform->sent[0].smallIcon, "icon_small");
         EXPECT_EQ(platform->sent[0].largeIcon, c.largeIcon);
         EXPECT_EQ(platform->sent[0].intentData.rfind("type:title time:", 0), 0u);
-        EXPECT_EQ(log.back().rfind(std::string("Notification scheduled: ") + c.textId + ", time: ", 0), 0u) << log.back();
+        EXPECT_EQ(log.back().rfind(std::string("Notification scheduled: ") + c.textId + ", time: ", 0), 0u)
+            << log.back();
     }
 }
 
@@ -256,9 +264,10 @@ TEST_F(Notifications, TheSqlitePlatformDeliversDueRowsOnceASecondAndNeverReusesA
     const std::string odd = "it's'); DROP TABLE notifications;--";
     const int a = platform->send({odd, "x", now + 3, "s", "l", "type:a"}, "default");
     const int b = platform->send({"later", "y", now + 10, "s", "l", "type:b"}, "default");
-    EXPECT_EQ(platform::sdk::SqliteNotificationPlatform::DescribeScheduled((folder.path() / "notifications.db").string()),
-              (std::vector<std::string>{"id " + std::to_string(a) + " at 2023-11-14 22:13:23 on default: " + odd,
-                                        "id " + std::to_string(b) + " at 2023-11-14 22:13:30 on default: later"}));
+    EXPECT_EQ(
+        platform::sdk::SqliteNotificationPlatform::DescribeScheduled((folder.path() / "notifications.db").string()),
+        (std::vector<std::string>{"id " + std::to_string(a) + " at 2023-11-14 22:13:23 on default: " + odd,
+                                  "id " + std::to_string(b) + " at 2023-11-14 22:13:30 on default: later"}));
     Tick(2);
     EXPECT_TRUE(received.empty());
     Tick(1);

@@ -67,7 +67,8 @@ struct RateUs : ToolkitFixture {
             return state && state->wasGameRated;
         };
         manager->OnWindowShown().Subscribe([this](IWindow* w) {
-            if (auto* p = dynamic_cast<vantor::utils::ui::PopUpWindow*>(w)) journal.push_back("popup " + p->messageText.Text());
+            if (auto* p = dynamic_cast<vantor::utils::ui::PopUpWindow*>(w))
+                journal.push_back("popup " + p->messageText.Text());
         });
     }
     platform::ui::Button* Star(const std::string& name) {
