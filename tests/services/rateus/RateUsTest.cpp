@@ -11,11 +11,13 @@
 #include <thread>
 
 #include "assets/save/SaveStorageManager.h"
+#include "platform/assets/ObjectTreeReader.h"
 #include "platform/ui/Button.h"
 #include "services/rateus/RateUsManager.h"
 #include "services/rateus/RateUsTypes.h"
 #include "services/rateus/RateUsWindow.h"
 #include "tests/support/TempFolder.h"
+#include "tests/ui/ContentFiles.h"
 #include "tests/ui/toolkit/ToolkitFixture.h"
 
 using namespace toolkittest;
@@ -226,4 +228,22 @@ TEST(StoreAddress, TheIdIsPercentEncodedAndOnlyWebAddressesReachTheOpenerAsOneAr
     EXPECT_FALSE(opener.Open("--help"));
     EXPECT_EQ(log.Sink().Count(platform::LogLevel::Error), 2u);
     EXPECT_FALSE(XdgUrlOpener("/no/such/opener").Open("https://x.example/"));
+}
+
+// The shipped template: three thanking stars, two rating stars and "not now", all wired.
+TEST_F(RateUs, TheShippedWindowReadsWithItsStarsWired) {
+    auto document = uitest::ReadContentJson("game/windows/rate_us_window.json");
+    ASSERT_TRUE(document);
+    platform::ObjectTreeReader reader(platform::reflect::TypeRegistry::Default(), "Windows/RateUsWindow");
+    GameObject* root = reader.AddRoot(*document, &templatesRoot->transform());
+    reader.ReadFields();
+    reader.Activate();
+    auto* shipped = root ? root->GetComponent<RateUsWindow>() : nullptr;
+    ASSERT_NE(shipped, nullptr);
+    EXPECT_EQ(log->Count(LogLevel::Error), 0u);
+    ASSERT_EQ(shipped->nonRatingStars.size(), 3u);
+    ASSERT_EQ(shipped->ratingStars.size(), 2u);
+    for (auto& star : shipped->nonRatingStars) EXPECT_NE(star.Get(), nullptr);
+    for (auto& star : shipped->ratingStars) EXPECT_NE(star.Get(), nullptr);
+    EXPECT_NE(shipped->notDecidedButton.Get(), nullptr);
 }
