@@ -1,9 +1,15 @@
 #include "services/boot/ServicesLayer.h"
 
 #include "services/ads/AdsTypes.h"
+#include "services/notifications/NotificationsTypes.h"
+#include "services/rateus/RateUsTypes.h"
 
 namespace qorvane::core {
 
-void RegisterServicesLayer(platform::reflect::TypeRegistry& registry) { RegisterAdsTypes(registry); }
+void RegisterServicesLayer(platform::reflect::TypeRegistry& registry) {
+    RegisterAdsTypes(registry);
+    notifications::RegisterNotificationsTypes(registry);
+    rateus::RegisterRateUsTypes(registry);
+}
 
 }  // namespace qorvane::core
