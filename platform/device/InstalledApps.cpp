@@ -1,6 +1,9 @@
 #include "platform/device/InstalledApps.h"
 
+#include <string>
 #include <utility>
+
+#include "platform/base/Log.h"
 
 namespace platform::device {
 
@@ -17,7 +20,9 @@ void InstalledApps::SetQuery(Query query) { CurrentQuery() = std::move(query); }
 
 bool InstalledApps::IsAppInstalled(std::string_view bundleId) {
     const Query& query = CurrentQuery();
-    return query ? query(bundleId) : false;
+    const bool installed = query ? query(bundleId) : false;
+    if (!installed) Log::Info(std::string(bundleId) + " not installed");
+    return installed;
 }
 
 }  // namespace platform::device
