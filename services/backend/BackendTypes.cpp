@@ -9,6 +9,17 @@
 #include "services/backend/CloudScriptTypes.h"
 #include "services/backend/CloudTypes.h"
 #include "services/backend/ICloudScriptManager.h"
+#include "assets/net/INetworkManager.h"
+#include "kernel/modules/ModuleConfigLink.h"
+#include "services/backend/IBackendSdk.h"
+#include "services/backend/ICloudConfigManager.h"
+#include "services/backend/InstallReferrerProvider.h"
+#include "services/backend/PlayfabAuthManager.h"
+#include "services/backend/PlayfabCloudScriptManager.h"
+#include "services/backend/PlayfabConfigManager.h"
+#include "services/backend/PlayfabProfile.h"
+#include "services/backend/PrivacyPolicyProvider.h"
+#include "ui/windows/IWindowsManager.h"
 
 namespace vantor::core {
 
@@ -56,12 +67,58 @@ void CloudScriptResponse::Describe(platform::json::RecordBuilder<CloudScriptResp
 
 namespace qorvane::playfab {
 
+namespace {
+
+template <typename M, typename C, typename B>
+void RegisterConfigurable(B&& builder) {
+    builder.Mark(vantor::core::ModuleMarks::Configurable, std::string(C::kTypeName))
+        .template FactoryWith<std::shared_ptr<vantor::core::ModuleConfigLink>>(
+            [](const std::shared_ptr<vantor::core::ModuleConfigLink>& link) { return std::make_shared<M>(link); });
+}
+
+}  // namespace
+
 void RegisterBackendTypes(platform::reflect::TypeRegistry& registry) {
     using vantor::core::DependsOnModules;
     using vantor::core::IModule;
+    using vantor::core::ModuleConfig;
+    using vantor::core::Module;
     if (registry.IsRegistered<vantor::core::ICloudScriptManager>()) return;
+    registry.Register<IBackendSdk>().Interface<IModule>();
+    registry.Register<vantor::core::ICloudAuthentication>().Interface<IModule>();
+    registry.Register<vantor::core::ICloudConfigManager>().Interface<IModule>();
     registry.Register<vantor::core::ICloudScriptManager>().Interface<IModule>();
+    registry.Register<IPrivacyPolicyProvider>().Interface<IModule>();
+    registry.Register<IInstallReferrerProvider>().Interface<IModule>();
     platform::json::DescribeRecord<vantor::core::CloudScriptResponse>(registry);
+    platform::json::DescribeRecord<PlayfabCloudScriptManager::CloudScriptConfig>(registry);
+    platform::json::DescribeRecord<PlayfabProfile>(registry);
+    platform::json::DescribeRecord<PlayfabConfig>(registry);
+    platform::json::DescribeRecord<PrivacyPolicyConfig>(registry);
+    platform::json::DescribeRecord<PlayfabConfigManagerConfig>(registry);
+
+    RegisterConfigurable<PrivacyPolicyProvider, PrivacyPolicyConfig>(
+        registry.Register<PrivacyPolicyProvider>()
+            .Base<Module>()
+            .Interface<IPrivacyPolicyProvider>()
+            .Mark(DependsOnModules::Key, DependsOnModules::Of<vantor::core::IWindowsManager>()));
+    RegisterConfigurable<PlayfabAuthManager, PlayfabConfig>(
+        registry.Register<PlayfabAuthManager>()
+            .Base<Module>()
+            .Interface<vantor::core::ICloudAuthentication>()
+            .Mark(DependsOnModules::Key,
+                  DependsOnModules::Of<IBackendSdk, vantor::core::INetworkManager, IPrivacyPolicyProvider>()));
+    RegisterConfigurable<PlayfabConfigManager, PlayfabConfigManagerConfig>(
+        registry.Register<PlayfabConfigManager>()
+            .Base<Module>()
+            .Interface<vantor::core::ICloudConfigManager>()
+            .Mark(DependsOnModules::Key, DependsOnModules::Of<vantor::core::ICloudAuthentication>()));
+    registry.Register<PlayfabCloudScriptManager>()
+        .Base<Module>()
+        .Interface<vantor::core::ICloudScriptManager>()
+        .Mark(DependsOnModules::Key,
+              DependsOnModules::Of<vantor::core::ICloudAuthentication, vantor::core::ICloudConfigManager>());
+    registry.Register<AndroidReferrerProvider>().Base<Module>().Interface<IInstallReferrerProvider>();
 
     registry.Register<ads::IAdsLogger>().Interface<IModule>();
     registry.Register<ads::AdsLogger>()

@@ -5,6 +5,7 @@
 // after a restart and while the backend cannot be reached. Every load resolves.
 #include <memory>
 
+#include "assets/save/SaveRecord.h"
 #include "kernel/modules/FixedTypeName.h"
 #include "kernel/modules/IModule.h"
 #include "kernel/promises/IPromise.h"
@@ -26,6 +27,8 @@ public:
 
     template <typename T>
     std::shared_ptr<IPromise<std::shared_ptr<T>>> LoadConfig() {
+        // Its local copy must read back after a restart.
+        (void)SavedRecordListing<T>::listed;
         auto result = Promise<std::shared_ptr<T>>::Create();
         const platform::reflect::TypeInfo* type = platform::reflect::TypeRegistry::Default().Find<T>();
         if (!type) {
