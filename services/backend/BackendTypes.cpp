@@ -11,6 +11,7 @@
 #include "services/backend/ICloudScriptManager.h"
 #include "assets/net/INetworkManager.h"
 #include "kernel/modules/ModuleConfigLink.h"
+#include "services/backend/BackendModule.h"
 #include "services/backend/IBackendSdk.h"
 #include "services/backend/ICloudConfigManager.h"
 #include "services/backend/InstallReferrerProvider.h"
@@ -96,6 +97,10 @@ void RegisterBackendTypes(platform::reflect::TypeRegistry& registry) {
     platform::json::DescribeRecord<PlayfabConfig>(registry);
     platform::json::DescribeRecord<PrivacyPolicyConfig>(registry);
     platform::json::DescribeRecord<PlayfabConfigManagerConfig>(registry);
+    platform::json::DescribeRecord<BackendConfig>(registry);
+
+    RegisterConfigurable<BackendModule, BackendConfig>(
+        registry.Register<BackendModule>().Base<Module>().Interface<IBackendSdk>());
 
     RegisterConfigurable<PrivacyPolicyProvider, PrivacyPolicyConfig>(
         registry.Register<PrivacyPolicyProvider>()

@@ -62,13 +62,19 @@ sdk::IBackendClient* PlayfabConfigManager::Client() {
     return client_;
 }
 
+std::shared_ptr<IPromise<std::shared_ptr<platform::DataAsset>>> PlayfabConfigManager::LoadAsset(
+    const vantor::core::ScriptableLink& link) {
+    if (loader_) return loader_(link);
+    auto copy = link;
+    return copy.Load();
+}
+
 std::shared_ptr<IPromise<>> PlayfabConfigManager::GetInitPromise() {
     const auto config = Config();
     auth_ = app ? app->GetModule<vantor::core::ICloudAuthentication>() : nullptr;
     vantor::core::ISaveStorage* storage = app ? app->Storage() : nullptr;
     for (const vantor::core::ScriptableLink& link : config->configsToSync) {
-        auto copy = link;
-        copy.Load()->Done([storage](const std::shared_ptr<platform::DataAsset>& asset) {
+        LoadAsset(link)->Done([storage](const std::shared_ptr<platform::DataAsset>& asset) {
             const AnyObject object = AnyObject::From(asset);
             if (storage && object && storage->HasEntry(object.Type()->FullName(), vantor::core::NotLinkedBucket))
                 storage->OverwriteObject(object.Type()->FullName(), object);
@@ -110,8 +116,7 @@ std::shared_ptr<IPromise<>> PlayfabConfigManager::SyncConfigs() {
         pass->Resolve();
     };
     for (const vantor::core::ScriptableLink& link : config->configsToSync) {
-        auto copy = link;
-        copy.Load()
+        LoadAsset(link)
             ->Done([alive, this, settled](const std::shared_ptr<platform::DataAsset>& asset) {
                 if (alive.expired()) return;
                 LoadConfigInto(AnyObject::From(asset))->Done(settled);

@@ -53,6 +53,10 @@ public:
     std::shared_ptr<vantor::core::IPromise<>> SyncConfigs();
 
     void SetClient(platform::sdk::backend::IBackendClient* client) { client_ = client; }
+    // Loads the assets of `configsToSync` (the links' own load unless replaced, e.g. by tests).
+    using AssetLoader = std::function<std::shared_ptr<vantor::core::IPromise<std::shared_ptr<platform::DataAsset>>>(
+        const vantor::core::ScriptableLink&)>;
+    void SetAssetLoader(AssetLoader loader) { loader_ = std::move(loader); }
 
 private:
     using Fetched = std::function<void(const std::optional<std::string>& entry, const std::string& error)>;
@@ -60,9 +64,12 @@ private:
     void FetchWithLogin(const std::string& key, Fetched fetched, std::function<void()> otherwise);
     std::shared_ptr<PlayfabConfigManagerConfig> Config() const;
     platform::sdk::backend::IBackendClient* Client();
+    std::shared_ptr<vantor::core::IPromise<std::shared_ptr<platform::DataAsset>>> LoadAsset(
+        const vantor::core::ScriptableLink& link);
 
     std::shared_ptr<vantor::core::ICloudAuthentication> auth_;
     platform::sdk::backend::IBackendClient* client_ = nullptr;
+    AssetLoader loader_;
     platform::SubscriptionToken loginToken_ = 0;
     std::shared_ptr<vantor::core::IPromise<>> pendingPass_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
