@@ -86,8 +86,18 @@ std::shared_ptr<IPromise<>> PlayfabConfigManager::GetInitPromise() {
         SyncConfigs()->Done([init] { init->Resolve(); });
         return init;
     }
+    // OnLogin comes before the login sets the connection flag: a pass started inside it would find
+    // the login unconnected and start one more login per asset. The pass starts a frame later.
     loginToken_ = auth_->OnLogin().Subscribe([alive = std::weak_ptr<bool>(alive_), this] {
-        if (!alive.expired()) SyncConfigs();
+        if (alive.expired()) return;
+        vantor::core::ITimer* timer = app ? app->Timer() : nullptr;
+        if (!timer) {
+            SyncConfigs();
+            return;
+        }
+        timer->WaitForMainThread()->Done([alive, this] {
+            if (!alive.expired()) SyncConfigs();
+        });
     });
     return Promise<>::Resolved();
 }

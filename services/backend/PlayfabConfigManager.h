@@ -7,6 +7,9 @@
 // pending wait of the last one. A login that fails by rejection counts as a login that did not
 // succeed (the local copy serves).
 //
+// The pass after a login starts one frame after OnLogin, once the login has set the connection flag
+// (inside OnLogin it still has its old value, and the pass's loads would each start another login).
+//
 // A config type whose local copy must survive a restart is listed as a saved record: LoadConfig<T>
 // lists T itself; the types of `configsToSync` are listed by their own features.
 #include <memory>
