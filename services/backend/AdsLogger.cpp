@@ -28,18 +28,28 @@ int64_t AdsLogger::Now() const {
 }
 
 std::shared_ptr<vantor::core::IPromise<>> AdsLogger::GetInitPromise() {
-    if (app) {
-        cloudScript_ = app->GetModule<vantor::core::ICloudScriptManager>();
-        adsManager_ = app->GetModule<qorvane::core::IAdsManager>();
-    }
-    if (cloudScript_ && adsManager_) {
+    lastReportTime = Now();
+    if (!app) return Module::GetInitPromise();
+    // Both are declared dependencies, yet the App may start this module before they are ready:
+    // it subscribes once both are there.
+    const std::weak_ptr<bool> alive = alive_;
+    auto both = [alive, this] {
+        if (alive.expired() || !cloudScript_ || !pendingAds_ || adsManager_) return;
+        adsManager_ = pendingAds_;
         requested_ = adsManager_->OnRewardedAdRequested().Subscribe([this] { OnRequested(); });
         loaded_ = adsManager_->OnRewardedAdLoaded().Subscribe([this] { OnAnswered(); });
         failed_ = adsManager_->OnRewardedAdLoadingFailed().Subscribe([this] { OnAnswered(); });
-    } else {
-        adsManager_ = nullptr;
-    }
-    lastReportTime = Now();
+    };
+    app->WaitForModule<vantor::core::ICloudScriptManager>([alive, this, both](const std::shared_ptr<vantor::core::IModule>& m) {
+        if (alive.expired()) return;
+        cloudScript_ = std::dynamic_pointer_cast<vantor::core::ICloudScriptManager>(m);
+        both();
+    });
+    app->WaitForModule<qorvane::core::IAdsManager>([alive, this, both](const std::shared_ptr<vantor::core::IModule>& m) {
+        if (alive.expired()) return;
+        pendingAds_ = std::dynamic_pointer_cast<qorvane::core::IAdsManager>(m);
+        both();
+    });
     return Module::GetInitPromise();
 }
 

@@ -9,7 +9,8 @@
 // with no waits run, counts the 10 s and 20 s buckets once each). Counts made while a report is on its
 // way stay for the next one: an accepted report subtracts what it carried instead of zeroing.
 //
-// Without a cloud-functions module or an ads module at init it counts and reports nothing.
+// It starts counting once both the cloud-functions module and the ads module are ready; without one of
+// them it counts and reports nothing.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -63,7 +64,7 @@ private:
 
     static inline int autoId = 0;
     std::shared_ptr<vantor::core::ICloudScriptManager> cloudScript_;
-    std::shared_ptr<qorvane::core::IAdsManager> adsManager_;
+    std::shared_ptr<qorvane::core::IAdsManager> adsManager_, pendingAds_;
     platform::SubscriptionToken requested_ = 0, loaded_ = 0, failed_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

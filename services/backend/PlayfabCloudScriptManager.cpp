@@ -32,26 +32,29 @@ void PlayfabCloudScriptManager::OnInit() {
         return;
     }
     auth_ = app->GetModule<vantor::core::ICloudAuthentication>();
-    auto configs = app->GetModule<vantor::core::ICloudConfigManager>();
-    if (!configs) {
-        SetFlag(false, false);
-        return;
-    }
     const std::weak_ptr<bool> alive = alive_;
-    configs->LoadConfig<CloudScriptConfig>()
-        ->Done([alive, this](const std::shared_ptr<CloudScriptConfig>& config) {
-            if (alive.expired()) return;
-            SetFlag(config && config->useFunctions, config != nullptr);
-        })
-        .Catch([alive, this](const std::exception_ptr&) {
-            if (!alive.expired()) SetFlag(false, false);
-        });
+    // The remote-config module may still be starting (the App can start a dependency's dependants
+    // before it is ready): the flag's load waits for it, and the bound below holds either way.
+    app->WaitForModule<vantor::core::ICloudConfigManager>([alive, this](const std::shared_ptr<vantor::core::IModule>& module) {
+        auto configs = std::dynamic_pointer_cast<vantor::core::ICloudConfigManager>(module);
+        if (alive.expired() || !configs || useFunctions_) return;
+        configs->LoadConfig<CloudScriptConfig>()
+            ->Done([alive, this](const std::shared_ptr<CloudScriptConfig>& config) {
+                if (alive.expired()) return;
+                SetFlag(config && config->useFunctions, config != nullptr);
+            })
+            .Catch([alive, this](const std::exception_ptr&) {
+                if (!alive.expired()) SetFlag(false, false);
+            });
+    });
     if (vantor::core::ITimer* timer = app->Timer())
         timer->WaitForUnscaled(kFlagWaitSeconds)->Done([alive, this] {
             if (alive.expired() || useFunctions_) return;
             platform::Log::Warning("The remote cloud-function flag did not arrive within 15 s; using the legacy cloud-script API");
             SetFlag(false, false);
         });
+    else if (!useFunctions_)
+        SetFlag(false, false);
 }
 
 void PlayfabCloudScriptManager::SetFlag(bool useFunctions, bool fromRemote) {

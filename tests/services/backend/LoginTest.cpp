@@ -175,7 +175,7 @@ TEST(BackendLogin, ALateAnswerAfterTheTimeoutStillLogsIn) {
     auto saved = f.storage->Load<qorvane::playfab::PlayfabProfile>();
     ASSERT_TRUE(saved && saved->info.PlayerProfile);
     EXPECT_FALSE(saved->info.PlayerProfile->PlayerId.empty());
-    f.timer->Advance(1);
+    f.timer->Advance(8);  // without a remote-config module the cloud-function flag comes after 15 s
     EXPECT_EQ(f.Count(calls::kExecuteCloudScript, "ReportInstallReferrer"), 1u);
 
     // The caller of a login whose answer comes after 5 s sees Timeout; the answer still counts.
@@ -312,7 +312,7 @@ TEST(BackendLogin, AdReportsNeedALoginAndCarryTheProfileAndBuild) {
 
     ads->interstitialWatched.Raise();
     ads->success.Raise("unit-9");
-    f.timer->Advance(1);
+    f.timer->Advance(15);  // without a remote-config module the cloud-function flag comes after 15 s
     const std::string player = *f.auth->Profile()->Id();
     auto interstitials = f.Server().Reports("ReportInterstitialAd");
     auto rewarded = f.Server().Reports("ReportRewardedAd");
