@@ -1,9 +1,6 @@
 #include "platform/device/InstalledApps.h"
 
-#include <string>
 #include <utility>
-
-#include "platform/base/Log.h"
 
 namespace platform::device {
 
@@ -20,9 +17,7 @@ void InstalledApps::SetQuery(Query query) { CurrentQuery() = std::move(query); }
 
 bool InstalledApps::IsAppInstalled(std::string_view bundleId) {
     const Query& query = CurrentQuery();
-    const bool installed = query ? query(bundleId) : false;
-    if (!installed) Log::Info(std::string(bundleId) + " not installed");
-    return installed;
+    return query ? query(bundleId) : false;
 }
 
 }  // namespace platform::device

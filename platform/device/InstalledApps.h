@@ -1,7 +1,7 @@
 #pragma once
 // Whether another app is installed on the device, asked by its package id. A desktop has no phone
 // packages, so its own query answers false for every id; a host that knows better (a device bridge,
-// a test) replaces the query. A package that is not installed logs "<id> not installed" (info).
+// a test) replaces the query.
 #include <functional>
 #include <string_view>
 

@@ -30,8 +30,8 @@ int64_t AdsLogger::Now() const {
 std::shared_ptr<vantor::core::IPromise<>> AdsLogger::GetInitPromise() {
     lastReportTime = Now();
     if (!app) return Module::GetInitPromise();
-    // Both are declared dependencies, yet the App may start this module before they are ready:
-    // it subscribes once both are there.
+    // The cloud-function module is waited for, not declared (it is still resolving while the login
+    // runs, which the App would take for a cycle); the logger subscribes once both are there.
     const std::weak_ptr<bool> alive = alive_;
     auto both = [alive, this] {
         if (alive.expired() || !cloudScript_ || !pendingAds_ || adsManager_) return;

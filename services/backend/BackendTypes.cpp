@@ -118,18 +118,19 @@ void RegisterBackendTypes(platform::reflect::TypeRegistry& registry) {
             .Base<Module>()
             .Interface<vantor::core::ICloudConfigManager>()
             .Mark(DependsOnModules::Key, DependsOnModules::Of<vantor::core::ICloudAuthentication>()));
+    // The remote-config module is waited for rather than declared: while it waits for the login it
+    // is itself resolving, and the App takes a dependency still resolving for a cycle.
     registry.Register<PlayfabCloudScriptManager>()
         .Base<Module>()
         .Interface<vantor::core::ICloudScriptManager>()
-        .Mark(DependsOnModules::Key,
-              DependsOnModules::Of<vantor::core::ICloudAuthentication, vantor::core::ICloudConfigManager>());
+        .Mark(DependsOnModules::Key, DependsOnModules::Of<vantor::core::ICloudAuthentication>());
     registry.Register<AndroidReferrerProvider>().Base<Module>().Interface<IInstallReferrerProvider>();
 
     registry.Register<ads::IAdsLogger>().Interface<IModule>();
     registry.Register<ads::AdsLogger>()
         .Base<vantor::core::Module>()
         .Interface<ads::IAdsLogger>()
-        .Mark(DependsOnModules::Key, DependsOnModules::Of<vantor::core::ICloudScriptManager, qorvane::core::IAdsManager>());
+        .Mark(DependsOnModules::Key, DependsOnModules::Of<qorvane::core::IAdsManager>());
 }
 
 }  // namespace qorvane::playfab

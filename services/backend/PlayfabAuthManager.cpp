@@ -1,13 +1,13 @@
 #include "services/backend/PlayfabAuthManager.h"
 
 #include "assets/crypto/SecurityUtil.h"
+#include "assets/helpers/AndroidUtils.h"
 #include "assets/net/INetworkManager.h"
 #include "assets/save/ISaveStorage.h"
 #include "kernel/app/IApp.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
 #include "platform/device/DataFolder.h"
-#include "platform/device/InstalledApps.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/json/RecordBuilder.h"
 #include "platform/runtime/Runtime.h"
@@ -388,7 +388,7 @@ void PlayfabAuthManager::SendInstallReferrerReport() {
             platform::json::Dom args = platform::json::Dom::object();
             args["referrer"] = referrer.referrer;
             args["buildNumber"] = BuildNumber(app);
-            args["isPartnerAppInstalled"] = platform::device::InstalledApps::IsAppInstalled(kPartnerApp);
+            args["isPartnerAppInstalled"] = vantor::utils::AndroidUtils::IsAppInstalled(kPartnerApp);
             cloud->ExecuteRaw("ReportInstallReferrer", std::move(args), true, false);
         })
         .Catch([](const std::exception_ptr&) {});

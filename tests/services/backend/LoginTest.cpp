@@ -367,3 +367,47 @@ TEST(BackendLogin, ThePlayersPageIsOpenedOnOkayWithoutTheIdInTheLog) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace backendtest;
+
+// A referrer service that keeps its callbacks; the test delivers notifications.
+struct HeldReferrerService : platform::device::IInstallReferrerService {
+    std::vector<Callback> waiting;
+    void Fetch(Callback onCollected) override { waiting.push_back(std::move(onCollected)); }
+};
+
+TEST(InstallReferrer, OneHandlerPerRequestAndTheFirstReferrerIsKept) {
+    BackendFixture f;
+    auto service = std::make_shared<HeldReferrerService>();
+    qorvane::playfab::AndroidReferrerProvider provider;
+    provider.SetService(service);
+    provider.SetUp(&f.app);
+
+    std::vector<std::string> got;
+    std::string error;
+    provider.GetReferrer()->Catch([&](const std::exception_ptr& e) { error = MessageOf(e); });
+    ASSERT_EQ(service->waiting.size(), 1u);
+    service->waiting[0](platform::device::InstallReferrerInfo{});  // nothing collected
+    f.Frames(2);
+    EXPECT_EQ(error, "Empty referrer");
+
+    provider.GetReferrer()->Done([&](const qorvane::playfab::InstallReferrer& r) { got.push_back(r.referrer); });
+    ASSERT_EQ(service->waiting.size(), 2u);
+    platform::device::InstallReferrerInfo info;
+    info.referrer = "utm_source=a";
+    service->waiting[1](info);
+    EXPECT_TRUE(got.empty());  // on a later frame
+    f.Frames(2);
+    EXPECT_EQ(got, (std::vector<std::string>{"utm_source=a"}));
+    provider.GetReferrer()->Done([&](const qorvane::playfab::InstallReferrer& r) { got.push_back(r.referrer); });
+    EXPECT_EQ(service->waiting.size(), 2u);  // answered from the kept referrer
+    EXPECT_EQ(got.size(), 2u);
+
+    provider.SetPlatform({platform::device::RuntimePlatform::Android, true});
+    provider.GetReferrer()->Done([&](const qorvane::playfab::InstallReferrer& r) { got.push_back(r.referrer); });
+    EXPECT_EQ(got.back(), "editor-placeholder-referrer");
+}
+
+}  // namespace
