@@ -3,9 +3,7 @@
 #include "kernel/app/IApp.h"
 #include "platform/device/DataFolder.h"
 #include "platform/json/RecordBuilder.h"
-#include "platform/sdk/backend/EmbeddedBackendClient.h"
-#include "platform/sdk/backend/EmbeddedBackendServer.h"
-#include "platform/sdk/backend/ReferenceCloudFunctions.h"
+#include "kernel/dispatcher/Dispatcher.h"
 
 namespace qorvane::playfab {
 
@@ -30,32 +28,29 @@ void BackendConfig::Describe(platform::json::RecordBuilder<BackendConfig>& recor
         .Field("endpoint", &BackendConfig::endpoint);
 }
 
-BackendModule::~BackendModule() {
-    // The client's scheduled answers refer to the server: the client goes first.
-    client_.reset();
-    server_.reset();
-}
+BackendModule::~BackendModule() = default;
 
 std::shared_ptr<IPromise<>> BackendModule::GetInitPromise() {
     auto config = GetModuleConfig<BackendConfig>();
     if (!config) config = std::make_shared<BackendConfig>();
-    std::string path = sdk::EmbeddedBackendServer::kInMemory;
+    sdk::BackendSelection selection;
     if (config->mode == "embedded+file") {
         if (!IsPlainFileName(config->file))
             return Promise<>::Rejected(platform::MakeError<platform::ArgumentException>(
                 "The backend's file must be a plain file name in the data folder: \"" + config->file + "\""));
         std::error_code ec;
         std::filesystem::create_directories(platform::device::DataFolder::Path(), ec);
-        path = (platform::device::DataFolder::Path() / config->file).string();
+        selection.databasePath = (platform::device::DataFolder::Path() / config->file).string();
     } else if (config->mode == "http") {
-        return Promise<>::Rejected(platform::MakeError<platform::NotSupportedException>(
-            "The HTTP backend transport is not available in this build"));
+        const std::string refusal = sdk::HttpBackendClient::CheckEndpoint(config->endpoint);
+        if (!refusal.empty())
+            return Promise<>::Rejected(
+                platform::MakeError<platform::ArgumentException>("The backend's endpoint is refused: " + refusal));
+        selection.endpoint = config->endpoint;
     } else if (config->mode != "embedded") {
         return Promise<>::Rejected(platform::MakeError<platform::ArgumentException>(
             "Unknown backend mode \"" + config->mode + "\"; use embedded, embedded+file or http"));
     }
-    server_ = std::make_unique<sdk::EmbeddedBackendServer>(path);
-    sdk::ReferenceCloudFunctions::Install(*server_);
     auto schedule = [alive = std::weak_ptr<bool>(alive_), this](double seconds, std::function<void()> action) {
         vantor::core::ITimer* timer = app ? app->Timer() : nullptr;
         if (!timer || alive.expired()) return;
@@ -64,7 +59,13 @@ std::shared_ptr<IPromise<>> BackendModule::GetInitPromise() {
             if (!alive.expired()) action();
         });
     };
-    client_ = std::make_unique<sdk::EmbeddedBackendClient>(*server_, schedule);
+    auto post = [](std::function<void()> action) { vantor::core::Dispatcher::RunOnMainThread(std::move(action)); };
+    try {
+        connection_ = sdk::BackendConnection::Open(selection, schedule, post);
+    } catch (const std::exception& e) {
+        return Promise<>::Rejected(platform::MakeError<platform::InvalidOperationException>(
+            std::string("The backend cannot be opened: ") + e.what()));
+    }
     return Promise<>::Resolved();
 }
 

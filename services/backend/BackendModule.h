@@ -3,9 +3,10 @@
 //   "embedded"       the reference server in this process, its store in memory (the default);
 //   "embedded+file"  the same with its store in `file`, a file name in the data folder, so accounts
 //                    and their data stay across runs;
-//   "http"           the backend behind `endpoint` (an http or https URL), e.g. `tessary-backend`.
+//   "http"           the backend behind `endpoint` (an http or https URL), e.g. `tessary-backend`;
+//                    connect and total time-outs of 5 s and 15 s, so no answer is waited for for ever.
 // Answers of the embedded client come on later frames through the App's timer (its delays in
-// unscaled time).
+// unscaled time); answers over HTTP are handed to the main thread through the kernel's Dispatcher.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,7 +14,7 @@
 #include "kernel/modules/Module.h"
 #include "kernel/modules/ModuleConfig.h"
 #include "platform/json/RecordBuilderFwd.h"
-#include "platform/sdk/backend/EmbeddedBackendServer.h"
+#include "platform/sdk/backend/BackendConnection.h"
 #include "services/backend/IBackendSdk.h"
 
 
@@ -39,13 +40,14 @@ public:
     ~BackendModule() override;
 
     std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
-    platform::sdk::backend::IBackendClient* Client() override { return client_.get(); }
+    platform::sdk::backend::IBackendClient* Client() override {
+        return connection_ ? &connection_->Client() : nullptr;
+    }
     // The embedded server (nothing in the http mode).
-    platform::sdk::backend::EmbeddedBackendServer* Server() { return server_.get(); }
+    platform::sdk::backend::EmbeddedBackendServer* Server() { return connection_ ? connection_->Server() : nullptr; }
 
 private:
-    std::unique_ptr<platform::sdk::backend::EmbeddedBackendServer> server_;
-    std::unique_ptr<platform::sdk::backend::IBackendClient> client_;
+    std::unique_ptr<platform::sdk::backend::BackendConnection> connection_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

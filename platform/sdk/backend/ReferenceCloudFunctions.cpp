@@ -340,8 +340,10 @@ Json DrawNumbers(FunctionContext& context, const DailyRules& rules) {
 // Draws every raffle whose time has come; returns the title's raffle state.
 Json RollRafflesForward(FunctionContext& context, const DailyRules& rules) {
     Json raffle = context.TitleState("dailyRaffle");
-    if (!raffle.is_object())
+    if (!raffle.is_object()) {
         raffle = Json{{"id", 1}, {"timestamp", context.Now() + rules.period}, {"draws", Json::array()}};
+        context.SetTitleState("dailyRaffle", raffle);
+    }
     int64_t now = context.Now();
     int64_t timestamp = raffle["timestamp"].get<int64_t>();
     if (now >= timestamp) {

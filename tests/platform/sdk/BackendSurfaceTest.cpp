@@ -85,3 +85,41 @@ TEST(RecordingBackendClient, AnswersComeOnlyWhenTheTestGivesThem) {
 
 }  // namespace
 }  // namespace platform::sdk::backend
+
+#include "platform/sdk/backend/BackendEnvelope.h"
+
+namespace platform::sdk::backend {
+namespace {
+
+TEST(BackendEnvelope, ReadsAnswersAndErrorsAndRefusesAnythingElse) {
+    struct Case {
+        const char* body;
+        int code;  // 0: a success
+        const char* name;
+    } cases[] = {
+        {R"({"code":200,"status":"OK","data":{"DisplayName":"Ann"}})", 0, ""},
+        {R"({"code":400,"error":"AccountNotFound","errorCode":1001,"errorMessage":"m"})", 1001, "AccountNotFound"},
+        {R"({"code":400,"errorCode":1322})", 1322, "AccountDeleted"},
+        {R"({"code":200})", 1, "InvalidResponse"},
+        {R"({"code":200,"data":[1]})", 1, "InvalidResponse"},
+        {R"({"errorCode":"1001"})", 1, "InvalidResponse"},
+        {"<html>bad gateway</html>", 1, "InvalidResponse"},
+        {"", 1, "InvalidResponse"},
+    };
+    for (const auto& c : cases) {
+        CallOutcome outcome = ReadEnvelope(c.body, 200);
+        EXPECT_EQ(outcome.error ? outcome.error->code : 0, c.code) << c.body;
+        if (outcome.error) {
+            EXPECT_EQ(outcome.error->name, c.name) << c.body;
+        }
+    }
+    auto error = CallOutcome::Fail(BackendError::Make(BackendErrorCode::NotAuthenticated, "log in first"));
+    EXPECT_EQ(HttpStatusOf(error), 401);
+    CallOutcome back = ReadEnvelope(WriteEnvelope(error), 401);
+    ASSERT_TRUE(back.error);
+    EXPECT_EQ(back.error->message, "log in first");
+    EXPECT_EQ(ReadEnvelope(WriteEnvelope(CallOutcome::Ok({{"a", 1}})), 200).data, (Json{{"a", 1}}));
+}
+
+}  // namespace
+}  // namespace platform::sdk::backend

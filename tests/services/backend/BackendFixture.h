@@ -3,6 +3,7 @@
 // (its in-process client answering through the frame pump), the login, remote-config and
 // cloud-function modules, a save storage and a preference store in a temporary folder. The test
 // drives time with `timer`.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -91,8 +92,12 @@ public:
     std::shared_ptr<qorvane::playfab::PlayfabConfigManager> configs;
     std::shared_ptr<qorvane::playfab::PlayfabCloudScriptManager> cloud;
     std::shared_ptr<vantor::core::IPromise<>> authInit;
+    std::shared_ptr<vantor::core::IPromise<>> backendInit;
 
-    BackendFixture() {
+    BackendFixture() : BackendFixture(nullptr) {}
+    // `configure` sets the backend module's config before it starts.
+    explicit BackendFixture(const std::function<void(qorvane::playfab::BackendConfig&)>& configure) {
+        if (configure) configure(*backendConfig);
         RegisterLayers();
         timer->clock = clock.get();
         identity->timer = timer.get();
@@ -106,7 +111,7 @@ public:
         app.storage = storage;
         backend = std::make_shared<qorvane::playfab::BackendModule>(std::make_shared<HeldConfigLink>(backendConfig));
         backend->SetUp(&app);
-        backend->Init();
+        backendInit = backend->Init();
         app.AddReady(backend);
     }
     ~BackendFixture() {

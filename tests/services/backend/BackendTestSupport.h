@@ -47,6 +47,8 @@ public:
     double scaled = 0;
     vantor::core::ManualClock* clock = nullptr;
     int frames = 0;
+    // Runs at the start of every frame (e.g. the dispatcher's frame step).
+    std::function<void()> onFrame;
 
     void Step(double dt = 0) {
         const double before = unscaled;
@@ -57,6 +59,7 @@ public:
             if (whole) clock->AddOffset(whole);
         }
         ++frames;
+        if (onFrame) onFrame();
         std::vector<std::shared_ptr<Promise<>>> due;
         for (auto it = waits.begin(); it != waits.end();) {
             if (it->frame < frames && (it->scaledClock ? scaled : unscaled) + 1e-6 >= it->due) {
