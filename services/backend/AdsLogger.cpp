@@ -40,16 +40,18 @@ std::shared_ptr<vantor::core::IPromise<>> AdsLogger::GetInitPromise() {
         loaded_ = adsManager_->OnRewardedAdLoaded().Subscribe([this] { OnAnswered(); });
         failed_ = adsManager_->OnRewardedAdLoadingFailed().Subscribe([this] { OnAnswered(); });
     };
-    app->WaitForModule<vantor::core::ICloudScriptManager>([alive, this, both](const std::shared_ptr<vantor::core::IModule>& m) {
-        if (alive.expired()) return;
-        cloudScript_ = std::dynamic_pointer_cast<vantor::core::ICloudScriptManager>(m);
-        both();
-    });
-    app->WaitForModule<qorvane::core::IAdsManager>([alive, this, both](const std::shared_ptr<vantor::core::IModule>& m) {
-        if (alive.expired()) return;
-        pendingAds_ = std::dynamic_pointer_cast<qorvane::core::IAdsManager>(m);
-        both();
-    });
+    app->WaitForModule<vantor::core::ICloudScriptManager>(
+        [alive, this, both](const std::shared_ptr<vantor::core::IModule>& m) {
+            if (alive.expired()) return;
+            cloudScript_ = std::dynamic_pointer_cast<vantor::core::ICloudScriptManager>(m);
+            both();
+        });
+    app->WaitForModule<qorvane::core::IAdsManager>(
+        [alive, this, both](const std::shared_ptr<vantor::core::IModule>& m) {
+            if (alive.expired()) return;
+            pendingAds_ = std::dynamic_pointer_cast<qorvane::core::IAdsManager>(m);
+            both();
+        });
     return Module::GetInitPromise();
 }
 
@@ -60,9 +62,10 @@ void AdsLogger::OnRequested() {
     vantor::core::ITimer* timer = app ? app->Timer() : nullptr;
     if (!timer) return;
     for (size_t i = 0; i < kBuckets.size(); ++i)
-        timer->WaitForUnscaled(static_cast<float>(kBuckets[i]))->Done([alive = std::weak_ptr<bool>(alive_), this, id, i] {
-            if (!alive.expired()) CheckTimeout(id, i);
-        });
+        timer->WaitForUnscaled(static_cast<float>(kBuckets[i]))
+            ->Done([alive = std::weak_ptr<bool>(alive_), this, id, i] {
+                if (!alive.expired()) CheckTimeout(id, i);
+            });
 }
 
 void AdsLogger::CheckTimeout(int id, size_t bucket) {
@@ -94,8 +97,8 @@ void AdsLogger::TryReportAds() {
     args["timeout60Sec"] = sentTimeouts[3];
     args["buildNumber"] = BuildNumber(app);
     cloudScript_->ExecuteCloudScript<CloudScriptResponse>("ReportRewardedAdRequest", std::move(args), false, false)
-        ->Done([alive = std::weak_ptr<bool>(alive_), this, sentRequests, sentTimeouts](
-                   const CloudResult<CloudScriptResponse>& result) {
+        ->Done([alive = std::weak_ptr<bool>(alive_), this, sentRequests,
+                sentTimeouts](const CloudResult<CloudScriptResponse>& result) {
             if (alive.expired() || result.code != CloudScriptResponseCode::OK) return;
             totalRequests = std::max(0, totalRequests - sentRequests);
             for (size_t i = 0; i < timeouts.size(); ++i) timeouts[i] = std::max(0, timeouts[i] - sentTimeouts[i]);

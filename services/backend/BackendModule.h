@@ -17,7 +17,6 @@
 #include "platform/sdk/backend/BackendConnection.h"
 #include "services/backend/IBackendSdk.h"
 
-
 namespace qorvane::playfab {
 
 class BackendConfig : public vantor::core::ModuleConfig {
@@ -40,9 +39,7 @@ public:
     ~BackendModule() override;
 
     std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
-    platform::sdk::backend::IBackendClient* Client() override {
-        return connection_ ? &connection_->Client() : nullptr;
-    }
+    platform::sdk::backend::IBackendClient* Client() override { return connection_ ? &connection_->Client() : nullptr; }
     // The embedded server (nothing in the http mode).
     platform::sdk::backend::EmbeddedBackendServer* Server() { return connection_ ? connection_->Server() : nullptr; }
 

@@ -103,34 +103,24 @@ void RegisterBackendTypes(platform::reflect::TypeRegistry& registry) {
         registry.Register<BackendModule>().Base<Module>().Interface<IBackendSdk>());
 
     RegisterConfigurable<PrivacyPolicyProvider, PrivacyPolicyConfig>(
-        registry.Register<PrivacyPolicyProvider>()
-            .Base<Module>()
-            .Interface<IPrivacyPolicyProvider>()
-            .Mark(DependsOnModules::Key, DependsOnModules::Of<vantor::core::IWindowsManager>()));
+        registry.Register<PrivacyPolicyProvider>().Base<Module>().Interface<IPrivacyPolicyProvider>().Mark(
+            DependsOnModules::Key, DependsOnModules::Of<vantor::core::IWindowsManager>()));
     RegisterConfigurable<PlayfabAuthManager, PlayfabConfig>(
-        registry.Register<PlayfabAuthManager>()
-            .Base<Module>()
-            .Interface<vantor::core::ICloudAuthentication>()
-            .Mark(DependsOnModules::Key,
-                  DependsOnModules::Of<IBackendSdk, vantor::core::INetworkManager, IPrivacyPolicyProvider>()));
+        registry.Register<PlayfabAuthManager>().Base<Module>().Interface<vantor::core::ICloudAuthentication>().Mark(
+            DependsOnModules::Key,
+            DependsOnModules::Of<IBackendSdk, vantor::core::INetworkManager, IPrivacyPolicyProvider>()));
     RegisterConfigurable<PlayfabConfigManager, PlayfabConfigManagerConfig>(
-        registry.Register<PlayfabConfigManager>()
-            .Base<Module>()
-            .Interface<vantor::core::ICloudConfigManager>()
-            .Mark(DependsOnModules::Key, DependsOnModules::Of<vantor::core::ICloudAuthentication>()));
+        registry.Register<PlayfabConfigManager>().Base<Module>().Interface<vantor::core::ICloudConfigManager>().Mark(
+            DependsOnModules::Key, DependsOnModules::Of<vantor::core::ICloudAuthentication>()));
     // The remote-config module is waited for rather than declared: while it waits for the login it
     // is itself resolving, and the App takes a dependency still resolving for a cycle.
-    registry.Register<PlayfabCloudScriptManager>()
-        .Base<Module>()
-        .Interface<vantor::core::ICloudScriptManager>()
-        .Mark(DependsOnModules::Key, DependsOnModules::Of<vantor::core::ICloudAuthentication>());
+    registry.Register<PlayfabCloudScriptManager>().Base<Module>().Interface<vantor::core::ICloudScriptManager>().Mark(
+        DependsOnModules::Key, DependsOnModules::Of<vantor::core::ICloudAuthentication>());
     registry.Register<AndroidReferrerProvider>().Base<Module>().Interface<IInstallReferrerProvider>();
 
     registry.Register<ads::IAdsLogger>().Interface<IModule>();
-    registry.Register<ads::AdsLogger>()
-        .Base<vantor::core::Module>()
-        .Interface<ads::IAdsLogger>()
-        .Mark(DependsOnModules::Key, DependsOnModules::Of<qorvane::core::IAdsManager>());
+    registry.Register<ads::AdsLogger>().Base<vantor::core::Module>().Interface<ads::IAdsLogger>().Mark(
+        DependsOnModules::Key, DependsOnModules::Of<qorvane::core::IAdsManager>());
 }
 
 }  // namespace qorvane::playfab

@@ -20,7 +20,8 @@ namespace vantor::core {
 class ICloudConfigManager : public virtual IModule {
 public:
     // A new record of `type` read from the fetched entry, else the local copy, else nothing.
-    virtual std::shared_ptr<IPromise<platform::reflect::AnyObject>> LoadConfigOf(const platform::reflect::TypeInfo& type) = 0;
+    virtual std::shared_ptr<IPromise<platform::reflect::AnyObject>> LoadConfigOf(
+        const platform::reflect::TypeInfo& type) = 0;
     // Overwrites the fields of `config` in place (members the entry lacks keep their values); resolves
     // also when nothing could be fetched.
     virtual std::shared_ptr<IPromise<>> LoadConfigInto(const platform::reflect::AnyObject& config) = 0;
@@ -35,8 +36,9 @@ public:
             result->Resolve(nullptr);
             return result;
         }
-        LoadConfigOf(*type)->Done(
-            [result](const platform::reflect::AnyObject& record) { result->Resolve(record ? record.As<T>() : nullptr); });
+        LoadConfigOf(*type)->Done([result](const platform::reflect::AnyObject& record) {
+            result->Resolve(record ? record.As<T>() : nullptr);
+        });
         return result;
     }
     template <typename T>

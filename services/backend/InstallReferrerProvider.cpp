@@ -25,18 +25,19 @@ std::shared_ptr<IPromise<InstallReferrer>> AndroidReferrerProvider::GetReferrer(
             platform::device::DesktopInstallReferrerService::kNotAvailable));
         return result;
     }
-    service_->Fetch([alive = std::weak_ptr<bool>(alive_), this, result](const platform::device::InstallReferrerInfo& info) {
-        if (alive.expired()) return;
-        vantor::core::ITimer* timer = app ? app->Timer() : nullptr;
-        if (!timer) {
-            OnCollected(info, result);
-            return;
-        }
-        // The service may answer inside the request: the answer comes on a later frame.
-        timer->WaitForMainThread()->Done([alive, this, info, result] {
-            if (!alive.expired()) OnCollected(info, result);
+    service_->Fetch(
+        [alive = std::weak_ptr<bool>(alive_), this, result](const platform::device::InstallReferrerInfo& info) {
+            if (alive.expired()) return;
+            vantor::core::ITimer* timer = app ? app->Timer() : nullptr;
+            if (!timer) {
+                OnCollected(info, result);
+                return;
+            }
+            // The service may answer inside the request: the answer comes on a later frame.
+            timer->WaitForMainThread()->Done([alive, this, info, result] {
+                if (!alive.expired()) OnCollected(info, result);
+            });
         });
-    });
     return result;
 }
 
@@ -44,7 +45,8 @@ void AndroidReferrerProvider::OnCollected(const platform::device::InstallReferre
                                           const std::shared_ptr<Promise<InstallReferrer>>& result) {
     platform::Log::Info("AndroidReferrerProvider referrer: " + info.referrer);
     if (!info.error.empty() || info.referrer.empty()) {
-        platform::Log::Error(platform::Format("Deferred Deep Link Error!\n{0}\nIs Exception: {1}", info.error, info.isException));
+        platform::Log::Error(
+            platform::Format("Deferred Deep Link Error!\n{0}\nIs Exception: {1}", info.error, info.isException));
         result->Reject(platform::MakeError<platform::Exception>(info.error.empty() ? "Empty referrer" : info.error));
         return;
     }

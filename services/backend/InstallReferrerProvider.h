@@ -37,7 +37,9 @@ public:
 
     std::shared_ptr<vantor::core::IPromise<InstallReferrer>> GetReferrer() override;
 
-    void SetService(std::shared_ptr<platform::device::IInstallReferrerService> service) { service_ = std::move(service); }
+    void SetService(std::shared_ptr<platform::device::IInstallReferrerService> service) {
+        service_ = std::move(service);
+    }
     void SetPlatform(platform::device::PlatformInfo info) { platform_ = info; }
 
 private:

@@ -58,7 +58,8 @@ void PlayfabConfig::Describe(platform::json::RecordBuilder<PlayfabConfig>& recor
 std::string PlayfabConfig::TitleId() const {
     std::string id = Trim(titleId);
     if (id.empty())
-        throw platform::InvalidOperationException("No Title Id specified. Please, put valid Title Id in Ombrix/Playfab/Settings");
+        throw platform::InvalidOperationException(
+            "No Title Id specified. Please, put valid Title Id in Ombrix/Playfab/Settings");
     return id;
 }
 
@@ -88,7 +89,8 @@ void PlayfabAuthManager::PLog(const std::string& message) {
 }
 
 std::string PlayfabAuthManager::DeviceId() {
-    if (!identity_) identity_ = std::make_shared<platform::device::DesktopDeviceIdentity>(platform::device::DataFolder::Path());
+    if (!identity_)
+        identity_ = std::make_shared<platform::device::DesktopDeviceIdentity>(platform::device::DataFolder::Path());
     return identity_->DeviceId();
 }
 
@@ -117,7 +119,8 @@ std::shared_ptr<IPromise<>> PlayfabAuthManager::GetInitPromise() {
         if (auto backend = app->GetModule<IBackendSdk>()) client_ = backend->Client();
     if (!client_) {
         LogError("There is no backend client: add the backend module to the manifests");
-        init->Reject(platform::MakeError<platform::InvalidOperationException>("PlayfabAuthManager has no backend client"));
+        init->Reject(
+            platform::MakeError<platform::InvalidOperationException>("PlayfabAuthManager has no backend client"));
         return init;
     }
     client_->SetTitleId(config->TitleId());
@@ -168,7 +171,8 @@ std::shared_ptr<IPromise<std::string>> PlayfabAuthManager::ChooseLoginId() {
             advertising->Resolve(answer.id);
             return;
         }
-        platform::Log::Error("Cannot get Advertising Identifier: " + (answer.id.empty() ? answer.error : std::string("zero id")));
+        platform::Log::Error("Cannot get Advertising Identifier: " +
+                             (answer.id.empty() ? answer.error : std::string("zero id")));
         advertising->Resolve(deviceId);
     });
     if (advertising->CurrentState() != vantor::core::PromiseState::Pending) return advertising;
@@ -207,8 +211,8 @@ PlayfabAuthManager::ResultPromise PlayfabAuthManager::LoginWithCustomId(const st
             if (alive.expired()) return;
             loggedInCustomId_ = id;
             ProcessProfile(result.InfoResultPayload, login);
-            PLog(platform::Format("Logged in using custom device id: new account: {0}, '{1}'. json: {2}", result.NewlyCreated,
-                                  MaskId(id), LoginSummary(result)));
+            PLog(platform::Format("Logged in using custom device id: new account: {0}, '{1}'. json: {2}",
+                                  result.NewlyCreated, MaskId(id), LoginSummary(result)));
         },
         [alive, this, login](const sdk::BackendError& error) {
             if (alive.expired()) return;
@@ -219,7 +223,8 @@ PlayfabAuthManager::ResultPromise PlayfabAuthManager::LoginWithCustomId(const st
     auto timeout = Promise<CloudActionResult>::Create();
     if (vantor::core::ITimer* timer = app ? app->Timer() : nullptr)
         timer->WaitForUnscaled(kLoginSeconds)->Done([timeout, login] {
-            if (login->CurrentState() == vantor::core::PromiseState::Pending) timeout->Resolve(CloudActionResult::Timeout);
+            if (login->CurrentState() == vantor::core::PromiseState::Pending)
+                timeout->Resolve(CloudActionResult::Timeout);
         });
     return Promise<CloudActionResult>::Race({timeout, login});
 }
@@ -277,7 +282,8 @@ void PlayfabAuthManager::CheckLogin(std::function<void()> callback, std::functio
 
 std::shared_ptr<IPromise<SetDisplayNameResult>> PlayfabAuthManager::SetDisplayName(const std::string& name) {
     if (!connected_.Value() || !client_)
-        return Promise<SetDisplayNameResult>::Rejected(platform::MakeError<platform::InvalidOperationException>("Not connected"));
+        return Promise<SetDisplayNameResult>::Rejected(
+            platform::MakeError<platform::InvalidOperationException>("Not connected"));
     auto result = Promise<SetDisplayNameResult>::Create();
     const std::weak_ptr<bool> alive = alive_;
     client_->UpdateUserTitleDisplayName(
@@ -307,8 +313,8 @@ void PlayfabAuthManager::Logout() {
 }
 
 void PlayfabAuthManager::OpenWebInterface() {
-    const std::string message = "You are about to leave the game to <b>" + HostName(host_) +
-                                "</b>. If you agree, press 'Okay' to proceed.";
+    const std::string message =
+        "You are about to leave the game to <b>" + HostName(host_) + "</b>. If you agree, press 'Okay' to proceed.";
     auto onOkay = [alive = std::weak_ptr<bool>(alive_), this] {
         if (alive.expired()) return;
         const std::string platformText = platform_.IsIos() ? "ios" : "android";
@@ -318,8 +324,8 @@ void PlayfabAuthManager::OpenWebInterface() {
                 platform::Log::Error("Cannot open the web interface: the cipher settings are missing");
                 return;
             }
-            url = host_ + "/user?id=" + vantor::core::SecurityUtil::Encrypt(loggedInCustomId_) + "&titleId=" + TitleId() +
-                  "&platform=" + platformText;
+            url = host_ + "/user?id=" + vantor::core::SecurityUtil::Encrypt(loggedInCustomId_) +
+                  "&titleId=" + TitleId() + "&platform=" + platformText;
         } else {
             url = host_ + "/?platform=" + platformText;
         }
@@ -347,7 +353,8 @@ void PlayfabAuthManager::ListenToAds() {
             ads_ = std::dynamic_pointer_cast<qorvane::core::IAdsManager>(module);
             if (!ads_) return;
             platform::Log::Info("Listening to ads...");
-            rewardedToken_ = ads_->OnRewardedSuccessfully().Subscribe([this](const std::string& placement) { ReportRewarded(placement); });
+            rewardedToken_ = ads_->OnRewardedSuccessfully().Subscribe(
+                [this](const std::string& placement) { ReportRewarded(placement); });
             interstitialToken_ = ads_->OnInterstitialWatched().Subscribe([this] { ReportInterstitial(); });
         });
 }
@@ -405,11 +412,14 @@ std::shared_ptr<IPromise<std::string>> PlayfabAuthManager::GetTitleData(const st
         [result, key](const sdk::GetTitleDataResult& answer) {
             auto found = answer.Data.find(key);
             if (found == answer.Data.end())
-                result->Reject(platform::MakeError<platform::KeyNotFoundException>("Empty response. Cannot get title data: " + key));
+                result->Reject(platform::MakeError<platform::KeyNotFoundException>(
+                    "Empty response. Cannot get title data: " + key));
             else
                 result->Resolve(found->second);
         },
-        [result](const sdk::BackendError& error) { result->Reject(platform::MakeError<platform::Exception>(error.name)); });
+        [result](const sdk::BackendError& error) {
+            result->Reject(platform::MakeError<platform::Exception>(error.name));
+        });
     return result;
 }
 
@@ -421,8 +431,12 @@ std::shared_ptr<IPromise<sdk::PlayerProfileModel>> PlayfabAuthManager::GetProfil
     }
     client_->GetPlayerProfile(
         sdk::GetPlayerProfileRequest{playFabId},
-        [result](const sdk::GetPlayerProfileResult& answer) { result->Resolve(answer.PlayerProfile.value_or(sdk::PlayerProfileModel{})); },
-        [result](const sdk::BackendError& error) { result->Reject(platform::MakeError<platform::Exception>(error.message)); });
+        [result](const sdk::GetPlayerProfileResult& answer) {
+            result->Resolve(answer.PlayerProfile.value_or(sdk::PlayerProfileModel{}));
+        },
+        [result](const sdk::BackendError& error) {
+            result->Reject(platform::MakeError<platform::Exception>(error.message));
+        });
     return result;
 }
 
@@ -438,7 +452,9 @@ std::shared_ptr<IPromise<>> PlayfabAuthManager::LinkNewCustomId(const std::strin
             if (!alive.expired()) loggedInCustomId_ = newId;
             result->Resolve();
         },
-        [result](const sdk::BackendError& error) { result->Reject(platform::MakeError<platform::Exception>(error.message)); });
+        [result](const sdk::BackendError& error) {
+            result->Reject(platform::MakeError<platform::Exception>(error.message));
+        });
     return result;
 }
 

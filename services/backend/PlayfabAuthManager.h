@@ -110,7 +110,9 @@ public:
     // identity, the current platform, the windows module's pop-up, the runtime's close).
     void SetClient(platform::sdk::backend::IBackendClient* client) { client_ = client; }
     platform::sdk::backend::IBackendClient* Client() const { return client_; }
-    void SetDeviceIdentity(std::shared_ptr<platform::device::IDeviceIdentity> identity) { identity_ = std::move(identity); }
+    void SetDeviceIdentity(std::shared_ptr<platform::device::IDeviceIdentity> identity) {
+        identity_ = std::move(identity);
+    }
     void SetPlatform(platform::device::PlatformInfo info) { platform_ = info; }
     void SetConfirm(Confirm confirm) { confirm_ = std::move(confirm); }
     void SetQuit(std::function<void()> quit) { quit_ = std::move(quit); }

@@ -35,22 +35,24 @@ void PlayfabCloudScriptManager::OnInit() {
     const std::weak_ptr<bool> alive = alive_;
     // The remote-config module may still be starting (the App can start a dependency's dependants
     // before it is ready): the flag's load waits for it, and the bound below holds either way.
-    app->WaitForModule<vantor::core::ICloudConfigManager>([alive, this](const std::shared_ptr<vantor::core::IModule>& module) {
-        auto configs = std::dynamic_pointer_cast<vantor::core::ICloudConfigManager>(module);
-        if (alive.expired() || !configs || useFunctions_) return;
-        configs->LoadConfig<CloudScriptConfig>()
-            ->Done([alive, this](const std::shared_ptr<CloudScriptConfig>& config) {
-                if (alive.expired()) return;
-                SetFlag(config && config->useFunctions, config != nullptr);
-            })
-            .Catch([alive, this](const std::exception_ptr&) {
-                if (!alive.expired()) SetFlag(false, false);
-            });
-    });
+    app->WaitForModule<vantor::core::ICloudConfigManager>(
+        [alive, this](const std::shared_ptr<vantor::core::IModule>& module) {
+            auto configs = std::dynamic_pointer_cast<vantor::core::ICloudConfigManager>(module);
+            if (alive.expired() || !configs || useFunctions_) return;
+            configs->LoadConfig<CloudScriptConfig>()
+                ->Done([alive, this](const std::shared_ptr<CloudScriptConfig>& config) {
+                    if (alive.expired()) return;
+                    SetFlag(config && config->useFunctions, config != nullptr);
+                })
+                .Catch([alive, this](const std::exception_ptr&) {
+                    if (!alive.expired()) SetFlag(false, false);
+                });
+        });
     if (vantor::core::ITimer* timer = app->Timer())
         timer->WaitForUnscaled(kFlagWaitSeconds)->Done([alive, this] {
             if (alive.expired() || useFunctions_) return;
-            platform::Log::Warning("The remote cloud-function flag did not arrive within 15 s; using the legacy cloud-script API");
+            platform::Log::Warning(
+                "The remote cloud-function flag did not arrive within 15 s; using the legacy cloud-script API");
             SetFlag(false, false);
         });
     else if (!useFunctions_)
@@ -64,8 +66,8 @@ void PlayfabCloudScriptManager::SetFlag(bool useFunctions, bool fromRemote) {
 }
 
 std::shared_ptr<IPromise<RawCloudResult>> PlayfabCloudScriptManager::ExecuteRaw(const std::string& method,
-                                                                              platform::json::Dom args, bool,
-                                                                              bool executeLatestRevision) {
+                                                                                platform::json::Dom args, bool,
+                                                                                bool executeLatestRevision) {
     auto result = Promise<RawCloudResult>::Create();
     vantor::core::ITimer* timer = app ? app->Timer() : nullptr;
     if (!timer) {
@@ -74,14 +76,16 @@ std::shared_ptr<IPromise<RawCloudResult>> PlayfabCloudScriptManager::ExecuteRaw(
         return result;
     }
     timer->WaitUntil([this] { return useFunctions_.has_value(); })
-        ->Done([alive = std::weak_ptr<bool>(alive_), this, method, args = std::move(args), executeLatestRevision, result] {
-            if (alive.expired()) return;
-            Send(method, args, executeLatestRevision, result);
-        });
+        ->Done(
+            [alive = std::weak_ptr<bool>(alive_), this, method, args = std::move(args), executeLatestRevision, result] {
+                if (alive.expired()) return;
+                Send(method, args, executeLatestRevision, result);
+            });
     return result;
 }
 
-void PlayfabCloudScriptManager::Send(const std::string& method, const platform::json::Dom& args, bool executeLatestRevision,
+void PlayfabCloudScriptManager::Send(const std::string& method, const platform::json::Dom& args,
+                                     bool executeLatestRevision,
                                      const std::shared_ptr<Promise<RawCloudResult>>& result) {
     sdk::IBackendClient* client = Client();
     if (!client) {
@@ -89,7 +93,9 @@ void PlayfabCloudScriptManager::Send(const std::string& method, const platform::
         result->Resolve(RawCloudResult{std::nullopt, CloudScriptResponseCode::NotLoggedIn});
         return;
     }
-    const sdk::Json parameter = args.is_null() ? sdk::Json() : sdk::Json::parse(args.dump(-1, ' ', false, platform::json::Dom::error_handler_t::replace));
+    const sdk::Json parameter =
+        args.is_null() ? sdk::Json()
+                       : sdk::Json::parse(args.dump(-1, ' ', false, platform::json::Dom::error_handler_t::replace));
     const std::weak_ptr<bool> alive = alive_;
     auto ok = [alive, this, result](const sdk::FunctionCallResult& answer) {
         if (!alive.expired()) OnSdkResult(answer, result);
@@ -101,9 +107,9 @@ void PlayfabCloudScriptManager::Send(const std::string& method, const platform::
     if (*useFunctions_) {
         refusal = client->ExecuteFunction(sdk::ExecuteFunctionRequest{method, parameter, false}, ok, err);
     } else {
-        sdk::ExecuteCloudScriptRequest request{method, parameter, false,
-                                               executeLatestRevision ? sdk::CloudScriptRevisionOption::Latest
-                                                                     : sdk::CloudScriptRevisionOption::Live};
+        sdk::ExecuteCloudScriptRequest request{
+            method, parameter, false,
+            executeLatestRevision ? sdk::CloudScriptRevisionOption::Latest : sdk::CloudScriptRevisionOption::Live};
         refusal = client->ExecuteCloudScript(request, ok, err);
     }
     if (refusal) {
@@ -114,7 +120,8 @@ void PlayfabCloudScriptManager::Send(const std::string& method, const platform::
 
 void PlayfabCloudScriptManager::OnSdkError(const std::string& method, const sdk::BackendError& error,
                                            const std::shared_ptr<Promise<RawCloudResult>>& result) {
-    Log(platform::Format("Cloud Script Call Error - {0}: {1}", method, error.name.empty() ? sdk::ToName(error.code) : error.name));
+    Log(platform::Format("Cloud Script Call Error - {0}: {1}", method,
+                         error.name.empty() ? sdk::ToName(error.code) : error.name));
     if (error.Is(sdk::BackendErrorCode::ServiceUnavailable)) {
         if (!auth_ && app) auth_ = app->GetModule<vantor::core::ICloudAuthentication>();
         if (auth_) auth_->NotifyAboutDisconnect();

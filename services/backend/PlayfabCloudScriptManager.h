@@ -41,10 +41,8 @@ public:
     bool EnableDebugLog() const override { return platform_.inEditor; }
     void OnInit() override;
 
-    std::shared_ptr<vantor::core::IPromise<vantor::core::RawCloudResult>> ExecuteRaw(const std::string& method,
-                                                                                    platform::json::Dom args,
-                                                                                    bool logStreamEvent,
-                                                                                    bool executeLatestRevision) override;
+    std::shared_ptr<vantor::core::IPromise<vantor::core::RawCloudResult>> ExecuteRaw(
+        const std::string& method, platform::json::Dom args, bool logStreamEvent, bool executeLatestRevision) override;
 
     const std::optional<bool>& UseFunctions() const { return useFunctions_; }
 

@@ -106,7 +106,8 @@ std::shared_ptr<IPromise<>> PlayfabConfigManager::SyncConfigs() {
     const auto config = Config();
     if (config->configsToSync.empty()) return Promise<>::Resolved();
     vantor::core::ITimer* timer = app ? app->Timer() : nullptr;
-    if (pendingPass_ && timer && timer->Cancel(pendingPass_)) Log("A sync pass starts: the pending periodic pass is dropped");
+    if (pendingPass_ && timer && timer->Cancel(pendingPass_))
+        Log("A sync pass starts: the pending periodic pass is dropped");
     pendingPass_.reset();
     auto pass = Promise<>::Create();
     auto left = std::make_shared<size_t>(config->configsToSync.size());
@@ -190,7 +191,8 @@ std::shared_ptr<IPromise<AnyObject>> PlayfabConfigManager::LoadConfigOf(const pl
     const platform::reflect::TypeInfo* declared = &type;
     FetchWithLogin(
         key,
-        [this, result, local, declared, fullName, key, storage](const std::optional<std::string>& entry, const std::string& error) {
+        [this, result, local, declared, fullName, key, storage](const std::optional<std::string>& entry,
+                                                                const std::string& error) {
             if (!error.empty()) {
                 Log(error);
                 result->Resolve(local);
@@ -237,10 +239,12 @@ std::shared_ptr<IPromise<>> PlayfabConfigManager::LoadConfigInto(const AnyObject
     vantor::core::ISaveStorage* storage = app ? app->Storage() : nullptr;
     const std::string fullName = config.Type()->FullName();
     const std::string key = ShortTypeName(fullName);
-    if (storage && storage->HasEntry(fullName, vantor::core::NotLinkedBucket)) storage->OverwriteObject(fullName, config);
+    if (storage && storage->HasEntry(fullName, vantor::core::NotLinkedBucket))
+        storage->OverwriteObject(fullName, config);
     FetchWithLogin(
         key,
-        [this, result, config, fullName, key, storage](const std::optional<std::string>& entry, const std::string& error) {
+        [this, result, config, fullName, key, storage](const std::optional<std::string>& entry,
+                                                       const std::string& error) {
             if (!error.empty()) {
                 Log(error);
             } else if (!entry) {

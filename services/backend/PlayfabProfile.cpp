@@ -28,9 +28,8 @@ PlayfabProfile::PlayfabProfile(sdk::CombinedInfoPayload payload, vantor::core::I
     : info(std::move(payload)) {
     if (!net || !info.PlayerProfile || info.PlayerProfile->AvatarUrl.empty()) return;
     auto avatar = avatar_;
-    net->DownloadImage(info.PlayerProfile->AvatarUrl)->Done([avatar](const std::shared_ptr<vantor::core::Texture>& image) {
-        avatar->Resolve(image);
-    });
+    net->DownloadImage(info.PlayerProfile->AvatarUrl)
+        ->Done([avatar](const std::shared_ptr<vantor::core::Texture>& image) { avatar->Resolve(image); });
 }
 
 std::optional<std::string> PlayfabProfile::Id() const {

@@ -61,8 +61,9 @@ std::shared_ptr<IPromise<bool>> PrivacyPolicyProvider::ShowWindow(const Args& ar
         ->Done([windows, args, result](Window* window) {
             // The gate ends only by an answer: no close button.
             if (window) window->SetCloseButtonActive(false);
-            windows->Show<Window, Args, bool>(args)->Done([result](bool accepted) { result->Resolve(accepted); }).Catch(
-                [result](const std::exception_ptr& e) { result->Reject(e); });
+            windows->Show<Window, Args, bool>(args)
+                ->Done([result](bool accepted) { result->Resolve(accepted); })
+                .Catch([result](const std::exception_ptr& e) { result->Reject(e); });
         })
         .Catch([result](const std::exception_ptr& e) { result->Reject(e); });
     return result;

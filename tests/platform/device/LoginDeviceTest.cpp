@@ -41,8 +41,10 @@ TEST(LoginDevice, TheDesktopHasNoAdvertisingIdAndKeepsARandomDeviceId) {
 }
 
 TEST(LoginDevice, BlankAdvertisingIds) {
-    for (const char* id : {"", "00000000-0000-0000-0000-000000000000", "0000", "--"}) EXPECT_TRUE(IsBlankAdvertisingId(id)) << id;
-    for (const char* id : {"AD-1", "00000000-0000-0000-0000-000000000001"}) EXPECT_FALSE(IsBlankAdvertisingId(id)) << id;
+    for (const char* id : {"", "00000000-0000-0000-0000-000000000000", "0000", "--"})
+        EXPECT_TRUE(IsBlankAdvertisingId(id)) << id;
+    for (const char* id : {"AD-1", "00000000-0000-0000-0000-000000000001"})
+        EXPECT_FALSE(IsBlankAdvertisingId(id)) << id;
 }
 
 TEST(LoginDevice, TheDesktopReferrerServiceAndPackages) {

@@ -82,7 +82,8 @@ public:
     ModulesApp app;
     std::shared_ptr<ScriptedIdentity> identity = std::make_shared<ScriptedIdentity>();
 
-    std::shared_ptr<qorvane::playfab::BackendConfig> backendConfig = std::make_shared<qorvane::playfab::BackendConfig>();
+    std::shared_ptr<qorvane::playfab::BackendConfig> backendConfig =
+        std::make_shared<qorvane::playfab::BackendConfig>();
     std::shared_ptr<qorvane::playfab::PlayfabConfig> authConfig = std::make_shared<qorvane::playfab::PlayfabConfig>();
     std::shared_ptr<qorvane::playfab::PlayfabConfigManagerConfig> syncConfig =
         std::make_shared<qorvane::playfab::PlayfabConfigManagerConfig>();
@@ -136,7 +137,8 @@ public:
     }
     // The remote-config and cloud-function modules, once the login module's init has ended.
     void StartConfigsAndCloud() {
-        configs = std::make_shared<qorvane::playfab::PlayfabConfigManager>(std::make_shared<HeldConfigLink>(syncConfig));
+        configs =
+            std::make_shared<qorvane::playfab::PlayfabConfigManager>(std::make_shared<HeldConfigLink>(syncConfig));
         configs->SetUp(&app);
         configs->Init();
         app.AddReady(configs);

@@ -111,7 +111,9 @@ public:
         conditions.push_back({[condition] { return condition(); }, promise});
         return promise;
     }
-    std::shared_ptr<IPromise<>> Evaluate(float, vantor::core::Callback<void(float)>) override { return Promise<>::Create(); }
+    std::shared_ptr<IPromise<>> Evaluate(float, vantor::core::Callback<void(float)>) override {
+        return Promise<>::Create();
+    }
     bool Cancel(const std::shared_ptr<IPromise<>>& promise) override {
         for (auto it = waits.begin(); it != waits.end(); ++it)
             if (it->promise == promise) {
@@ -150,17 +152,23 @@ public:
     vantor::core::IBoot* boot = nullptr;
 
     vantor::core::IBoot* Boot() const override { return boot; }
-    vantor::core::ModulePromise CreateModule(const std::optional<vantor::core::ModuleLink>&) override { return Never(); }
+    vantor::core::ModulePromise CreateModule(const std::optional<vantor::core::ModuleLink>&) override {
+        return Never();
+    }
     std::optional<vantor::core::ModuleLink> GetModuleLink(std::type_index) override { return std::nullopt; }
-    std::optional<vantor::core::ModuleLink> GetModuleLink(const platform::reflect::TypeInfo*) override { return std::nullopt; }
+    std::optional<vantor::core::ModuleLink> GetModuleLink(const platform::reflect::TypeInfo*) override {
+        return std::nullopt;
+    }
     void Unload() override { ready.clear(); }
-    std::shared_ptr<vantor::core::IModule> FindModule(std::type_index, vantor::core::ImplementsTest implements) override {
+    std::shared_ptr<vantor::core::IModule> FindModule(std::type_index,
+                                                      vantor::core::ImplementsTest implements) override {
         for (auto& module : ready)
             if (implements(*module)) return module;
         return nullptr;
     }
     std::shared_ptr<vantor::core::IModule> GetReadyModule(const vantor::core::ModuleLink&) override { return nullptr; }
-    void WaitForModuleOf(std::type_index, vantor::core::ImplementsTest implements, vantor::core::ModuleAction action) override {
+    void WaitForModuleOf(std::type_index, vantor::core::ImplementsTest implements,
+                         vantor::core::ModuleAction action) override {
         if (auto found = FindModule(typeid(void), implements)) {
             action(found);
             return;
@@ -212,7 +220,8 @@ public:
     std::vector<std::string> lines;
     void Write(const platform::LogEntry& entry) override { lines.push_back(entry.message); }
     bool Has(const std::string& text) const {
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
     }
 };
 

@@ -46,7 +46,9 @@ public:
 void RegisterTestTypes() {
     auto& registry = platform::reflect::TypeRegistry::Default();
     if (registry.IsRegistered<ClaimAnswer>()) return;
-    platform::json::RegisterRecord<ClaimAnswer>(registry).Field("code", &ClaimAnswer::code).Field("error", &ClaimAnswer::error);
+    platform::json::RegisterRecord<ClaimAnswer>(registry)
+        .Field("code", &ClaimAnswer::code)
+        .Field("error", &ClaimAnswer::error);
     platform::json::RegisterRecord<SyncedA>(registry)
         .Base<platform::DataAsset>()
         .Field("level", &SyncedA::level)
@@ -67,7 +69,8 @@ struct CloudFixture : BackendFixture {
     template <typename T = CloudScriptResponse>
     std::optional<CloudResult<T>> Run(const std::string& method, Json args) {
         std::optional<CloudResult<T>> out;
-        cloud->ExecuteCloudScript<T>(method, platform::json::Dom::parse(args.dump()))->Done([&](const CloudResult<T>& r) { out = r; });
+        cloud->ExecuteCloudScript<T>(method, platform::json::Dom::parse(args.dump()))
+            ->Done([&](const CloudResult<T>& r) { out = r; });
         timer->Advance(0.5);
         return out;
     }
@@ -84,15 +87,19 @@ TEST(CloudFunctions, EveryOutcomeIsACode) {
         CloudScriptResponseCode code;
     };
     const Case cases[] = {
-        {"unavailable", "Answer", Json::object(), sdk::BackendFault{.failCode = 1123, .uses = 1}, CloudScriptResponseCode::NoInternet},
-        {"other SDK error", "Answer", Json::object(), sdk::BackendFault{.failCode = 1000, .uses = 1}, CloudScriptResponseCode::BadRequest},
+        {"unavailable", "Answer", Json::object(), sdk::BackendFault{.failCode = 1123, .uses = 1},
+         CloudScriptResponseCode::NoInternet},
+        {"other SDK error", "Answer", Json::object(), sdk::BackendFault{.failCode = 1000, .uses = 1},
+         CloudScriptResponseCode::BadRequest},
         {"no such function", "Missing", Json::object(), std::nullopt, CloudScriptResponseCode::CloudFunctionNotFound},
         {"script exception", "Throws", "PlayFabErrorCode.", std::nullopt, CloudScriptResponseCode::ScriptException},
         {"other function error", "Throws", "SomethingElse", std::nullopt, CloudScriptResponseCode::BadRequest},
         {"no result", "Answer", nullptr, std::nullopt, CloudScriptResponseCode::EmptyResponse},
         {"not the record", "Answer", "oops", std::nullopt, CloudScriptResponseCode::InvalidJson},
-        {"a member of the wrong type", "Answer", Json{{"code", "two hundred"}}, std::nullopt, CloudScriptResponseCode::InvalidJson},
-        {"no JSON result", "Answer", Json::object(), sdk::BackendFault{.functionResult = sdk::BackendFault::Result::NotJson, .uses = 1},
+        {"a member of the wrong type", "Answer", Json{{"code", "two hundred"}}, std::nullopt,
+         CloudScriptResponseCode::InvalidJson},
+        {"no JSON result", "Answer", Json::object(),
+         sdk::BackendFault{.functionResult = sdk::BackendFault::Result::NotJson, .uses = 1},
          CloudScriptResponseCode::InvalidJson},
         {"success", "Answer", Json{{"code", 200}, {"extra", 1}}, std::nullopt, CloudScriptResponseCode::OK},
     };
@@ -249,14 +256,17 @@ struct SyncFixture : CloudFixture {
     std::shared_ptr<SyncedA> a = std::make_shared<SyncedA>();
     std::shared_ptr<SyncedB> b = std::make_shared<SyncedB>();
     SyncFixture() {
-        syncConfig->configsToSync = {vantor::core::ScriptableLink("Configs/A"), vantor::core::ScriptableLink("Configs/B")};
+        syncConfig->configsToSync = {vantor::core::ScriptableLink("Configs/A"),
+                                     vantor::core::ScriptableLink("Configs/B")};
         syncConfig->autoSyncFrequency = 300;
     }
     void StartSync() {
-        configs = std::make_shared<qorvane::playfab::PlayfabConfigManager>(std::make_shared<HeldConfigLink>(syncConfig));
+        configs =
+            std::make_shared<qorvane::playfab::PlayfabConfigManager>(std::make_shared<HeldConfigLink>(syncConfig));
         configs->SetAssetLoader([this](const vantor::core::ScriptableLink& link) {
-            std::shared_ptr<platform::DataAsset> asset = link.GetPath() == "Configs/A" ? std::static_pointer_cast<platform::DataAsset>(a)
-                                                                                        : std::static_pointer_cast<platform::DataAsset>(b);
+            std::shared_ptr<platform::DataAsset> asset = link.GetPath() == "Configs/A"
+                                                             ? std::static_pointer_cast<platform::DataAsset>(a)
+                                                             : std::static_pointer_cast<platform::DataAsset>(b);
             return Promise<std::shared_ptr<platform::DataAsset>>::Resolved(asset);
         });
         configs->SetUp(&app);
@@ -274,7 +284,7 @@ TEST(RemoteConfigs, SyncPassesOverwriteInPlaceAfterLoginAndEveryPeriodInOneChain
     ASSERT_TRUE(f.auth->LoggedIn());
     EXPECT_EQ(f.Count(calls::kGetTitleData), 2u);
     EXPECT_EQ(f.a->level, 5);
-    EXPECT_EQ(f.a->name, "a");  // members the entry lacks keep their values
+    EXPECT_EQ(f.a->name, "a");                     // members the entry lacks keep their values
     EXPECT_EQ(f.a->steps, (std::vector<int>{7}));  // lists are replaced whole
     EXPECT_EQ(f.b->rate, 1);
 

@@ -22,7 +22,8 @@ TEST(BackendLogin, TheConsentGateAsksOnceAndLogsInOnlyAfterAccept) {
     auto policyConfig = std::make_shared<qorvane::playfab::PrivacyPolicyConfig>();
     policyConfig->privacyLink = "https://site/privacy";
     policyConfig->termsOfServiceLink = "https://site/terms";
-    auto provider = std::make_shared<qorvane::playfab::PrivacyPolicyProvider>(std::make_shared<HeldConfigLink>(policyConfig));
+    auto provider =
+        std::make_shared<qorvane::playfab::PrivacyPolicyProvider>(std::make_shared<HeldConfigLink>(policyConfig));
     std::vector<qorvane::playfab::PrivacyPolicyProvider::Args> shown;
     std::shared_ptr<Promise<bool>> answer;
     provider->SetPrompt([&](const qorvane::playfab::PrivacyPolicyProvider::Args& args) {
@@ -210,8 +211,9 @@ TEST(BackendLogin, LoginErrorsMapToResultsAndAnEmptyPayloadRejects) {
         int code;
         CloudActionResult result;
     };
-    for (const Case& c : {Case{1001, CloudActionResult::AccountNotFound}, Case{1322, CloudActionResult::AccountNotFound},
-                          Case{1123, CloudActionResult::UnknownError}, Case{1000, CloudActionResult::UnknownError}}) {
+    for (const Case& c :
+         {Case{1001, CloudActionResult::AccountNotFound}, Case{1322, CloudActionResult::AccountNotFound},
+          Case{1123, CloudActionResult::UnknownError}, Case{1000, CloudActionResult::UnknownError}}) {
         SCOPED_TRACE(c.code);
         f.auth->LoginWithDeviceId();
         f.timer->Advance(1);
@@ -272,7 +274,8 @@ TEST(BackendLogin, ARestartOfflineKeepsTheSavedProfileAndLogsInAnew) {
 
     // Renaming needs the connection; logging out drops the profile and keeps the flag.
     bool notConnected = false;
-    f.auth->SetDisplayName("Ann")->Catch([&](const std::exception_ptr& e) { notConnected = MessageOf(e) == "Not connected"; });
+    f.auth->SetDisplayName("Ann")->Catch(
+        [&](const std::exception_ptr& e) { notConnected = MessageOf(e) == "Not connected"; });
     EXPECT_TRUE(notConnected);
     f.auth->Logout();
     EXPECT_FALSE(f.auth->LoggedIn());
@@ -320,8 +323,9 @@ TEST(BackendLogin, AdReportsNeedALoginAndCarryTheProfileAndBuild) {
     ASSERT_EQ(rewarded.size(), 1u);
     EXPECT_EQ(interstitials[0]["body"],
               (platform::sdk::backend::Json{{"userId", player}, {"advertisementId", "DEV-1"}, {"buildNumber", 42}}));
-    EXPECT_EQ(rewarded[0]["body"], (platform::sdk::backend::Json{
-                                       {"userId", player}, {"placement", "unit-9"}, {"advertisementId", "DEV-1"}, {"buildNumber", 42}}));
+    EXPECT_EQ(rewarded[0]["body"],
+              (platform::sdk::backend::Json{
+                  {"userId", player}, {"placement", "unit-9"}, {"advertisementId", "DEV-1"}, {"buildNumber", 42}}));
     // The desktop's referrer service has no referrer: no referrer report.
     EXPECT_EQ(f.Count(calls::kExecuteCloudScript, "ReportInstallReferrer"), 0u);
 }
@@ -349,7 +353,8 @@ TEST(BackendLogin, ThePlayersPageIsOpenedOnOkayWithoutTheIdInTheLog) {
     // Without cipher settings nothing opens.
     vantor::core::SecurityUtil::Configure(std::nullopt);
     f.auth->OpenWebInterface();
-    EXPECT_EQ(message, "You are about to leave the game to <b>site.example</b>. If you agree, press 'Okay' to proceed.");
+    EXPECT_EQ(message,
+              "You are about to leave the game to <b>site.example</b>. If you agree, press 'Okay' to proceed.");
     okay();
     EXPECT_TRUE(opened.empty());
 
