@@ -55,6 +55,8 @@ bool IsFunctionCall(const std::string& call) {
     return call == calls::kExecuteFunction || call == calls::kExecuteCloudScript;
 }
 
+constexpr size_t kJournalLimit = 100000;
+
 // Longest accepted display name, in bytes (UTF-8); the shortest is 3.
 constexpr size_t kMaxDisplayName = 25;
 
@@ -132,6 +134,8 @@ CallOutcome EmbeddedBackendServer::Handle(const std::string& session, const std:
         auto name = request.find("FunctionName");
         if (name != request.end() && name->is_string()) entry += ":" + name->get<std::string>();
     }
+    // A server that runs for long keeps only the newer half of a full journal.
+    if (journal_.size() >= kJournalLimit) journal_.erase(journal_.begin(), journal_.begin() + kJournalLimit / 2);
     journal_.push_back(entry);
     try {
         SqliteTransaction tx(*db_);

@@ -97,7 +97,8 @@ public:
     bool HasFunction(const std::string& name) const;
 
     // The calls answered so far, in order: the call's wire name, and for a function call
-    // "ExecuteFunction:<name>" / "ExecuteCloudScript:<name>".
+    // "ExecuteFunction:<name>" / "ExecuteCloudScript:<name>". Once it holds 100,000 entries the
+    // older half is dropped.
     std::vector<std::string> Journal() const;
     // How many calls named `call` were answered (with `functionName`, only that function's).
     size_t CountOf(const std::string& call, const std::string& functionName = "") const;

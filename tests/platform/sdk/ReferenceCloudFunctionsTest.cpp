@@ -109,7 +109,7 @@ TEST(ReferenceCloudFunctions, ProgressIsStoredAndQuestRewardsAreCreditedOnce) {
     again["progress"] = 2;
     EXPECT_EQ(claim(again)["error"], "on cooldown");
     EXPECT_EQ(claim(r1)["error"], "already claimed");  // a stale copy from before the first claim
-    f.clock += 24 * 3600 + 1;
+    f.server.AdvanceClock(24 * 3600 + 1);
     EXPECT_EQ(claim(again)["quest"]["completedTimesAmount"], 2);
     EXPECT_EQ(f.Credits(), 20);
     // The stored copy follows the claims.
