@@ -416,3 +416,28 @@ TEST(InstallReferrer, OneHandlerPerRequestAndTheFirstReferrerIsKept) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlayfabProfileRecord, TheSavedFormKeepsTheSdkFieldNamesUnderInfo) {
+    backendtest::RegisterLayers();
+    EXPECT_EQ(platform::reflect::TypeNameOf<qorvane::playfab::PlayfabProfile>, "Qorvane.Playfab.PlayfabProfile");
+    qorvane::playfab::PlayfabProfile profile;
+    profile.info.PlayerProfile = platform::sdk::backend::PlayerProfileModel{"P1", "Ann", ""};
+    const std::string text = platform::json::Json::Serialize(profile);
+    EXPECT_EQ(text, R"({"info":{"PlayerProfile":{"AvatarUrl":"","DisplayName":"Ann","PlayerId":"P1"}}})");
+
+    // A stored profile reads back; one without a player profile has no id and no name.
+    auto read = platform::json::Json::Deserialize<qorvane::playfab::PlayfabProfile>(
+        R"({"info":{"PlayerProfile":{"PlayerId":"P2","DisplayName":""},"AccountInfo":{"PlayFabId":"P2"}}})");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Id(), "P2");
+    EXPECT_EQ(read->DisplayName(), "");
+    EXPECT_FALSE(read->LinkedToFacebook());
+    auto empty = platform::json::Json::Deserialize<qorvane::playfab::PlayfabProfile>(R"({"info":{}})");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->Id(), std::nullopt);
+    EXPECT_EQ(empty->DisplayName(), std::nullopt);
+}
+
+}  // namespace
