@@ -3,6 +3,7 @@
 #include "services/ads/AdsTypes.h"
 #include "services/notifications/NotificationsTypes.h"
 #include "services/rateus/RateUsTypes.h"
+#include "services/backend/BackendTypes.h"
 
 namespace qorvane::core {
 
@@ -10,6 +11,7 @@ void RegisterServicesLayer(platform::reflect::TypeRegistry& registry) {
     RegisterAdsTypes(registry);
     notifications::RegisterNotificationsTypes(registry);
     rateus::RegisterRateUsTypes(registry);
+    qorvane::playfab::RegisterBackendTypes(registry);
 }
 
 }  // namespace qorvane::core
