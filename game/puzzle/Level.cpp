@@ -229,7 +229,11 @@ bool Level::IsGiftLevel(int levelNumber, int every) {
 
 void Level::ResetGiftDisplay() {
     if (!platform::prefs::Prefs::IsOpen()) return;
-    platform::prefs::Prefs::SetInt(std::string(ITEM_DISPLAY_SAVE), 0);
+    const std::string key(ITEM_DISPLAY_SAVE);
+    // Already 0 (the usual case, a level without shown gifts): nothing to write, so no second durable
+    // write after the completed level's save. Other pending values are flushed as before.
+    if (!platform::prefs::Prefs::HasKey(key) || platform::prefs::Prefs::GetInt(key, 1) != 0)
+        platform::prefs::Prefs::SetInt(key, 0);
     platform::prefs::Prefs::Save();
 }
 
