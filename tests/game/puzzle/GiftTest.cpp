@@ -103,6 +103,24 @@ TEST_F(GiftTest, DisplayedStopsNewGiftsUntilACompletion) {
     EXPECT_EQ(Displayed(), 1);
 }
 
+// Resetting a count that is 0 already changes nothing, so nothing is written; a count of 1 is reset
+// and written.
+TEST_F(GiftTest, ResettingTheDisplayWritesOnlyWhenItChanges) {
+    prefs::Prefs::SetInt("Displayed", 0);
+    ASSERT_TRUE(prefs::Prefs::Save());
+    Level::ResetGiftDisplay();
+    EXPECT_FALSE(prefs::Prefs::Current().IsDirty());
+    std::filesystem::remove(prefs::Prefs::Current().FilePath());
+    Level::ResetGiftDisplay();
+    EXPECT_FALSE(std::filesystem::exists(prefs::Prefs::Current().FilePath()));  // not written again
+    prefs::Prefs::SetInt("Displayed", 1);
+    Level::ResetGiftDisplay();
+    EXPECT_TRUE(std::filesystem::exists(prefs::Prefs::Current().FilePath()));
+    prefs::Prefs::Use(std::make_shared<prefs::PreferenceStore>(folder));
+    EXPECT_EQ(Displayed(), 0);
+    EXPECT_TRUE(prefs::Prefs::HasKey("Displayed"));
+}
+
 TEST_F(GiftTest, NoGiftsWithoutTheSwitchOrWithoutAnyLevelDivisor) {
     EXPECT_TRUE(level->PlaceGifts(3, 0, chances).empty());
     EXPECT_EQ(Displayed(), 1);
