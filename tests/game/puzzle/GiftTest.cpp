@@ -103,22 +103,23 @@ TEST_F(GiftTest, DisplayedStopsNewGiftsUntilACompletion) {
     EXPECT_EQ(Displayed(), 1);
 }
 
-// Resetting a count that is 0 already changes nothing, so nothing is written; a count of 1 is reset
-// and written.
-TEST_F(GiftTest, ResettingTheDisplayWritesOnlyWhenItChanges) {
+// The reset after a completion is not a write of its own: the completed level's save was written
+// just before, and the next level's gift placement writes the store.
+TEST_F(GiftTest, ResettingTheDisplayIsWrittenWithTheNextPlacement) {
+    prefs::Prefs::SetInt("Displayed", 1);
+    ASSERT_TRUE(prefs::Prefs::Save());
+    Level::ResetGiftDisplay();
+    EXPECT_EQ(Displayed(), 0);
+    EXPECT_TRUE(prefs::Prefs::Current().IsDirty());
+    EXPECT_EQ(prefs::PreferenceStore(folder).GetInt("Displayed"), 1);  // on disk: not written yet
+    EXPECT_FALSE(level->PlaceGifts(3, 3, chances).empty());
+    EXPECT_FALSE(prefs::Prefs::Current().IsDirty());
+    EXPECT_EQ(prefs::PreferenceStore(folder).GetInt("Displayed"), 1);
+    // A count that is 0 already is left alone.
     prefs::Prefs::SetInt("Displayed", 0);
     ASSERT_TRUE(prefs::Prefs::Save());
     Level::ResetGiftDisplay();
     EXPECT_FALSE(prefs::Prefs::Current().IsDirty());
-    std::filesystem::remove(prefs::Prefs::Current().FilePath());
-    Level::ResetGiftDisplay();
-    EXPECT_FALSE(std::filesystem::exists(prefs::Prefs::Current().FilePath()));  // not written again
-    prefs::Prefs::SetInt("Displayed", 1);
-    Level::ResetGiftDisplay();
-    EXPECT_TRUE(std::filesystem::exists(prefs::Prefs::Current().FilePath()));
-    prefs::Prefs::Use(std::make_shared<prefs::PreferenceStore>(folder));
-    EXPECT_EQ(Displayed(), 0);
-    EXPECT_TRUE(prefs::Prefs::HasKey("Displayed"));
 }
 
 TEST_F(GiftTest, NoGiftsWithoutTheSwitchOrWithoutAnyLevelDivisor) {
