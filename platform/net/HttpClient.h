@@ -61,7 +61,7 @@ private:
     // Sets up libcurl and the multi handle on first use; false when that failed.
     bool EnsureMulti();
 
-    void* multi_ = nullptr;  // null until the first transfer
+    void* multi_ = nullptr;                              // null until the first transfer
     std::vector<std::shared_ptr<HttpRequest>> active_;   // in the multi handle
     std::vector<std::shared_ptr<HttpRequest>> pending_;  // refused before starting; complete at the next poll
     std::weak_ptr<int> hook_;                            // alive while a runtime's Network hook polls us

@@ -160,9 +160,7 @@ std::optional<std::string> Text::LinkIdAt(Vector2 screenPoint) const {
     return l[size_t(index)].linkId;
 }
 
-void Text::CalculateLayoutInputHorizontal() {
-    preferred_[0] = Ensure(measureCache_, 1, 0, shapeVersion_).layout.width;
-}
+void Text::CalculateLayoutInputHorizontal() { preferred_[0] = Ensure(measureCache_, 1, 0, shapeVersion_).layout.width; }
 
 void Text::CalculateLayoutInputVertical() {
     RectTransform* r = rectTransform();

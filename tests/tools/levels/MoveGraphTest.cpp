@@ -27,7 +27,8 @@ MoveGraph Reference(const LevelGrid& grid) {
             numberOfTile[i] = graph.TouchableCount();
             graph.touchableTiles.push_back(i);
         }
-    for (size_t index : SlideRules::TilesUnder(grid.tiles, grid.start)) graph.startColoured.push_back(numberOfTile[index]);
+    for (size_t index : SlideRules::TilesUnder(grid.tiles, grid.start))
+        graph.startColoured.push_back(numberOfTile[index]);
     std::map<std::pair<float, float>, int> nodeAt;
     auto nodeFor = [&](Vector3 p) {
         auto [it, added] = nodeAt.emplace(std::make_pair(p.x, p.z), static_cast<int>(graph.nodes.size()));
