@@ -98,11 +98,11 @@ APPTEST_MODULE(WindowsLike, Module, public IWindowsLike, public IScreenTransitio
 APPTEST_END
 // Ready only when the test says so.
 APPTEST_MODULE(GatedImpl, Module, public IGated)
-    static std::shared_ptr<Promise<>>& Gate() {
-        static std::shared_ptr<Promise<>> gate;
-        return gate;
-    }
-    std::shared_ptr<IPromise<>> GetInitPromise() override { return Gate(); }
+static std::shared_ptr<Promise<>>& Gate() {
+    static std::shared_ptr<Promise<>> gate;
+    return gate;
+}
+std::shared_ptr<IPromise<>> GetInitPromise() override { return Gate(); }
 APPTEST_END
 APPTEST_MODULE(MiddleImpl, Module, public IMiddle)
 APPTEST_END
