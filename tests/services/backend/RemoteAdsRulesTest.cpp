@@ -13,8 +13,9 @@ using qorvane::ads::AdsWrapperConfig;
 
 TEST(RemoteAdsRules, TheTitleDataEntryOverwritesTheWrappersConfigInPlaceAndKeepsWhatItLacks) {
     BackendFixture f;
-    f.Server().SetTitleData("T1", "AdsWrapperConfig",
-                            R"({"customCountries":["DE"],"defaultInterstitialConfig":{"adFrequencyAfterRewardedAd":4}})");
+    f.Server().SetTitleData(
+        "T1", "AdsWrapperConfig",
+        R"({"customCountries":["DE"],"defaultInterstitialConfig":{"adFrequencyAfterRewardedAd":4}})");
     f.StartLoggedIn();
 
     auto config = std::make_shared<AdsWrapperConfig>();
