@@ -11,7 +11,7 @@ namespace vantor::core {
 class IScreenTransition {
 public:
     virtual ~IScreenTransition() = default;
-    virtual std::shared_ptr<IPromise<>> MakeTransition(std::shared_ptr<IPromise<>> promiseToWait,
+    virtual IPromisePtr<> MakeTransition(IPromisePtr<> promiseToWait,
                                                        std::function<void()> action) = 0;
 };
 

@@ -19,7 +19,7 @@ void DialogWindow::Init(vantor::core::WindowsManager* manager) {
         });
 }
 
-std::shared_ptr<vantor::core::IPromise<bool>> DialogWindow::ShowDialog(const std::string& messageKey,
+vantor::core::IPromisePtr<bool> DialogWindow::ShowDialog(const std::string& messageKey,
                                                                        const std::string& yesKey,
                                                                        const std::string& cancelKey) {
     promise = vantor::core::Promise<bool>::Create();

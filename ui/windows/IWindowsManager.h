@@ -66,20 +66,20 @@ public:
 
     // --- the type-erased core ---
     // The instance of `type` (by type when `link` is null), created on first request.
-    virtual std::shared_ptr<IPromise<Window*>> FetchWindow(const WindowRequestType& type, const WindowLink* link) = 0;
+    virtual IPromisePtr<Window*> FetchWindow(const WindowRequestType& type, const WindowLink* link) = 0;
     virtual void Show(Window* window) = 0;
     virtual void Hide(Window* window) = 0;
-    virtual std::shared_ptr<IPromise<Window*>> ShowChainedWindow(const WindowRequestType& type, const WindowLink* link,
+    virtual IPromisePtr<Window*> ShowChainedWindow(const WindowRequestType& type, const WindowLink* link,
                                                                  std::function<void(Window*)> onShow) = 0;
-    virtual std::shared_ptr<IPromise<>> SetStackOfTypes(CanvasType type, std::vector<WindowRequestType> windows) = 0;
+    virtual IPromisePtr<> SetStackOfTypes(CanvasType type, std::vector<WindowRequestType> windows) = 0;
 
     // --- requests by link ---
-    virtual std::shared_ptr<IPromise<IWindow*>> Show(const WindowLink& link) = 0;
+    virtual IPromisePtr<IWindow*> Show(const WindowLink& link) = 0;
     virtual void Hide(const WindowLink& link) = 0;
 
     // --- typed requests ---
     template <WindowClass T>
-    std::shared_ptr<IPromise<T*>> GetWindow(const WindowLink* link = nullptr) {
+    IPromisePtr<T*> GetWindow(const WindowLink* link = nullptr) {
         auto result = Promise<T*>::Create();
         FetchWindow(WindowRequestTypeOf<T>(), link)
             ->Done([result](Window* window) { result->Resolve(dynamic_cast<T*>(window)); })
@@ -88,7 +88,7 @@ public:
     }
 
     template <WindowClass T>
-    std::shared_ptr<IPromise<T*>> Show(const WindowLink* link = nullptr) {
+    IPromisePtr<T*> Show(const WindowLink* link = nullptr) {
         auto result = Promise<T*>::Create();
         GetWindow<T>(link)
             ->Done([this, result](T* window) {
@@ -101,7 +101,7 @@ public:
 
     template <WindowClass T, typename R>
         requires std::derived_from<T, IWindowWithResult<R>>
-    std::shared_ptr<IPromise<R>> Show(const WindowLink* link = nullptr) {
+    IPromisePtr<R> Show(const WindowLink* link = nullptr) {
         auto result = Promise<R>::Create();
         GetWindow<T>(link)
             ->Done([this, result](T* window) {
@@ -115,7 +115,7 @@ public:
 
     template <WindowClass T, typename A>
         requires std::derived_from<T, IWindowWithArgs<A>>
-    std::shared_ptr<IPromise<T*>> Show(A args, const WindowLink* link = nullptr) {
+    IPromisePtr<T*> Show(A args, const WindowLink* link = nullptr) {
         auto result = Promise<T*>::Create();
         GetWindow<T>(link)
             ->Done([this, result, args = std::move(args)](T* window) mutable {
@@ -129,7 +129,7 @@ public:
 
     template <WindowClass T, typename A, typename R>
         requires std::derived_from<T, IWindowWithArgsAndResult<A, R>>
-    std::shared_ptr<IPromise<R>> Show(A args, const WindowLink* link = nullptr) {
+    IPromisePtr<R> Show(A args, const WindowLink* link = nullptr) {
         auto result = Promise<R>::Create();
         GetWindow<T>(link)
             ->Done([this, result, args = std::move(args)](T* window) mutable {
@@ -148,13 +148,13 @@ public:
     }
 
     template <WindowClass T>
-    std::shared_ptr<IPromise<T*>> ShowChained(const WindowLink* link = nullptr) {
+    IPromisePtr<T*> ShowChained(const WindowLink* link = nullptr) {
         return Typed<T>(ShowChainedWindow(WindowRequestTypeOf<T>(), link, nullptr));
     }
 
     template <WindowClass T, typename A>
         requires std::derived_from<T, IWindowWithArgs<A>>
-    std::shared_ptr<IPromise<T*>> ShowChained(A args, const WindowLink* link = nullptr) {
+    IPromisePtr<T*> ShowChained(A args, const WindowLink* link = nullptr) {
         return Typed<T>(ShowChainedWindow(WindowRequestTypeOf<T>(), link, [args = std::move(args)](Window* window) {
             if (auto* typed = dynamic_cast<T*>(window)) typed->SetArgs(args);
         }));
@@ -163,11 +163,11 @@ public:
     // Replaces the layer's stack with one window of each class, the first at the bottom.
     template <WindowClass... Ws>
         requires(sizeof...(Ws) >= 1)
-    std::shared_ptr<IPromise<>> SetStack(CanvasType type) {
+    IPromisePtr<> SetStack(CanvasType type) {
         return SetStackOfTypes(type, {WindowRequestTypeOf<Ws>()...});
     }
-    virtual std::shared_ptr<IPromise<>> SetStack(CanvasType type, const std::vector<WindowLink>& windows) = 0;
-    virtual std::shared_ptr<IPromise<>> SetStack(const std::vector<IWindow*>& windows, CanvasType type) = 0;
+    virtual IPromisePtr<> SetStack(CanvasType type, const std::vector<WindowLink>& windows) = 0;
+    virtual IPromisePtr<> SetStack(const std::vector<IWindow*>& windows, CanvasType type) = 0;
 
     // --- layers ---
     virtual IWindow* GetBottomWindow(CanvasType type) const = 0;
@@ -182,7 +182,7 @@ public:
     virtual IRootCanvas* GetRootCanvas(CanvasType type) = 0;
 
     // --- transition and tooltips ---
-    virtual std::shared_ptr<IPromise<>> MakeTransition(std::shared_ptr<IPromise<>> promiseToWait,
+    virtual IPromisePtr<> MakeTransition(IPromisePtr<> promiseToWait,
                                                        std::function<void()> action) = 0;
     virtual bool IsInTransition() const = 0;
     virtual void ShowTooltip(const std::string& message, platform::Vector3 screenPoint, float duration,
@@ -199,7 +199,7 @@ public:
 
 private:
     template <typename R>
-    static void Follow(const std::shared_ptr<IPromise<R>>& source, const std::shared_ptr<Promise<R>>& target) {
+    static void Follow(const IPromisePtr<R>& source, const PromisePtr<R>& target) {
         if (!source) {
             target->Reject(std::make_exception_ptr(platform::InvalidOperationException("Window has no result promise")));
             return;
@@ -208,7 +208,7 @@ private:
             .Catch([target](const std::exception_ptr& e) { target->Reject(e); });
     }
     template <typename T>
-    static std::shared_ptr<IPromise<T*>> Typed(const std::shared_ptr<IPromise<Window*>>& source) {
+    static IPromisePtr<T*> Typed(const IPromisePtr<Window*>& source) {
         auto result = Promise<T*>::Create();
         source->Done([result](Window* window) { result->Resolve(dynamic_cast<T*>(window)); })
             .Catch([result](const std::exception_ptr& e) { result->Reject(e); });

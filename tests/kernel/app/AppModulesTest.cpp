@@ -30,7 +30,7 @@ APPTEST_INTERFACE(IWindowsLike)
         static constexpr std::string_view kTypeName = "Game.Tests." #Name;     \
         static constexpr std::string_view kModuleName = "Game.Tests";          \
         int initCalls = 0;                                                     \
-        std::shared_ptr<IPromise<>> Init() override {                          \
+        IPromisePtr<> Init() override {                          \
             ++initCalls;                                                       \
             return Base::Init();                                               \
         }
@@ -39,7 +39,7 @@ APPTEST_INTERFACE(IWindowsLike)
 APPTEST_MODULE(XImpl, Module, public IX)
 APPTEST_END
 APPTEST_MODULE(YImpl, Module, public IY)
-    std::shared_ptr<IPromise<>> GetInitPromise() override {
+    IPromisePtr<> GetInitPromise() override {
         return Promise<>::Rejected(platform::MakeError<platform::InvalidOperationException>("boom"));
     }
 APPTEST_END
@@ -57,7 +57,7 @@ APPTEST_MODULE(QImpl, Module, public IQ)
 APPTEST_END
 // The ads mediator and a network that also answers as an ads module.
 APPTEST_MODULE(AdsMediator, Module, public IAds)
-    std::shared_ptr<IPromise<>> GetInitPromise() override {
+    IPromisePtr<> GetInitPromise() override {
         auto done = Promise<>::Create();
         GetApp()->CreateModule(GetApp()->GetModuleLink<IAdNetwork>())->Then([done](const std::shared_ptr<IModule>&) { done->Resolve(); });
         return done;
@@ -67,7 +67,7 @@ APPTEST_MODULE(AdNetwork, Module, public IAdNetwork, public IAds)
 APPTEST_END
 // A scene-component module whose init throws (the base does not guard it).
 APPTEST_MODULE(ThrowingBehaviour, BehaviourModule, public IThrowing)
-    std::shared_ptr<IPromise<>> GetInitPromise() override { throw platform::InvalidOperationException("init throws"); }
+    IPromisePtr<> GetInitPromise() override { throw platform::InvalidOperationException("init throws"); }
 APPTEST_END
 // Fails its init, answers Failed, then Success once the test says so.
 APPTEST_MODULE(Recovering, Module, public IRecovering)
@@ -77,7 +77,7 @@ APPTEST_MODULE(Recovering, Module, public IRecovering)
     }
     Recovering() { Last() = this; }
     std::shared_ptr<Signal<ReInitializationResult>> answer = std::make_shared<Signal<ReInitializationResult>>();
-    std::shared_ptr<IPromise<>> GetInitPromise() override {
+    IPromisePtr<> GetInitPromise() override {
         return Promise<>::Rejected(platform::MakeError<platform::InvalidOperationException>("offline"));
     }
     std::shared_ptr<Signal<ReInitializationResult>> HandleReInitialization() override { return answer; }
@@ -87,8 +87,8 @@ APPTEST_MODULE(Recovering, Module, public IRecovering)
     }
 APPTEST_END
 APPTEST_MODULE(WindowsLike, Module, public IWindowsLike, public IScreenTransition)
-    std::shared_ptr<Promise<>> cover = Promise<>::Create();
-    std::shared_ptr<IPromise<>> MakeTransition(std::shared_ptr<IPromise<>>, std::function<void()> action) override {
+    PromisePtr<> cover = Promise<>::Create();
+    IPromisePtr<> MakeTransition(IPromisePtr<>, std::function<void()> action) override {
         action();
         return cover;
     }
@@ -380,7 +380,7 @@ public:
     }
     std::optional<ModuleLink> GetModuleLink(const platform::reflect::TypeInfo*) override { return std::nullopt; }
     void Unload() override {}
-    std::shared_ptr<IPromise<>> MakeTransition(std::shared_ptr<IPromise<>>, std::function<void()>) override {
+    IPromisePtr<> MakeTransition(IPromisePtr<>, std::function<void()>) override {
         return nullptr;
     }
     std::shared_ptr<IModule> FindModule(std::type_index, ImplementsTest) override { return nullptr; }
