@@ -98,6 +98,11 @@ public:
     // Takes back a promise already reset; it draws its next Id here (given back on another thread,
     // again when the home thread adopts it).
     void Give(P* p) {
+        if (OnPromiseHomeThread()) [[likely]] {
+            p->id = homePromiseId++;
+            idle_.push_back(p);
+            return;
+        }
         p->id = NextPromiseId();
         Add(p);
     }
@@ -221,9 +226,10 @@ inline constexpr std::uint8_t Forwarding = OnDone | OnFail | OnProgress;
 }  // namespace EntryKind
 
 // Empties a callback list one entry at a time, each taken out before it is destroyed. Entries
-// already emptied by a walk hold nothing and are dropped in place.
+// already emptied by a walk hold nothing and are dropped in place (inline: after a settle walk
+// that is usually the whole list).
 template <typename Entry>
-void DrainList(std::vector<Entry>& list) noexcept {
+[[gnu::noinline]] void DrainHeldEntries(std::vector<Entry>& list) noexcept {
     while (!list.empty()) {
         if (list.back().Empty()) {
             list.pop_back();
@@ -232,6 +238,12 @@ void DrainList(std::vector<Entry>& list) noexcept {
         Entry entry = std::move(list.back());
         list.pop_back();
     }
+}
+template <typename Entry>
+inline void DrainList(std::vector<Entry>& list) noexcept {
+    while (!list.empty() && list.back().Empty()) list.pop_back();
+    if (!list.empty()) [[unlikely]]
+        DrainHeldEntries(list);
 }
 
 // The combinators refuse a list holding an empty promise pointer before registering anything.
