@@ -295,7 +295,7 @@ IPromisePtr<> AssetCache::DownloadUpdatesIfNeeded(FileDownloadHandler downloadCa
 }
 
 IPromisePtr<> AssetCache::DownloadUpdates(const std::vector<std::string>& assetsToDownload, int64_t totalSize,
-                                                       FileDownloadHandler downloadCallback) {
+                                          FileDownloadHandler downloadCallback) {
     auto promise = Promise<>::Create();
     AssetSystem* system = CurrentSystem();
     if (!system) {

@@ -176,8 +176,8 @@ public:
     static IPromisePtr<UpdateInfo> CheckForUpdates();
     static IPromisePtr<> DownloadUpdatesIfNeeded(FileDownloadHandler downloadCallback);
     // Resolves when the download ends, whether it succeeded or not; progress once per frame.
-    static IPromisePtr<> DownloadUpdates(const std::vector<std::string>& assetsToDownload,
-                                                       int64_t totalSize, FileDownloadHandler downloadCallback);
+    static IPromisePtr<> DownloadUpdates(const std::vector<std::string>& assetsToDownload, int64_t totalSize,
+                                         FileDownloadHandler downloadCallback);
     static IPromisePtr<int64_t> GetDownloadSize();
 
     // The stored asset at the address, or nothing; no log.

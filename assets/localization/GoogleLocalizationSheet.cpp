@@ -67,8 +67,7 @@ IPromisePtr<LocalizationSheet::Rows> GoogleLocalizationSheet::Download(INetworkM
     return result;
 }
 
-IPromisePtr<LocalizationSheet::Rows> GoogleLocalizationSheet::LoadSheet(INetworkManager* net,
-                                                                                      LazyLoad onLazeLoad) {
+IPromisePtr<LocalizationSheet::Rows> GoogleLocalizationSheet::LoadSheet(INetworkManager* net, LazyLoad onLazeLoad) {
     // Nothing to fetch: the stored rows, in either mode.
     if (!net || publishedGoogleSheetUrl.empty()) return Promise<Rows>::Resolved(GetCachedSheet());
     auto download = Download(net);

@@ -121,20 +121,16 @@ public:
         return promise;
     }
     // Logs "Success\n\n\n" and the origin when the promise resolves.
-    static IPromisePtr<> LogSuccess(IPromisePtr<> promise,
-                                                  platform::CallSite where = platform::CallSite::Current());
+    static IPromisePtr<> LogSuccess(IPromisePtr<> promise, platform::CallSite where = platform::CallSite::Current());
     // Logs the result's text, "\n\n\n" and the origin when the promise resolves.
     template <typename T>
-    static IPromisePtr<T> LogResult(IPromisePtr<T> promise,
-                                                  platform::CallSite where = platform::CallSite::Current()) {
+    static IPromisePtr<T> LogResult(IPromisePtr<T> promise, platform::CallSite where = platform::CallSite::Current()) {
         promise->Done([origin = Origin(where)](const T& result) { platform::Log::Info(ResultText(result) + "\n\n\n" + origin); });
         return promise;
     }
-    static IPromisePtr<> LogAll(IPromisePtr<> promise,
-                                              platform::CallSite where = platform::CallSite::Current());
+    static IPromisePtr<> LogAll(IPromisePtr<> promise, platform::CallSite where = platform::CallSite::Current());
     template <typename T>
-    static IPromisePtr<T> LogAll(IPromisePtr<T> promise,
-                                               platform::CallSite where = platform::CallSite::Current()) {
+    static IPromisePtr<T> LogAll(IPromisePtr<T> promise, platform::CallSite where = platform::CallSite::Current()) {
         return LogException<T>(LogResult<T>(std::move(promise), where));
     }
 
@@ -150,7 +146,8 @@ public:
     // Resolved with the loaded asset when it is a T (nothing when it is not), rejected with
     // "Cannot load resource" when the request did not succeed.
     template <typename T, typename A>
-    static IPromisePtr<std::shared_ptr<T>> GetPromise(const platform::AsyncOperationHandle<std::shared_ptr<A>>& request) {
+    static IPromisePtr<std::shared_ptr<T>> GetPromise(
+        const platform::AsyncOperationHandle<std::shared_ptr<A>>& request) {
         auto result = Promise<std::shared_ptr<T>>::Create();
         request.Completed([result](const platform::AsyncOperationHandle<std::shared_ptr<A>>& done) {
             if (done.Status() != platform::AsyncOperationStatus::Succeeded) {

@@ -30,8 +30,8 @@ public:
     // The body's bytes; no time-out. While it runs, `progressBytes` hears each new count of bytes
     // received and the promise's progress each new fraction done (never the same value twice, and
     // never the starting 0).
-    virtual IPromisePtr<std::vector<uint8_t>> DownloadRaw(
-        const std::string& url, std::function<void(int64_t)> progressBytes = nullptr) = 0;
+    virtual IPromisePtr<std::vector<uint8_t>> DownloadRaw(const std::string& url,
+                                                          std::function<void(int64_t)> progressBytes = nullptr) = 0;
 };
 
 }  // namespace vantor::core

@@ -78,7 +78,7 @@ IPromisePtr<std::shared_ptr<Texture>> NetworkManager::DownloadImage(const std::s
 }
 
 IPromisePtr<std::vector<uint8_t>> NetworkManager::DownloadRaw(const std::string& url,
-                                                                             std::function<void(int64_t)> progressBytes) {
+                                                              std::function<void(int64_t)> progressBytes) {
     auto promise = Promise<std::vector<uint8_t>>::Create();
     auto request = HttpRequest::Get(url);
     request->Send(

@@ -41,8 +41,8 @@ public:
 
     IPromisePtr<std::string> Get(const std::string& url, int timeoutSeconds = 5) override;
     IPromisePtr<std::shared_ptr<Texture>> DownloadImage(const std::string& url) override;
-    IPromisePtr<std::vector<uint8_t>> DownloadRaw(
-        const std::string& url, std::function<void(int64_t)> progressBytes = nullptr) override;
+    IPromisePtr<std::vector<uint8_t>> DownloadRaw(const std::string& url,
+                                                  std::function<void(int64_t)> progressBytes = nullptr) override;
 
 private:
     platform::net::HttpClient* client_;

@@ -59,7 +59,7 @@ public:
     // Type-erased forms; `typeName` names the requested view type in messages.
     virtual IView* CreateView(const std::shared_ptr<ViewLink>& link, std::string_view typeName) = 0;
     virtual IPromisePtr<> WarmUpView(const std::shared_ptr<ViewLink>& link, int capacity,
-                                                   std::string_view typeName) = 0;
+                                     std::string_view typeName) = 0;
     virtual void CreateViewAsync(const std::shared_ptr<ViewLink>& link, ViewAction onLoad, FailCallback onError,
                                  std::string_view typeName) = 0;
     virtual IView* FindActiveView(const std::shared_ptr<ViewLink>& link) = 0;

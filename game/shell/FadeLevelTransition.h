@@ -22,7 +22,8 @@ public:
     ~FadeLevelTransition() override;
     bool IsInTransition() const override;
     vantor::core::IPromisePtr<views::ILevelContext*> DoLevelTransition(
-        views::ILevelContext* previousLevel, const std::shared_ptr<vantor::core::EngineComponentLink>& newLevel) override;
+        views::ILevelContext* previousLevel,
+        const std::shared_ptr<vantor::core::EngineComponentLink>& newLevel) override;
     bool CanLoad(const vantor::core::EngineComponentLink& level) const override;
 
 private:

@@ -40,10 +40,10 @@ public:
     // Asynchronous spawns never reject: a view that cannot be made is logged and yields null.
     template <typename T>
     vantor::core::IPromisePtr<T*> SpawnChildAsync(const std::shared_ptr<vantor::core::ViewLink>& link,
-                                                                platform::Transform* container = nullptr);
+                                                  platform::Transform* container = nullptr);
     template <typename T>
     vantor::core::IPromisePtr<T*> SpawnViewAsync(const std::shared_ptr<vantor::core::ViewLink>& link,
-                                                               platform::Transform* container = nullptr);
+                                                 platform::Transform* container = nullptr);
     template <typename T>
     T* SpawnChild(const std::shared_ptr<vantor::core::ViewLink>& link, platform::Transform* container = nullptr) {
         return dynamic_cast<T*>(SpawnViewNow(link, container, true));
@@ -70,13 +70,13 @@ vantor::core::IPromisePtr<T*> CastSpawn(vantor::core::IPromisePtr<vantor::core::
 }
 
 template <typename T>
-vantor::core::IPromisePtr<T*> ILevelContext::SpawnChildAsync(
-    const std::shared_ptr<vantor::core::ViewLink>& link, platform::Transform* container) {
+vantor::core::IPromisePtr<T*> ILevelContext::SpawnChildAsync(const std::shared_ptr<vantor::core::ViewLink>& link,
+                                                             platform::Transform* container) {
     return detail::CastSpawn<T>(SpawnViewLater(link, container, true));
 }
 template <typename T>
-vantor::core::IPromisePtr<T*> ILevelContext::SpawnViewAsync(
-    const std::shared_ptr<vantor::core::ViewLink>& link, platform::Transform* container) {
+vantor::core::IPromisePtr<T*> ILevelContext::SpawnViewAsync(const std::shared_ptr<vantor::core::ViewLink>& link,
+                                                            platform::Transform* container) {
     return detail::CastSpawn<T>(SpawnViewLater(link, container, false));
 }
 

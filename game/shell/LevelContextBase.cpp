@@ -147,7 +147,7 @@ IView* LevelContextBase::SpawnViewNow(const std::shared_ptr<vantor::core::ViewLi
 }
 
 IPromisePtr<IView*> LevelContextBase::SpawnViewLater(const std::shared_ptr<vantor::core::ViewLink>& link,
-                                                                    platform::Transform* container, bool asChild) {
+                                                     platform::Transform* container, bool asChild) {
     auto result = Promise<IView*>::Create();
     vantor::core::IViewFactory* views = ShellLookups::Views();
     if (!views || !link) {

@@ -42,8 +42,9 @@ public:
 
     vantor::core::IView* SpawnViewNow(const std::shared_ptr<vantor::core::ViewLink>& link,
                                       platform::Transform* container, bool asChild) override;
-    vantor::core::IPromisePtr<vantor::core::IView*> SpawnViewLater(
-        const std::shared_ptr<vantor::core::ViewLink>& link, platform::Transform* container, bool asChild) override;
+    vantor::core::IPromisePtr<vantor::core::IView*> SpawnViewLater(const std::shared_ptr<vantor::core::ViewLink>& link,
+                                                                   platform::Transform* container,
+                                                                   bool asChild) override;
 
     // Adds the view to the children and parents it under `container` (the level's object when null).
     void RegisterView(vantor::core::IView& view, platform::Transform* container);
@@ -67,8 +68,7 @@ protected:
     std::vector<platform::Ref<vantor::core::IView>> children;
 
 private:
-    vantor::core::IPromisePtr<> RunStep(vantor::core::IPromisePtr<> handled,
-                                                       platform::Event<>& raised);
+    vantor::core::IPromisePtr<> RunStep(vantor::core::IPromisePtr<> handled, platform::Event<>& raised);
     void InitListeners();
     void Adopt(vantor::core::IView& view, platform::Transform* container, bool asChild);
     std::string SpawnFailure(const std::shared_ptr<vantor::core::ViewLink>& link) const;

@@ -176,8 +176,8 @@ void App::ResetDomain() {
     DomainReload::Raise();
 }
 
-IPromisePtr<> App::Create(IBoot* boot, std::shared_ptr<ILogger> logger,
-                                        std::shared_ptr<IModuleFactory> moduleFactory, bool debugMode) {
+IPromisePtr<> App::Create(IBoot* boot, std::shared_ptr<ILogger> logger, std::shared_ptr<IModuleFactory> moduleFactory,
+                          bool debugMode) {
     AppStatics& s = Statics();
     if (s.unloadPending && s.core) {
         std::shared_ptr<App> previous = s.core;
@@ -263,7 +263,7 @@ void App::ResetStaticStateForTests() {
 // ---------------------------------------------------------------- start-up
 
 IPromisePtr<> App::Init(IBoot* bootComponent, std::shared_ptr<ILogger> appLogger,
-                                      std::shared_ptr<IModuleFactory> factory, bool debug) {
+                        std::shared_ptr<IModuleFactory> factory, bool debug) {
     // The engine setting that keeps only the game's own frames in the stack traces of logged
     // exceptions has nothing to act on here: the engine log writes an exception as its kind and
     // message, and a C++ exception carries no trace of the frames it passed through (they are

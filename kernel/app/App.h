@@ -83,7 +83,7 @@ public:
     static void ResetDomain();
 
     static IPromisePtr<> Create(IBoot* boot, std::shared_ptr<ILogger> logger,
-                                              std::shared_ptr<IModuleFactory> moduleFactory, bool debugMode);
+                                std::shared_ptr<IModuleFactory> moduleFactory, bool debugMode);
     static void WaitForState(AppState state, std::function<void()> action);
     static void ExecuteOnLoad(std::function<void()> action) { WaitForState(AppState::ModulesInitialized, std::move(action)); }
 
@@ -114,8 +114,7 @@ public:
     std::optional<ModuleLink> GetModuleLink(std::type_index type) override;
     std::optional<ModuleLink> GetModuleLink(const platform::reflect::TypeInfo* type) override;
     void Unload() override;
-    IPromisePtr<> MakeTransition(IPromisePtr<> promiseToWait,
-                                               std::function<void()> action) override;
+    IPromisePtr<> MakeTransition(IPromisePtr<> promiseToWait, std::function<void()> action) override;
     std::shared_ptr<IModule> FindModule(std::type_index type, ImplementsTest implements) override;
     std::shared_ptr<IModule> GetReadyModule(const ModuleLink& moduleLink) override;
     void WaitForModuleOf(std::type_index type, ImplementsTest implements, ModuleAction action) override;
@@ -136,8 +135,8 @@ public:
 private:
     App();
 
-    IPromisePtr<> Init(IBoot* boot, std::shared_ptr<ILogger> logger,
-                                     std::shared_ptr<IModuleFactory> moduleFactory, bool debugMode);
+    IPromisePtr<> Init(IBoot* boot, std::shared_ptr<ILogger> logger, std::shared_ptr<IModuleFactory> moduleFactory,
+                       bool debugMode);
     void PreloadPrewarm();
     void StartBuiltInModules();
     void OnBuiltInModulesSettled();

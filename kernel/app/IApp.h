@@ -108,8 +108,7 @@ public:
     virtual void Unload() = 0;
     // Runs `action` behind the windows module's screen transition (at once without one); the
     // answer resolves once what it waits for settles, and never rejects.
-    virtual IPromisePtr<> MakeTransition(IPromisePtr<> promiseToWait,
-                                                       std::function<void()> action) = 0;
+    virtual IPromisePtr<> MakeTransition(IPromisePtr<> promiseToWait, std::function<void()> action) = 0;
 
     // The type-erased operations behind the templates.
     virtual std::shared_ptr<IModule> FindModule(std::type_index type, ImplementsTest implements) = 0;

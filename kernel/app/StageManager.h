@@ -93,8 +93,7 @@ public:
 
 private:
     template <typename T>
-    void Switch(const LinkPtr& stageLink, const PromisePtr<T*>& promise,
-                const PromisePtr<>& loadPromise) {
+    void Switch(const LinkPtr& stageLink, const PromisePtr<T*>& promise, const PromisePtr<>& loadPromise) {
         const std::string path = stageLink ? stageLink->GetPath() : std::string();
         if (activeStageLink && activeStageLink->GetPath() != path) {
             history.push_back(activeStageLink);
@@ -124,8 +123,7 @@ private:
     }
 
     template <typename T>
-    void Activate(T* stage, const LinkPtr& link, const PromisePtr<T*>& promise,
-                  const PromisePtr<>& loadPromise) {
+    void Activate(T* stage, const LinkPtr& link, const PromisePtr<T*>& promise, const PromisePtr<>& loadPromise) {
         activeStage = stage;
         activeStageLink = link;
         if (!stage) {

@@ -47,14 +47,11 @@ IPromisePtr<> Promise<void>::Rejected(std::exception_ptr exception) {
     return promise;
 }
 
-IPromisePtr<> Promise<void>::All(const std::vector<IPromisePtr<>>& promises,
-                                               ProgressAction progress) {
+IPromisePtr<> Promise<void>::All(const std::vector<IPromisePtr<>>& promises, ProgressAction progress) {
     return AllOf(promises, std::move(progress));
 }
 
-IPromisePtr<> Promise<void>::Race(const std::vector<IPromisePtr<>>& promises) {
-    return RaceOf(promises);
-}
+IPromisePtr<> Promise<void>::Race(const std::vector<IPromisePtr<>>& promises) { return RaceOf(promises); }
 
 void Promise<void>::Resolve() {
     if (state != PromiseState::Pending) {

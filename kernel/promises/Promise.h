@@ -65,11 +65,9 @@ public:
 
     // Resolves once every input resolved; rejects at the first failure. `progress` receives the
     // share of inputs resolved so far.
-    static IPromisePtr<> All(const std::vector<IPromisePtr<>>& promises,
-                                           ProgressAction progress = nullptr);
+    static IPromisePtr<> All(const std::vector<IPromisePtr<>>& promises, ProgressAction progress = nullptr);
     template <typename T>
-    static IPromisePtr<> All(const std::vector<IPromisePtr<T>>& promises,
-                                           ProgressAction progress = nullptr);
+    static IPromisePtr<> All(const std::vector<IPromisePtr<T>>& promises, ProgressAction progress = nullptr);
     // Settles as the first input to settle does; with no inputs it never settles.
     static IPromisePtr<> Race(const std::vector<IPromisePtr<>>& promises);
     template <typename T>
@@ -126,7 +124,7 @@ private:
         Action done;                       // Done, Always, the success side of Then
         FailAction fail;                   // Catch, the failure side of Then
         ProgressAction progress;           // Progress
-        PromiseHandle<Promise> forward;  // settled (and told the progress) after the callback
+        PromiseHandle<Promise> forward;    // settled (and told the progress) after the callback
 
         Entry(std::uint8_t k, Action&& a) noexcept : kinds(k), done(std::move(a)) {}
         Entry(std::uint8_t k, FailAction&& a) noexcept : kinds(k), fail(std::move(a)) {}
@@ -212,8 +210,7 @@ void Promise<void>::CombineInto(P& input, std::uint8_t kinds, const PromiseHandl
 }
 
 template <typename P>
-IPromisePtr<> Promise<void>::AllOf(const std::vector<PromiseHandle<P>>& promises,
-                                                 ProgressAction progress) {
+IPromisePtr<> Promise<void>::AllOf(const std::vector<PromiseHandle<P>>& promises, ProgressAction progress) {
     const int total = static_cast<int>(promises.size());
     if (total == 0) return Resolved();
     detail::RequireNoNullPromise(promises);
@@ -237,8 +234,7 @@ IPromisePtr<> Promise<void>::RaceOf(const std::vector<PromiseHandle<P>>& promise
 }
 
 template <typename T>
-IPromisePtr<> Promise<void>::All(const std::vector<IPromisePtr<T>>& promises,
-                                               ProgressAction progress) {
+IPromisePtr<> Promise<void>::All(const std::vector<IPromisePtr<T>>& promises, ProgressAction progress) {
     return AllOf(promises, std::move(progress));
 }
 

@@ -96,16 +96,20 @@ public:
     // The handles of this promise (0 without one).
     long use_count() const noexcept { return p_ ? IBasePromise::HandleCount(Base(p_)) : 0; }
 
-    // Gives up this handle's count without dropping it (for the moves and casts below).
+private:
+    template <typename>
+    friend class PromiseHandle;
+    template <typename X, typename Y>
+    friend PromiseHandle<X> StaticPromiseCast(PromiseHandle<Y>&& h) noexcept;
+
+    // Gives up this handle's count without dropping it (for the moves and casts).
     P* Release() noexcept { return std::exchange(p_, nullptr); }
-    // Takes over a count already held (for the casts below).
+    // Takes over a count already held (for the casts).
     static PromiseHandle Adopt(P* promise) noexcept {
         PromiseHandle h;
         h.p_ = promise;
         return h;
     }
-
-private:
     static const IBasePromise* Base(const P* p) noexcept { return p; }
 
     P* p_ = nullptr;
@@ -121,17 +125,18 @@ bool operator==(const PromiseHandle<P>& a, std::nullptr_t) noexcept {
 }
 template <typename P, typename Q>
 std::strong_ordering operator<=>(const PromiseHandle<P>& a, const PromiseHandle<Q>& b) noexcept {
-    return std::compare_three_way{}(static_cast<const IBasePromise*>(a.get()), static_cast<const IBasePromise*>(b.get()));
+    return std::compare_three_way{}(static_cast<const IBasePromise*>(a.get()),
+                                    static_cast<const IBasePromise*>(b.get()));
 }
 
 // The casts of std::shared_ptr, for promise handles.
 template <typename P, typename Q>
-PromiseHandle<P> StaticPromiseCast(const PromiseHandle<Q>& h) noexcept {
-    return PromiseHandle<P>::Adopt(static_cast<P*>(PromiseHandle<Q>(h).Release()));
-}
-template <typename P, typename Q>
 PromiseHandle<P> StaticPromiseCast(PromiseHandle<Q>&& h) noexcept {
     return PromiseHandle<P>::Adopt(static_cast<P*>(h.Release()));
+}
+template <typename P, typename Q>
+PromiseHandle<P> StaticPromiseCast(const PromiseHandle<Q>& h) noexcept {
+    return StaticPromiseCast<P>(PromiseHandle<Q>(h));
 }
 template <typename P, typename Q>
 PromiseHandle<P> DynamicPromiseCast(const PromiseHandle<Q>& h) noexcept {

@@ -74,8 +74,8 @@ private:
         ActionOf<T> done;                  // Done, Always (called with the empty value on rejection), Then
         FailAction fail;                   // Catch, the failure side of Then
         ProgressAction progress;           // Progress
-        PromisePtr<> then;   // settled after the callback
-        PromiseHandle<Promise> channel;  // settled with the value
+        PromisePtr<> then;                 // settled after the callback
+        PromiseHandle<Promise> channel;    // settled with the value
 
         Entry(std::uint8_t k, ActionOf<T>&& a) noexcept : kinds(k), done(std::move(a)) {}
         Entry(std::uint8_t k, FailAction&& a) noexcept : kinds(k), fail(std::move(a)) {}

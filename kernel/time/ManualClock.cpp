@@ -17,9 +17,7 @@ IPromisePtr<> ManualClock::Init() {
     return initPromise;
 }
 
-IPromisePtr<std::int64_t> ManualClock::GetUnixNow() {
-    return Promise<std::int64_t>::Resolved(now->Value());
-}
+IPromisePtr<std::int64_t> ManualClock::GetUnixNow() { return Promise<std::int64_t>::Resolved(now->Value()); }
 
 IPromisePtr<DateTime> ManualClock::GetNow() {
     return Promise<DateTime>::Resolved(DateTime::FromUnixSeconds(now->Value()));

@@ -45,8 +45,7 @@ public:
     // True when the skin was newly purchased (then also made visible and equipped).
     virtual vantor::core::IPromisePtr<bool> ObtainSkin(const SkinLinkPtr& skin) = 0;
     // Rolls and obtains a random skin of the collection (the payment already taken by its supplier).
-    virtual vantor::core::IPromisePtr<SkinLinkPtr> ObtainRandomSkin(
-        const SkinCollectionLinkPtr& collection) = 0;
+    virtual vantor::core::IPromisePtr<SkinLinkPtr> ObtainRandomSkin(const SkinCollectionLinkPtr& collection) = 0;
     virtual SkinInfo GetSkinInfo(const SkinLinkPtr& skin) = 0;
     // Some skin of the collection is neither purchased nor sold by a supplier of its own.
     virtual bool IsRandomSkinAvailable(const SkinCollectionLinkPtr& collection) = 0;

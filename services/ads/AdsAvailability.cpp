@@ -21,14 +21,14 @@ bool AdsAvailability::IsRewardedReady(vantor::core::IApp* app) {
 }
 
 vantor::core::IPromisePtr<bool> AdsAvailability::ShowRewardedAd(vantor::core::IApp* app,
-                                                                              const std::optional<std::string>& placement,
-                                                                              bool showInterstitialAfter) {
+                                                                const std::optional<std::string>& placement,
+                                                                bool showInterstitialAfter) {
     if (auto wrapper = Wrapper(app)) return wrapper->ShowRewardedAd(placement, showInterstitialAfter);
     return vantor::core::Promise<bool>::Resolved(false);
 }
 
 vantor::core::IPromisePtr<> AdsAvailability::ShowInterstitial(vantor::core::IApp* app,
-                                                                           const std::optional<std::string>& placement) {
+                                                              const std::optional<std::string>& placement) {
     if (auto wrapper = Wrapper(app)) return wrapper->ShowInterstitial(placement);
     return vantor::core::Promise<>::Rejected(
         std::make_exception_ptr(platform::InvalidOperationException("Ads are not available")));

@@ -24,11 +24,11 @@ public:
     static bool IsRewardedReady(vantor::core::IApp* app);
     // Through the wrapper; resolved false without one.
     static vantor::core::IPromisePtr<bool> ShowRewardedAd(vantor::core::IApp* app,
-                                                                         const std::optional<std::string>& placement,
-                                                                         bool showInterstitialAfter);
+                                                          const std::optional<std::string>& placement,
+                                                          bool showInterstitialAfter);
     // Through the wrapper; rejected (invalid operation "Ads are not available") without one.
     static vantor::core::IPromisePtr<> ShowInterstitial(vantor::core::IApp* app,
-                                                                      const std::optional<std::string>& placement);
+                                                        const std::optional<std::string>& placement);
 };
 
 }  // namespace qorvane::core

@@ -100,8 +100,7 @@ void AdsWrapper::SetBannerShown(bool shown) {
 
 bool AdsWrapper::IsRewardedReady() { return adsManager && adsManager->IsRewardedReady(); }
 
-IPromisePtr<bool> AdsWrapper::ShowRewardedAd(const std::optional<std::string>& placement,
-                                                          bool showInterstitialAfter) {
+IPromisePtr<bool> AdsWrapper::ShowRewardedAd(const std::optional<std::string>& placement, bool showInterstitialAfter) {
     // The frequency is the one chosen now, whatever a remote overwrite does during the ad.
     const int frequency = GetAdsConfig().adFrequencyAfterRewardedAd;
     auto result = Promise<bool>::Create();

@@ -42,7 +42,7 @@ public:
 
     void SetAdsRemoved(std::function<bool()> adsAreRemoved) override;
     vantor::core::IPromisePtr<bool> ShowRewardedAd(const std::optional<std::string>& placement,
-                                                                 bool showInterstitialAfter) override;
+                                                   bool showInterstitialAfter) override;
     vantor::core::IPromisePtr<> ShowInterstitial(const std::optional<std::string>& placement) override;
     vantor::core::IPromisePtr<> ShowInterstitialAfterRewardedAdRefused(
         const std::optional<std::string>& placement) override;

@@ -24,7 +24,7 @@ public:
 
     virtual void SetAdsRemoved(std::function<bool()> adsAreRemoved) = 0;
     virtual vantor::core::IPromisePtr<bool> ShowRewardedAd(const std::optional<std::string>& placement,
-                                                                         bool showInterstitialAfter) = 0;
+                                                           bool showInterstitialAfter) = 0;
     virtual vantor::core::IPromisePtr<> ShowInterstitial(const std::optional<std::string>& placement) = 0;
     virtual vantor::core::IPromisePtr<> ShowInterstitialAfterRewardedAdRefused(
         const std::optional<std::string>& placement) = 0;

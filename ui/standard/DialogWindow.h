@@ -24,7 +24,7 @@ public:
 
     void Init(vantor::core::WindowsManager* manager) override;
     vantor::core::IPromisePtr<bool> ShowDialog(const std::string& messageKey, const std::string& yesKey,
-                                                             const std::string& cancelKey);
+                                               const std::string& cancelKey);
     void OnYesClick() { Answer(true); }
     void OnCancelClick() { Answer(false); }
 

@@ -70,7 +70,7 @@ public:
     virtual void Show(Window* window) = 0;
     virtual void Hide(Window* window) = 0;
     virtual IPromisePtr<Window*> ShowChainedWindow(const WindowRequestType& type, const WindowLink* link,
-                                                                 std::function<void(Window*)> onShow) = 0;
+                                                   std::function<void(Window*)> onShow) = 0;
     virtual IPromisePtr<> SetStackOfTypes(CanvasType type, std::vector<WindowRequestType> windows) = 0;
 
     // --- requests by link ---
@@ -100,8 +100,7 @@ public:
     }
 
     template <WindowClass T, typename R>
-        requires std::derived_from<T, IWindowWithResult<R>>
-    IPromisePtr<R> Show(const WindowLink* link = nullptr) {
+    requires std::derived_from<T, IWindowWithResult<R>> IPromisePtr<R> Show(const WindowLink* link = nullptr) {
         auto result = Promise<R>::Create();
         GetWindow<T>(link)
             ->Done([this, result](T* window) {
@@ -114,8 +113,7 @@ public:
     }
 
     template <WindowClass T, typename A>
-        requires std::derived_from<T, IWindowWithArgs<A>>
-    IPromisePtr<T*> Show(A args, const WindowLink* link = nullptr) {
+    requires std::derived_from<T, IWindowWithArgs<A>> IPromisePtr<T*> Show(A args, const WindowLink* link = nullptr) {
         auto result = Promise<T*>::Create();
         GetWindow<T>(link)
             ->Done([this, result, args = std::move(args)](T* window) mutable {
@@ -128,8 +126,8 @@ public:
     }
 
     template <WindowClass T, typename A, typename R>
-        requires std::derived_from<T, IWindowWithArgsAndResult<A, R>>
-    IPromisePtr<R> Show(A args, const WindowLink* link = nullptr) {
+    requires std::derived_from<T, IWindowWithArgsAndResult<A, R>> IPromisePtr<R> Show(
+        A args, const WindowLink* link = nullptr) {
         auto result = Promise<R>::Create();
         GetWindow<T>(link)
             ->Done([this, result, args = std::move(args)](T* window) mutable {
@@ -153,8 +151,8 @@ public:
     }
 
     template <WindowClass T, typename A>
-        requires std::derived_from<T, IWindowWithArgs<A>>
-    IPromisePtr<T*> ShowChained(A args, const WindowLink* link = nullptr) {
+    requires std::derived_from<T, IWindowWithArgs<A>> IPromisePtr<T*> ShowChained(A args,
+                                                                                  const WindowLink* link = nullptr) {
         return Typed<T>(ShowChainedWindow(WindowRequestTypeOf<T>(), link, [args = std::move(args)](Window* window) {
             if (auto* typed = dynamic_cast<T*>(window)) typed->SetArgs(args);
         }));
@@ -162,8 +160,7 @@ public:
 
     // Replaces the layer's stack with one window of each class, the first at the bottom.
     template <WindowClass... Ws>
-        requires(sizeof...(Ws) >= 1)
-    IPromisePtr<> SetStack(CanvasType type) {
+    requires(sizeof...(Ws) >= 1) IPromisePtr<> SetStack(CanvasType type) {
         return SetStackOfTypes(type, {WindowRequestTypeOf<Ws>()...});
     }
     virtual IPromisePtr<> SetStack(CanvasType type, const std::vector<WindowLink>& windows) = 0;
@@ -182,8 +179,7 @@ public:
     virtual IRootCanvas* GetRootCanvas(CanvasType type) = 0;
 
     // --- transition and tooltips ---
-    virtual IPromisePtr<> MakeTransition(IPromisePtr<> promiseToWait,
-                                                       std::function<void()> action) = 0;
+    virtual IPromisePtr<> MakeTransition(IPromisePtr<> promiseToWait, std::function<void()> action) = 0;
     virtual bool IsInTransition() const = 0;
     virtual void ShowTooltip(const std::string& message, platform::Vector3 screenPoint, float duration,
                              std::optional<platform::Color> color = std::nullopt) = 0;

@@ -198,10 +198,10 @@ IPromisePtr<Window*> WindowsManager::FetchWindow(const WindowRequestType& type, 
         return Deliver(type, found->second);
     auto result = Promise<Window*>::Create();
     IPromisePtr<Window*> load =
-        type.singletonAddress
-            ? LoadTemplate(*type.singletonAddress)
-            : Promise<Window*>::Rejected(std::make_exception_ptr(platform::InvalidOperationException(
-                  "Cannot load prefab of type " + type.className + " as a singleton. [AddrSingleton] attribute is missing!")));
+        type.singletonAddress ? LoadTemplate(*type.singletonAddress)
+                              : Promise<Window*>::Rejected(std::make_exception_ptr(platform::InvalidOperationException(
+                                    "Cannot load prefab of type " + type.className +
+                                    " as a singleton. [AddrSingleton] attribute is missing!")));
     load->Done([this, result, type](Window* prefab) {
             std::optional<std::string> refusal;
             try {
@@ -528,9 +528,8 @@ void WindowsManager::OnBackClick(Window* window) {
 
 // --- chained windows and stacks -------------------------------------------------------------------
 
-IPromisePtr<Window*> WindowsManager::ShowChainedWindow(const WindowRequestType& type,
-                                                                     const WindowLink* link,
-                                                                     std::function<void(Window*)> onShow) {
+IPromisePtr<Window*> WindowsManager::ShowChainedWindow(const WindowRequestType& type, const WindowLink* link,
+                                                       std::function<void(Window*)> onShow) {
     auto result = Promise<Window*>::Create();
     auto entry = Promise<>::Create();
     std::optional<WindowLink> linkCopy;
@@ -554,8 +553,7 @@ IPromisePtr<Window*> WindowsManager::ShowChainedWindow(const WindowRequestType& 
                 finish();
             });
     };
-    PromisePtr<> previous =
-        currentChainedWindowQueue.empty() ? nullptr : currentChainedWindowQueue.back();
+    PromisePtr<> previous = currentChainedWindowQueue.empty() ? nullptr : currentChainedWindowQueue.back();
     currentChainedWindowQueue.push_back(entry);
     if (!previous) turn();
     else previous->Done(turn);
@@ -587,8 +585,8 @@ struct StackFetch {
 
 }  // namespace
 
-IPromisePtr<> WindowsManager::SetStackFromFetches(
-    CanvasType type, size_t count, std::function<IPromisePtr<Window*>(size_t)> fetch) {
+IPromisePtr<> WindowsManager::SetStackFromFetches(CanvasType type, size_t count,
+                                                  std::function<IPromisePtr<Window*>(size_t)> fetch) {
     auto result = Promise<>::Create();
     Enqueue([this, result, type, count, fetch = std::move(fetch)] {
         auto state = std::make_shared<StackFetch>();
@@ -634,8 +632,7 @@ IPromisePtr<> WindowsManager::SetStack(CanvasType type, const std::vector<Window
 
 // --- transition -----------------------------------------------------------------------------------
 
-IPromisePtr<> WindowsManager::MakeTransition(IPromisePtr<> promiseToWait,
-                                                           std::function<void()> action) {
+IPromisePtr<> WindowsManager::MakeTransition(IPromisePtr<> promiseToWait, std::function<void()> action) {
     auto result = Promise<>::Create();
     if (isInTransition) {
         result->Reject(std::make_exception_ptr(platform::InvalidOperationException("Already in transition!")));

@@ -54,7 +54,7 @@ public:
     void Show(Window* window) override;
     void Hide(Window* window) override;
     IPromisePtr<Window*> ShowChainedWindow(const WindowRequestType& type, const WindowLink* link,
-                                                         std::function<void(Window*)> onShow) override;
+                                           std::function<void(Window*)> onShow) override;
     IPromisePtr<> SetStackOfTypes(CanvasType type, std::vector<WindowRequestType> windows) override;
     IPromisePtr<IWindow*> Show(const WindowLink& link) override;
     void Hide(const WindowLink& link) override;
@@ -74,8 +74,7 @@ public:
     ITopBar* GetTopBar() const override { return topBar; }
     IRootCanvas* GetRootCanvas(CanvasType type) override { return FindCanvas(type); }
 
-    IPromisePtr<> MakeTransition(IPromisePtr<> promiseToWait,
-                                               std::function<void()> action) override;
+    IPromisePtr<> MakeTransition(IPromisePtr<> promiseToWait, std::function<void()> action) override;
     bool IsInTransition() const override { return isInTransition; }
     void ShowTooltip(const std::string& message, platform::Vector3 screenPoint, float duration,
                      std::optional<platform::Color> color = std::nullopt) override;
@@ -115,8 +114,7 @@ public:
 private:
     // Fetches `count` windows (fetch(i) gives the i-th) and makes them the stack of `type`, in index
     // order, once all have arrived; the first failure rejects.
-    IPromisePtr<> SetStackFromFetches(CanvasType type, size_t count,
-                                                    std::function<IPromisePtr<Window*>(size_t)> fetch);
+    IPromisePtr<> SetStackFromFetches(CanvasType type, size_t count, std::function<IPromisePtr<Window*>(size_t)> fetch);
     struct Batch {
         bool running = false;
         int64_t startFrame = 0;

@@ -134,8 +134,7 @@ struct ShellTest : ::testing::Test {
 };
 
 // The message (and kind) a promise was rejected with; "<not rejected>" when it was not.
-inline std::string Failure(const vantor::core::IPromisePtr<>& promise,
-                           platform::ErrorKind* kind = nullptr) {
+inline std::string Failure(const vantor::core::IPromisePtr<>& promise, platform::ErrorKind* kind = nullptr) {
     std::string message = "<not rejected>";
     promise->Catch([&](const std::exception_ptr& e) {
         try {

@@ -88,9 +88,7 @@ std::shared_ptr<ModuleFactory> AppFixture::MakeFactory() {
         });
 }
 
-IPromisePtr<> AppFixture::CreateApp(bool debug, IBoot* boot) {
-    return App::Create(boot, logger, MakeFactory(), debug);
-}
+IPromisePtr<> AppFixture::CreateApp(bool debug, IBoot* boot) { return App::Create(boot, logger, MakeFactory(), debug); }
 
 BootForTests* AppFixture::AddBoot() {
     auto* object = platform::GameObject::Create("Boot");

@@ -24,24 +24,24 @@ APPTEST_INTERFACE(IRecovering)
 APPTEST_INTERFACE(IWindowsLike)
 #undef APPTEST_INTERFACE
 
-#define APPTEST_MODULE(Name, Base, ...)                                        \
-    class Name : public Base, __VA_ARGS__ {                                    \
-    public:                                                                    \
-        static constexpr std::string_view kTypeName = "Game.Tests." #Name;     \
-        static constexpr std::string_view kModuleName = "Game.Tests";          \
-        int initCalls = 0;                                                     \
-        IPromisePtr<> Init() override {                          \
-            ++initCalls;                                                       \
-            return Base::Init();                                               \
+#define APPTEST_MODULE(Name, Base, ...)                                    \
+    class Name : public Base, __VA_ARGS__ {                                \
+    public:                                                                \
+        static constexpr std::string_view kTypeName = "Game.Tests." #Name; \
+        static constexpr std::string_view kModuleName = "Game.Tests";      \
+        int initCalls = 0;                                                 \
+        IPromisePtr<> Init() override {                                    \
+            ++initCalls;                                                   \
+            return Base::Init();                                           \
         }
 #define APPTEST_END };
 
 APPTEST_MODULE(XImpl, Module, public IX)
 APPTEST_END
 APPTEST_MODULE(YImpl, Module, public IY)
-    IPromisePtr<> GetInitPromise() override {
-        return Promise<>::Rejected(platform::MakeError<platform::InvalidOperationException>("boom"));
-    }
+IPromisePtr<> GetInitPromise() override {
+    return Promise<>::Rejected(platform::MakeError<platform::InvalidOperationException>("boom"));
+}
 APPTEST_END
 APPTEST_MODULE(ZImpl, Module, public IZ)
 APPTEST_END
@@ -57,17 +57,19 @@ APPTEST_MODULE(QImpl, Module, public IQ)
 APPTEST_END
 // The ads mediator and a network that also answers as an ads module.
 APPTEST_MODULE(AdsMediator, Module, public IAds)
-    IPromisePtr<> GetInitPromise() override {
-        auto done = Promise<>::Create();
-        GetApp()->CreateModule(GetApp()->GetModuleLink<IAdNetwork>())->Then([done](const std::shared_ptr<IModule>&) { done->Resolve(); });
-        return done;
-    }
+IPromisePtr<> GetInitPromise() override {
+    auto done = Promise<>::Create();
+    GetApp()->CreateModule(GetApp()->GetModuleLink<IAdNetwork>())->Then([done](const std::shared_ptr<IModule>&) {
+        done->Resolve();
+    });
+    return done;
+}
 APPTEST_END
 APPTEST_MODULE(AdNetwork, Module, public IAdNetwork, public IAds)
 APPTEST_END
 // A scene-component module whose init throws (the base does not guard it).
 APPTEST_MODULE(ThrowingBehaviour, BehaviourModule, public IThrowing)
-    IPromisePtr<> GetInitPromise() override { throw platform::InvalidOperationException("init throws"); }
+IPromisePtr<> GetInitPromise() override { throw platform::InvalidOperationException("init throws"); }
 APPTEST_END
 // Fails its init, answers Failed, then Success once the test says so.
 APPTEST_MODULE(Recovering, Module, public IRecovering)
@@ -87,11 +89,11 @@ APPTEST_MODULE(Recovering, Module, public IRecovering)
     }
 APPTEST_END
 APPTEST_MODULE(WindowsLike, Module, public IWindowsLike, public IScreenTransition)
-    PromisePtr<> cover = Promise<>::Create();
-    IPromisePtr<> MakeTransition(IPromisePtr<>, std::function<void()> action) override {
-        action();
-        return cover;
-    }
+PromisePtr<> cover = Promise<>::Create();
+IPromisePtr<> MakeTransition(IPromisePtr<>, std::function<void()> action) override {
+    action();
+    return cover;
+}
 APPTEST_END
 #undef APPTEST_MODULE
 #undef APPTEST_END
@@ -380,9 +382,7 @@ public:
     }
     std::optional<ModuleLink> GetModuleLink(const platform::reflect::TypeInfo*) override { return std::nullopt; }
     void Unload() override {}
-    IPromisePtr<> MakeTransition(IPromisePtr<>, std::function<void()>) override {
-        return nullptr;
-    }
+    IPromisePtr<> MakeTransition(IPromisePtr<>, std::function<void()>) override { return nullptr; }
     std::shared_ptr<IModule> FindModule(std::type_index, ImplementsTest) override { return nullptr; }
     std::shared_ptr<IModule> GetReadyModule(const ModuleLink&) override { return nullptr; }
     void WaitForModuleOf(std::type_index, ImplementsTest, ModuleAction) override {}

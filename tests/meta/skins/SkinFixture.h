@@ -161,7 +161,7 @@ protected:
     // A storage that reads the store and a manager made on it (as at every start of the app);
     // `beforeInit` runs between the two, so that listeners can watch the init.
     vantor::core::IPromisePtr<> Start(const std::string& config = "Configs/Skins",
-                                                     std::function<void(SkinManager&)> beforeInit = nullptr) {
+                                      std::function<void(SkinManager&)> beforeInit = nullptr) {
         storage = std::make_unique<vantor::core::SaveStorageManager>();
         storage->Init();
         manager = std::make_shared<SkinManager>(Link::Create<vantor::core::ModuleConfigAssetLink>(config));

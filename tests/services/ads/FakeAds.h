@@ -76,8 +76,7 @@ public:
     std::vector<PromisePtr<>> interstitials;
 
     void SetAdsRemoved(std::function<bool()> adsAreRemoved) override { removed = std::move(adsAreRemoved); }
-    IPromisePtr<bool> ShowRewardedAd(const std::optional<std::string>& placement,
-                                                   bool showInterstitialAfter) override {
+    IPromisePtr<bool> ShowRewardedAd(const std::optional<std::string>& placement, bool showInterstitialAfter) override {
         calls.push_back("ShowRewardedAd " + AdPlacements::Resolve(placement) + (showInterstitialAfter ? " +i" : ""));
         return Promise<bool>::Resolved(watched);
     }
