@@ -21,6 +21,7 @@
 #include "assets/save/LinkRecord.h"
 #include "assets/values/BigNumberCodec.h"
 #include "platform/json/RecordBuilder.h"
+#include "platform/json/RecordDescription.h"
 
 namespace vantor::core {
 
@@ -54,8 +55,8 @@ void RegisterLinkTypes(platform::reflect::TypeRegistry& registry) {
     RegisterLink<GlobalEventAssetLink>(registry);
     RegisterLink<GlobalPromiseAssetLink>(registry);
     RegisterLink<EventArgumentsAssetLink>(registry);
-    registry.Register<IPrice>().Mark(marks::PrewarmAsset);
-    registry.Register<IReward>().Mark(marks::PrewarmAsset);
+    platform::json::DescribeRecord<IPrice>(registry);
+    platform::json::DescribeRecord<IReward>(registry);
 }
 
 }  // namespace vantor::core
