@@ -6,6 +6,7 @@
 
 #include "kernel/modules/ModuleConfig.h"
 #include "kernel/modules/ModuleLink.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::ads {
 
@@ -14,6 +15,8 @@ class AdsMediatorConfig : public vantor::core::ModuleConfig {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Ads.AdsMediatorConfig";
     static constexpr std::string_view kModuleName = "Qorvane.Ads";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<AdsMediatorConfig>& record);
 
     std::vector<vantor::core::ModuleLink> adManagers;
 };
@@ -24,6 +27,8 @@ class AdsWrapperConfig : public vantor::core::ModuleConfig {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Ads.AdsWrapperConfig";
     static constexpr std::string_view kModuleName = "Qorvane.Ads";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<AdsWrapperConfig>& record);
     // The key of the remote entry (the config's short type name).
     static constexpr std::string_view kRemoteKey = "AdsWrapperConfig";
 
@@ -31,6 +36,8 @@ public:
     struct InterstitialConfig {
         static constexpr std::string_view kTypeName = "Qorvane.Ads.AdsWrapperConfig+InterstitialConfig";
         static constexpr std::string_view kModuleName = "Qorvane.Ads";
+        // Its saved fields, for the type registry.
+        static void Describe(platform::json::RecordBuilder<InterstitialConfig>& record);
         int adFrequencyAfterRewardedAdRefused = 1;
         int adFrequencyAfterRewardedAd = 1;
     };

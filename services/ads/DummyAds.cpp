@@ -2,6 +2,7 @@
 
 #include "kernel/promises/Promise.h"
 #include "kernel/promises/TypedPromise.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace qorvane::ads {
 
@@ -22,5 +23,9 @@ std::shared_ptr<IPromise<RewardedShowResult>> DummyAds::ShowRewarded(const std::
 }
 
 std::shared_ptr<IPromise<>> DummyAds::ShowInterstitial(const std::string&) { return Promise<>::Resolved(); }
+
+void DummyAds::Describe(platform::json::RecordBuilder<DummyAds>& record) {
+    record.Base<vantor::core::Module>().Interface<IAdsManager>();
+}
 
 }  // namespace qorvane::ads
