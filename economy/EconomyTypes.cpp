@@ -1,9 +1,6 @@
 #include "economy/EconomyTypes.h"
 
-#include "assets/links/LinkMarks.h"
 #include "assets/links/LinkTypes.h"
-#include "assets/misc/AnimationCurveCodec.h"
-#include "assets/values/BigNumberCodec.h"
 #include "economy/core/FundsSourceLink.h"
 #include "economy/core/IFundsSource.h"
 #include "economy/core/IInventoryItem.h"
@@ -16,17 +13,12 @@
 #include "economy/ui/FundsEmitter.h"
 #include "economy/ui/FundsSlotBar.h"
 #include "economy/ui/LimitedFundsBalanceDrawer.h"
-#include "platform/assets/ReferenceCodec.h"
-#include "platform/json/RecordBuilder.h"
 #include "platform/json/RecordDescription.h"
-#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace qorvane::core {
 
 void RegisterEconomyTypes(platform::reflect::TypeRegistry& registry) {
     using namespace shareddata;
-    using platform::json::RegisterRecord;
-    namespace marks = vantor::core::marks;
     if (registry.IsRegistered<inventory::InventoryItemState>()) return;
 
     platform::json::DescribeRecord<IInventoryItem>(registry);

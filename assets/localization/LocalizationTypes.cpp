@@ -5,7 +5,6 @@
 #include "assets/localization/LocalizationConfig.h"
 #include "assets/localization/LocalizationManager.h"
 #include "assets/localization/LocalizationSheet.h"
-#include "platform/json/RecordBuilder.h"
 #include "platform/json/RecordDescription.h"
 
 namespace vantor::core {

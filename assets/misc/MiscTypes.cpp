@@ -1,19 +1,14 @@
 #include "assets/misc/MiscTypes.h"
 
-#include "assets/links/LinkMarks.h"
-#include "assets/misc/AnimationCurveCodec.h"
 #include "assets/links/LinkTypes.h"
 #include "assets/misc/Curve.h"
 #include "assets/misc/CurveLink.h"
 #include "assets/misc/CustomAnimation.h"
-#include "platform/assets/DataAsset.h"
-#include "platform/json/RecordBuilder.h"
 #include "platform/json/RecordDescription.h"
 
 namespace vantor::core {
 
 void RegisterMiscTypes(platform::reflect::TypeRegistry& registry) {
-    using platform::json::RegisterRecord;
     platform::json::DescribeRecord<shareddata::Curve>(registry);
     RegisterLinkTypes(registry);
     platform::json::DescribeRecord<shareddata::CurveLink>(registry);

@@ -5,14 +5,11 @@
 #include "assets/sound/SoundManager.h"
 #include "assets/sound/SoundManagerConfig.h"
 #include "assets/sound/SoundManagerState.h"
-#include "kernel/modules/ModuleAttributes.h"
-#include "platform/json/RecordBuilder.h"
 #include "platform/json/RecordDescription.h"
 
 namespace vantor::sound {
 
 void RegisterSoundTypes(platform::reflect::TypeRegistry& registry) {
-    using platform::json::RegisterRecord;
     platform::json::DescribeRecord<SoundManagerState::SoundTypeState>(registry);
     platform::json::DescribeRecord<SoundManagerState>(registry);
     platform::json::DescribeRecord<SoundManagerConfig>(registry);

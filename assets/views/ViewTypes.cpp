@@ -2,7 +2,6 @@
 
 #include "assets/views/IViewFactory.h"
 #include "assets/views/ViewFactory.h"
-#include "kernel/modules/ModuleAttributes.h"
 #include "platform/json/RecordDescription.h"
 
 namespace vantor::core {

@@ -1,6 +1,5 @@
 #include "game/decor/DecorTypes.h"
 
-#include "assets/values/BigNumberCodec.h"
 #include "game/decor/BaseFundsCollectorTrigger.h"
 #include "game/decor/CameraFocus.h"
 #include "game/decor/CameraFocusTarget.h"
@@ -13,16 +12,11 @@
 #include "game/decor/SoundToggle.h"
 #include "kernel/modules/IModule.h"
 #include "meta/skins/IProgressiveSkinUnlocker.h"
-#include "platform/assets/ReferenceCodec.h"
-#include "platform/json/MathFields.h"
-#include "platform/json/RecordBuilder.h"
 #include "platform/json/RecordDescription.h"
-#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace tessary::core {
 
 void RegisterDecorTypes(platform::reflect::TypeRegistry& registry) {
-    using platform::json::RegisterRecord;
     if (registry.IsRegistered<Instructions>()) return;
 
     platform::json::DescribeRecord<Instructions>(registry);

@@ -5,18 +5,13 @@
 #include "game/hud/GameHud.h"
 #include "game/hud/LevelCompletedWindow.h"
 #include "game/hud/LevelFailedWindow.h"
-#include "platform/assets/ReferenceCodec.h"
-#include "platform/json/RecordBuilder.h"
 #include "platform/json/RecordDescription.h"
-#include "ui/windows/InterfaceFieldCodec.h"
 #include "ui/windows/WindowTypes.h"
 
 namespace qorvane::hypercasual::ui {
 
 void RegisterGameWindowTypes(platform::reflect::TypeRegistry& registry) {
     if (registry.IsRegistered<GameHud>()) return;
-    using platform::json::RegisterRecord;
-    using vantor::core::Window;
     platform::json::DescribeRecord<GameHud>(registry);
     platform::json::DescribeRecord<LevelCompletedWindow>(registry);
     platform::json::DescribeRecord<LevelFailedWindow>(registry);

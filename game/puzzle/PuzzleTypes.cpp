@@ -2,10 +2,7 @@
 
 #include <string>
 
-#include "assets/cache/AddrGroups.h"
 #include "assets/links/LinkTypes.h"
-#include "assets/misc/AnimationCurveCodec.h"
-#include "assets/values/BigNumberCodec.h"
 #include "assets/views/ViewTypes.h"
 #include "economy/EconomyTypes.h"
 #include "game/puzzle/Block.h"
@@ -23,22 +20,17 @@
 #include "kernel/modules/AddrMarks.h"
 #include "meta/skins/SkinTypes.h"
 #include "platform/assets/AssetTypes.h"
-#include "platform/assets/ReferenceCodec.h"
-#include "platform/json/MathFields.h"
-#include "platform/json/RecordBuilder.h"
 #include "platform/json/RecordDescription.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
-#include "platform/render/MaterialCodec.h"
 #include "platform/render/RenderTypes.h"
 #include "ui/windows/WindowTypes.h"
 
 namespace tessary::core {
 
 void RegisterPuzzleTypes(platform::reflect::TypeRegistry& registry) {
-    using platform::json::RegisterRecord;
     if (registry.IsRegistered<Level>()) return;
     qorvane::hypercasual::RegisterShellTypes(registry);
 

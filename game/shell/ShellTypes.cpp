@@ -1,7 +1,6 @@
 #include "game/shell/ShellTypes.h"
 
 #include "assets/links/LinkTypes.h"
-#include "assets/values/BigNumberCodec.h"
 #include "game/decor/DecorTypes.h"
 #include "game/shell/FadeLevelTransition.h"
 #include "game/shell/FundsCollector.h"
@@ -14,17 +13,13 @@
 #include "game/shell/SceneSwitcher.h"
 #include "game/shell/SceneView.h"
 #include "game/shell/ToolkitHandlers.h"
-#include "kernel/modules/ModuleAttributes.h"
 #include "kernel/modules/ModuleConfigLink.h"
-#include "platform/assets/ReferenceCodec.h"
 #include "game/shell/HyperCasualState.h"
-#include "platform/json/RecordBuilder.h"
 #include "platform/json/RecordDescription.h"
 
 namespace qorvane::hypercasual {
 
 void RegisterShellTypes(platform::reflect::TypeRegistry& registry) {
-    using platform::json::RegisterRecord;
     if (registry.IsRegistered<model::HyperCasualState>()) return;
     platform::json::DescribeRecord<model::HyperCasualState>(registry);
     platform::json::DescribeRecord<fundscollector::FundsCollectorState>(registry);
@@ -45,7 +40,6 @@ void RegisterShellTypes(platform::reflect::TypeRegistry& registry) {
 
     // The shell's modules, for their manifests.
     using vantor::core::ModuleConfigLink;
-    using vantor::core::ModuleMarks;
     platform::json::DescribeRecord<qorvane::core::IHyperCasualGame>(registry);
     platform::json::DescribeRecord<HyperCasualGame>(registry);
     platform::json::DescribeRecord<qorvane::core::IFundsCollector>(registry);

@@ -2,8 +2,6 @@
 
 #include "kernel/modules/BehaviourModule.h"
 #include "kernel/app/AppBoot.h"
-#include "kernel/modules/ModuleAttributes.h"
-#include "kernel/modules/LinkAddressCodec.h"
 #include "kernel/app/AppBoot.h"
 #include "kernel/app/AppSceneBoot.h"
 #include "kernel/app/BootConfig.h"
@@ -11,8 +9,6 @@
 #include "kernel/timer/CoroutineTimer.h"
 #include "kernel/timer/ICoroutineManager.h"
 #include "kernel/timer/ITimer.h"
-#include "platform/assets/DataAsset.h"
-#include "platform/json/RecordBuilder.h"
 #include "platform/json/RecordDescription.h"
 
 namespace vantor::core {

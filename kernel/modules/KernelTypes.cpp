@@ -2,16 +2,12 @@
 
 #include "kernel/modules/BehaviourModule.h"
 #include "kernel/time/Clock.h"
-#include "kernel/modules/ModuleAttributes.h"
 #include "kernel/signals/EventArguments.h"
 #include "kernel/signals/GlobalEvent.h"
 #include "kernel/promises/GlobalPromise.h"
-#include "kernel/modules/LinkAddressCodec.h"
 #include "kernel/modules/Module.h"
 #include "kernel/modules/ModuleConfig.h"
 #include "kernel/time/IClock.h"
-#include "platform/assets/DataAsset.h"
-#include "platform/json/RecordBuilder.h"
 #include "platform/json/RecordDescription.h"
 #include "platform/reflect/TypeBuilder.h"
 

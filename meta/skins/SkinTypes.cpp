@@ -3,10 +3,8 @@
 #include <vector>
 
 #include "assets/links/LinkTypes.h"
-#include "assets/links/LinkMarks.h"
 #include "assets/views/ViewTypes.h"
 #include "kernel/modules/KernelTypes.h"
-#include "kernel/modules/ModuleAttributes.h"
 #include "meta/skins/BaseSkinView.h"
 #include "meta/skins/IProgressiveSkinUnlocker.h"
 #include "meta/skins/ISkinManager.h"

@@ -1,9 +1,7 @@
 #include "services/ads/AdsTypes.h"
 
 #include "kernel/modules/ModuleLink.h"
-#include "kernel/modules/ModuleAttributes.h"
 #include "kernel/modules/ModuleConfigLink.h"
-#include "platform/json/RecordBuilder.h"
 #include "platform/json/RecordDescription.h"
 #include "services/ads/AdsConfigs.h"
 #include "services/ads/AdsMediator.h"
@@ -30,7 +28,6 @@ void RegisterAdsTypes(platform::reflect::TypeRegistry& registry) {
     using ads::AdsMediatorConfig;
     using ads::AdsWrapperConfig;
     using vantor::core::ModuleConfigLink;
-    using vantor::core::ModuleMarks;
     platform::json::DescribeRecord<AdsMediatorConfig>(registry);
     platform::json::DescribeRecord<AdsWrapperConfig::InterstitialConfig>(registry);
     platform::json::DescribeRecord<AdsWrapperConfig>(registry);

@@ -29,8 +29,6 @@
 #include "ui/pools/PopText.h"
 #include "ui/widgets/EventButton.h"
 #include "ui/widgets/StateSwitch.h"
-#include "assets/links/LinkMarks.h"
-#include "kernel/modules/LinkAddressCodec.h"
 #include "platform/reflect/SystemTypes.h"
 #include "ui/cameras/CameraAnchor.h"
 #include "ui/cameras/CameraDrag.h"
@@ -44,7 +42,6 @@
 namespace vantor::core {
 
 void RegisterUiFrameworkTypes(platform::reflect::TypeRegistry& registry) {
-    using platform::Component;
     using platform::json::RegisterRecord;
 
     // The effect field: components of the game may hold one (written as its target reference).

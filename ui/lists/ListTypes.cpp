@@ -1,7 +1,5 @@
 #include "ui/lists/ListTypes.h"
 
-#include "platform/assets/ReferenceCodec.h"
-#include "platform/json/RecordBuilder.h"
 #include "platform/json/RecordDescription.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"

@@ -1,7 +1,5 @@
 #include "ui/standard/StandardWindowTypes.h"
 
-#include "platform/assets/ReferenceCodec.h"
-#include "platform/json/RecordBuilder.h"
 #include "platform/json/RecordDescription.h"
 #include "platform/ui/Button.h"
 #include "ui/standard/DialogWindow.h"
@@ -11,7 +9,6 @@
 #include "ui/standard/PopUpMessage.h"
 #include "ui/standard/PopUpWindow.h"
 #include "ui/standard/ReconnectWindow.h"
-#include "ui/windows/InterfaceFieldCodec.h"
 #include "ui/windows/WindowTypes.h"
 
 namespace vantor::utils::ui {
@@ -20,8 +17,6 @@ void RegisterStandardWindowTypes(platform::reflect::TypeRegistry& registry) {
     if (registry.Find<PopUpWindow>()) return;
     vantor::core::RegisterWindowTypes(registry);
     RegisterListTypes(registry);
-    using vantor::core::Window;
-    using platform::json::RegisterRecord;
     platform::json::DescribeRecord<PopUpWindow>(registry);
     platform::json::DescribeRecord<PopUpMessage>(registry);
     platform::json::DescribeRecord<EnterTextWindow>(registry);

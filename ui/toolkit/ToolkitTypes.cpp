@@ -1,7 +1,5 @@
 #include "ui/toolkit/ToolkitTypes.h"
 
-#include "platform/assets/ReferenceCodec.h"
-#include "platform/json/RecordBuilder.h"
 #include "platform/json/RecordDescription.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
@@ -19,7 +17,6 @@
 #include "ui/toolkit/PrivacyPolicyWindow.h"
 #include "ui/toolkit/ProcessWindow.h"
 #include "ui/widgets/SimpleToggle.h"
-#include "ui/windows/InterfaceFieldCodec.h"
 #include "ui/windows/WindowTypes.h"
 
 namespace qorvane::utils::ui {
@@ -30,10 +27,6 @@ void RegisterToolkitTypes(platform::reflect::TypeRegistry& registry) {
     vantor::core::RegisterWindowTypes(registry);
     vantor::utils::ui::RegisterListTypes(registry);
     vantor::utils::ui::RegisterStandardWindowTypes(registry);
-    using platform::Component;
-    using platform::json::RegisterRecord;
-    using vantor::core::Window;
-    using vantor::utils::ui::Element;
 
     platform::json::DescribeRecord<AdLoadingWindow>(registry);
     platform::json::DescribeRecord<ProcessWindow>(registry);

@@ -1,13 +1,7 @@
 #include "ui/windows/WindowTypes.h"
 
-#include "assets/cache/AddrGroups.h"
-#include "platform/assets/ReferenceCodec.h"
 #include "platform/json/RecordDescription.h"
 #include "ui/windows/IWindowsManager.h"
-#include "ui/windows/InterfaceFieldCodec.h"
-#include "assets/links/LinkMarks.h"
-#include "kernel/modules/ModuleAttributes.h"
-#include "platform/json/RecordBuilder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -27,7 +21,6 @@ namespace vantor::core {
 
 void RegisterWindowTypes(platform::reflect::TypeRegistry& registry) {
     if (registry.Find<Window>()) return;
-    using platform::Component;
     platform::json::DescribeRecord<Window>(registry);
     platform::json::DescribeRecord<FadeWindowAnimation>(registry);
     platform::json::DescribeRecord<BounceWindowAnimation>(registry);
