@@ -44,6 +44,8 @@ bool ReadAddress(std::shared_ptr<Held>& link, const Dom& in, ReadContext& ctx) {
 void RegisterModuleDescriptorTypes(platform::reflect::TypeRegistry& registry) {
     if (registry.IsRegistered<ModuleManifest>()) return;
     platform::json::DescribeRecord<SerializedType>(registry);
+    // ModuleLink and ModuleManifest are kernel classes, but their fields are written with this layer's
+    // link classes and asset labels, so they are described here rather than beside them.
     platform::json::RegisterRecord<ModuleLink>(registry)
         .Field("implementationType", &ModuleLink::implementationType)
         .Field("interfaceType", &ModuleLink::interfaceType)
