@@ -48,6 +48,7 @@
 #include "tools/levels/LevelFile.h"
 #include "ui/windows/IWindowsManager.h"
 #include "tests/game/e2e/E2eSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -174,11 +175,10 @@ bool ShowsText(platform::GameObject& root, const std::string& text) {
 }
 
 TEST(RingScenario, AWholeLevelFromStartUpToTheNextLevel) {
-    const fs::path data = fs::temp_directory_path() / ("tessary-e2e-ring-" + std::to_string(::getpid()));
-    fs::remove_all(data);
+    const testsupport::TempFolder data("tessary-e2e-ring");
     tessary::app::AppOptions options;
     options.headless = true;
-    options.dataDir = data.string();
+    options.dataDir = (data / "data").string();  // made by the app
     tessary::app::Presentation presentation;
     tessary::app::AppStartup startup;
     startup.UseCatalog(RingCatalog());
@@ -303,7 +303,6 @@ TEST(RingScenario, AWholeLevelFromStartUpToTheNextLevel) {
         else
             ADD_FAILURE() << m;
     EXPECT_EQ(noUnlockerLogs, 1);
-    fs::remove_all(data);
 }
 
 }  // namespace
