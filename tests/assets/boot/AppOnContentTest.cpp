@@ -35,6 +35,7 @@
 #include "tests/assets/boot/StoredSave.h"
 #include "kernel/boot/KernelLayer.h"
 #include "platform/boot/PlatformLayer.h"
+#include "tests/support/TempFolder.h"
 
 namespace boottest {
 
@@ -132,16 +133,11 @@ protected:
         RegisterKernelLayer();
         RegisterAssetsLayer();
         RegisterProbe();
-        static std::atomic<int> counter{0};
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("tessary-boot-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
     }
-    void TearDown() override { std::filesystem::remove_all(dataDir); }
 
     platform::ScopedLogCapture log;
-    std::filesystem::path dataDir;
+    testsupport::TempFolder dataFolder{"tessary-boot"};
+    const std::filesystem::path& dataDir = dataFolder.path();
 };
 
 TEST_F(AppOnContentTest, BootsOnTheContentModulesAndEveryBuiltInAnswers) {
