@@ -26,6 +26,7 @@
 #include "platform/runtime/Runtime.h"
 #include "tools/levels/LevelFile.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Catalog.h"
 
 using namespace tessary::app;
 using tessary::tools::SwipeDirection;
@@ -35,7 +36,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const fs::path kContent = fs::path(TESSARY_SOURCE_DIR) / "content";
+const fs::path kContent = testsupport::ContentFolder();
 
 struct Sample {
     bool held;
@@ -244,7 +245,7 @@ TEST(LevelTemplates, EveryLevelFileBecomesATemplateWithItsTilesAtTheirExactPosit
 }
 
 TEST(LevelTemplates, TheCatalogGetsOneTemplatePerLevelFileAndTheShellPlaysThemInFileOrder) {
-    auto catalog = platform::AssetCatalog::Load(kContent.string());
+    auto catalog = testsupport::ShippedCatalog();
     const std::vector<std::string> added = AddLevelTemplates(*catalog, kContent / "levels");
     ASSERT_EQ(added.size(), tessary::tools::LevelFile::ListFolder(kContent / "levels").size());
     EXPECT_EQ(added.front(), "Levels/level_01");

@@ -36,6 +36,7 @@
 #include "kernel/boot/KernelLayer.h"
 #include "platform/boot/PlatformLayer.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Catalog.h"
 
 namespace boottest {
 
@@ -86,7 +87,7 @@ public:
         App::Environment() = AppEnvironment{};
         platform::device::DataFolder::SetOverride(dataDir);
         platform::prefs::Prefs::Open(platform::device::DataFolder::Path());
-        auto catalog = platform::AssetCatalog::Load(TESSARY_SOURCE_DIR "/content");
+        auto catalog = testsupport::ShippedCatalog();
         catalog->Add(platform::AssetEntry{
             .address = "Modules/Probe",
             .kind = platform::AssetKind::DataAsset,
@@ -96,9 +97,7 @@ public:
             .content = R"({"module": {"interfaceType": {"type": "Game.Tests.IProbe"},
                                       "implementationType": {"type": "Game.Tests.Probe"}}})",
             .document = {}});
-        platform::AssetSystemSettings settings;
-        settings.catalog = catalog;
-        assets = std::make_unique<platform::AssetSystem>(runtime, settings);
+        assets = testsupport::MakeAssetSystem(runtime, catalog);
         AttachAssetsLayer(*assets);
         boot = AppBoot::BootUp();
     }

@@ -18,6 +18,7 @@
 #include "tools/levels/LevelFile.h"
 #include "tests/game/e2e/E2eSupport.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Catalog.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 using e2etest::SavedRecord;
 using Json = nlohmann::ordered_json;
 
-const fs::path kLevels = fs::path(TESSARY_SOURCE_DIR) / "content" / "levels";
+const fs::path kLevels = testsupport::ContentFolder() / "levels";
 
 int RunTessary(const std::string& args, const fs::path& dir, std::string& err) {
     const std::string cmd = std::string("'") + TESSARY_BINARY + "' " + args + " >'" + (dir / "out").string() + "' 2>'" +

@@ -49,6 +49,7 @@
 #include "ui/windows/IWindowsManager.h"
 #include "tests/game/e2e/E2eSupport.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Catalog.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ std::string Slurp(const fs::path& p) {
     return ss.str();
 }
 
-const fs::path kContent = fs::path(TESSARY_SOURCE_DIR) / "content";
+const fs::path kContent = testsupport::ContentFolder();
 
 // The shipped catalog with the Ring levels, their config and a pure red skin in place of the shipped
 // ones (every other entry as shipped).
