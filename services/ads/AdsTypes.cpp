@@ -13,6 +13,7 @@
 #include "services/ads/IAdsManager.h"
 #include "services/ads/IAdsWrapper.h"
 #include "services/ads/RewardedAdErrorArgs.h"
+#include "services/ads/SimulatedAdWindows.h"
 
 namespace qorvane::core {
 
@@ -37,6 +38,8 @@ void RegisterAdsTypes(platform::reflect::TypeRegistry& registry) {
     platform::json::DescribeRecord<Simulation>(registry);
     platform::json::DescribeRecord<AppLovinMaxConfig>(registry);
     platform::json::DescribeRecord<ads::AppLovinMaxManager>(registry);
+    platform::json::DescribeRecord<ads::SimulatedAdWindow>(registry);
+    platform::json::DescribeRecord<ads::SimulatedBannerWindow>(registry);
     platform::json::DescribeRecord<ads::DummyAds>(registry);
     platform::json::DescribeRecord<ads::AdsMediator>(registry);
     platform::json::DescribeRecord<ads::AdsWrapper>(registry);
