@@ -11,6 +11,7 @@
 #include "assets/values/BigNumber.h"
 #include "kernel/promises/TypedPromise.h"
 #include "platform/base/Event.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -18,6 +19,8 @@ class IPrice {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.IPrice";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<IPrice>& record);
     static constexpr bool kPrewarmAsset = true;
 
     virtual ~IPrice() = default;

@@ -9,6 +9,7 @@
 #include "assets/links/ViewLink.h"
 #include "assets/values/BigNumber.h"
 #include "kernel/promises/IPromise.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Vector.h"
 
 namespace vantor::core {
@@ -17,6 +18,8 @@ class IReward {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.IReward";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<IReward>& record);
     static constexpr bool kPrewarmAsset = true;
 
     virtual ~IReward() = default;

@@ -6,6 +6,7 @@
 
 #include "assets/links/KernelAssetLink.h"
 #include "kernel/modules/ModuleConfigLink.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -13,6 +14,8 @@ class ModuleConfigAssetLink : public KernelAssetLink<ModuleConfigLink, ModuleCon
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.ModuleConfigLink";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ModuleConfigAssetLink>& record);
 
     using KernelAssetLink::KernelAssetLink;
     ModuleConfigAssetLink() = default;

@@ -1,6 +1,9 @@
 #include "assets/links/PriceLink.h"
 
+#include "assets/links/LinkMarks.h"
+#include "assets/values/BigNumberCodec.h"
 #include "platform/base/Log.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace vantor::core {
 
@@ -54,6 +57,10 @@ IPromisePtr<bool> PriceLink::Pay(float discount) {
         result->Resolve(false);
     });
     return result;
+}
+
+void PriceLink::Describe(platform::json::RecordBuilder<PriceLink>& record) {
+    record.Mark(marks::FlatHierarchy).Field("amount", &PriceLink::amount);
 }
 
 }  // namespace vantor::core

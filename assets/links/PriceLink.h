@@ -12,6 +12,7 @@
 #include "assets/links/IPrice.h"
 #include "assets/links/LinkToScriptable.h"
 #include "assets/values/BigNumber.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -19,6 +20,8 @@ class PriceLink : public LinkToScriptable<IPrice> {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.PriceLink";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<PriceLink>& record);
 
     using LinkToScriptable::LinkToScriptable;
     PriceLink() = default;

@@ -1,7 +1,9 @@
 #include "assets/links/SceneLink.h"
 
 #include "assets/cache/AssetHandleExtensions.h"
+#include "assets/links/LinkMarks.h"
 #include "platform/assets/AssetSystem.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace vantor::core {
 
@@ -44,5 +46,7 @@ IPromisePtr<> SceneLink::Unload() {
     sceneInstance = {};
     return promise;
 }
+
+void SceneLink::Describe(platform::json::RecordBuilder<SceneLink>& record) { record.Mark(marks::FlatHierarchy); }
 
 }  // namespace vantor::core

@@ -10,6 +10,7 @@
 #include "kernel/promises/TypedPromise.h"
 #include "platform/assets/SceneInstance.h"
 #include "platform/core/SceneManager.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -17,6 +18,8 @@ class SceneLink : public Link {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.SceneLink";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<SceneLink>& record);
 
     using Link::Link;
     SceneLink() = default;

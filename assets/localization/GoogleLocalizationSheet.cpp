@@ -11,6 +11,7 @@
 #include "platform/base/Log.h"
 #include "platform/codec/Utf.h"
 #include "platform/device/DataFolder.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace vantor::core {
 
@@ -75,6 +76,15 @@ IPromisePtr<LocalizationSheet::Rows> GoogleLocalizationSheet::LoadSheet(INetwork
     auto stored = Promise<Rows>::Resolved(GetCachedSheet());
     if (onLazeLoad) download->Done([onLazeLoad](const Rows& rows) { onLazeLoad(rows); });
     return stored;
+}
+
+void GoogleLocalizationSheet::Describe(platform::json::RecordBuilder<GoogleLocalizationSheet>& record) {
+    record.Base<LocalizationSheet>()
+        .Field("downloadTimeout", &GoogleLocalizationSheet::downloadTimeout)
+        .Field("downloadSheetOnLoad", &GoogleLocalizationSheet::downloadSheetOnLoad)
+        .Field("publishedGoogleSheetUrl", &GoogleLocalizationSheet::publishedGoogleSheetUrl)
+        .Field("sheetExtension", &GoogleLocalizationSheet::sheetExtension)
+        .Field("downloadedSheet", &GoogleLocalizationSheet::downloadedSheet);
 }
 
 }  // namespace vantor::core

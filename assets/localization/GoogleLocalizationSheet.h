@@ -15,6 +15,7 @@
 
 #include "assets/localization/LocalizationSheet.h"
 #include "assets/localization/SheetExtension.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -22,6 +23,8 @@ class GoogleLocalizationSheet : public LocalizationSheet {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.GoogleLocalizationSheet";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<GoogleLocalizationSheet>& record);
 
     int32_t downloadTimeout = 3;
     bool downloadSheetOnLoad = false;

@@ -32,6 +32,7 @@
 #include "assets/localization/LocalizationSheet.h"
 #include "kernel/modules/Module.h"
 #include "kernel/promises/Promise.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -42,10 +43,14 @@ class LocalizationManager : public Module, public ILocalizationManager {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.LocalizationManager";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<LocalizationManager>& record);
     // The saved choice of language (a value record of the save).
     struct SelectedLanguage {
         static constexpr std::string_view kTypeName = "Vantor.Core.LocalizationManager+SelectedLanguage";
         static constexpr std::string_view kModuleName = "Vantor.Core";
+        // Its saved fields, for the type registry.
+        static void Describe(platform::json::RecordBuilder<SelectedLanguage>& record);
         static constexpr bool kValueRecord = true;
         platform::device::DeviceLanguage language = platform::device::DeviceLanguage::Afrikaans;
     };

@@ -9,6 +9,7 @@
 
 #include "kernel/promises/Promise.h"
 #include "platform/assets/DataAsset.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -18,6 +19,8 @@ class LocalizationSheet : public platform::DataAsset {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.LocalizationSheet";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<LocalizationSheet>& record);
     using Rows = std::vector<std::string>;
     using LazyLoad = std::function<void(const Rows&)>;
 

@@ -13,6 +13,7 @@
 #include "kernel/modules/FixedTypeName.h"
 #include "kernel/promises/Promise.h"
 #include "platform/gfx/Image.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -21,6 +22,8 @@ using Texture = platform::gfx::Image;
 
 class INetworkManager {
 public:
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<INetworkManager>& record);
     virtual ~INetworkManager() = default;
 
     // The body as text, with a time-out of `timeoutSeconds` whole seconds (0 or less: none).

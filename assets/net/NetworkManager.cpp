@@ -1,7 +1,9 @@
 #include "assets/net/NetworkManager.h"
 
+#include "kernel/modules/ModuleAttributes.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/runtime/Runtime.h"
@@ -127,6 +129,10 @@ IPromisePtr<std::vector<uint8_t>> NetworkManager::DownloadRaw(const std::string&
         }
     }
     return promise;
+}
+
+void NetworkManager::Describe(platform::json::RecordBuilder<NetworkManager>& record) {
+    record.Base<Module>().Interface<INetworkManager>().Mark(ModuleMarks::DefaultModule);
 }
 
 }  // namespace vantor::core

@@ -17,6 +17,7 @@
 
 #include "assets/net/INetworkManager.h"
 #include "kernel/modules/Module.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace platform::net {
 class HttpClient;
@@ -28,6 +29,8 @@ class NetworkManager : public Module, public INetworkManager {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.NetworkManager";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<NetworkManager>& record);
     using ImageDecoder = std::function<std::shared_ptr<Texture>(std::span<const uint8_t> bytes)>;
 
     // On the shared HTTP client.

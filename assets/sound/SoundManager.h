@@ -26,6 +26,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::sound {
 
@@ -36,6 +37,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::LateUpdate; }
     static constexpr std::string_view kTypeName = "Vantor.Sound.SoundManager";
     static constexpr std::string_view kModuleName = "Vantor.Sound";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<SoundManager>& record);
 
     // The pooled sources of one sound type and its one-shot source, all on the host object.
     class SoundChannel {

@@ -9,6 +9,7 @@
 #include "assets/links/ViewLink.h"
 #include "kernel/modules/IModule.h"
 #include "kernel/promises/TypedPromise.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -16,6 +17,8 @@ class IViewFactory : public virtual IModule {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.IViewFactory";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<IViewFactory>& record);
 
     using ViewAction = std::function<void(IView*)>;
     using FailCallback = std::function<void(const std::exception_ptr&)>;

@@ -7,6 +7,7 @@
 #include "assets/links/ViewLink.h"
 #include "economy/core/IInventoryItem.h"
 #include "kernel/promises/TypedPromise.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::core {
 
@@ -14,6 +15,8 @@ class IFundsSource : public virtual vantor::core::ILinked, public virtual IInven
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Core.IFundsSource";
     static constexpr std::string_view kModuleName = "Qorvane.MobileTools";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<IFundsSource>& record);
     static constexpr bool kPrewarmAsset = true;
 
     // Takes the amount at once; the promise is already resolved with whether it was taken.

@@ -15,6 +15,7 @@
 #include "kernel/modules/IModule.h"
 #include "kernel/promises/IPromise.h"
 #include "platform/base/Event.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::core {
 
@@ -33,6 +34,8 @@ class IInAppPurchaseManager : public virtual vantor::core::IModule {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Core.IInAppPurchaseManager";
     static constexpr std::string_view kModuleName = "Qorvane.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<IInAppPurchaseManager>& record);
 
     // True once the store answered its initialisation.
     virtual vantor::core::IStatefulEvent<bool>& PurchasingInitialized() = 0;

@@ -2,6 +2,7 @@
 
 #include "economy/core/EconomyLookups.h"
 #include "economy/prices/Prices.h"
+#include "kernel/modules/ModuleAttributes.h"
 #include "kernel/timer/ITimer.h"
 #include "platform/base/Checked.h"
 #include "platform/base/Log.h"
@@ -267,6 +268,20 @@ int64_t ShopManager::GetSecondsTillNextSubscriptionBonus() {
 std::vector<core::IOfferTriggerController::TriggerLink> ShopManager::GetOfferTriggers() {
     if (!config) return {};
     return {config->offerTriggers.begin(), config->offerTriggers.end()};
+}
+
+void ShopManager::Describe(platform::json::RecordBuilder<ShopManager>& record) {
+    record.Base<vantor::core::Module>()
+        .Interface<IShopManager>()
+        .Mark(vantor::core::DependsOnModules::Key,
+              vantor::core::DependsOnModules::Of<qorvane::core::IInAppPurchaseManager, vantor::core::ISaveStorage>())
+        .Mark(vantor::core::ModuleMarks::Configurable,
+              std::string(qorvane::core::shareddata::shop::ShopConfig::kTypeName))
+        .Type()
+        .FactoryWith<std::shared_ptr<vantor::core::ModuleConfigLink>>(
+            [](const std::shared_ptr<vantor::core::ModuleConfigLink>& config) {
+                return std::make_shared<ShopManager>(config);
+            });
 }
 
 }  // namespace qorvane::shopmanager

@@ -33,6 +33,8 @@ class ShopManager : public vantor::core::Module, public core::IShopManager {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.ShopManager.ShopManager";
     static constexpr std::string_view kModuleName = "Qorvane.MobileTools";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ShopManager>& record);
 
     class PurchasedItem {
     public:

@@ -26,6 +26,7 @@
 #include "platform/anim/AnimationCurve.h"
 #include "platform/base/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Vector.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/runtime/Routine.h"
@@ -46,6 +47,8 @@ class FundsEmitter : public vantor::core::View {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.FundsEmitter";
     static constexpr std::string_view kModuleName = "Qorvane.MobileTools";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<FundsEmitter>& record);
 
     using BigNumber = vantor::core::BigNumber;
     using FundsSourcePtr = std::shared_ptr<qorvane::core::IFundsSource>;

@@ -1,8 +1,11 @@
 #include "game/hud/ElementsPopUpSequence.h"
 
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Random.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/runtime/Time.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace qorvane::hypercasual::ui {
 
@@ -67,6 +70,20 @@ platform::Routine ElementsPopUpSequence::Run(bool show, PromisePtr<> promise) {
         co_await platform::WaitForSecondsRealtime(PauseBetweenElements(speed));
     }
     promise->Resolve();
+}
+
+void ElementsPopUpSequence::Describe(platform::json::RecordBuilder<ElementsPopUpSequence>& record) {
+    record.Base<platform::Component>()
+        .Field("showWhenEnabled", &ElementsPopUpSequence::showWhenEnabled)
+        .Field("findElementsInChildren", &ElementsPopUpSequence::findElementsInChildren)
+        .Field("elements", &ElementsPopUpSequence::elements)
+        .Field("minDelayBetweenElements", &ElementsPopUpSequence::minDelayBetweenElements)
+        .Field("maxDelayBetweenElements", &ElementsPopUpSequence::maxDelayBetweenElements)
+        .Field("startDelay", &ElementsPopUpSequence::startDelay)
+        .Field("invertHideOrder", &ElementsPopUpSequence::invertHideOrder)
+        .Field("showSpeedMultiplier", &ElementsPopUpSequence::showSpeedMultiplier)
+        .Field("hideSpeedMultiplier", &ElementsPopUpSequence::hideSpeedMultiplier)
+        .Field("appearDuration", &ElementsPopUpSequence::appearDuration);
 }
 
 }  // namespace qorvane::hypercasual::ui

@@ -16,6 +16,7 @@
 #include "kernel/promises/Promise.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/runtime/Routine.h"
 #include "ui/adapters/AppearAnimationHandler.h"
 #include "ui/adapters/IGenericAnimation.h"
@@ -27,6 +28,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.UI.ElementsPopUpSequence";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ElementsPopUpSequence>& record);
 
     bool showWhenEnabled = true;
     bool findElementsInChildren = true;

@@ -1,13 +1,19 @@
 #include "game/puzzle/CustomSkinOwnerBehaviour.h"
 
+#include "assets/misc/AnimationCurveCodec.h"
+#include "assets/values/BigNumberCodec.h"
 #include "game/puzzle/Level.h"
 #include "game/puzzle/Player.h"
 #include "game/puzzle/PuzzleLookups.h"
 #include "kernel/promises/Promise.h"
 #include "meta/skins/Skin.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/json/MathFields.h"
+#include "platform/json/RecordBuilder.h"
+#include "platform/render/MaterialCodec.h"
 
 namespace tessary::core {
 
@@ -90,6 +96,10 @@ void CustomSkinOwnerBehaviour::OnDestroy() {
     *alive = false;
     StopListening();
     Component::OnDestroy();
+}
+
+void CustomSkinOwnerBehaviour::Describe(platform::json::RecordBuilder<CustomSkinOwnerBehaviour>& record) {
+    record.Base<platform::Component>().Field("skinOwner", &CustomSkinOwnerBehaviour::skinOwner);
 }
 
 }  // namespace tessary::core

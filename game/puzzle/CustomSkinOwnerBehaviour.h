@@ -15,6 +15,7 @@
 #include "meta/skins/ISkinManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/pools/View.h"
 
 namespace qorvane::hypercasual::views {
@@ -30,6 +31,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Tessary.Core.CustomSkinOwnerBehaviour";
     static constexpr std::string_view kModuleName = "Tessary";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<CustomSkinOwnerBehaviour>& record);
 
     // Whose equipped skin the piece wears.
     qorvane::core::SkinOwnerLinkPtr skinOwner;

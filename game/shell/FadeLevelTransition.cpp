@@ -8,6 +8,7 @@
 #include "platform/assets/AssetSystem.h"
 #include "platform/base/Errors.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/RecordBuilder.h"
 #include "ui/windows/IWindowsManager.h"
 
 namespace qorvane::hypercasual::behaviours {
@@ -84,6 +85,10 @@ bool FadeLevelTransition::CanLoad(const vantor::core::EngineComponentLink& level
     const platform::AssetSystem* assets = platform::AssetSystem::Current();
     const platform::AssetCatalog* catalog = assets ? assets->catalog() : nullptr;
     return !catalog || catalog->Find(level.GetPath()) != nullptr;
+}
+
+void FadeLevelTransition::Describe(platform::json::RecordBuilder<FadeLevelTransition>& record) {
+    record.Base<platform::Component>();
 }
 
 }  // namespace qorvane::hypercasual::behaviours

@@ -10,6 +10,7 @@
 
 #include "game/shell/ILevelTransition.h"
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::hypercasual::behaviours {
 
@@ -18,6 +19,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.FadeLevelTransition";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<FadeLevelTransition>& record);
 
     bool isInTransition = false;
 

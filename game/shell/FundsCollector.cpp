@@ -6,9 +6,11 @@
 #include "assets/save/SavedValueCheck.h"
 #include "economy/ui/FundsEmitter.h"
 #include "game/shell/ShellLookups.h"
+#include "kernel/modules/ModuleAttributes.h"
 #include "kernel/promises/Promise.h"
 #include "platform/base/Checked.h"
 #include "platform/base/Log.h"
+#include "platform/json/RecordBuilder.h"
 #include "services/ads/IAdsWrapper.h"
 
 namespace qorvane::fundscollector {
@@ -160,6 +162,17 @@ IPromisePtr<bool> FundsCollector::MultiplyCollectedFunds(platform::Vector3 sourc
     ad->Done(settle);
     ad->Catch([result](const std::exception_ptr&) { result->Resolve(false); });
     return result;
+}
+
+void FundsCollector::Describe(platform::json::RecordBuilder<FundsCollector>& record) {
+    record.Base<vantor::core::Module>()
+        .Interface<qorvane::core::IFundsCollector>()
+        .Mark(vantor::core::ModuleMarks::Configurable, std::string(fundscollector::FundsCollectorConfig::kTypeName))
+        .Type()
+        .FactoryWith<std::shared_ptr<vantor::core::ModuleConfigLink>>(
+            [](const std::shared_ptr<vantor::core::ModuleConfigLink>& config) {
+                return std::make_shared<fundscollector::FundsCollector>(config);
+            });
 }
 
 }  // namespace qorvane::fundscollector

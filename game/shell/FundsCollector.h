@@ -11,6 +11,7 @@
 #include "game/shell/FundsCollectorState.h"
 #include "game/shell/IFundsCollector.h"
 #include "kernel/modules/Module.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::fundscollector {
 
@@ -18,6 +19,8 @@ class FundsCollector : public vantor::core::Module, public core::IFundsCollector
 public:
     static constexpr std::string_view kTypeName = "Qorvane.FundsCollector.FundsCollector";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<FundsCollector>& record);
 
     // Starts a coin flight of `amount` to `source` from `position`; FundsEmitter.CreateEmitterView
     // unless replaced.

@@ -4,23 +4,48 @@
 
 #include "assets/save/ISaveStorage.h"
 #include "assets/save/SavedValueCheck.h"
+#include "assets/values/BigNumberCodec.h"
 #include "assets/views/IViewFactory.h"
 #include "game/shell/IBeginLevelHandler.h"
 #include "game/shell/ICompleteLevelHandler.h"
 #include "game/shell/IEndLevelHandler.h"
 #include "game/shell/ILevelContext.h"
 #include "game/shell/ShellLookups.h"
+#include "kernel/modules/ModuleAttributes.h"
 #include "kernel/promises/Promise.h"
 #include "kernel/app/App.h"
 #include "platform/assets/Instantiate.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Checked.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/RecordBuilder.h"
 #include "services/ads/IAdsWrapper.h"
 
 namespace qorvane::hypercasual {
+
+namespace {
+
+using behaviours::ILevelTransition;
+
+// The shell's level transition is a plain pointer to the component that implements it; in a
+// template it is written and read as a reference to that component.
+void WriteTransition(ILevelTransition* const& value, platform::json::Dom& out, platform::json::WriteContext& ctx) {
+    platform::Ref<platform::Component> ref(dynamic_cast<platform::Component*>(value));
+    platform::json::ValueCodec<platform::Ref<platform::Component>>::Write(ref, out, ctx);
+}
+
+bool ReadTransition(ILevelTransition*& value, const platform::json::Dom& in, platform::json::ReadContext& ctx) {
+    platform::Ref<platform::Component> ref;
+    if (!platform::json::ValueCodec<platform::Ref<platform::Component>>::Read(ref, in, ctx)) return false;
+    value = dynamic_cast<ILevelTransition*>(ref.Get());
+    if (ref.Get() && !value) return ctx.Error("The referenced component is no level transition");
+    return true;
+}
+
+}  // namespace
 
 using core::HyperCasualGamePhase;
 using vantor::core::IPromise;
@@ -454,6 +479,13 @@ IPromisePtr<> HyperCasualGame::SkipLevel() {
         result->Reject(platform::MakeError<platform::Exception>("Ad not watched"));
     });
     return result;
+}
+
+void HyperCasualGame::Describe(platform::json::RecordBuilder<HyperCasualGame>& record) {
+    record.Base<vantor::core::BehaviourModule>()
+        .Interface<qorvane::core::IHyperCasualGame>()
+        .Mark(vantor::core::ModuleMarks::Configurable, std::string(HyperCasualConfig::kTypeName))
+        .Field("levelTransition", &HyperCasualGame::levelTransition, &WriteTransition, &ReadTransition);
 }
 
 }  // namespace qorvane::hypercasual

@@ -33,6 +33,7 @@
 #include "kernel/modules/BehaviourModule.h"
 #include "platform/base/Random.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::hypercasual {
 
@@ -40,6 +41,8 @@ class HyperCasualGame : public vantor::core::BehaviourModule, public core::IHype
 public:
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.HyperCasualGame";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<HyperCasualGame>& record);
 
     using Instantiator = std::function<platform::GameObject*(const platform::GameObject& original)>;
 

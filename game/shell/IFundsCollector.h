@@ -14,6 +14,7 @@
 #include "kernel/modules/IModule.h"
 #include "kernel/promises/IPromise.h"
 #include "platform/base/Event.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Vector.h"
 
 namespace qorvane::core {
@@ -22,6 +23,8 @@ class IFundsCollector : public virtual vantor::core::IModule {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Core.IFundsCollector";
     static constexpr std::string_view kModuleName = "Qorvane.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<IFundsCollector>& record);
 
     virtual platform::Event<>& OnStartedCollecting() = 0;
     virtual platform::Event<>& OnFundsMultiplied() = 0;

@@ -9,6 +9,7 @@
 #include "kernel/modules/IModule.h"
 #include "kernel/promises/IPromise.h"
 #include "platform/base/Event.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::hypercasual::views {
 class ILevelContext;
@@ -21,6 +22,8 @@ class IHyperCasualGame : public virtual vantor::core::IModule {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Core.IHyperCasualGame";
     static constexpr std::string_view kModuleName = "Qorvane.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<IHyperCasualGame>& record);
 
     // The loaded level instance; null before the first load (and after a failed one).
     virtual hypercasual::views::ILevelContext* CurrentLevel() const = 0;

@@ -1,9 +1,12 @@
 #include "game/shell/SceneSwitcher.h"
 
+#include "assets/values/BigNumberCodec.h"
 #include "game/shell/IHyperCasualGame.h"
 #include "game/shell/ShellLookups.h"
 #include "kernel/promises/Promise.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Log.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace qorvane::hypercasual {
 
@@ -31,6 +34,14 @@ vantor::core::IPromisePtr<> SceneSwitcher::Handle() {
             result->Resolve();
         });
     return result;
+}
+
+void SceneSwitcher::ScenePerLevel::Describe(platform::json::RecordBuilder<SceneSwitcher::ScenePerLevel>& record) {
+    record.Field("sceneView", &ScenePerLevel::sceneView).Field("level", &ScenePerLevel::level);
+}
+
+void SceneSwitcher::Describe(platform::json::RecordBuilder<SceneSwitcher>& record) {
+    record.Base<platform::Component>().Field("scenes", &SceneSwitcher::scenes);
 }
 
 }  // namespace qorvane::hypercasual

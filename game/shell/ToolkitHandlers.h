@@ -14,6 +14,7 @@
 #include "game/shell/ICompleteLevelHandler.h"
 #include "game/shell/IEndLevelHandler.h"
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::hypercasual::behaviours {
 
@@ -22,6 +23,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.FundsCollectorHook";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<FundsCollectorHook>& record);
     int Priority() const override { return 1; }
     vantor::core::IPromisePtr<> Handle() override;
 };
@@ -31,6 +34,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.LevelCompletedDelay";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<LevelCompletedDelay>& record);
     float delaySeconds = 0.5f;
     int Priority() const override { return 1; }
     vantor::core::IPromisePtr<> Handle() override;
@@ -41,6 +46,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.ProgressiveSkinIncrementer";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ProgressiveSkinIncrementer>& record);
     int Priority() const override { return 1; }
     vantor::core::IPromisePtr<> Handle() override;
 };
@@ -50,6 +57,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.WaitForFundsEmitters";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<WaitForFundsEmitters>& record);
     int Priority() const override { return INT_MAX; }
     vantor::core::IPromisePtr<> Handle() override;
 };
@@ -59,6 +68,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.InterstitialAfterLevel";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<InterstitialAfterLevel>& record);
     int Priority() const override { return 1000; }
     vantor::core::IPromisePtr<> Handle() override;
 };

@@ -1,5 +1,6 @@
 #include "kernel/app/AppBoot.h"
 
+#include "kernel/modules/LinkAddressCodec.h"
 #include "kernel/modules/ModuleAttributes.h"
 #include "kernel/modules/BehaviourModule.h"
 #include "kernel/modules/ModuleFactory.h"
@@ -13,6 +14,7 @@
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/runtime/Runtime.h"
 
 namespace vantor::core {
@@ -281,6 +283,13 @@ void AppListener::Start() {
     App::WaitForState(AppState::ModulesInitialized, [this, weak] {
         if (!weak.expired()) OnAppInitialized();
     });
+}
+
+void AppBoot::Describe(platform::json::RecordBuilder<AppBoot>& record) {
+    record.Base<platform::Component>()
+        .Field("debugMode", &AppBoot::debugMode)
+        .Field("onAppInitialized", &AppBoot::onAppInitialized,
+               LinkAddressCodec<GlobalEventLink>("Vantor.Core.GlobalEventLink"));
 }
 
 }  // namespace vantor::core

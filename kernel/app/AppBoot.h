@@ -15,6 +15,7 @@
 #include "kernel/app/ILogger.h"
 #include "platform/base/Event.h"
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/runtime/CallbackList.h"
 
 namespace vantor::core {
@@ -30,6 +31,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.AppBoot";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<AppBoot>& record);
 
     AppBoot();
     ~AppBoot() override;

@@ -1,6 +1,7 @@
 #include "kernel/app/AppSceneBoot.h"
 
 #include "platform/base/Log.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/runtime/Runtime.h"
 
 namespace vantor::core {
@@ -80,5 +81,7 @@ void AppSceneBoot::OnAppWillBeRestarted() {
     }
     ShowLoadingScreen();
 }
+
+void AppSceneBoot::Describe(platform::json::RecordBuilder<AppSceneBoot>& record) { record.Base<AppBoot>(); }
 
 }  // namespace vantor::core

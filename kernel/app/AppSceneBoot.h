@@ -7,6 +7,7 @@
 #include "kernel/promises/TypedPromise.h"
 #include "kernel/app/AppBoot.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -33,6 +34,8 @@ class AppSceneBoot : public AppBoot {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.AppSceneBoot";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<AppSceneBoot>& record);
 
     ~AppSceneBoot() override { *sceneAlive = false; }
 

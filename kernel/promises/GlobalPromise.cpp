@@ -1,6 +1,8 @@
 #include "kernel/promises/GlobalPromise.h"
 
+#include "platform/assets/DataAsset.h"
 #include "platform/base/Errors.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace vantor::core {
 
@@ -36,5 +38,9 @@ IPromisePtr<> GlobalPromise::Always(Action action) {
 }
 
 void GlobalPromise::ResetPromise() { globalPromise->Dispose(); }
+
+void GlobalPromise::Describe(platform::json::RecordBuilder<GlobalPromise>& record) {
+    record.Base<platform::DataAsset>();
+}
 
 }  // namespace vantor::core

@@ -5,6 +5,7 @@
 
 #include "kernel/promises/Promise.h"
 #include "platform/assets/DataAsset.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -12,6 +13,8 @@ class GlobalPromise : public platform::DataAsset {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.GlobalPromise";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<GlobalPromise>& record);
 
     GlobalPromise() : globalPromise(Promise<>::Create()) {}
 

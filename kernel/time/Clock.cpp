@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "kernel/modules/ModuleAttributes.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/runtime/Runtime.h"
 
 namespace vantor::core {
@@ -54,6 +56,13 @@ std::int64_t Clock::GetSecondsLeft(std::int64_t timeStamp) {
     const std::int64_t current = now->Value();
     if (timeStamp <= current) return 0;
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(timeStamp) - static_cast<std::uint64_t>(current));
+}
+
+void Clock::Describe(platform::json::RecordBuilder<Clock>& record) {
+    record.Base<BehaviourModule>()
+        .Interface<IClock>()
+        .Mark(ModuleMarks::DefaultModule)
+        .Mark(ModuleMarks::DisallowCustomModuleBehaviours);
 }
 
 }  // namespace vantor::core

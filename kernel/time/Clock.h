@@ -11,6 +11,7 @@
 #include "kernel/time/IClock.h"
 #include "kernel/time/SecondValue.h"
 #include "kernel/promises/TypedPromise.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -20,6 +21,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Vantor.Core.Clock";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<Clock>& record);
 
     // Reads the device clock as whole Unix seconds.
     using DeviceSeconds = std::function<std::int64_t()>;

@@ -1,8 +1,10 @@
 #include "kernel/timer/CoroutineTimer.h"
 
+#include "kernel/modules/ModuleAttributes.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/runtime/Time.h"
 
 namespace vantor::core {
@@ -195,6 +197,13 @@ platform::Routine CoroutineTimer::Run(CoroutineTimer* timer, EvaluateCoroutine r
     }
     routine.callback(1.0f);
     timer->Complete(routine.promise);
+}
+
+void CoroutineTimer::Describe(platform::json::RecordBuilder<CoroutineTimer>& record) {
+    record.Base<BehaviourModule>()
+        .Interface<ITimer>()
+        .Mark(ModuleMarks::DefaultModule)
+        .Mark(ModuleMarks::DisallowCustomModuleBehaviours);
 }
 
 }  // namespace vantor::core

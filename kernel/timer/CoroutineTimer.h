@@ -21,12 +21,15 @@
 #include "kernel/modules/BehaviourModule.h"
 #include "kernel/promises/Promise.h"
 #include "kernel/timer/ITimer.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/runtime/Routine.h"
 
 namespace vantor::core {
 
 class CoroutineTimer : public BehaviourModule, public ITimer {
 public:
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<CoroutineTimer>& record);
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr int ACTIVE_COROUTINES_CAPACITY = 64;
 

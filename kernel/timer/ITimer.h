@@ -14,11 +14,14 @@
 #include "kernel/modules/IModule.h"
 #include "kernel/promises/IPromise.h"
 #include "platform/base/Event.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
 class ITimer : public virtual IModule {
 public:
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ITimer>& record);
 
     // OnUpdate: raised once per frame at the start of the timer's frame step. Adding and removing
     // are safe from any thread.

@@ -12,6 +12,7 @@
 #include "kernel/promises/IPromise.h"
 #include "meta/skins/SkinLinks.h"
 #include "platform/base/Event.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::core {
 
@@ -28,6 +29,8 @@ class ISkinManager : public virtual vantor::core::IModule {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Core.ISkinManager";
     static constexpr std::string_view kModuleName = "Qorvane.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ISkinManager>& record);
 
     // A random skin of a collection was rolled (raised before it is obtained).
     virtual SkinEvent& OnRandomSkinUnlocked() = 0;

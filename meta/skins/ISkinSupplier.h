@@ -13,6 +13,7 @@
 #include "assets/links/ViewLink.h"
 #include "kernel/promises/IPromise.h"
 #include "meta/skins/SkinLinkFwd.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::core {
 
@@ -20,6 +21,8 @@ class ISkinSupplier {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Core.ISkinSupplier";
     static constexpr std::string_view kModuleName = "Qorvane.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ISkinSupplier>& record);
 
     virtual ~ISkinSupplier() = default;
     // (done, target) of the payment for the skin.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assets/helpers/ExtensionMethods.h"
+#include "kernel/modules/ModuleAttributes.h"
 #include "kernel/promises/Promise.h"
 #include "kernel/promises/TypedPromise.h"
 #include "kernel/app/IApp.h"
@@ -13,6 +14,7 @@
 #include "platform/base/Errors.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
+#include "platform/json/RecordBuilder.h"
 #include "ui/windows/IWindowsManager.h"
 
 namespace qorvane::skinmanager {
@@ -279,6 +281,28 @@ bool SkinManager::IsRandomSkinAvailable(const SkinCollectionLinkPtr& collectionL
 
 void SkinManager::SetSkinVisible(const SkinLinkPtr& skin) {
     if (SkinState* entry = FindSkinState(skin)) entry->hidden = false;
+}
+
+void SkinManager::SkinState::Describe(platform::json::RecordBuilder<SkinManager::SkinState>& record) {
+    record.Field("skin", &SkinState::skin)
+        .Field("purchased", &SkinState::purchased)
+        .Field("equipped", &SkinState::equipped)
+        .Field("hidden", &SkinState::hidden);
+}
+
+void SkinManager::SkinManagerState::Describe(platform::json::RecordBuilder<SkinManager::SkinManagerState>& record) {
+    record.Field("skins", &SkinManagerState::skins);
+}
+
+void SkinManager::Describe(platform::json::RecordBuilder<SkinManager>& record) {
+    record.Base<vantor::core::Module>()
+        .Interface<core::ISkinManager>()
+        .Mark(vantor::core::ModuleMarks::Configurable, std::string(SkinManagerConfig::kTypeName))
+        .Type()
+        .FactoryWith<std::shared_ptr<vantor::core::ModuleConfigLink>>(
+            [](const std::shared_ptr<vantor::core::ModuleConfigLink>& config) {
+                return std::make_shared<SkinManager>(config);
+            });
 }
 
 }  // namespace qorvane::skinmanager

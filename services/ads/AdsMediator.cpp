@@ -1,10 +1,12 @@
 #include "services/ads/AdsMediator.h"
 
+#include "kernel/modules/ModuleAttributes.h"
 #include "kernel/promises/Promise.h"
 #include "kernel/promises/TypedPromise.h"
 #include "kernel/app/IApp.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace qorvane::ads {
 
@@ -158,6 +160,17 @@ IPromisePtr<> AdsMediator::ShowInterstitial(const std::string& placementId) {
     for (auto& m : managers)
         if (m->IsInterstitialReady()) return m->ShowInterstitial(placementId);
     return Promise<>::Rejected(platform::MakeError<platform::Exception>("Not ready"));
+}
+
+void AdsMediator::Describe(platform::json::RecordBuilder<AdsMediator>& record) {
+    record.Base<vantor::core::Module>()
+        .Interface<IAdsManager>()
+        .Mark(vantor::core::ModuleMarks::Configurable, std::string(AdsMediatorConfig::kTypeName))
+        .Type()
+        .FactoryWith<std::shared_ptr<vantor::core::ModuleConfigLink>>(
+            [](const std::shared_ptr<vantor::core::ModuleConfigLink>& link) {
+                return std::make_shared<ads::AdsMediator>(link);
+            });
 }
 
 }  // namespace qorvane::ads

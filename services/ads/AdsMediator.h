@@ -19,6 +19,7 @@
 #include "assets/values/StatefulEvent.h"
 #include "kernel/modules/Module.h"
 #include "platform/base/Event.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "services/ads/AdsConfigs.h"
 #include "services/ads/IAdsManager.h"
 
@@ -28,6 +29,8 @@ class AdsMediator : public vantor::core::Module, public core::IAdsManager {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Ads.AdsMediator";
     static constexpr std::string_view kModuleName = "Qorvane.Ads";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<AdsMediator>& record);
 
     explicit AdsMediator(std::shared_ptr<vantor::core::ModuleConfigLink> configLink = nullptr);
 

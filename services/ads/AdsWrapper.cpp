@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "kernel/modules/ModuleAttributes.h"
 #include "kernel/promises/Promise.h"
 #include "kernel/promises/TypedPromise.h"
 #include "kernel/app/App.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
+#include "platform/json/RecordBuilder.h"
 #include "services/ads/AdPlacements.h"
 #include "services/backend/ICloudConfigManager.h"
 
@@ -167,6 +169,18 @@ IPromisePtr<> AdsWrapper::ShowInterstitialAfterRewardedAdRefused(const std::opti
         })
         .Catch([result](const std::exception_ptr& e) { result->Reject(e); });
     return result;
+}
+
+void AdsWrapper::Describe(platform::json::RecordBuilder<AdsWrapper>& record) {
+    record.Base<vantor::core::Module>()
+        .Interface<IAdsWrapper>()
+        .Mark(vantor::core::DependsOnModules::Key, vantor::core::DependsOnModules::Of<qorvane::core::IAdsManager>())
+        .Mark(vantor::core::ModuleMarks::Configurable, std::string(AdsWrapperConfig::kTypeName))
+        .Type()
+        .FactoryWith<std::shared_ptr<vantor::core::ModuleConfigLink>>(
+            [](const std::shared_ptr<vantor::core::ModuleConfigLink>& link) {
+                return std::make_shared<ads::AdsWrapper>(link);
+            });
 }
 
 }  // namespace qorvane::ads

@@ -13,6 +13,7 @@
 
 #include "kernel/modules/Module.h"
 #include "kernel/timer/ITimer.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "services/ads/AdsConfigs.h"
 #include "services/ads/AdsPeers.h"
 #include "services/ads/IAdsManager.h"
@@ -24,6 +25,8 @@ class AdsWrapper : public vantor::core::Module, public core::IAdsWrapper {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Ads.AdsWrapper";
     static constexpr std::string_view kModuleName = "Qorvane.Ads";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<AdsWrapper>& record);
 
     explicit AdsWrapper(std::shared_ptr<vantor::core::ModuleConfigLink> configLink = nullptr);
     ~AdsWrapper() override;

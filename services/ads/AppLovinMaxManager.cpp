@@ -2,9 +2,11 @@
 
 #include "kernel/app/IApp.h"
 #include "kernel/app/IBoot.h"
+#include "kernel/modules/ModuleAttributes.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/runtime/Time.h"
 #include "platform/sdk/OnScreen.h"
@@ -279,6 +281,17 @@ void AppLovinMaxManager::Resolve(RewardedShowResult result) {
     auto promise = std::exchange(rewardedPromise, nullptr);
     promise->Resolve(result);
     TryLoadRewardedAd();
+}
+
+void AppLovinMaxManager::Describe(platform::json::RecordBuilder<AppLovinMaxManager>& record) {
+    record.Base<vantor::core::Module>()
+        .Interface<IAdsManager>()
+        .Mark(vantor::core::ModuleMarks::Configurable, std::string(AppLovinMaxConfig::kTypeName))
+        .Type()
+        .FactoryWith<std::shared_ptr<vantor::core::ModuleConfigLink>>(
+            [](const std::shared_ptr<vantor::core::ModuleConfigLink>& link) {
+                return std::make_shared<ads::AppLovinMaxManager>(link);
+            });
 }
 
 }  // namespace qorvane::ads

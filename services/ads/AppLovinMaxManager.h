@@ -19,6 +19,7 @@
 
 #include "kernel/promises/Promise.h"
 #include "kernel/promises/TypedPromise.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/sdk/ads/IMediationSdk.h"
 #include "platform/sdk/ads/SimulatedMediationSdk.h"
 #include "services/ads/AdNetworkModule.h"
@@ -30,6 +31,8 @@ class AppLovinMaxManager : public AdNetworkModule {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Ads.AppLovinMaxManager";
     static constexpr std::string_view kModuleName = "Qorvane.Ads";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<AppLovinMaxManager>& record);
 
     explicit AppLovinMaxManager(std::shared_ptr<vantor::core::ModuleConfigLink> configLink = nullptr);
     ~AppLovinMaxManager() override;

@@ -2,6 +2,7 @@
 
 #include "kernel/promises/Promise.h"
 #include "kernel/promises/TypedPromise.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace qorvane::ads {
 
@@ -23,5 +24,9 @@ IPromisePtr<RewardedShowResult> DummyAds::ShowRewarded(const std::string&) {
 }
 
 IPromisePtr<> DummyAds::ShowInterstitial(const std::string&) { return Promise<>::Resolved(); }
+
+void DummyAds::Describe(platform::json::RecordBuilder<DummyAds>& record) {
+    record.Base<vantor::core::Module>().Interface<IAdsManager>();
+}
 
 }  // namespace qorvane::ads

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/json/RecordBuilderFwd.h"
 #include "services/ads/AdNetworkModule.h"
 
 namespace qorvane::ads {
@@ -14,6 +15,8 @@ class DummyAds : public AdNetworkModule {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Ads.DummyAds";
     static constexpr std::string_view kModuleName = "Qorvane.Ads";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<DummyAds>& record);
     static constexpr float kRewardedSeconds = 0.2f;
 
     bool IsRewardedReady() override { return true; }

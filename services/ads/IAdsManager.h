@@ -12,6 +12,7 @@
 #include "kernel/modules/IModule.h"
 #include "kernel/promises/IPromise.h"
 #include "platform/base/Event.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "services/ads/RewardedAdErrorArgs.h"
 #include "services/ads/RewardedShowResult.h"
 
@@ -21,6 +22,8 @@ class IAdsManager : public virtual vantor::core::IModule {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Core.IAdsManager";
     static constexpr std::string_view kModuleName = "Qorvane.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<IAdsManager>& record);
 
     using PlacementEvent = platform::Event<std::string>;
     using PlainEvent = platform::Event<>;

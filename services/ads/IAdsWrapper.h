@@ -14,6 +14,7 @@
 
 #include "kernel/modules/IModule.h"
 #include "kernel/promises/IPromise.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::core {
 
@@ -21,6 +22,8 @@ class IAdsWrapper : public virtual vantor::core::IModule {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Core.IAdsWrapper";
     static constexpr std::string_view kModuleName = "Qorvane.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<IAdsWrapper>& record);
 
     virtual void SetAdsRemoved(std::function<bool()> adsAreRemoved) = 0;
     virtual vantor::core::IPromisePtr<bool> ShowRewardedAd(const std::optional<std::string>& placement,

@@ -21,6 +21,7 @@
 
 #include "kernel/modules/Module.h"
 #include "platform/base/Event.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/sdk/notifications/INotificationPlatform.h"
 #include "services/notifications/INotificationsManager.h"
 #include "services/notifications/NotificationAssets.h"
@@ -81,6 +82,8 @@ class AndroidNotificationsManager : public NotificationsManagerBase {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Notifications.AndroidNotificationsManager";
     static constexpr std::string_view kModuleName = "Qorvane.Notifications";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<AndroidNotificationsManager>& record);
 
     using NotificationsManagerBase::NotificationsManagerBase;
     ~AndroidNotificationsManager() override;
@@ -116,6 +119,8 @@ class IOSNotificationsManager : public NotificationsManagerBase {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Notifications.IOSNotificationsManager";
     static constexpr std::string_view kModuleName = "Qorvane.Notifications";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<IOSNotificationsManager>& record);
 
     using NotificationsManagerBase::NotificationsManagerBase;
 

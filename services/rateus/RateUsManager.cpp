@@ -4,6 +4,7 @@
 
 #include "assets/save/ISaveStorage.h"
 #include "kernel/app/IApp.h"
+#include "kernel/modules/ModuleAttributes.h"
 #include "kernel/time/IClock.h"
 #include "platform/base/Log.h"
 #include "platform/json/RecordBuilder.h"
@@ -131,6 +132,21 @@ void RateUsManager::Listen(RateUsWindow* window, const PromisePtr<bool>& result)
         tokens->hidden = w->OnWindowHidden().Subscribe([release, window](vantor::core::IWindow* hidden) {
             if (hidden == static_cast<vantor::core::IWindow*>(window)) release();
         });
+}
+
+void IRateUsManager::Describe(platform::json::RecordBuilder<IRateUsManager>& record) {
+    record.Interface<vantor::core::IModule>();
+}
+
+void RateUsManager::Describe(platform::json::RecordBuilder<RateUsManager>& record) {
+    record.Base<vantor::core::Module>()
+        .Interface<IRateUsManager>()
+        .Mark(vantor::core::ModuleMarks::Configurable, std::string(RateUsSettings::kTypeName))
+        .Type()
+        .FactoryWith<std::shared_ptr<vantor::core::ModuleConfigLink>>(
+            [](const std::shared_ptr<vantor::core::ModuleConfigLink>& link) {
+                return std::make_shared<RateUsManager>(link);
+            });
 }
 
 }  // namespace qorvane::rateus

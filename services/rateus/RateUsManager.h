@@ -33,6 +33,8 @@ class IRateUsManager : public virtual vantor::core::IModule {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.RateUs.IRateUsManager";
     static constexpr std::string_view kModuleName = "Qorvane.RateUs";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<IRateUsManager>& record);
     virtual vantor::core::IPromisePtr<bool> TryToRateUs() = 0;
 };
 
@@ -53,6 +55,8 @@ class RateUsManager : public vantor::core::Module, public IRateUsManager {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.RateUs.RateUsManager";
     static constexpr std::string_view kModuleName = "Qorvane.RateUs";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<RateUsManager>& record);
     static constexpr int64_t kSecondsBetweenPrompts = 14400;
 
     struct RateUsState {

@@ -1,6 +1,10 @@
 #include "ui/animations/ScaleAnimation.h"
 
+#include "assets/misc/AnimationCurveCodec.h"
+#include "kernel/modules/LinkAddressCodec.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/runtime/Time.h"
 
 namespace vantor::core {
@@ -26,6 +30,10 @@ platform::Routine ScaleAnimation::ScaleRoutine(platform::Ref<ScaleAnimation> sel
         t += dt / animation->customAnimation.duration;
         co_await platform::NextFrame{};
     }
+}
+
+void ScaleAnimation::Describe(platform::json::RecordBuilder<ScaleAnimation>& record) {
+    record.Base<platform::Component>().Field("unscaledTime", &ScaleAnimation::unscaledTime);
 }
 
 }  // namespace vantor::core

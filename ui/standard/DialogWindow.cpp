@@ -1,8 +1,11 @@
 #include "ui/standard/DialogWindow.h"
 
 #include "assets/localization/ILocalizationManager.h"
+#include "platform/assets/ReferenceCodec.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/ui/Button.h"
 #include "ui/pools/AppLookups.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace vantor::utils::ui {
 
@@ -33,6 +36,15 @@ vantor::core::IPromisePtr<bool> DialogWindow::ShowDialog(const std::string& mess
 void DialogWindow::Answer(bool yes) {
     if (auto answered = std::exchange(promise, nullptr)) answered->Resolve(yes);
     Hide();
+}
+
+void DialogWindow::Describe(platform::json::RecordBuilder<DialogWindow>& record) {
+    record.Base<vantor::core::Window>()
+        .Field("messageText", &DialogWindow::messageText)
+        .Field("cancelText", &DialogWindow::cancelText)
+        .Field("yesText", &DialogWindow::yesText)
+        .Field("yesButton", &DialogWindow::yesButton)
+        .Field("cancelButton", &DialogWindow::cancelButton);
 }
 
 }  // namespace vantor::utils::ui

@@ -7,6 +7,7 @@
 
 #include "kernel/promises/TypedPromise.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/adapters/GenericText.h"
 #include "ui/windows/Window.h"
 
@@ -20,6 +21,8 @@ class DialogWindow : public vantor::core::Window {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Utils.UI.DialogWindow";
     static constexpr std::string_view kModuleName = "Vantor.Utils";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<DialogWindow>& record);
     using Self = DialogWindow;
 
     void Init(vantor::core::WindowsManager* manager) override;

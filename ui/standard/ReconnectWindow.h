@@ -12,6 +12,7 @@
 #include "kernel/promises/TypedPromise.h"
 #include "platform/base/Log.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/adapters/GenericButton.h"
 #include "ui/windows/IWindowsManager.h"
 #include "ui/windows/WindowWithArgs.h"
@@ -27,6 +28,8 @@ class ReconnectWindow : public vantor::core::WindowWithArgs<ReconnectArgs> {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Utils.UI.ReconnectWindow";
     static constexpr std::string_view kModuleName = "Vantor.Utils";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ReconnectWindow>& record);
     static constexpr std::string_view kAddrSingletonFolder = "";
     using Self = ReconnectWindow;
 

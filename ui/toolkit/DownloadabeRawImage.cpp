@@ -1,14 +1,17 @@
 #include "ui/toolkit/DownloadabeRawImage.h"
 
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/gfx/TextureRegistry.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/render/SceneRenderer.h"
 #include "kernel/promises/TypedPromise.h"
 #include "platform/base/Log.h"
 #include "platform/math/Quaternion.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/RawImage.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace qorvane::utils::ui {
 
@@ -91,6 +94,12 @@ void DownloadabeRawImage::Update() {
     if (!icon || !icon->gameObject()->activeInHierarchy()) return;
     const float angle = kSpinSpeed * platform::Time::unscaledDeltaTime();
     icon->SetLocalRotation(icon->localRotation() * platform::Quaternion::Euler({0, 0, angle}));
+}
+
+void DownloadabeRawImage::Describe(platform::json::RecordBuilder<DownloadabeRawImage>& record) {
+    record.Base<platform::Component>()
+        .Field("loadingIcon", &DownloadabeRawImage::loadingIcon)
+        .Field("image", &DownloadabeRawImage::image);
 }
 
 }  // namespace qorvane::utils::ui

@@ -16,6 +16,7 @@
 #include "platform/core/Ref.h"
 #include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/Image.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace platform::gfx {
 class TextureRegistry;
@@ -31,6 +32,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.DownloadabeRawImage";
     static constexpr std::string_view kModuleName = "Qorvane.Utils";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<DownloadabeRawImage>& record);
 
     // Degrees per second of real time.
     static constexpr float kSpinSpeed = 360;

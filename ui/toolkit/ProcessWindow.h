@@ -7,6 +7,7 @@
 
 #include "kernel/promises/IPromise.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/windows/WindowWithArgs.h"
 
 namespace platform {
@@ -21,6 +22,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.ProcessWindow";
     static constexpr std::string_view kModuleName = "Qorvane.Utils";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ProcessWindow>& record);
     using Self = ProcessWindow;
 
     // Degrees per second of real time.

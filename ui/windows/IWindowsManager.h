@@ -25,6 +25,7 @@
 #include "kernel/promises/Promise.h"
 #include "kernel/promises/TypedPromise.h"
 #include "platform/base/Event.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector.h"
 #include "ui/windows/CanvasType.h"
@@ -63,6 +64,8 @@ class IWindowsManager : public virtual IModule {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.IWindowsManager";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<IWindowsManager>& record);
 
     // --- the type-erased core ---
     // The instance of `type` (by type when `link` is null), created on first request.

@@ -12,6 +12,7 @@
 #include "kernel/promises/Promise.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Vector.h"
 #include "ui/adapters/AppearAnimationHandler.h"
 #include "ui/windows/IWindow.h"
@@ -31,6 +32,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.Windows.Window";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<Window>& record);
     // Every concrete window names itself: `using Self = MyWindow;` guards requests by type against
     // a class that silently inherits its base's name and singleton address.
     using Self = Window;

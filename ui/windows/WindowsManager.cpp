@@ -6,6 +6,8 @@
 #include "assets/cache/AssetCache.h"
 #include "assets/links/ViewLink.h"
 #include "assets/views/IViewFactory.h"
+#include "platform/assets/ReferenceCodec.h"
+#include "platform/json/RecordBuilder.h"
 #include "ui/windows/FadingTooltip.h"
 #include "kernel/app/App.h"
 #include "ui/pools/AppLookups.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace vantor::core {
 
@@ -731,6 +734,18 @@ void WindowsManager::ShowTooltip(const std::string& message, platform::Vector3 s
     views->CreateAsync<FadingTooltip>(std::make_shared<ViewLink>(tooltip), [=](FadingTooltip* view) {
         if (view && parent) view->Show({screenPoint.x, screenPoint.y}, parent.Get(), message, duration, shown);
     });
+}
+
+void WindowsManager::Describe(platform::json::RecordBuilder<WindowsManager>& record) {
+    record.Base<BehaviourModule>()
+        .Interface<IWindowsManager>()
+        .Field("topBarAnimation", &WindowsManager::topBarAnimation)
+        .Field("topBarObject", &WindowsManager::topBarObject)
+        .Field("tooltipCanvas", &WindowsManager::tooltipCanvas)
+        .Field("transitionPanel", &WindowsManager::transitionPanel)
+        .Field("tooltip", &WindowsManager::tooltip)
+        .Field("transitionDuration", &WindowsManager::transitionDuration)
+        .Field("animationDuration", &WindowsManager::animationDuration);
 }
 
 }  // namespace vantor::core

@@ -26,6 +26,7 @@
 #include "kernel/modules/BehaviourModule.h"
 #include "kernel/app/IScreenTransition.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/adapters/AppearAnimationHandler.h"
 #include "ui/windows/IWindowsManager.h"
 #include "ui/windows/RootCanvas.h"
@@ -42,6 +43,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::LateUpdate; }
     static constexpr std::string_view kTypeName = "Vantor.Core.Windows.WindowsManager";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<WindowsManager>& record);
 
     // Loads a window template by address; the asset cache by default. Tests and tools may replace it.
     using TemplateLoader = std::function<IPromisePtr<Window*>(const std::string& address)>;

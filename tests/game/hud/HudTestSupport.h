@@ -36,7 +36,7 @@
 #include "platform/ui/RectTransform.h"
 #include "services/ads/IAdsWrapper.h"
 #include "tests/economy/EconomyTestSupport.h"
-#include "tests/ui/ContentFiles.h"
+#include "tests/support/Catalog.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/adapters/ButtonWrapper.h"
 #include "ui/adapters/UiFrameworkTypes.h"
@@ -144,7 +144,7 @@ public:
     }
 };
 
-using uitest::ReadContentJson;
+using testsupport::ReadContentJson;
 
 // The fakes outlive the runtime (a base constructed first goes last), so windows and scenarios
 // destroyed with the scene still find the game they listen to.

@@ -67,6 +67,8 @@
 #include "tools/levels/SwipeDirection.h"
 #include "tests/game/puzzle/SwipeDrags.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Preload.h"
+#include "tests/support/Catalog.h"
 
 namespace leveltest {
 
@@ -401,12 +403,8 @@ protected:
     // Content, the collector and the shell; `handlers` adds the collector's begin hook.
     void Start(bool collectorHook = true) {
         AddContent();
-        platform::AssetSystemSettings settings;
-        settings.catalog = catalog;
-        assets = std::make_unique<platform::AssetSystem>(runtime, settings);
-        auto preload = vantor::core::AssetCache::PreloadAll("Prewarm");
-        for (int i = 0; i < 5 && preload->CurrentState() == PromiseState::Pending; ++i) Step();
-        ASSERT_EQ(preload->CurrentState(), PromiseState::Resolved);
+        assets = testsupport::MakeAssetSystem(runtime, catalog);
+        ASSERT_TRUE(testsupport::Preloaded(runtime));
         skins->equipped = vantor::core::Link::Create<qorvane::shareddata::skins::SkinLink>("Skins/Red");
 
         collector = std::make_shared<qorvane::fundscollector::FundsCollector>();

@@ -32,6 +32,8 @@
 #include "platform/boot/PlatformLayer.h"
 #include "ui/boot/UiLayer.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Preload.h"
+#include "tests/support/Catalog.h"
 
 namespace skintest {
 
@@ -145,12 +147,8 @@ protected:
             if (e.kind == platform::AssetKind::DataAsset) entry.labels = {"Prewarm"};
             catalog->Add(std::move(entry));
         }
-        platform::AssetSystemSettings settings;
-        settings.catalog = catalog;
-        assets = std::make_unique<platform::AssetSystem>(runtime, settings);
-        auto preload = vantor::core::AssetCache::PreloadAll("Prewarm");
-        for (int i = 0; i < 5 && preload->CurrentState() == PromiseState::Pending; ++i) runtime.Step(1.0f / 60.0f);
-        ASSERT_EQ(preload->CurrentState(), PromiseState::Resolved);
+        assets = testsupport::MakeAssetSystem(runtime, catalog);
+        ASSERT_TRUE(testsupport::Preloaded(runtime));
     }
     void DropContent() {
         vantor::core::ViewPool::DisposeAllPools();
