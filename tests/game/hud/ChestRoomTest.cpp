@@ -274,8 +274,8 @@ TEST_F(ChestRoom, ClickingAChestOpensItForAKeyAndWithoutKeysAnswersWithTheErrorS
     sound->played.clear();
     room->chests.at(0)->Click();
     Seconds(0.5f);
-    // The earn-keys button's bounce plays its click, and the error sound plays at half volume.
-    ASSERT_EQ(sound->played.size(), 2u);
+    // The error sound plays at half volume.
+    ASSERT_EQ(sound->played.size(), 1u);
     EXPECT_EQ(sound->played.back().path, room->errorSound->GetPath());
     EXPECT_FLOAT_EQ(sound->played.back().volume, 0.5f);
     EXPECT_FALSE(chests->IsRewarded(0));
