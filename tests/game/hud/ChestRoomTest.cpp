@@ -347,7 +347,7 @@ TEST_F(LootBoxes, ClosingTheOfferGoesOnWithoutARewardAndAnAmountOfOneHidesTheLab
     handler->lootBoxes = {{Reward("One"), 1}, {Reward("One"), 2}};
     auto declined = Complete();
     ASSERT_TRUE(Shown<LootBoxWindow>());
-    Fetch<LootBoxWindow>()->HandleCloseButtonClick();
+    Fetch<LootBoxWindow>()->closeButton->onClick.Raise();
     Settle();
     EXPECT_EQ(declined->CurrentState(), PromiseState::Resolved);
     EXPECT_FALSE(Shown<RewardWindow>());
