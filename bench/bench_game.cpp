@@ -195,11 +195,14 @@ void BM_OpenChestRoom(benchmark::State& state) {
             chests->Keys()->Add(vantor::core::BigNumber(3));
             const Clock::time_point start = Clock::now();
             chests->Handle();
-            frames = StepUntil(runtime, [&] {
-                for (ChestsWindow* window : world->FindObjectsOfType<ChestsWindow>())
-                    if (window->IsShown()) return true;
-                return false;
-            }, 600);
+            frames = StepUntil(
+                runtime,
+                [&] {
+                    for (ChestsWindow* window : world->FindObjectsOfType<ChestsWindow>())
+                        if (window->IsShown()) return true;
+                    return false;
+                },
+                600);
             work = Ms(Clock::now() - start);
             ok = frames < 600;
         });

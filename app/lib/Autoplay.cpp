@@ -270,7 +270,8 @@ bool Autoplay::PressEndOfLevelWindows() {
         if (system && system->KeyBalance() > 0) {
             for (const auto& ref : room->chests) {
                 ChestView* chest = ref.Get();
-                if (!chest || chest->GetValue().opened || chest->IsOpening() || system->IsRewarded(chest->GetValue().index))
+                if (!chest || chest->GetValue().opened || chest->IsOpening() ||
+                    system->IsRewarded(chest->GetValue().index))
                     continue;
                 if (!chest->gameObject()->activeInHierarchy()) continue;
                 auto* rect = dynamic_cast<platform::ui::RectTransform*>(&chest->transform());

@@ -176,8 +176,8 @@ std::shared_ptr<IPromise<>> ChestSystem::OpenChest(int chestIndex, platform::Vec
                 return;
             }
             reward->Load()
-                ->Done([this, weak, result, reward, chestIndex, chestPosition, fail](
-                           const std::shared_ptr<vantor::core::IReward>& value) {
+                ->Done([this, weak, result, reward, chestIndex, chestPosition,
+                        fail](const std::shared_ptr<vantor::core::IReward>& value) {
                     if (weak.expired()) return;
                     if (!value) {
                         fail(Invalid("Cannot load reward: " + reward->GetPath()));

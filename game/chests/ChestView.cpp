@@ -15,7 +15,6 @@ namespace qorvane::hypercasual::ui {
 using vantor::core::IPromise;
 using vantor::core::Promise;
 
-
 void ChestView::OnSetUp(const behaviours::ChestSystem::Chest& chest) {
     isOpening = false;
     rewardIcon.SetActive(showReward && chest.opened);
@@ -27,8 +26,7 @@ void ChestView::OnSetUp(const behaviours::ChestSystem::Chest& chest) {
             if (auto* image = view->rewardIcon.Value()) image->SetSprite(reward->Icon());
         });
     }
-    if (auto* image = chestIcon.Value())
-        image->SetSprite(chest.opened ? openedChestSprite : closedChestSprite);
+    if (auto* image = chestIcon.Value()) image->SetSprite(chest.opened ? openedChestSprite : closedChestSprite);
     if (platform::GameObject* frame = bestRewardFrame.Get()) frame->SetActive(false);
 }
 

@@ -74,8 +74,10 @@ struct ChestRoom : HudFixture {
             platform::json::RegisterRecord<ScriptedReward>(registry)
                 .Base<platform::DataAsset>()
                 .Interface<vantor::core::IReward>();
-        AddData("Funds/Keys", economytest::Currency("0", "0", ""), "Qorvane.Core.SharedData.Funds.FundsSource", {"ChestTest"});
-        for (const char* name : {"A", "B", "C", "D", "E"}) AddData(std::string("Rewards/") + name, CoinsReward("10"), FundsRewardType(), {"ChestTest"});
+        AddData("Funds/Keys", economytest::Currency("0", "0", ""), "Qorvane.Core.SharedData.Funds.FundsSource",
+                {"ChestTest"});
+        for (const char* name : {"A", "B", "C", "D", "E"})
+            AddData(std::string("Rewards/") + name, CoinsReward("10"), FundsRewardType(), {"ChestTest"});
         AddData("Rewards/Best", CoinsReward("100"), FundsRewardType(), {"ChestTest"});
         AddData("Rewards/Fallback", CoinsReward("5"), FundsRewardType(), {"ChestTest"});
         AddData("Rewards/Two", CoinsReward("2"), FundsRewardType(), {"ChestTest"});
