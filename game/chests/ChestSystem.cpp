@@ -19,6 +19,7 @@ namespace qorvane::hypercasual::behaviours {
 
 using vantor::core::BigNumber;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 using vantor::core::RewardLink;
 
@@ -59,7 +60,7 @@ int ChestSystem::ClosedChestsLeft() const {
     return static_cast<int>(currentPreset.possibleRewards.size()) - static_cast<int>(rewardedItems.size());
 }
 
-std::shared_ptr<IPromise<>> ChestSystem::Handle() {
+IPromisePtr<> ChestSystem::Handle() {
     EnsureState();
     if (KeyBalance() < minKeyAmountToDisplayWindow) return Promise<>::Resolved();
     rewardedItems.clear();
@@ -131,7 +132,7 @@ std::vector<ChestSystem::Chest> ChestSystem::GetChests() {
     return chests;
 }
 
-std::shared_ptr<IPromise<>> ChestSystem::EarnKeysForAd() {
+IPromisePtr<> ChestSystem::EarnKeysForAd() {
     auto ads = ShellLookups::Ads();
     if (!ads) return Promise<>::Rejected(Invalid("Reward wasn't received"));
     auto result = Promise<>::Create();
@@ -149,7 +150,7 @@ std::shared_ptr<IPromise<>> ChestSystem::EarnKeysForAd() {
     return result;
 }
 
-std::shared_ptr<IPromise<>> ChestSystem::OpenChest(int chestIndex, platform::Vector3 chestPosition) {
+IPromisePtr<> ChestSystem::OpenChest(int chestIndex, platform::Vector3 chestPosition) {
     if (IsRewarded(chestIndex) || opening.count(chestIndex)) return Promise<>::Rejected(Invalid("Already rewarded"));
     auto source = Keys();
     if (!source || KeyBalance() < 1) return Promise<>::Rejected(Invalid("No keys left"));

@@ -74,7 +74,7 @@ public:
     vantor::core::IWindowsManager* windowsManager = nullptr;
 
     int Priority() const override { return 10; }
-    std::shared_ptr<vantor::core::IPromise<>> Handle() override;
+    vantor::core::IPromisePtr<> Handle() override;
 
     std::shared_ptr<qorvane::core::IFundsSource> Keys() const;
     int KeyBalance() const;
@@ -84,9 +84,9 @@ public:
     std::shared_ptr<vantor::core::RewardLink> GetBestReward();
     bool IsRewarded(int chestIndex) const { return rewardedItems.count(chestIndex) > 0; }
     // Rejects "Reward wasn't received" when the ad was not watched to its end.
-    std::shared_ptr<vantor::core::IPromise<>> EarnKeysForAd();
+    vantor::core::IPromisePtr<> EarnKeysForAd();
     // Rejects at once "Already rewarded" (also while that chest's grant runs) or "No keys left".
-    std::shared_ptr<vantor::core::IPromise<>> OpenChest(int chestIndex, platform::Vector3 chestPosition);
+    vantor::core::IPromisePtr<> OpenChest(int chestIndex, platform::Vector3 chestPosition);
 
     const std::shared_ptr<ChestSystemState>& State() const { return state; }
     const ChestsPreset& CurrentPreset() const { return currentPreset; }

@@ -13,6 +13,7 @@
 namespace qorvane::hypercasual::ui {
 
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
 void ChestView::OnSetUp(const behaviours::ChestSystem::Chest& chest) {
@@ -30,7 +31,7 @@ void ChestView::OnSetUp(const behaviours::ChestSystem::Chest& chest) {
     if (platform::GameObject* frame = bestRewardFrame.Get()) frame->SetActive(false);
 }
 
-std::shared_ptr<IPromise<>> ChestView::PlayOpenAnimation() {
+IPromisePtr<> ChestView::PlayOpenAnimation() {
     if (isOpening)
         return Promise<>::Rejected(std::make_exception_ptr(platform::InvalidOperationException("already opening")));
     isOpening = true;

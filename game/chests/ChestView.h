@@ -34,7 +34,7 @@ public:
     void OnSetUp(const behaviours::ChestSystem::Chest& chest) override;
     // Rejects "already opening" while an opening runs; resolves after `rewardRevealDelay`
     // seconds of unscaled time.
-    std::shared_ptr<vantor::core::IPromise<>> PlayOpenAnimation();
+    vantor::core::IPromisePtr<> PlayOpenAnimation();
 
     static void Describe(platform::json::RecordBuilder<ChestView>& record);
 

@@ -16,6 +16,7 @@
 namespace qorvane::hypercasual::behaviours {
 
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
 void LootBoxHandler::OnAppInitialized() {
@@ -31,7 +32,7 @@ void LootBoxHandler::OnAppInitialized() {
     }
 }
 
-std::shared_ptr<IPromise<>> LootBoxHandler::Handle() {
+IPromisePtr<> LootBoxHandler::Handle() {
     OnAppInitialized();
     ++state->counter;
     const LootBox* box = nullptr;

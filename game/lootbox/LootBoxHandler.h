@@ -46,7 +46,7 @@ public:
     int Priority() const override { return 0; }
     // Loads or creates the saved state and registers it for saving (also done by the first Handle).
     void OnAppInitialized();
-    std::shared_ptr<vantor::core::IPromise<>> Handle() override;
+    vantor::core::IPromisePtr<> Handle() override;
     const std::shared_ptr<LootBoxState>& State() const { return state; }
 
     static void Describe(platform::json::RecordBuilder<LootBoxHandler>& record);

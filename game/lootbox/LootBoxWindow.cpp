@@ -13,6 +13,7 @@
 namespace qorvane::hypercasual::ui {
 
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
 void LootBoxWindow::WarmUp() {
@@ -42,7 +43,7 @@ void LootBoxWindow::HandleCloseButtonClick() {
     WindowWithResult::HandleCloseButtonClick();
 }
 
-std::shared_ptr<IPromise<>> LootBoxWindow::OpenLootBox() {
+IPromisePtr<> LootBoxWindow::OpenLootBox() {
     if (lootBoxAnimationHandler) return lootBoxAnimationHandler->OpenLootBox();
     return Promise<>::Resolved();
 }

@@ -15,7 +15,7 @@ class ILootBoxAnimationHandler {
 public:
     virtual ~ILootBoxAnimationHandler() = default;
     // Resolves when the opening animation has finished.
-    virtual std::shared_ptr<vantor::core::IPromise<>> OpenLootBox() = 0;
+    virtual vantor::core::IPromisePtr<> OpenLootBox() = 0;
 };
 
 class LootBoxWindow : public vantor::core::WindowWithResult<bool> {
@@ -32,7 +32,7 @@ public:
     void OnStartShowing() override;
     void HandleCloseButtonClick() override;
     void OnOpenClick();
-    std::shared_ptr<vantor::core::IPromise<>> OpenLootBox();
+    vantor::core::IPromisePtr<> OpenLootBox();
 
     static void Describe(platform::json::RecordBuilder<LootBoxWindow>& record);
 

@@ -26,7 +26,9 @@ using qorvane::hypercasual::ui::LootBoxWindow;
 using qorvane::hypercasual::ui::RewardWindow;
 using vantor::core::BigNumber;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
+using vantor::core::PromisePtr;
 using vantor::core::PromiseState;
 using vantor::core::RewardLink;
 
@@ -37,11 +39,11 @@ public:
     static constexpr std::string_view kModuleName = "Tests";
     bool available = true;
     int grants = 0;
-    std::shared_ptr<Promise<>> pending;
+    PromisePtr<> pending;
     bool IsAvailable() override { return available; }
     std::string GetDescription() override { return "scripted"; }
     BigNumber GetAmount() override { return BigNumber(1); }
-    std::shared_ptr<IPromise<>> AddReward(platform::Vector3) override {
+    IPromisePtr<> AddReward(platform::Vector3) override {
         ++grants;
         pending = Promise<>::Create();
         return pending;
@@ -54,7 +56,7 @@ public:
 struct ScriptedAds : hudtest::FakeAds {
     bool answer = true;
     std::vector<std::string> placements;
-    std::shared_ptr<IPromise<bool>> ShowRewardedAd(const std::optional<std::string>& placement, bool) override {
+    IPromisePtr<bool> ShowRewardedAd(const std::optional<std::string>& placement, bool) override {
         placements.push_back(placement.value_or(""));
         return Promise<bool>::Resolved(answer);
     }
@@ -125,13 +127,13 @@ struct ChestRoom : HudFixture {
         return std::dynamic_pointer_cast<ScriptedReward>(Reward("Scripted")->Value());
     }
     // A visit: the step's promise, with the window shown.
-    std::shared_ptr<IPromise<>> Visit() {
+    IPromisePtr<> Visit() {
         auto visit = chests->Handle();
         Settle();
         return visit;
     }
     ChestsWindow* Room() { return Fetch<ChestsWindow>(); }
-    static std::string Failure(const std::shared_ptr<IPromise<>>& promise) {
+    static std::string Failure(const IPromisePtr<>& promise) {
         std::string message = "(not rejected)";
         promise->Catch([&message](const std::exception_ptr& e) {
             try {
@@ -310,7 +312,7 @@ struct LootBoxes : ChestRoom {
         handler = platform::GameObject::Create("LootBoxHandler")->AddComponent<LootBoxHandler>();
         handler->windowsManager = manager;
     }
-    std::shared_ptr<IPromise<>> Complete() {
+    IPromisePtr<> Complete() {
         auto step = handler->Handle();
         Settle();
         return step;
