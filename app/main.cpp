@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
         std::cout << tessary::app::AppUsage();
         return 0;
     }
+    if (parsed.options.listNotifications) return tessary::app::ListNotifications(parsed.options, std::cout);
     tessary::app::Presentation presentation;
     tessary::app::AppStartup startup;
     tessary::app::GameControls controls;

@@ -48,7 +48,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
         {"--frames",
          [&](const std::string& v) -> std::string {
              int64_t n = 0;
-             if (!ParseInt(v, n) || n < 0) return "--frames needs a whole number of frames (0 or more), not '" + v + "'";
+             if (!ParseInt(v, n) || n < 0)
+                 return "--frames needs a whole number of frames (0 or more), not '" + v + "'";
              o.frames = n;
              return "";
          }},
@@ -98,6 +99,14 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
              o.levels = int(n);
              return "";
          }},
+        {"--opened-from-notification",
+         [&](const std::string& v) -> std::string {
+             int64_t n = 0;
+             if (!ParseInt(v, n) || n < 1 || n > 2147483647)
+                 return "--opened-from-notification needs a notification id (a whole number from 1), not '" + v + "'";
+             o.openedFromNotification = int(n);
+             return "";
+         }},
         {"--log-level",
          [&](const std::string& v) -> std::string {
              if (!platform::ParseLogLevel(v, o.logLevel))
@@ -114,6 +123,14 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
         }
         if (arg == "--autoplay") {
             o.autoplay = true;
+            continue;
+        }
+        if (arg == "--dummy-ads") {
+            o.dummyAds = true;
+            continue;
+        }
+        if (arg == "--list-notifications") {
+            o.listNotifications = true;
             continue;
         }
         if (arg == "--help" || arg == "-h") {
@@ -162,6 +179,10 @@ std::string AppUsage() {
            "  --scene ADDRESS       start in this scene (default: the game; Scenes/Demo3D: the demo)\n"
            "  --autoplay            play the levels by itself (swipes through the pointer, Next)\n"
            "  --levels N            close once N levels are completed and the next one is ready\n"
+           "  --dummy-ads           use the stand-by DummyAds network instead of the simulated one\n"
+           "  --opened-from-notification ID\n"
+           "                        start as if opened from that scheduled notification\n"
+           "  --list-notifications  print the scheduled notifications of the data folder and exit\n"
            "  --help                show this text\n";
 }
 

@@ -15,6 +15,11 @@
 //                         the completed window
 //   --levels N            closes as --frames does once N levels are completed and the next one
 //                         stands ready (with --autoplay: unpaced when headless)
+//   --dummy-ads           the ads module's networks are the stand-by DummyAds instead of the
+//                         simulated network of the game's config
+//   --opened-from-notification ID
+//                         starts as if opened from that notification of notifications.db
+//   --list-notifications  prints the scheduled notifications of the data folder, then exits
 //   --help                prints the usage
 // Values can also be given as --option=value.
 #include <cstdint>
@@ -41,6 +46,9 @@ struct AppOptions {
     std::string scene;       // empty: the catalog's first scene
     bool autoplay = false;
     std::optional<int> levels;
+    bool dummyAds = false;
+    std::optional<int> openedFromNotification;
+    bool listNotifications = false;
 };
 
 struct ParseResult {

@@ -4,6 +4,8 @@
 #include "app/lib/GameContent.h"
 #include "platform/core/World.h"
 
+#include <filesystem>
+#include <iostream>
 #include <span>
 
 #include "assets/boot/AssetsLayer.h"
@@ -13,7 +15,9 @@
 #include "kernel/boot/KernelLayer.h"
 #include "meta/boot/MetaLayer.h"
 #include "platform/boot/PlatformLayer.h"
+#include "services/ads/AdsMediator.h"
 #include "services/boot/ServicesLayer.h"
+#include "platform/sdk/notifications/SqliteNotificationPlatform.h"
 #include "kernel/app/App.h"
 #include "kernel/app/AppBoot.h"
 #include "platform/assets/AssetSystem.h"
@@ -69,6 +73,9 @@ void AppStartup::BeforeBoot(platform::Runtime& runtime, const AppOptions& option
     if (!options.dataDir.empty()) platform::device::DataFolder::SetOverride(options.dataDir);
     Prefs::Open(platform::device::DataFolder::Path());
     prefsOpened_ = true;
+    qorvane::ads::AdsMediator::SetNetworkOverride(options.dummyAds ? std::optional<std::string>("Qorvane.Ads.DummyAds")
+                                                                   : std::nullopt);
+    platform::sdk::SqliteNotificationPlatform::SetLaunchNotification(options.openedFromNotification);
 
     // Sound reaches the device only where a window opens; headless runs keep the silent sink.
     if (!options.headless && DisplayAvailable()) platform::AudioSystem::Main().SetOutput(platform::AudioOutputMode::Auto);
@@ -93,6 +100,26 @@ void AppStartup::BeforeBoot(platform::Runtime& runtime, const AppOptions& option
                 return nullptr;  // not a picture: the download answers "Empty response"
             }
         });
+}
+
+int ListNotifications(const AppOptions& options, std::ostream& out) {
+    if (!options.dataDir.empty()) platform::device::DataFolder::SetOverride(options.dataDir);
+    const std::filesystem::path db = platform::device::DataFolder::Path() / "notifications.db";
+    std::error_code ec;
+    if (!std::filesystem::exists(db, ec)) {
+        out << "No notifications are scheduled (" << db.string() << " does not exist)\n";
+        return 0;
+    }
+    try {
+        const std::vector<std::string> lines =
+            platform::sdk::SqliteNotificationPlatform::DescribeScheduled(db.string());
+        if (lines.empty()) out << "No notifications are scheduled\n";
+        for (const std::string& line : lines) out << line << "\n";
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "tessary: " << e.what() << "\n";
+        return 1;
+    }
 }
 
 std::string AppStartup::FirstScene(const AppOptions& options) const {

@@ -21,6 +21,7 @@
 //                             aborted, the preference store is written and closed
 //
 // This object must outlive the run.
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,10 @@ namespace tessary::app {
 // Which types exist: one entry per layer, in layer order (platform, kernel, assets, ui, economy,
 // meta, services, game). Each layer registers its own types only, after the layers below it.
 void RegisterLayers(platform::reflect::TypeRegistry& registry);
+
+// --list-notifications: the scheduled rows of <data folder>/notifications.db, one a line, to
+// `out`. 0, or 1 when the file cannot be read (the reason on stderr).
+int ListNotifications(const AppOptions& options, std::ostream& out);
 
 class AppStartup {
 public:

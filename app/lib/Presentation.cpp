@@ -18,6 +18,7 @@
 #include "platform/input/Screen.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/sdk/OnScreen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
@@ -30,6 +31,7 @@ using namespace platform;
 Presentation::Presentation() = default;
 
 Presentation::~Presentation() {
+    if (window_) sdk::OnScreen::SetActive(false);
     // The UI keeps a pointer to the measurer; it must not outlive the fonts.
     if (fonts_) ui::Text::SetMeasurer(nullptr);
 }
@@ -76,6 +78,8 @@ void Presentation::Setup(Runtime& runtime, const AppOptions& options) {
                 wo.width = options.windowWidth;
                 wo.height = options.windowHeight;
                 window_ = std::make_unique<gfx::SdlWindow>(wo, *fonts_);
+                // The stand-ins of the outside SDKs (ads, notifications) draw in the window.
+                sdk::OnScreen::SetActive(true);
             } catch (const std::exception& e) {
                 Log::Warning(std::string("No window could be opened (") + e.what() + "): running headless");
             }

@@ -1,9 +1,13 @@
 #include "economy/boot/EconomyLayer.h"
 
 #include "economy/EconomyTypes.h"
+#include "economy/shop/ShopTypes.h"
 
 namespace qorvane::core {
 
-void RegisterEconomyLayer(platform::reflect::TypeRegistry& registry) { RegisterEconomyTypes(registry); }
+void RegisterEconomyLayer(platform::reflect::TypeRegistry& registry) {
+    RegisterEconomyTypes(registry);
+    RegisterShopTypes(registry);
+}
 
 }  // namespace qorvane::core

@@ -229,8 +229,12 @@ bool Level::IsGiftLevel(int levelNumber, int every) {
 
 void Level::ResetGiftDisplay() {
     if (!platform::prefs::Prefs::IsOpen()) return;
-    platform::prefs::Prefs::SetInt(std::string(ITEM_DISPLAY_SAVE), 0);
-    platform::prefs::Prefs::Save();
+    const std::string key(ITEM_DISPLAY_SAVE);
+    if (platform::prefs::Prefs::HasKey(key) && platform::prefs::Prefs::GetInt(key, 1) == 0) return;
+    // Not written at once: the completed level's save has just been written, and the next level's gift
+    // placement writes the store when it loads (as does the close). A kill in between only leaves the
+    // next level without gifts; it never loses the completed level.
+    platform::prefs::Prefs::SetInt(key, 0);
 }
 
 std::vector<Block*> Level::PlaceGifts(int currentLevelNumber, int giftItemEveryLevel,

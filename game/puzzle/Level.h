@@ -110,7 +110,8 @@ public:
     std::vector<Block*> PlaceGifts(int currentLevelNumber, int giftItemEveryLevel,
                                    const std::vector<ChancePair>& itemsAmountChance);
     static bool IsGiftLevel(int levelNumber, int giftItemEveryLevel);
-    // After a completed level gifts may be drawn again.
+    // After a completed level gifts may be drawn again. Not written at once: the next gift placement
+    // (or the close) writes it.
     static void ResetGiftDisplay();
     // A gift tile's drop: a key with probability chanceOfKey (engine generator, r in [0, 1]), else a
     // coin, spawned on the tile.

@@ -35,7 +35,12 @@ std::shared_ptr<IPromise<views::ILevelContext*>> FadeLevelTransition::DoLevelTra
         cover->Resolve();
         if (!weak.expired()) isInTransition = false;
     };
-    auto loadTemplate = [level, newLevel, finish] {
+    auto loadTemplate = [this, weak, level, newLevel, finish] {
+        if (!weak.expired()) {
+            // The previous level's copy is gone by now: its template is not needed any more.
+            if (loadedLevel && loadedLevel != newLevel) loadedLevel->Release();
+            loadedLevel = newLevel;
+        }
         if (!newLevel) {
             level->Reject(platform::MakeError<platform::NullReferenceException>("Level link is not set"));
             finish();

@@ -2,7 +2,9 @@
 // The shipped level transition: behind the windows manager's covering transition it disposes the
 // previous level, waits a frame and loads the next level's template. The cover lifts once the
 // template has loaded or failed to; the busy flag is cleared then too. It loads templates through
-// the asset system, so a level the read catalog has no entry for cannot be loaded.
+// the asset system, so a level the read catalog has no entry for cannot be loaded. Once the previous
+// level is disposed, the template this transition loaded for it is given back (Release) unless the
+// next level is the same one, so the templates of levels played earlier are not all kept.
 #include <memory>
 #include <string_view>
 
@@ -27,6 +29,8 @@ public:
 
 private:
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    // The link of the last template loaded here (the level being played).
+    std::shared_ptr<vantor::core::EngineComponentLink> loadedLevel;
 };
 
 }  // namespace qorvane::hypercasual::behaviours

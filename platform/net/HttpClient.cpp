@@ -48,15 +48,18 @@ size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
 
 }  // namespace
 
-HttpClient::HttpClient() {
-    InitCurlOnce();
-    multi_ = curl_multi_init();
-    if (!multi_) throw Exception("HTTP client: curl_multi_init failed");
-}
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
     AbortAll();
-    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+bool HttpClient::EnsureMulti() {
+    if (multi_) return true;
+    InitCurlOnce();
+    multi_ = curl_multi_init();
+    return multi_ != nullptr;
 }
 
 HttpClient& HttpClient::Shared() {
@@ -88,6 +91,11 @@ void HttpClient::Start(std::shared_ptr<HttpRequest> request) {
         const std::string scheme = HttpUrl::Scheme(request->url_);
         request->Fail(scheme.empty() ? std::string("Unsupported URL: only http and https addresses can be requested")
                                      : "Unsupported URL scheme \"" + scheme + "\": only http and https are allowed");
+        pending_.push_back(std::move(request));
+        return;
+    }
+    if (!EnsureMulti()) {
+        request->Fail("HTTP client: curl_multi_init failed");
         pending_.push_back(std::move(request));
         return;
     }

@@ -4,7 +4,9 @@
 // The shared client hooks itself into the current Runtime's Network slot when a request is
 // sent, so every frame polls it; when the runtime changes it hooks into the new one at the next
 // Send. Without a runtime, the owner of the loop calls Poll() itself. Nothing here locks: all calls
-// belong to the main thread.
+// belong to the main thread. libcurl (and the TLS library under it) is set up at the first request
+// that gets as far as a transfer, not when the client is made: a run that sends nothing never loads
+// their configuration.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -56,8 +58,10 @@ private:
     // Fails the running requests whose time-out has passed.
     void EndOverdue(std::vector<std::shared_ptr<HttpRequest>>& finished);
     void Release(HttpRequest& request);
+    // Sets up libcurl and the multi handle on first use; false when that failed.
+    bool EnsureMulti();
 
-    void* multi_ = nullptr;
+    void* multi_ = nullptr;                              // null until the first transfer
     std::vector<std::shared_ptr<HttpRequest>> active_;   // in the multi handle
     std::vector<std::shared_ptr<HttpRequest>> pending_;  // refused before starting; complete at the next poll
     std::weak_ptr<int> hook_;                            // alive while a runtime's Network hook polls us

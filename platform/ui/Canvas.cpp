@@ -11,6 +11,7 @@
 #include "platform/input/Screen.h"
 #include "platform/json/RecordBuilder.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/LayoutRebuilder.h"
 
 namespace platform::ui {
@@ -32,7 +33,7 @@ void Canvas::SetRenderMode(RenderMode mode) {
     LayoutRebuilder::MarkDirty();
 }
 
-RectTransform* Canvas::rectTransform() const { return gameObject() ? dynamic_cast<RectTransform*>(&transform()) : nullptr; }
+RectTransform* Canvas::rectTransform() const { return gameObject() ? RectTransform::AsRect(&transform()) : nullptr; }
 
 bool Canvas::isRootCanvas() const {
     RectTransform* r = rectTransform();
@@ -48,15 +49,31 @@ Canvas* Canvas::rootCanvas() const {
     return found ? found : const_cast<Canvas*>(this);
 }
 
-CanvasScaler* Canvas::Scaler() const {
+void Canvas::LookUpOwnComponents() const {
     const GameObject* go = gameObject();
-    if (!go) return nullptr;
-    const auto& list = go->components();
-    if (!scalerKey_.Matches(list)) {
-        scalerKey_.Assign(list);
-        scaler_ = go->GetComponent<CanvasScaler>();
+    if (!go) {
+        scalerKey_.Reset();
+        scaler_ = nullptr;
+        raycaster_ = nullptr;
+        return;
     }
+    const auto& list = go->components();
+    if (scalerKey_.Matches(list)) return;
+    scalerKey_.Assign(list);
+    scaler_ = go->GetComponent<CanvasScaler>();
+    raycaster_ = go->GetComponent<GraphicRaycaster>();
+}
+
+CanvasScaler* Canvas::Scaler() const {
+    LookUpOwnComponents();
     return scaler_ && !scaler_->destroyed() ? scaler_ : nullptr;
+}
+
+GraphicRaycaster* Canvas::raycaster() const {
+    LookUpOwnComponents();
+    // A destroyed one still listed: another one on the object stands in for it.
+    if (raycaster_ && raycaster_->destroyed()) raycaster_ = gameObject()->GetComponent<GraphicRaycaster>();
+    return raycaster_;
 }
 
 float Canvas::OwnScaleFactor() const {

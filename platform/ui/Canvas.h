@@ -65,6 +65,9 @@ public:
     Rect pixelRect() const;
     RectTransform* rectTransform() const;
 
+    // The GraphicRaycaster on the canvas's object, or null (looked up again when its component list changes).
+    class GraphicRaycaster* raycaster() const;
+
     // Writes the scale factor into a root canvas's local scale (when it differs).
     void SyncScale();
 
@@ -87,6 +90,8 @@ private:
     float OwnScaleFactor() const;
     Vector2 OwnSize() const;
     class CanvasScaler* Scaler() const;
+    // Finds the scaler and the raycaster again when the object's component list changed.
+    void LookUpOwnComponents() const;
     void Attach();
     void Detach();
 
@@ -99,6 +104,7 @@ private:
     unsigned long long enableSequence_ = 0;
     mutable ComponentListKey scalerKey_;
     mutable class CanvasScaler* scaler_ = nullptr;
+    mutable class GraphicRaycaster* raycaster_ = nullptr;
 };
 
 }  // namespace platform::ui

@@ -1,6 +1,7 @@
 #include "platform/ui/CanvasScaler.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/assets/ReferenceCodec.h"
 #include "platform/json/MathFields.h"
@@ -14,6 +15,18 @@ bool Usable(float v) { return std::isfinite(v) && v > 0; }
 }  // namespace
 
 float CanvasScaler::ComputeScaleFactor(Vector2 screen) const {
+    // The last answer, while every input is bitwise the same (the logarithms and the power are the
+    // cost; canvases ask at every raycast and drawing pass).
+    const Inputs inputs{uiScaleMode, scaleFactor, referenceResolution, matchWidthOrHeight, screen};
+    if (lastValid_ && std::memcmp(&inputs, &last_, sizeof inputs) == 0) return lastResult_;
+    const float result = Compute(screen);
+    last_ = inputs;
+    lastResult_ = result;
+    lastValid_ = true;
+    return result;
+}
+
+float CanvasScaler::Compute(Vector2 screen) const {
     float result = 1;
     if (uiScaleMode == ScaleMode::ConstantPixelSize) {
         result = scaleFactor;

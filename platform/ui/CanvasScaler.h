@@ -29,6 +29,22 @@ public:
 
     // The factor for a screen of this size (always positive and finite; 1 when it cannot be had).
     float ComputeScaleFactor(Vector2 screen) const;
+
+private:
+    // Everything the factor depends on, compared bitwise (no padding between the members).
+    struct Inputs {
+        ScaleMode mode;
+        float factor;
+        Vector2 reference;
+        float match;
+        Vector2 screen;
+    };
+    static_assert(sizeof(Inputs) == 7 * sizeof(float), "compared bitwise: no padding");
+    float Compute(Vector2 screen) const;
+
+    mutable Inputs last_{};
+    mutable float lastResult_ = 1;
+    mutable bool lastValid_ = false;
 };
 
 }  // namespace platform::ui

@@ -34,7 +34,7 @@ struct Walker {
     // blocked: a CanvasGroup above stops raycasts. inside: the point is inside every clip so far.
     void Walk(GameObject& go, const RectGeometry& parentGeometry, bool isRoot, bool blocked, bool inside) {
         auto* rect = RectTransform::AsRect(&go.transform());
-        if (!rect) return;
+        if (!rect || !rect->HasGraphicsInSubtree()) return;  // nothing below can be hit
         RectGeometry g = isRoot ? rect->geometry() : rect->ChildGeometry(parentGeometry);
         const LayoutComponents& own = rect->layoutComponents();  // cached per component list: no casts here
         for (CanvasGroup* group : own.groups)
@@ -124,7 +124,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const
     auto canvases = Canvas::RootCanvasesInDrawOrder();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas* canvas = *it;
-        if (auto* gr = canvas->GetComponent<GraphicRaycaster>(); gr && !gr->enabled()) continue;
+        if (auto* gr = canvas->raycaster(); gr && !gr->enabled()) continue;
         float s = canvas->scaleFactor();
         if (!(s > 0)) continue;
         std::vector<RaycastResult> hits;

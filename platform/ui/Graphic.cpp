@@ -24,8 +24,14 @@ Color Graphic::FinalColor(float groupAlpha) const {
     return c;
 }
 
-void Graphic::OnEnable() { LayoutRebuilder::MarkDirty(); }
-void Graphic::OnDisable() { LayoutRebuilder::MarkDirty(); }
+void Graphic::OnEnable() {
+    LayoutRebuilder::MarkDirty();
+    RectTransform::NoteGraphicsMayHaveChanged();
+}
+void Graphic::OnDisable() {
+    LayoutRebuilder::MarkDirty();
+    RectTransform::NoteGraphicsMayHaveChanged();
+}
 
 void Graphic::Describe(json::RecordBuilder<Graphic>& record) {
     using namespace platform::json;

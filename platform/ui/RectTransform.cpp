@@ -262,10 +262,45 @@ bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {
     return ScreenPointToLocalPoint(screenPoint, local) && rect().Contains(local);
 }
 
-void RectTransform::OnEnable() { LayoutRebuilder::MarkDirty(); }
-void RectTransform::OnDisable() { LayoutRebuilder::MarkDirty(); }
-void RectTransform::OnTransformParentChanged() { LayoutRebuilder::MarkDirty(); }
-void RectTransform::OnTransformChildrenChanged() { LayoutRebuilder::MarkDirty(); }
+namespace {
+unsigned long long graphicsGeneration = 1;  // raised by every change that can add a graphic to a subtree
+}  // namespace
+
+void RectTransform::NoteGraphicsMayHaveChanged() { ++graphicsGeneration; }
+
+bool RectTransform::HasGraphicsInSubtree() const {
+    if (graphicsGeneration_ == graphicsGeneration) return graphicsInSubtree_;
+    bool found = !layoutComponents().graphics.empty();
+    // Every child is asked (active or not), so that each one's answer is kept for this generation.
+    if (const GameObject* go = gameObject()) {
+        const int n = go->childCount();
+        for (int i = 0; i < n; ++i) {
+            GameObject* child = go->GetChildObject(i);
+            const RectTransform* childRect = child ? AsRect(&child->transform()) : nullptr;
+            if (childRect && childRect->HasGraphicsInSubtree()) found = true;
+        }
+    }
+    graphicsGeneration_ = graphicsGeneration;
+    graphicsInSubtree_ = found;
+    return found;
+}
+
+void RectTransform::OnEnable() {
+    LayoutRebuilder::MarkDirty();
+    NoteGraphicsMayHaveChanged();
+}
+void RectTransform::OnDisable() {
+    LayoutRebuilder::MarkDirty();
+    NoteGraphicsMayHaveChanged();
+}
+void RectTransform::OnTransformParentChanged() {
+    LayoutRebuilder::MarkDirty();
+    NoteGraphicsMayHaveChanged();
+}
+void RectTransform::OnTransformChildrenChanged() {
+    LayoutRebuilder::MarkDirty();
+    NoteGraphicsMayHaveChanged();
+}
 
 void RectTransform::Describe(json::RecordBuilder<RectTransform>& record) {
     using namespace platform::json;

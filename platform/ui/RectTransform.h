@@ -140,6 +140,14 @@ public:
     static RectTransform* AsRect(Transform* transform);
     const LayoutComponents& layoutComponents() const;
 
+    // Whether this object or any below it carries a graphic (enabled or not): the pointer's raycast
+    // walk skips a subtree without one, since nothing in it can be hit. Kept per object and worked out
+    // again after any change that can add a graphic to a subtree: a graphic or rect transform enabled
+    // or disabled (which an object's activation does), a parent or child list changed.
+    bool HasGraphicsInSubtree() const;
+    // Called by those changes.
+    static void NoteGraphicsMayHaveChanged();
+
     // Geometry from a known parent geometry (the layout and drawing walks go top-down).
     RectGeometry ChildGeometry(const RectGeometry& parent) const;
 
@@ -160,6 +168,8 @@ private:
     mutable RectTransform* cachedParentRect_ = nullptr;
     mutable ComponentListKey layoutKey_;
     mutable LayoutComponents layout_;
+    mutable unsigned long long graphicsGeneration_ = 0;  // when graphicsInSubtree_ was worked out
+    mutable bool graphicsInSubtree_ = true;
 };
 
 }  // namespace platform::ui

@@ -34,6 +34,7 @@ gfx::ITextMeasurer& Text::measurer() { return currentMeasurer ? *currentMeasurer
 
 void Text::Changed() {
     ++version_;
+    ++shapeVersion_;
     LayoutRebuilder::MarkDirty();
 }
 
@@ -76,9 +77,9 @@ void Text::SetColor(Color value) {
     ++version_;
 }
 
-const Text::Cache& Text::Ensure(Cache& cache, float scale, float maxWidth) const {
+const Text::Cache& Text::Ensure(Cache& cache, float scale, float maxWidth, unsigned version) const {
     gfx::ITextMeasurer& m = measurer();
-    if (cache.valid && cache.version == version_ && cache.scale == scale && cache.maxWidth == maxWidth &&
+    if (cache.valid && cache.version == version && cache.scale == scale && cache.maxWidth == maxWidth &&
         cache.measurer == &m)
         return cache;
     gfx::FontSpec base{font_, 16, fontStyle_};
@@ -93,7 +94,7 @@ const Text::Cache& Text::Ensure(Cache& cache, float scale, float maxWidth) const
         cache.layout = {};  // an unknown face measures as nothing rather than breaking the frame
     }
     cache.valid = true;
-    cache.version = version_;
+    cache.version = version;
     cache.scale = scale;
     cache.maxWidth = maxWidth;
     cache.measurer = &m;
@@ -122,14 +123,14 @@ const gfx::TextLayoutResult& Text::pixelLayout() const {
     float scale;
     Rect pixels;
     PixelFrame(scale, pixels);
-    return Ensure(drawCache_, scale, wrap_ ? pixels.width : 0).layout;
+    return EnsureDraw(scale, wrap_ ? pixels.width : 0).layout;
 }
 
 Vector2 Text::textOrigin() const {
     float scale;
     Rect pixels;
     PixelFrame(scale, pixels);
-    return Origin(Ensure(drawCache_, scale, wrap_ ? pixels.width : 0).layout, pixels);
+    return Origin(EnsureDraw(scale, wrap_ ? pixels.width : 0).layout, pixels);
 }
 
 const std::vector<LinkInfo>& Text::links() const {
@@ -146,7 +147,7 @@ int Text::FindIntersectingLink(Vector2 screenPoint) const {
     float scale;
     Rect pixels;
     PixelFrame(scale, pixels);
-    const Cache& cache = Ensure(drawCache_, scale, wrap_ ? pixels.width : 0);
+    const Cache& cache = EnsureDraw(scale, wrap_ ? pixels.width : 0);
     Vector2 origin = Origin(cache.layout, pixels);
     Vector2 drawPoint{screenPoint.x, Canvas::screenSize().y - screenPoint.y};
     return cache.layout.TagAt(drawPoint - origin);
@@ -159,14 +160,15 @@ std::optional<std::string> Text::LinkIdAt(Vector2 screenPoint) const {
     return l[size_t(index)].linkId;
 }
 
-void Text::CalculateLayoutInputHorizontal() {
-    preferred_[0] = Ensure(measureCache_, 1, 0).layout.width;
-}
+void Text::CalculateLayoutInputHorizontal() { preferred_[0] = Ensure(measureCache_, 1, 0, shapeVersion_).layout.width; }
 
 void Text::CalculateLayoutInputVertical() {
     RectTransform* r = rectTransform();
     float width = r ? r->rect().width : 0;
-    preferred_[1] = Ensure(measureCache_, 1, wrap_ && width > 0 ? width : 0).layout.height;
+    const float wrapWidth = wrap_ && width > 0 ? width : 0;
+    preferred_[1] = (wrapWidth > 0 ? Ensure(measureWrappedCache_, 1, wrapWidth, shapeVersion_)
+                                   : Ensure(measureCache_, 1, 0, shapeVersion_))
+                        .layout.height;
 }
 
 void Text::Draw(const UiDrawContext& context, const RectGeometry& geometry, float alpha) const {
@@ -176,7 +178,7 @@ void Text::Draw(const UiDrawContext& context, const RectGeometry& geometry, floa
     if (a <= 0) return;
     float scale = context.scale * geometry.scale.x;
     Rect pixels = context.ToPixels(geometry.CanvasRect());
-    const Cache& cache = Ensure(drawCache_, scale, wrap_ ? pixels.width : 0);
+    const Cache& cache = EnsureDraw(scale, wrap_ ? pixels.width : 0);
     Vector2 origin = Origin(cache.layout, pixels);
     for (gfx::GlyphRunCommand& run : cache.layout.Runs(origin)) {
         Color c = run.color.ToColor() * tint;

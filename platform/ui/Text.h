@@ -80,7 +80,10 @@ private:
         RichTextResult parsed;
         gfx::TextLayoutResult layout;
     };
-    const Cache& Ensure(Cache& cache, float scale, float maxWidth) const;
+    // The cache laid out again when `version` (the text's version for drawing, its shape version for
+    // measuring), the scale, the wrap width or the measurer changed.
+    const Cache& Ensure(Cache& cache, float scale, float maxWidth, unsigned version) const;
+    const Cache& EnsureDraw(float scale, float maxWidth) const { return Ensure(drawCache_, scale, maxWidth, version_); }
     // Pixel scale and pixel rect (draw-list space) of the current geometry.
     void PixelFrame(float& scale, Rect& pixels) const;
     Vector2 Origin(const gfx::TextLayoutResult& layout, const Rect& pixels) const;
@@ -94,10 +97,14 @@ private:
     bool wrap_ = true;
     bool richText_ = true;
     float lineSpacing_ = 1;
-    unsigned version_ = 1;
+    unsigned version_ = 1;       // any change, the colour included
+    unsigned shapeVersion_ = 1;  // changes that can move or resize the glyphs (not the colour)
     float preferred_[2] = {0, 0};
     mutable Cache drawCache_;
+    // Measuring: the unwrapped width (the horizontal pass) and the height at the wrap width (the
+    // vertical pass) are kept apart, so a layout pass lays a wrapped text out at most once per width.
     mutable Cache measureCache_;
+    mutable Cache measureWrappedCache_;
 };
 
 }  // namespace platform::ui

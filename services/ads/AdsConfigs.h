@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "kernel/modules/ModuleConfig.h"
 #include "kernel/modules/ModuleLink.h"
 
@@ -42,6 +44,11 @@ public:
     std::vector<std::string> customCountries;
     InterstitialConfig customInterstitialConfig;
     InterstitialConfig defaultInterstitialConfig;
+
+    // Overwrites in place from a remote entry: only the members `patch` holds are assigned, the
+    // two interstitial configs member by member; members of no field are ignored. A member whose
+    // value has the wrong type keeps its value and is named in the answer (for a warning).
+    std::vector<std::string> Patch(const nlohmann::json& patch);
 };
 
 }  // namespace qorvane::ads

@@ -12,22 +12,45 @@ using core::RewardedShowResult;
 using vantor::core::IPromise;
 using vantor::core::Promise;
 
+namespace {
+
+std::optional<std::string>& Override() {
+    static std::optional<std::string> implementation;
+    return implementation;
+}
+
+}  // namespace
+
+void AdsMediator::SetNetworkOverride(std::optional<std::string> implementationType) {
+    Override() = std::move(implementationType);
+}
+
+const std::optional<std::string>& AdsMediator::NetworkOverride() { return Override(); }
+
 AdsMediator::AdsMediator(std::shared_ptr<vantor::core::ModuleConfigLink> link) : Module(std::move(link)) {}
 
 std::shared_ptr<IPromise<>> AdsMediator::GetInitPromise() {
     if (!config) config = GetModuleConfig<AdsMediatorConfig>();
     if (!config) config = std::make_shared<AdsMediatorConfig>();
+    links = config->adManagers;
+    if (const std::optional<std::string>& implementation = Override()) {
+        vantor::core::ModuleLink link;
+        link.interfaceType = vantor::core::SerializedType(std::string(core::IAdsManager::kTypeName));
+        link.implementationType = vantor::core::SerializedType(*implementation);
+        links = {link};
+        platform::Log::Info("AdsMediator: the ad networks are replaced by " + *implementation);
+    }
     auto done = Promise<>::Create();
     CreateFrom(0, done);
     return done;
 }
 
 void AdsMediator::CreateFrom(size_t index, const std::shared_ptr<Promise<>>& done) {
-    if (index >= config->adManagers.size()) {
+    if (index >= links.size()) {
         done->Resolve();
         return;
     }
-    const vantor::core::ModuleLink& link = config->adManagers[index];
+    const vantor::core::ModuleLink& link = links[index];
     auto next = [this, index, done, weak = std::weak_ptr<bool>(alive)] {
         if (!weak.expired()) CreateFrom(index + 1, done);
     };

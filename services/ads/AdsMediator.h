@@ -7,7 +7,11 @@
 // loading window to the first network of the list when none is ready, so its retries stay there);
 // the banner goes to the first network only. The networks' events are raised again as the
 // mediator's own, and its BannerShown follows whichever network's value changed last.
+//
+// A network override (the command line's --dummy-ads) replaces the listed networks with one of
+// the given implementation.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +33,11 @@ public:
 
     // Set by tests and hosts that make the module without a config link.
     std::shared_ptr<AdsMediatorConfig> config;
+
+    // The implementation (a registered type name, "Qorvane.Ads.DummyAds") every mediator made
+    // from now on creates in place of its config's list; nothing: the list.
+    static void SetNetworkOverride(std::optional<std::string> implementationType);
+    static const std::optional<std::string>& NetworkOverride();
 
     std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
     void Unload() override;
@@ -62,6 +71,8 @@ private:
     void CreateFrom(size_t index, const std::shared_ptr<vantor::core::Promise<>>& done);
     std::shared_ptr<core::IAdsManager> FirstRewardedReady();
 
+    // The links being created: the config's, or the override.
+    std::vector<vantor::core::ModuleLink> links;
     vantor::core::StatefulEvent<bool> bannerShown{false};
     std::vector<std::shared_ptr<core::IAdsManager>> managers;
     // Undoes one relay subscription on a network.

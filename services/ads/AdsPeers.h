@@ -20,7 +20,8 @@ public:
 };
 
 // Overwrites a config object in place from the remote entry `key` once it has arrived; members the
-// entry lacks keep their current values. Does not wait for the answer.
+// entry lacks keep their current values (the wrapper's config applies an entry with
+// AdsWrapperConfig::Patch). Does not wait for the answer.
 class IRemoteConfigOverwrite : public virtual vantor::core::IModule {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Core.IRemoteConfigOverwrite";

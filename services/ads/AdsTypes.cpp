@@ -4,6 +4,7 @@
 #include "kernel/modules/ModuleAttributes.h"
 #include "kernel/modules/ModuleConfigLink.h"
 #include "platform/json/RecordBuilder.h"
+#include "platform/json/RecordDescription.h"
 #include "services/ads/AdsConfigs.h"
 #include "services/ads/AdsMediator.h"
 #include "services/ads/AdsPeers.h"
@@ -13,6 +14,7 @@
 #include "services/ads/DummyAds.h"
 #include "services/ads/IAdsManager.h"
 #include "services/ads/IAdsWrapper.h"
+#include "services/ads/SimulatedAdWindows.h"
 
 namespace qorvane::core {
 
@@ -78,6 +80,8 @@ void RegisterAdsTypes(platform::reflect::TypeRegistry& registry) {
         .Mark(ModuleMarks::Configurable, std::string(AppLovinMaxConfig::kTypeName))
         .FactoryWith<std::shared_ptr<ModuleConfigLink>>(
             [](const std::shared_ptr<ModuleConfigLink>& link) { return std::make_shared<ads::AppLovinMaxManager>(link); });
+    platform::json::DescribeRecord<ads::SimulatedAdWindow>(registry);
+    platform::json::DescribeRecord<ads::SimulatedBannerWindow>(registry);
     registry.Register<ads::DummyAds>().Base<vantor::core::Module>().Interface<IAdsManager>();
     registry.Register<ads::AdsMediator>()
         .Base<vantor::core::Module>()

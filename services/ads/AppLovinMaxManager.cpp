@@ -7,7 +7,10 @@
 #include "platform/base/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/runtime/Time.h"
+#include "platform/sdk/OnScreen.h"
 #include "platform/sdk/ads/SimulatedMediationSdk.h"
+#include "services/ads/WindowAdPresenter.h"
+#include "ui/windows/IWindowsManager.h"
 
 namespace qorvane::ads {
 
@@ -58,6 +61,9 @@ std::shared_ptr<platform::sdk::IMediationSdk> AppLovinMaxManager::MakeEmbeddedSd
             After(false, seconds, std::move(action));
         });
     sim->log = [](const std::string& line) { platform::Log::Info(line); };
+    if (!presenter && platform::sdk::OnScreen::Active())
+        presenter = std::make_shared<WindowAdPresenter>([this] { return app ? app->Windows() : nullptr; });
+    sim->presenter = presenter.get();
     return sim;
 }
 
@@ -90,10 +96,8 @@ void AppLovinMaxManager::OnSdkInitialized() {
     if (subscribed) return;
     subscribed = true;
     if (config->showMediationDebugger) sdk->showMediationDebugger();
-    bool consent = false;
-    if (hasUserConsent) consent = hasUserConsent();
-    else if (platform::prefs::Prefs::IsOpen()) consent = platform::prefs::Prefs::HasKey("privacy_policy_accepted");
-    sdk->setHasUserConsent(consent);
+    consentSent = ReadConsent();
+    sdk->setHasUserConsent(*consentSent);
     SubscribeRewarded();
     TryLoadRewardedAd();
     SubscribeInterstitial();
@@ -200,8 +204,23 @@ std::shared_ptr<IPromise<RewardedShowResult>> AppLovinMaxManager::ShowRewarded(c
     return promise;
 }
 
+bool AppLovinMaxManager::ReadConsent() const {
+    if (hasUserConsent) return hasUserConsent();
+    return platform::prefs::Prefs::IsOpen() && platform::prefs::Prefs::HasKey("privacy_policy_accepted");
+}
+
+void AppLovinMaxManager::RefreshConsent() {
+    // Only once the SDK has its first answer (given at initialisation).
+    if (!sdk || !consentSent) return;
+    const bool consent = ReadConsent();
+    if (consent == *consentSent) return;
+    consentSent = consent;
+    sdk->setHasUserConsent(consent);
+}
+
 void AppLovinMaxManager::TryLoadRewardedAd() {
     if (!sdk) return;
+    RefreshConsent();
     Note("MAX SDK: trying to load rewarded ad.");
     if (IsRewardedReady()) {
         Note("MAX SDK: ad already loaded. Ignoring...");
@@ -237,6 +256,7 @@ std::shared_ptr<IPromise<>> AppLovinMaxManager::ShowInterstitial(const std::stri
 
 void AppLovinMaxManager::LoadInterstitialAd() {
     if (!sdk) return;
+    RefreshConsent();
     const float now = Now();
     const float elapsed = now - lastInterstitialLoadAttempt;
     if (elapsed < config->minTimeBetweenLoadingAttempts) {

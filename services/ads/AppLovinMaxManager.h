@@ -9,15 +9,18 @@
 // Beside the plain rules: a show that replaces one still in progress settles the earlier one
 // (rewarded with Error, interstitial rejected "Interstitial replaced"), so no caller waits for
 // ever; a periodic "banner loaded" shows the banner only while no hide was asked for; the user's
-// consent passed to the SDK is the player's privacy acceptance, not a constant.
+// consent passed to the SDK is the player's privacy acceptance, not a constant, and it is passed
+// again when it changes.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "kernel/promises/Promise.h"
 #include "kernel/promises/TypedPromise.h"
 #include "platform/sdk/ads/IMediationSdk.h"
+#include "platform/sdk/ads/SimulatedMediationSdk.h"
 #include "services/ads/AdNetworkModule.h"
 #include "services/ads/AppLovinMaxConfig.h"
 
@@ -35,6 +38,10 @@ public:
     std::shared_ptr<AppLovinMaxConfig> config;
     // The SDK; the embedded simulated network over the timer when not set before init.
     std::shared_ptr<platform::sdk::IMediationSdk> sdk;
+    // Puts the embedded network's ads on screen; made over the windows module while the app shows
+    // its frames in a window (platform::sdk::OnScreen) and none was set; absent headless (the
+    // network's scripts decide).
+    std::shared_ptr<platform::sdk::IAdPresenter> presenter;
     // Real seconds since start (the engine's by default).
     std::function<float()> realtime;
     // Whether the player accepted the privacy terms (the "privacy_policy_accepted" preference).
@@ -62,9 +69,13 @@ public:
     void OnSdkInitialized();
     void TryLoadRewardedAd();
     void LoadInterstitialAd();
+    // Tells the SDK the player's consent again when it changed since it was last told (also
+    // checked before every load, so consent given later reaches the SDK with the next request).
+    void RefreshConsent();
 
 private:
     float Now() const;
+    bool ReadConsent() const;
     void Note(const std::string& line) const;
     void Resolve(core::RewardedShowResult result);
     void After(bool scaled, float seconds, std::function<void()> action);
@@ -79,6 +90,8 @@ private:
     float lastRewardedLoadAttempt = 0;
     float lastInterstitialLoadAttempt = 0;
     bool hideRequested = false;
+    // What the SDK was last told (nothing before initialisation).
+    std::optional<bool> consentSent;
     bool subscribed = false;
     platform::SubscriptionToken focusToken = 0;
     std::vector<platform::ScopedConnection> connections;

@@ -1,9 +1,17 @@
 #include "services/boot/ServicesLayer.h"
 
 #include "services/ads/AdsTypes.h"
+#include "services/notifications/NotificationsTypes.h"
+#include "services/rateus/RateUsTypes.h"
+#include "services/backend/BackendTypes.h"
 
 namespace qorvane::core {
 
-void RegisterServicesLayer(platform::reflect::TypeRegistry& registry) { RegisterAdsTypes(registry); }
+void RegisterServicesLayer(platform::reflect::TypeRegistry& registry) {
+    RegisterAdsTypes(registry);
+    notifications::RegisterNotificationsTypes(registry);
+    rateus::RegisterRateUsTypes(registry);
+    qorvane::playfab::RegisterBackendTypes(registry);
+}
 
 }  // namespace qorvane::core

@@ -65,7 +65,7 @@ ValidationReport LevelValidator::CheckStructure(const LevelGrid& grid) {
     std::vector<bool> reachable(graph.touchableTiles.size(), false);
     for (int n : graph.startColoured) reachable[static_cast<size_t>(n)] = true;
     for (const MoveGraph::Node& node : graph.nodes) {
-        if (!grid.TileAt(node.position.x, node.position.z))
+        if (!seen.count({node.position.x, node.position.z}))  // the set of every tile's place
             error("The piece can stop at " + at(node.position) + ", where there is no tile");
         for (const MoveGraph::Move& move : node.moves)
             for (int n : move.coloured) reachable[static_cast<size_t>(n)] = true;

@@ -1,5 +1,6 @@
 #include "tools/levels/MoveGraph.h"
 
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -8,6 +9,53 @@
 #include "tools/levels/SlideRules.h"
 
 namespace tessary::tools {
+
+namespace {
+
+// The tiles of one row (equal world z) or one column (equal world x), in the grid's order, with each
+// tile's index in the grid. A slide only ever looks at the tiles of the piece's row or column, so it
+// runs over this line instead of every tile: the same candidates in the same order, the same result.
+struct Line {
+    std::vector<GridTile> tiles;
+    std::vector<size_t> index;
+};
+
+class Lines {
+public:
+    explicit Lines(const std::vector<GridTile>& tiles) {
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            const GridTile& tile = tiles[i];
+            // A coordinate that is not a number equals nothing, so such a tile is never a candidate.
+            if (!std::isnan(tile.position.z)) Add(rows_[tile.position.z], tile, i);
+            if (!std::isnan(tile.position.x)) Add(columns_[tile.position.x], tile, i);
+        }
+    }
+
+    SlideResult Slide(platform::Vector3 piece, SwipeDirection direction) const {
+        const bool horizontal = direction == SwipeDirection::Right || direction == SwipeDirection::Left;
+        const Line& line = Find(horizontal ? rows_ : columns_, horizontal ? piece.z : piece.x);
+        SlideResult slide = SlideRules::Slide(line.tiles, piece, direction);
+        for (size_t& touched : slide.touched) touched = line.index[touched];
+        return slide;
+    }
+
+private:
+    static void Add(Line& line, const GridTile& tile, size_t index) {
+        line.tiles.push_back(tile);
+        line.index.push_back(index);
+    }
+    static const Line& Find(const std::map<float, Line>& lines, float key) {
+        static const Line none;
+        if (std::isnan(key)) return none;
+        auto it = lines.find(key);  // -0 and 0 are one key, as they are equal for the slide's comparisons
+        return it == lines.end() ? none : it->second;
+    }
+
+    std::map<float, Line> rows_;     // by world z
+    std::map<float, Line> columns_;  // by world x
+};
+
+}  // namespace
 
 MoveGraph MoveGraph::Build(const LevelGrid& grid, size_t maxNodes) {
     MoveGraph graph;
@@ -33,10 +81,11 @@ MoveGraph MoveGraph::Build(const LevelGrid& grid, size_t maxNodes) {
         return it->second;
     };
 
+    const Lines lines(grid.tiles);
     nodeFor(grid.start);
     for (size_t current = 0; current < graph.nodes.size(); ++current) {
         for (SwipeDirection direction : ALL_DIRECTIONS) {
-            const SlideResult slide = SlideRules::Slide(grid.tiles, graph.nodes[current].position, direction);
+            const SlideResult slide = lines.Slide(graph.nodes[current].position, direction);
             Move move;
             move.canMove = slide.canMove;
             if (slide.canMove) {

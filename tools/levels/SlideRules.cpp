@@ -25,21 +25,21 @@ float AxisDistance(const GridTile& tile, platform::Vector3 piece, SwipeDirection
     return Horizontal(direction) ? std::fabs(tile.position.x - piece.x) : std::fabs(tile.position.z - piece.z);
 }
 
-// Walks the list from its first tile: the nearest (a later tile at the same distance replaces the kept
-// one) or the farthest (the earlier one stays).
-const GridTile* GetTargetBlock(const std::vector<const GridTile*>& list, platform::Vector3 piece,
-                               SwipeDirection direction, bool returnCloserOne) {
-    const GridTile* kept = list.front();
-    float keptDistance = AxisDistance(*kept, piece, direction);
-    for (size_t i = 1; i < list.size(); ++i) {
-        const float distance = AxisDistance(*list[i], piece, direction);
-        if (returnCloserOne ? distance <= keptDistance : distance > keptDistance) {
-            kept = list[i];
+// Keeps, over the candidates in the tiles' order, the nearest (a later tile at the same distance
+// replaces the kept one) or the farthest (the earlier one stays). The first candidate is always kept
+// first, whatever its distance.
+struct TargetBlock {
+    const GridTile* kept = nullptr;
+    float keptDistance = 0;
+
+    void Offer(const GridTile& tile, platform::Vector3 piece, SwipeDirection direction, bool returnCloserOne) {
+        const float distance = AxisDistance(tile, piece, direction);
+        if (!kept || (returnCloserOne ? distance <= keptDistance : distance > keptDistance)) {
+            kept = &tile;
             keptDistance = distance;
         }
     }
-    return kept;
-}
+};
 
 platform::Vector3 GetAdjustedBlockPosition(const GridTile& obstacle, SwipeDirection direction, float pieceY) {
     platform::Vector3 position = obstacle.position;
@@ -57,21 +57,20 @@ platform::Vector3 GetAdjustedBlockPosition(const GridTile& obstacle, SwipeDirect
 
 bool SlideRules::TryGetDestination(const std::vector<GridTile>& tiles, platform::Vector3 piece,
                                    SwipeDirection direction, platform::Vector3& destination) {
-    std::vector<const GridTile*> untouchableBlocksCache;
-    std::vector<const GridTile*> edgeBlocksCache;
+    // One pass, no lists: the nearest raised candidate and the farthest border candidate.
+    TargetBlock obstacle;
+    TargetBlock border;
     for (const GridTile& tile : tiles) {
         if (!IsCandidate(tile, piece, direction)) continue;
-        if (tile.isUntouchable) untouchableBlocksCache.push_back(&tile);
-        if (tile.isEdgeBlock) edgeBlocksCache.push_back(&tile);
+        if (tile.isUntouchable) obstacle.Offer(tile, piece, direction, true);
+        if (tile.isEdgeBlock) border.Offer(tile, piece, direction, false);
     }
-    if (!untouchableBlocksCache.empty()) {
-        const GridTile* obstacle = GetTargetBlock(untouchableBlocksCache, piece, direction, true);
-        destination = GetAdjustedBlockPosition(*obstacle, direction, piece.y);
+    if (obstacle.kept) {
+        destination = GetAdjustedBlockPosition(*obstacle.kept, direction, piece.y);
         return true;
     }
-    if (!edgeBlocksCache.empty()) {
-        const GridTile* border = GetTargetBlock(edgeBlocksCache, piece, direction, false);
-        destination = border->position;
+    if (border.kept) {
+        destination = border.kept->position;
         destination.y = piece.y;
         return true;
     }
@@ -94,9 +93,15 @@ std::vector<size_t> SlideRules::TilesOnPath(const std::vector<GridTile>& tiles, 
         }
         if (on) path.push_back(i);
     }
-    std::stable_sort(path.begin(), path.end(), [&](size_t a, size_t b) {
-        return AxisDistance(tiles[a], from, direction) < AxisDistance(tiles[b], from, direction);
-    });
+    // In path order, ties kept in the tiles' order (a stable insertion sort: paths are short, and it
+    // needs no buffer).
+    for (size_t i = 1; i < path.size(); ++i) {
+        const size_t moving = path[i];
+        const float distance = AxisDistance(tiles[moving], from, direction);
+        size_t j = i;
+        for (; j > 0 && distance < AxisDistance(tiles[path[j - 1]], from, direction); --j) path[j] = path[j - 1];
+        path[j] = moving;
+    }
     return path;
 }
 

@@ -30,6 +30,16 @@ void AdLoadingWindow::HandleCloseButtonClick() {
     WindowWithArgsAndResult::HandleCloseButtonClick();
 }
 
+void AdLoadingWindow::CreateNewResultPromise() {
+    // A new request replaces the result promise: the caller waiting on the old one gets its answer.
+    if (Result() && !Resolved()) {
+        platform::Log::Warning("AdLoadingWindow: a new request for placement " + Arguments.placementId +
+                               " answers the waiting one with false");
+        Resolve(false);
+    }
+    WindowWithArgsAndResult::CreateNewResultPromise();
+}
+
 void AdLoadingWindow::StartAttempt(float delay) {
     if (delay <= 0) {
         Attempt();

@@ -3,7 +3,9 @@
 // while none is ready, again every 2 seconds of real time, up to 5 retries (6 attempts in all). The
 // result is true when the ad was watched and false otherwise; after the last failed attempt the
 // window hides and shows the "generic_error" pop-up. Closing the window before an answer (close
-// button, cover, back key) answers false, so a caller never waits for ever.
+// button, cover, back key) answers false, so a caller never waits for ever. A request made while
+// the window is still waiting for an answer takes the window over: the earlier caller is answered
+// false at once.
 //
 //   windows->Show<AdLoadingWindow, AdLoadingWindow::Args, bool>({placementId, this});
 #include <functional>
@@ -40,6 +42,7 @@ public:
 
     void OnShown() override;
     void HandleCloseButtonClick() override;
+    void CreateNewResultPromise() override;
 
     int AttemptsLeft() const { return attemptsCounter; }
 

@@ -112,13 +112,13 @@ void SimulatedMediationSdk::showRewardedAd(const std::string& unitId) {
     schedule(0, [this, unitId, early] {
         onRewardedDisplayed.Raise(unitId);
         auto end = [this, unitId](AdEnding ending) {
-            if (ending == AdEnding::Clicked) onRewardedClicked.Raise(unitId);
             // The reward always comes before hidden.
-            if (ending != AdEnding::ClosedEarly) onRewardedReceivedReward.Raise(unitId);
+            if (ending == AdEnding::Watched) onRewardedReceivedReward.Raise(unitId);
             onRewardedHidden.Raise(unitId);
         };
         if (presenter) {
-            presenter->Present(true, unitId, settings.displaySeconds, end);
+            presenter->Present(AdShow{true, unitId, settings.displaySeconds,
+                                      [this, unitId] { onRewardedClicked.Raise(unitId); }, end});
             return;
         }
         const float seconds = early ? settings.displaySeconds / 2 : settings.displaySeconds;
@@ -141,7 +141,7 @@ void SimulatedMediationSdk::showInterstitial(const std::string& unitId) {
         onInterstitialDisplayed.Raise(unitId);
         auto end = [this, unitId](AdEnding) { onInterstitialHidden.Raise(unitId); };
         if (presenter) {
-            presenter->Present(false, unitId, settings.displaySeconds, end);
+            presenter->Present(AdShow{false, unitId, settings.displaySeconds, nullptr, end});
             return;
         }
         schedule(settings.displaySeconds, [end] { end(AdEnding::Watched); });

@@ -6,8 +6,9 @@
 // "loaded" after a delay and again every refresh period.
 //
 // Every callback is delivered later through the scheduler (unscaled seconds; 0 = the next frame),
-// never inside the call. A presenter, when set, shows full-screen ads and decides how they end (a
-// player who closes early); without one the scripts decide. The SDK key is kept and never printed.
+// never inside the call. A presenter, when set, shows full-screen ads and the banner, and the player
+// decides how an ad ends (closing early); without one the scripts decide. The SDK key is kept and
+// never printed.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -52,14 +53,24 @@ struct SimulatedAdsSettings {
 };
 
 // How a full-screen ad ended.
-enum class AdEnding { Watched, ClosedEarly, Clicked };
+enum class AdEnding { Watched, ClosedEarly };
 
-// Shows a full-screen simulated ad and reports how it ended (once, later).
+// One full-screen ad to show: `clicked` for each click on the ad, `ended` once when it ends.
+struct AdShow {
+    bool rewarded = false;
+    std::string unitId;
+    float seconds = 0;
+    std::function<void()> clicked;
+    std::function<void(AdEnding)> ended;
+};
+
+// Puts simulated ads on screen. A full-screen ad runs its seconds of unscaled time and ends
+// Watched, unless the player closes it before (ClosedEarly); `ended` comes later, never inside
+// Present. Without a presenter the SDK's outcome scripts decide, with the same timing.
 class IAdPresenter {
 public:
     virtual ~IAdPresenter() = default;
-    virtual void Present(bool rewarded, const std::string& unitId, float seconds,
-                         std::function<void(AdEnding)> ended) = 0;
+    virtual void Present(AdShow show) = 0;
     virtual void SetBannerVisible(bool visible) = 0;
 };
 

@@ -103,6 +103,25 @@ TEST_F(GiftTest, DisplayedStopsNewGiftsUntilACompletion) {
     EXPECT_EQ(Displayed(), 1);
 }
 
+// The reset after a completion is not a write of its own: the completed level's save was written
+// just before, and the next level's gift placement writes the store.
+TEST_F(GiftTest, ResettingTheDisplayIsWrittenWithTheNextPlacement) {
+    prefs::Prefs::SetInt("Displayed", 1);
+    ASSERT_TRUE(prefs::Prefs::Save());
+    Level::ResetGiftDisplay();
+    EXPECT_EQ(Displayed(), 0);
+    EXPECT_TRUE(prefs::Prefs::Current().IsDirty());
+    EXPECT_EQ(prefs::PreferenceStore(folder).GetInt("Displayed"), 1);  // on disk: not written yet
+    EXPECT_FALSE(level->PlaceGifts(3, 3, chances).empty());
+    EXPECT_FALSE(prefs::Prefs::Current().IsDirty());
+    EXPECT_EQ(prefs::PreferenceStore(folder).GetInt("Displayed"), 1);
+    // A count that is 0 already is left alone.
+    prefs::Prefs::SetInt("Displayed", 0);
+    ASSERT_TRUE(prefs::Prefs::Save());
+    Level::ResetGiftDisplay();
+    EXPECT_FALSE(prefs::Prefs::Current().IsDirty());
+}
+
 TEST_F(GiftTest, NoGiftsWithoutTheSwitchOrWithoutAnyLevelDivisor) {
     EXPECT_TRUE(level->PlaceGifts(3, 0, chances).empty());
     EXPECT_EQ(Displayed(), 1);

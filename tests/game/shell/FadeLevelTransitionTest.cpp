@@ -57,4 +57,29 @@ TEST_F(FadeTransition, CanLoadOnlyTheLevelsTheCatalogHolds) {
     EXPECT_FALSE(transition->CanLoad(*vantor::core::Link::Create<vantor::core::EngineComponentLink>("Levels/Refused")));
 }
 
+// Once the next, different level's template loads, the previous one's is given back; the same
+// level played again keeps its template.
+TEST_F(FadeTransition, ThePreviousLevelsTemplateIsGivenBackForADifferentLevel) {
+    AddTemplate("Levels/A", R"({"name": "Level A"})");
+    AddTemplate("Levels/B", R"({"name": "Level B"})");
+    auto* transition = platform::GameObject::Create("Transition")->AddComponent<behaviours::FadeLevelTransition>();
+    auto a = vantor::core::Link::Create<vantor::core::EngineComponentLink>("Levels/A");
+    auto b = vantor::core::Link::Create<vantor::core::EngineComponentLink>("Levels/B");
+    auto play = [&](const std::shared_ptr<vantor::core::EngineComponentLink>& link) {
+        auto result = transition->DoLevelTransition(nullptr, link);
+        for (int i = 0; i < 10 && result->CurrentState() == PromiseState::Pending; ++i) Frame();
+        EXPECT_EQ(result->CurrentState(), PromiseState::Resolved);
+    };
+    play(a);
+    EXPECT_TRUE(a->Loaded());
+    play(a);
+    EXPECT_TRUE(a->Loaded());
+    play(b);
+    EXPECT_FALSE(a->Loaded());
+    EXPECT_TRUE(b->Loaded());
+    play(a);  // loads again
+    EXPECT_TRUE(a->Loaded());
+    EXPECT_FALSE(b->Loaded());
+}
+
 }  // namespace

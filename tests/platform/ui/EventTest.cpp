@@ -359,3 +359,54 @@ TEST_F(Raycasts, DrivenByTheInputLayer) {
 }
 
 }  // namespace
+
+// The raycast walk skips subtrees without a graphic; every way a graphic can come into such a
+// subtree is seen at the next raycast.
+TEST_F(Raycasts, AGraphicThatComesIntoAnEmptySubtreeIsHit) {
+    GameObject* holder = Box("Holder", {300, 200}, {60, 60});
+    GameObject* inner = Box("Inner", {0, 0}, {60, 60}, holder);
+    GameObject* hidden = Box("Hidden", {300, 50}, {60, 60});
+    hidden->AddComponent<Image>();
+    hidden->SetActive(false);
+    GameObject* elsewhere = GameObject::Create<RectTransform>("Elsewhere");
+    elsewhere->AddComponent<Image>();
+    auto hitNames = [&](Vector2 point) {
+        std::vector<std::string> names;
+        for (const RaycastResult& r : events->RaycastAll(point)) names.push_back(r.gameObject->name());
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(hitNames({300, 200}), Names{});  // nothing to hit below the holder yet
+
+    inner->AddComponent<Image>();  // a graphic added to an active object
+    EXPECT_EQ(hitNames({300, 200}), Names{"Inner"});
+    inner->GetComponent<Image>()->SetEnabled(false);
+    EXPECT_EQ(hitNames({300, 200}), Names{});
+    inner->GetComponent<Image>()->SetEnabled(true);  // enabled again
+    EXPECT_EQ(hitNames({300, 200}), Names{"Inner"});
+
+    EXPECT_EQ(hitNames({300, 50}), Names{});
+    hidden->SetActive(true);  // activated
+    EXPECT_EQ(hitNames({300, 50}), Names{"Hidden"});
+
+    // Moved under the holder from outside the canvas.
+    elsewhere->transform().SetParent(&holder->transform(), false);
+    RectTransform& moved = Rt(elsewhere);
+    moved.SetAnchorMin({0.5f, 0.5f});
+    moved.SetAnchorMax({0.5f, 0.5f});
+    moved.SetAnchoredPosition({0, 0});
+    moved.SetSizeDelta({20, 20});
+    EXPECT_EQ(hitNames({300, 200}), (Names{"Elsewhere", "Inner"}));
+}
+
+// A canvas's raycaster is looked up once per component list: one added, disabled or destroyed
+// later is seen.
+TEST_F(Raycasts, TheCanvasRaycasterFollowsItsComponentList) {
+    EXPECT_FALSE(events->RaycastAll({100, 100}).empty());
+    auto* raycaster = canvasObject->AddComponent<GraphicRaycaster>();
+    EXPECT_FALSE(events->RaycastAll({100, 100}).empty());
+    raycaster->SetEnabled(false);
+    EXPECT_TRUE(events->RaycastAll({100, 100}).empty());
+    Object::DestroyImmediate(raycaster);
+    EXPECT_FALSE(events->RaycastAll({100, 100}).empty());
+}

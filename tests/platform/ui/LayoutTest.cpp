@@ -128,6 +128,15 @@ TEST_F(Layout, ScalerMatchesTheReferenceResolution) {
     Canvas::SetScreenSize(800, 150);
     scaler->matchWidthOrHeight = 0.5f;
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 2);
+    // Each input changed on its own is seen at the next call (the factor is kept between calls).
+    scaler->matchWidthOrHeight = 0;
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 4);
+    Canvas::SetScreenSize(400, 150);
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 2);
+    scaler->uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+    scaler->scaleFactor = 3;
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 3);
+    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
     // A broken reference never gives a zero or infinite factor.
     scaler->referenceResolution = {0, 0};
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1);

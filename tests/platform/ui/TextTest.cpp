@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "platform/gfx/FixedTextMeasurer.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 
@@ -23,6 +24,41 @@ struct Label : UiFixture {
     }
     int LinkAt(float x, float y) const { return label->FindIntersectingLink({x, 300 - y}); }
 };
+
+// Counts the layouts made: the layout asks for the metrics once per span it lays out.
+struct CountingMeasurer : gfx::FixedTextMeasurer {
+    int layouts = 0;
+    gfx::FontMetrics Metrics(const gfx::FontSpec& font) override {
+        ++layouts;
+        return FixedTextMeasurer::Metrics(font);
+    }
+};
+
+struct MeasurerScope {
+    explicit MeasurerScope(gfx::ITextMeasurer* m) { Text::SetMeasurer(m); }
+    ~MeasurerScope() { Text::SetMeasurer(nullptr); }
+};
+
+// A wrapped text is measured twice per change (its unwrapped width, its height at the wrap width),
+// not twice per layout pass; a colour change measures nothing again.
+TEST_F(Label, LayoutPassesMeasureAWrappedTextOncePerChange) {
+    CountingMeasurer measurer;
+    MeasurerScope scope(&measurer);
+    label->SetEnableWordWrapping(true);
+    label->SetText("several words that wrap");
+    LayoutRebuilder::RebuildAll();
+    EXPECT_EQ(measurer.layouts, 2);
+    EXPECT_EQ(label->preferredWidth(), 215);  // 20 letters of 10, 3 spaces of 5
+    EXPECT_EQ(label->preferredHeight(), 25);
+    LayoutRebuilder::RebuildAll();
+    label->SetColor(Color::red());
+    LayoutRebuilder::RebuildAll();
+    EXPECT_EQ(measurer.layouts, 2);
+    label->SetText("other words that wrap once more over the label's width of four hundred");
+    LayoutRebuilder::RebuildAll();
+    EXPECT_EQ(measurer.layouts, 4);
+    EXPECT_EQ(label->preferredHeight(), 50);  // two lines at the wrap width
+}
 
 TEST_F(Label, LinkHitTestCoversExactlyTheLinkGlyphs) {
     label->SetText("Read <link=\"terms\">the terms</link> now");

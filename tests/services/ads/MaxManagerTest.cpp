@@ -239,6 +239,20 @@ TEST_F(Max, ConsentIsThePlayersAndTheDebuggerStaysClosedByDefault) {
     EXPECT_FALSE(AppLovinMaxConfig().showMediationDebugger);
 }
 
+TEST_F(Max, ConsentGivenLaterReachesTheSdkWithTheNextLoadRequest) {
+    Start();
+    EXPECT_EQ(sdk->Count("setHasUserConsent false"), 1u);
+    consentGiven = true;
+    max.TryLoadRewardedAd();
+    EXPECT_EQ(sdk->Count("setHasUserConsent true"), 1u);
+    max.LoadInterstitialAd();
+    max.RefreshConsent();
+    EXPECT_EQ(sdk->Count("setHasUserConsent true"), 1u);  // told once per change
+    consentGiven = false;
+    max.RefreshConsent();
+    EXPECT_EQ(sdk->Count("setHasUserConsent false"), 2u);
+}
+
 TEST(SimulatedNetwork, CallbacksComeLaterInScriptOrderWithTheRewardBeforeHidden) {
     std::vector<std::pair<float, std::function<void()>>> queue;
     platform::sdk::SimulatedAdsSettings settings;

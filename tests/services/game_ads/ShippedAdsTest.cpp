@@ -18,6 +18,7 @@
 #include "services/ads/AdsMediator.h"
 #include "services/ads/AdsWrapper.h"
 #include "services/ads/AppLovinMaxManager.h"
+#include "services/ads/DummyAds.h"
 #include "ui/toolkit/AdLoadingWindow.h"
 #include "ui/windows/IWindowsManager.h"
 
@@ -97,6 +98,47 @@ TEST(ShippedAds, TheGamesAdPathsRunOverTheMediatorAndTheSimulatedNetwork) {
     ASSERT_GT(seen.levelBeforeSkip, 0);
     EXPECT_TRUE(seen.skipResolved);
     EXPECT_EQ(seen.levelAfterSkip, seen.levelBeforeSkip + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// `--dummy-ads`: the mediator's one network is the stand-by DummyAds, and a rewarded ad is watched.
+TEST(ShippedAds, TheDummyAdsSwitchReplacesTheSimulatedNetwork) {
+    tessary::app::AppOptions options;
+    options.headless = true;
+    options.frames = 60 * 4;
+    options.dummyAds = true;
+    options.dataDir = (fs::temp_directory_path() / ("tessary-dummy-ads-" + std::to_string(::getpid()))).string();
+    fs::remove_all(options.dataDir);
+    bool onlyDummy = false;
+    std::optional<bool> watched;
+    int frame = 0;
+    tessary::app::AppHooks inner;
+    inner.afterBoot = [&](platform::Runtime& runtime, const tessary::app::AppOptions&) {
+        runtime.AddFrameCallback([&] {
+            vantor::core::App* app = vantor::core::App::Core();
+            if (!app || vantor::core::App::State() != vantor::core::AppState::ModulesInitialized) return;
+            if (++frame != 30) return;
+            auto mediator =
+                std::dynamic_pointer_cast<qorvane::ads::AdsMediator>(app->GetModule<qorvane::core::IAdsManager>());
+            onlyDummy = mediator && mediator->Managers().size() == 1 &&
+                        std::dynamic_pointer_cast<qorvane::ads::DummyAds>(mediator->Managers().front());
+            if (auto wrapper = app->GetModule<qorvane::core::IAdsWrapper>())
+                wrapper->ShowRewardedAd(std::string("multiply_funds"), false)->Done([&](const bool& w) {
+                    watched = w;
+                });
+        });
+    };
+    {
+        tessary::app::AppStartup startup;
+        EXPECT_EQ(tessary::app::RunApp(options, startup.Wrap(inner)), 0);
+    }
+    qorvane::ads::AdsMediator::SetNetworkOverride(std::nullopt);
+    fs::remove_all(options.dataDir);
+    EXPECT_TRUE(onlyDummy);
+    EXPECT_EQ(watched, std::optional<bool>(true));
 }
 
 }  // namespace

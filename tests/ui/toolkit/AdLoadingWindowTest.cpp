@@ -130,3 +130,20 @@ TEST_F(AdLoading, AnAnswerForAnEarlierShowIsIgnoredByTheNextOne) {
     ads->pending[1]->Resolve(RewardedShowResult::Success);
     EXPECT_EQ(result, std::optional<bool>(true));
 }
+
+TEST_F(AdLoading, ARequestWhileTheWindowWaitsAnswersTheEarlierCallerFalse) {
+    std::optional<bool> first;
+    manager->Show<AdLoadingWindow, AdLoadingWindow::Args, bool>(AdLoadingWindow::Args{"first", ads, 0, nullptr})
+        ->Done([&](const bool& watched) { first = watched; });
+    Seconds(1);
+    ASSERT_TRUE(Window()->IsShown());
+    ASSERT_EQ(ads->pending.size(), 1u);
+    Request("second");
+    EXPECT_EQ(first, std::optional<bool>(false));
+    EXPECT_FALSE(result.has_value());
+    EXPECT_EQ(log->Count(LogLevel::Warning), 1u);
+    // The window goes on for the second caller, which the running attempt now answers.
+    ads->pending[0]->Resolve(RewardedShowResult::Success);
+    EXPECT_EQ(result, std::optional<bool>(true));
+    EXPECT_EQ(first, std::optional<bool>(false));
+}
