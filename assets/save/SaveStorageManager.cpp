@@ -339,8 +339,8 @@ bool SaveStorageManager::Parse(const std::string& json) {
     SaveItemsContainer read;
     Buckets buckets;
     bool readable = false;
-    const bool direct =
-        platform::json::Json::ReadDirect(json, options, [&](platform::json::TextReader& in, platform::json::ReadContext& ctx) {
+    const bool direct = platform::json::Json::ReadDirect(
+        json, options, [&](platform::json::TextReader& in, platform::json::ReadContext& ctx) {
             read = SaveItemsContainer{};
             buckets.clear();
             BucketFiller filler(buckets);

@@ -84,14 +84,16 @@ void Records(const uint8_t* data, size_t size) {
     // Read straight from the text: the same object and the same reports, or left to the tree.
     reports.clear();
     AnyObject direct;
-    if (platform::json::Json::ReadDirect(text, options, [&](platform::json::TextReader& in, platform::json::ReadContext& ctx) {
-            direct = platform::json::ReadObjectText(in, declared, {}, ctx);
-        })) {
+    if (platform::json::Json::ReadDirect(text, options,
+                                         [&](platform::json::TextReader& in, platform::json::ReadContext& ctx) {
+                                             direct = platform::json::ReadObjectText(in, declared, {}, ctx);
+                                         })) {
         if (static_cast<bool>(direct) != static_cast<bool>(first))
             Mismatch("records", std::string("the direct read ") + (direct ? "read an object" : "read nothing") +
                                     " where the tree " + (first ? "read one" : "read none"));
         if (first && Write(direct, declared) != Write(first, declared))
-            Mismatch("records", "the direct read gives\n" + Write(direct, declared) + "\nthe tree\n" + Write(first, declared));
+            Mismatch("records",
+                     "the direct read gives\n" + Write(direct, declared) + "\nthe tree\n" + Write(first, declared));
         if (reports != treeReports)
             Mismatch("records", "the direct read reports " + std::to_string(reports.size()) + " things, the tree " +
                                     std::to_string(treeReports.size()) +

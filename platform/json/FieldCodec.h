@@ -581,8 +581,7 @@ bool ReadValueText(V& value, TextReader& in, ReadContext& ctx) {
         in.BeginObject();
         while (std::optional<std::string_view> read = in.NextKey(scratch)) {
             std::string key(*read);
-            if (items.find(key) != items.end() ||
-                std::find(skipped.begin(), skipped.end(), key) != skipped.end())
+            if (items.find(key) != items.end() || std::find(skipped.begin(), skipped.end(), key) != skipped.end())
                 detail::RepeatedMember();
             ReadContext::Scope scope(ctx, key);
             typename V::mapped_type item{};
@@ -612,7 +611,9 @@ bool ReadValueText(V& value, TextReader& in, ReadContext& ctx) {
         reflect::AnyObject object = ReadObjectText(in, declared, existing, ctx);
         if (!object) return false;
         std::shared_ptr<T> typed = object.template As<T>();
-        if (!typed) return ctx.Error(Format("Type {0} is not compatible with {1}", object.Type()->FullName(), declared->FullName()));
+        if (!typed)
+            return ctx.Error(
+                Format("Type {0} is not compatible with {1}", object.Type()->FullName(), declared->FullName()));
         value = std::move(typed);
         return true;
     } else if constexpr (std::is_same_v<V, reflect::AnyObject>) {

@@ -31,7 +31,8 @@ bool Json::ReadDirect(std::string_view text, const ReadOptions& options,
     if (options.clamped)
         holding.clamped = [&](const reflect::TypeInfo* record, const std::string& member, const std::string& value,
                               const std::string& kept) {
-            held.emplace_back([&options, record, member, value, kept] { options.clamped(record, member, value, kept); });
+            held.emplace_back(
+                [&options, record, member, value, kept] { options.clamped(record, member, value, kept); });
         };
     try {
         TextReader in(text);

@@ -121,9 +121,10 @@ reflect::AnyObject ObjectToFill(const reflect::TypeInfo& type, const reflect::An
         object = existing;
     } else {
         if (!type.CanCreate()) {
-            ctx.Error(Format("Could not create an instance of type {0}. Type is an interface or abstract class and "
-                             "cannot be instantiated",
-                             type.FullName()));
+            ctx.Error(
+                Format("Could not create an instance of type {0}. Type is an interface or abstract class and "
+                       "cannot be instantiated",
+                       type.FullName()));
             return {};
         }
         try {
@@ -273,7 +274,8 @@ reflect::AnyObject ReadObjectText(TextReader& in, const reflect::TypeInfo* decla
                 return skip();
             }
             if (declared && !named->IsAssignableTo(*declared)) {
-                ctx.Error(Format("Type specified in JSON '{0}' is not compatible with '{1}'", name, declared->TypeTag()));
+                ctx.Error(
+                    Format("Type specified in JSON '{0}' is not compatible with '{1}'", name, declared->TypeTag()));
                 return skip();
             }
             type = named;

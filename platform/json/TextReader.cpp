@@ -316,15 +316,16 @@ Dom TextReader::ReadDom() {
     if (small) {
         Dom object = Dom::object();
         object.get_ref<Dom::object_t&>().reserve(count);
-        for (size_t i = 0; i < count; ++i) AppendNewMember(object, std::move(members[i].first), std::move(members[i].second));
+        for (size_t i = 0; i < count; ++i)
+            AppendNewMember(object, std::move(members[i].first), std::move(members[i].second));
         return object;
     }
     Restore(start);
     const size_t from = pos_;
     const size_t depth = open_.size();
     SkipValue();
-    std::optional<Dom> read = platform::json::ReadDom(text_.substr(from, pos_ - from), nullptr,
-                                                      kMaxJsonDepth - static_cast<int>(depth));
+    std::optional<Dom> read =
+        platform::json::ReadDom(text_.substr(from, pos_ - from), nullptr, kMaxJsonDepth - static_cast<int>(depth));
     if (!read) Refuse();
     return std::move(*read);
 }

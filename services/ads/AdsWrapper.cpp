@@ -45,11 +45,12 @@ void AdsWrapper::OnAppInitialized() {
     }
     if (config->showBannerOnLoad) StartBannerDelay();
     if (app) {
-        app->WaitForModule<core::IRemoteConfigOverwrite>([this, weak](const std::shared_ptr<vantor::core::IModule>& module) {
-            if (weak.expired()) return;
-            if (auto remote = std::dynamic_pointer_cast<core::IRemoteConfigOverwrite>(module))
-                remote->LoadConfig(AdsWrapperConfig::kRemoteKey, *config);
-        });
+        app->WaitForModule<core::IRemoteConfigOverwrite>(
+            [this, weak](const std::shared_ptr<vantor::core::IModule>& module) {
+                if (weak.expired()) return;
+                if (auto remote = std::dynamic_pointer_cast<core::IRemoteConfigOverwrite>(module))
+                    remote->LoadConfig(AdsWrapperConfig::kRemoteKey, *config);
+            });
     }
 }
 

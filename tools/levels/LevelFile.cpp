@@ -42,7 +42,8 @@ bool ReadBool(const Json& document, const char* key, bool fallback, std::string_
 // The text of a number the level file holds; a number no level file can hold is refused.
 std::string NumberText(float value, const LevelGrid& grid, const char* what) {
     if (!std::isfinite(value))
-        Fail(grid.name, std::string("the ") + what + " " + platform::FloatText(value) + " cannot be written to a level file");
+        Fail(grid.name,
+             std::string("the ") + what + " " + platform::FloatText(value) + " cannot be written to a level file");
     return platform::FloatText(value);
 }
 
@@ -174,9 +175,11 @@ std::string LevelFile::Write(const LevelGrid& grid) {
                                          MAX_CELLS, grid.columns, grid.rows));
     const std::string spacing = NumberText(grid.spacing, grid, "spacing");
     const std::string origin = NumberText(grid.origin.x, grid, "origin") + ", " +
-                               NumberText(grid.origin.y, grid, "origin") + ", " + NumberText(grid.origin.z, grid, "origin");
+                               NumberText(grid.origin.y, grid, "origin") + ", " +
+                               NumberText(grid.origin.z, grid, "origin");
     const std::vector<std::string> rows = Rows(grid);
-    if (std::none_of(rows.begin(), rows.end(), [](const std::string& row) { return row.find('S') != std::string::npos; }))
+    if (std::none_of(rows.begin(), rows.end(),
+                     [](const std::string& row) { return row.find('S') != std::string::npos; }))
         Fail(grid.name, "the start is not on a flat tile, so the level file would have no start 'S'");
     if (grid.shortestSolution && *grid.shortestSolution < 0)
         Fail(grid.name, "the shortest solution is a negative number of swipes");

@@ -36,7 +36,9 @@ TEST(SheetTextTest, CsvRecordsSpanLinesOnlyWhileAQuoteIsOpen) {
         {"unclosed quote reads its line alone", {"k,\"open", "x,y"}, {{"k", "\"open"}, {"x", "y"}}},
         // Each line opens a quote that the next one closes and opens again: no record ever closes,
         // so every line stands alone.
-        {"every line opens a quote", {"a\",\"b", "a\",\"b", "a\",\"b"}, {{"a\"", "\"b"}, {"a\"", "\"b"}, {"a\"", "\"b"}}},
+        {"every line opens a quote",
+         {"a\",\"b", "a\",\"b", "a\",\"b"},
+         {{"a\"", "\"b"}, {"a\"", "\"b"}, {"a\"", "\"b"}}},
         {"the last line closes them all", {"a\",\"b", "a\",\"b", "c\""}, {{"a\"", "b\na", "b\nc"}}},
         {"doubled quotes and text after the closing quote", {"\"x\"\"y\"z,\"\""}, {{"x\"yz", ""}}},
         {"empty lines", {"", ","}, {{""}, {"", ""}}},

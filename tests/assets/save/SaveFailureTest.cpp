@@ -153,8 +153,9 @@ TEST_F(SaveFailures, ANumberTooLargeForItsFieldTakesTheNearestValueAndTheRestOfT
     const std::string player = std::string(R"({"$type":"Tessary.Tests.Records+PlayerState, Tessary.Tests",)") +
                                R"("level":2147483648,"coins":9223372036854775808,"ratio":1e39,"mood":2147483648,)" +
                                R"("name":"kept","stars":[1,-2147483649,3],"tutorialDone":true})";
-    Store(ForeignSave(std::string(R"({"version":2147483648,"items":[)") + R"({"link":"not_linked","item":)" + player +
-                      R"(},{"link":"not_linked","item":{"$type":"Tessary.Tests.DerivedRecord, Tessary.Tests","a":-1e20,"b":5}}]})"));
+    Store(ForeignSave(
+        std::string(R"({"version":2147483648,"items":[)") + R"({"link":"not_linked","item":)" + player +
+        R"(},{"link":"not_linked","item":{"$type":"Tessary.Tests.DerivedRecord, Tessary.Tests","a":-1e20,"b":5}}]})"));
     log->Clear();
     auto storage = NewStorage();
     storage->Init();
@@ -175,17 +176,18 @@ TEST_F(SaveFailures, ANumberTooLargeForItsFieldTakesTheNearestValueAndTheRestOfT
     EXPECT_EQ(derived->b, 5);
 
     const std::string player_ = "The saved Tessary.Tests.Records+PlayerState has ";
-    EXPECT_THAT(log->Messages(LogLevel::Warning),
-                ::testing::UnorderedElementsAre(
-                    "The saved Vantor.Core.SaveItemsContainer has version = 2147483648, which is out of range; play "
-                    "goes on from 2147483647",
-                    player_ + "level = 2147483648, which is out of range; play goes on from 2147483647",
-                    player_ + "coins = 9223372036854775808, which is out of range; play goes on from 9223372036854775807",
-                    player_ + "ratio = 1e+39, which is out of range; play goes on from 3.4028235e+38",
-                    player_ + "stars[1] = -2147483649, which is out of range; play goes on from -2147483648",
-                    "The saved Tessary.Tests.DerivedRecord has a = -1e+20, which is out of range; play goes on from "
-                    "-2147483648",
-                    ::testing::StartsWith("Json deserialization error: Value 2147483648 is out of range for type")));
+    EXPECT_THAT(
+        log->Messages(LogLevel::Warning),
+        ::testing::UnorderedElementsAre(
+            "The saved Vantor.Core.SaveItemsContainer has version = 2147483648, which is out of range; play "
+            "goes on from 2147483647",
+            player_ + "level = 2147483648, which is out of range; play goes on from 2147483647",
+            player_ + "coins = 9223372036854775808, which is out of range; play goes on from 9223372036854775807",
+            player_ + "ratio = 1e+39, which is out of range; play goes on from 3.4028235e+38",
+            player_ + "stars[1] = -2147483649, which is out of range; play goes on from -2147483648",
+            "The saved Tessary.Tests.DerivedRecord has a = -1e+20, which is out of range; play goes on from "
+            "-2147483648",
+            ::testing::StartsWith("Json deserialization error: Value 2147483648 is out of range for type")));
     EXPECT_EQ(storage->LinkedItems().at("not_linked")->size(), 2u);
 }
 

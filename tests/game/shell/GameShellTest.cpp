@@ -428,15 +428,16 @@ TEST_F(GameShell, ACountTooLargeForItsFieldIsReadAsTheLargestAndTheRestOfTheSave
     ASSERT_NE(json.find(field), std::string::npos) << json;
     json.replace(json.find(field), field.size(), "\"completedLevelsCount\":2147483648");
     platform::prefs::Prefs::SetString("default_save", vantor::core::Json::Compress(json));
-    OpenStorage();
     log->Clear();
+    OpenStorage();  // the start reads the save
 
     Init();
     EXPECT_EQ(shell->State()->completedLevelsCount, std::numeric_limits<int>::max());
     EXPECT_EQ(shell->State()->lastPlayedLevelIndex, 1);
-    EXPECT_EQ(log->Messages(platform::LogLevel::Warning),
-              (std::vector<std::string>{"The saved Qorvane.HyperCasual.Model.HyperCasualState has completedLevelsCount = "
-                                        "2147483648, which is out of range; play goes on from 2147483647"}));
+    EXPECT_EQ(
+        log->Messages(platform::LogLevel::Warning),
+        (std::vector<std::string>{"The saved Qorvane.HyperCasual.Model.HyperCasualState has completedLevelsCount = "
+                                  "2147483648, which is out of range; play goes on from 2147483647"}));
     EXPECT_EQ(shell->LoadCurrentLevel()->CurrentState(), PromiseState::Resolved);
     EXPECT_EQ(Now(), Phase::IsPlaying);
 }

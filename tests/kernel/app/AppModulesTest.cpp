@@ -92,7 +92,7 @@ APPTEST_MODULE(WindowsLike, Module, public IWindowsLike, public IScreenTransitio
         action();
         return cover;
     }
-APPTEST_END
+    APPTEST_END
 #undef APPTEST_MODULE
 #undef APPTEST_END
 

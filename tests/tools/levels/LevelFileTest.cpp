@@ -111,7 +111,10 @@ TEST(LevelFile, AGridNoLevelFileCanHoldIsRefusedByTheWriter) {
          "g: the spacing Infinity cannot be written to a level file"},
         {"origin not a number", [](LevelGrid& g) { g.origin.z = std::numeric_limits<float>::quiet_NaN(); },
          "g: the origin NaN cannot be written to a level file"},
-        {"start off the tiles", [](LevelGrid& g) { g.start = {5, 0, 5}; },
+        {"start off the tiles",
+         [](LevelGrid& g) {
+             g.start = {5, 0, 5};
+         },
          "g: the start is not on a flat tile, so the level file would have no start 'S'"},
         {"start on the raised tile", [](LevelGrid& g) { g.start = g.tiles[2].position; },
          "g: the start is not on a flat tile, so the level file would have no start 'S'"},
@@ -152,7 +155,8 @@ TEST(LevelFile, BadDocumentsFailWithTheReason) {
         {R"({"rows": ["S.."], "origin": [0, -1e39, 0]})", "bad.json: \"origin\" lies beyond the range of a float"},
         {R"({"rows": ["S."], "origin": [0, 0]})", "bad.json: \"origin\" must be a list of three numbers"},
         {R"({"rows": ["S."], "generateRandomItems": 1})", "bad.json: \"generateRandomItems\" must be true or false"},
-        {R"({"rows": ["S."], "shortestSolution": -2})", "bad.json: \"shortestSolution\" must be a whole number of swipes"},
+        {R"({"rows": ["S."], "shortestSolution": -2})",
+         "bad.json: \"shortestSolution\" must be a whole number of swipes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
