@@ -16,6 +16,10 @@
 #include "meta/skins/SkinOwner.h"
 #include "meta/skins/SkinOwnerBehaviour.h"
 #include "meta/skins/SkinRevealWindow.h"
+#include "meta/skins/ProgressiveSkinUnlocker.h"
+#include "meta/skins/SkinReward.h"
+#include "meta/skins/SkinSuppliers.h"
+#include "platform/json/RecordDescription.h"
 #include "platform/json/RecordBuilder.h"
 #include "ui/windows/WindowTypes.h"
 
@@ -121,6 +125,26 @@ void RegisterSkinTypes(platform::reflect::TypeRegistry& registry) {
         .Field("owner", &hypercasual::views::SkinOwnerBehaviour::owner);
     // The interface the game's progressive-skin incrementer asks the App for.
     registry.Register<core::IProgressiveSkinUnlocker>().Interface<vantor::core::IModule>();
+
+    using platform::json::DescribeRecord;
+    DescribeRecord<FundsSkinSupplier::SupplierState>(registry);
+    DescribeRecord<FundsSkinSupplier>(registry);
+    DescribeRecord<RewardedAdSkinSupplier::AdCounter>(registry);
+    DescribeRecord<RewardedAdSkinSupplier::SupplierData>(registry);
+    DescribeRecord<RewardedAdSkinSupplier>(registry);
+    DescribeRecord<ManualSkinSupplier>(registry);
+    DescribeRecord<SkinReward>(registry);
+    DescribeRecord<ProgressiveSkinUnlockerConfig>(registry);
+    DescribeRecord<ProgressiveSkinUnlocker::State>(registry);
+    registry.Register<ProgressiveSkinUnlocker>()
+        .Base<vantor::core::Module>()
+        .Interface<core::IProgressiveSkinUnlocker>()
+        .Mark(vantor::core::ModuleMarks::Configurable, std::string(ProgressiveSkinUnlockerConfig::kTypeName))
+        .Mark(vantor::core::DependsOnModules::Key, vantor::core::DependsOnModules::Of<core::ISkinManager>())
+        .FactoryWith<std::shared_ptr<vantor::core::ModuleConfigLink>>(
+            [](const std::shared_ptr<vantor::core::ModuleConfigLink>& config) {
+                return std::make_shared<ProgressiveSkinUnlocker>(config);
+            });
 }
 
 }  // namespace qorvane::skinmanager
