@@ -5,6 +5,8 @@
 #include "game/hud/GameHud.h"
 #include "game/hud/LevelCompletedWindow.h"
 #include "game/hud/LevelFailedWindow.h"
+#include "game/hud/ProgressiveSkinUnlockerView.h"
+#include "platform/json/RecordDescription.h"
 #include "platform/assets/ReferenceCodec.h"
 #include "platform/json/RecordBuilder.h"
 #include "ui/windows/InterfaceFieldCodec.h"
@@ -47,6 +49,7 @@ void RegisterGameWindowTypes(platform::reflect::TypeRegistry& registry) {
         .Field("showSpeedMultiplier", &ElementsPopUpSequence::showSpeedMultiplier)
         .Field("hideSpeedMultiplier", &ElementsPopUpSequence::hideSpeedMultiplier)
         .Field("appearDuration", &ElementsPopUpSequence::appearDuration);
+    platform::json::DescribeRecord<ProgressiveSkinUnlockerView>(registry);
 }
 
 }  // namespace qorvane::hypercasual::ui
