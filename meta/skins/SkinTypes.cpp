@@ -17,6 +17,7 @@
 #include "meta/skins/SkinOwnerBehaviour.h"
 #include "meta/skins/SkinRevealWindow.h"
 #include "meta/skins/ProgressiveSkinUnlocker.h"
+#include "meta/skins/SkinPreview.h"
 #include "meta/skins/SkinReward.h"
 #include "meta/skins/SkinSuppliers.h"
 #include "platform/json/RecordDescription.h"
@@ -119,7 +120,6 @@ void RegisterSkinTypes(platform::reflect::TypeRegistry& registry) {
         .Base<platform::Component>()
         .Interface<vantor::core::IView>()
         .Interface<ISkinView>();
-    RegisterRecord<SkinRevealWindow>(registry).Base<vantor::core::Window>();
     RegisterRecord<hypercasual::views::SkinOwnerBehaviour>(registry)
         .Base<platform::Component>()
         .Field("owner", &hypercasual::views::SkinOwnerBehaviour::owner);
@@ -134,6 +134,9 @@ void RegisterSkinTypes(platform::reflect::TypeRegistry& registry) {
     DescribeRecord<RewardedAdSkinSupplier>(registry);
     DescribeRecord<ManualSkinSupplier>(registry);
     DescribeRecord<SkinReward>(registry);
+    DescribeRecord<SkinPreview>(registry);
+    DescribeRecord<IconSkinPreview>(registry);
+    DescribeRecord<SkinRevealWindow>(registry);
     DescribeRecord<ProgressiveSkinUnlockerConfig>(registry);
     DescribeRecord<ProgressiveSkinUnlocker::State>(registry);
     registry.Register<ProgressiveSkinUnlocker>()
