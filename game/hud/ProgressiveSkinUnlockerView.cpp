@@ -140,7 +140,8 @@ void ProgressiveSkinUnlockerView::OnLoseSkinClick() {
 
 platform::Routine ProgressiveSkinUnlockerView::Shrink() {
     for (float t = 0; t < 1.0f; t += 4.0f * platform::Time::unscaledDeltaTime()) {
-        if (platform::GameObject* r = root.Get()) r->transform().SetLocalScale(platform::Vector3::one() * loseCurve.Evaluate(t));
+        if (platform::GameObject* r = root.Get())
+            r->transform().SetLocalScale(platform::Vector3::one() * loseCurve.Evaluate(t));
         co_await platform::NextFrame{};
     }
     if (platform::GameObject* r = root.Get()) {

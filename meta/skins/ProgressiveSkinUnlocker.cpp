@@ -69,9 +69,7 @@ SkinLinkPtr ProgressiveSkinUnlocker::CurrentSkin() {
     return skinQueue[index];
 }
 
-bool ProgressiveSkinUnlocker::AllSkinsUnlocked() {
-    return state->skinsUnlocked >= static_cast<int>(skinQueue.size());
-}
+bool ProgressiveSkinUnlocker::AllSkinsUnlocked() { return state->skinsUnlocked >= static_cast<int>(skinQueue.size()); }
 
 bool ProgressiveSkinUnlocker::NewSkinAvailable() { return state->progress >= 1.0f; }
 

@@ -12,7 +12,9 @@
 namespace qorvane::skinmanager {
 
 struct SkinLookups {
-    static std::shared_ptr<core::ISkinManager> SkinManager() { return core::EconomyLookups::Module<core::ISkinManager>(); }
+    static std::shared_ptr<core::ISkinManager> SkinManager() {
+        return core::EconomyLookups::Module<core::ISkinManager>();
+    }
     // The localized text; the key itself without a localization module.
     static std::string Text(std::string_view key);
     static std::string Text(std::string_view key, const vantor::core::FormatArguments& args);

@@ -194,7 +194,8 @@ std::shared_ptr<IPromise<bool>> RewardedAdSkinSupplier::Supply(const SkinLinkPtr
     // Counters are found again when the ad ends: the shared record may have been read anew.
     core::AdsAvailability::ShowRewardedAd(app, std::string(kPlacement), true)
         ->Then(
-            [this, skinLink, skinless, target, result, alive = std::weak_ptr<platform::Asset>(shared_from_this())](bool rewarded) {
+            [this, skinLink, skinless, target, result,
+             alive = std::weak_ptr<platform::Asset>(shared_from_this())](bool rewarded) {
                 if (!rewarded || alive.expired()) {
                     result->Resolve(false);
                     return;
@@ -230,8 +231,7 @@ bool RewardedAdSkinSupplier::IsAvailable() {
 
 std::string RewardedAdSkinSupplier::GetDescription(const SkinLinkPtr& skinLink) {
     if (targetAdsAmount < 2 || !skinLink || skinLink->IsEmpty()) return SkinLookups::Text("watch_ad");
-    const std::string progress =
-        std::to_string(CounterOf(skinLink).adsWatched) + "/" + std::to_string(targetAdsAmount);
+    const std::string progress = std::to_string(CounterOf(skinLink).adsWatched) + "/" + std::to_string(targetAdsAmount);
     return SkinLookups::Text("watch_ad_progress", {progress});
 }
 
@@ -262,7 +262,9 @@ std::shared_ptr<IPromise<bool>> ManualSkinSupplier::Supply(const SkinLinkPtr& /*
     return Promise<bool>::Resolved(false);
 }
 
-std::string ManualSkinSupplier::GetDescription(const SkinLinkPtr& /*skinLink*/) { return SkinLookups::Text(messageKey); }
+std::string ManualSkinSupplier::GetDescription(const SkinLinkPtr& /*skinLink*/) {
+    return SkinLookups::Text(messageKey);
+}
 
 std::string ManualSkinSupplier::GetCommonDescription() { return SkinLookups::Text(messageKey); }
 

@@ -183,8 +183,8 @@ TEST_F(SkinBar, WithoutUnlockerOrSkinsLeftTheBarIsHidden) {
 }
 
 TEST(SkinBarText, PercentageRoundsHalfToEvenAndIsEmptyAtAHundred) {
-    const std::pair<float, const char*> cases[] = {
-        {0.0f, "0%"}, {0.125f, "12%"}, {0.375f, "38%"}, {0.3f, "30%"}, {0.999f, ""}, {1.0f, ""}};
+    const std::pair<float, const char*> cases[] = {{0.0f, "0%"},  {0.125f, "12%"}, {0.375f, "38%"},
+                                                   {0.3f, "30%"}, {0.999f, ""},    {1.0f, ""}};
     for (auto [v, text] : cases) EXPECT_EQ(ProgressiveSkinUnlockerView::PercentageText(v), text) << v;
 }
 

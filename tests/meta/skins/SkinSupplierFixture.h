@@ -48,10 +48,12 @@ inline std::string CoinsJson(const std::string& initial) {
 inline std::vector<ContentEntry> SupplierContent(const std::string& coins = "1000", int adsTarget = 3) {
     using platform::AssetKind;
     std::vector<ContentEntry> content = StandardContent();
-    Put(content, {"Configs/Funds/Coins", AssetKind::DataAsset, "Qorvane.Core.SharedData.Funds.FundsSource", CoinsJson(coins)});
-    Put(content, {"Suppliers/Coins", AssetKind::DataAsset, "Qorvane.SkinManager.FundsSkinSupplier",
-                  R"({"price": {"stringValue": "100"}, "priceIncrease": {"stringValue": "50"}, "source": )" +
-                      PathObject("Configs/Funds/Coins") + R"(, "button": )" + PathObject("Views/Suppliers/Coins") + "}"});
+    Put(content,
+        {"Configs/Funds/Coins", AssetKind::DataAsset, "Qorvane.Core.SharedData.Funds.FundsSource", CoinsJson(coins)});
+    Put(content,
+        {"Suppliers/Coins", AssetKind::DataAsset, "Qorvane.SkinManager.FundsSkinSupplier",
+         R"({"price": {"stringValue": "100"}, "priceIncrease": {"stringValue": "50"}, "source": )" +
+             PathObject("Configs/Funds/Coins") + R"(, "button": )" + PathObject("Views/Suppliers/Coins") + "}"});
     Put(content, {"Suppliers/Ads", AssetKind::DataAsset, "Qorvane.SkinManager.RewardedAdSkinSupplier",
                   R"({"targetAdsAmount": )" + std::to_string(adsTarget) + "}"});
     Put(content, {"Suppliers/Own", AssetKind::DataAsset, "Qorvane.SkinManager.ManualSkinSupplier",

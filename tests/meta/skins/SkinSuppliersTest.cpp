@@ -239,8 +239,9 @@ TEST_F(SupplierFixture, UnlockerWithEveryQueuedSkinUnlocked) {
 
 TEST_F(SupplierFixture, UnlockerWithAnEmptyQueueAnswersTheEmptyLink) {
     auto content = SupplierContent();
-    Put(content, {"Configs/Unlocker", platform::AssetKind::DataAsset, "Qorvane.SkinManager.ProgressiveSkinUnlockerConfig",
-                  R"({"collection": )" + PathObject("Collections/Extra") + "}"});
+    Put(content,
+        {"Configs/Unlocker", platform::AssetKind::DataAsset, "Qorvane.SkinManager.ProgressiveSkinUnlockerConfig",
+         R"({"collection": )" + PathObject("Collections/Extra") + "}"});
     Put(content, {"Skins/E", platform::AssetKind::DataAsset, "Qorvane.SharedData.Skins.Skin", SkinJson(true)});
     Boot(content);
     auto u = StartUnlocker();
