@@ -8,6 +8,7 @@
 #include "kernel/modules/KernelTypes.h"
 #include "kernel/modules/ModuleAttributes.h"
 #include "meta/skins/BaseSkinView.h"
+#include "meta/skins/CustomSkinSupplierView.h"
 #include "meta/skins/IProgressiveSkinUnlocker.h"
 #include "meta/skins/ISkinSupplier.h"
 #include "meta/skins/Skin.h"
@@ -137,6 +138,7 @@ void RegisterSkinTypes(platform::reflect::TypeRegistry& registry) {
     DescribeRecord<SkinPreview>(registry);
     DescribeRecord<IconSkinPreview>(registry);
     DescribeRecord<SkinRevealWindow>(registry);
+    DescribeRecord<CustomSkinSupplierView>(registry);
     DescribeRecord<ProgressiveSkinUnlockerConfig>(registry);
     DescribeRecord<ProgressiveSkinUnlocker::State>(registry);
     registry.Register<ProgressiveSkinUnlocker>()
