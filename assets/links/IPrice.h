@@ -23,8 +23,8 @@ public:
     virtual ~IPrice() = default;
     virtual std::shared_ptr<SpriteLink> Icon() = 0;
     virtual std::string GetPriceString(const BigNumber& amount, float discount = 0) = 0;
-    virtual std::shared_ptr<IPromise<bool>> Pay(const BigNumber& amount, float discount = 0) = 0;
-    virtual std::shared_ptr<IPromise<bool>> Refund(const BigNumber& amount, float penalty = 0) = 0;
+    virtual IPromisePtr<bool> Pay(const BigNumber& amount, float discount = 0) = 0;
+    virtual IPromisePtr<bool> Refund(const BigNumber& amount, float penalty = 0) = 0;
     // Raised when whether the price can be afforded may have changed.
     virtual platform::SubscriptionToken AddOnAvailabilityChanged(std::function<void()> handler) = 0;
     virtual bool RemoveOnAvailabilityChanged(platform::SubscriptionToken token) = 0;

@@ -23,7 +23,7 @@ public:
     virtual bool IsAvailable() = 0;
     virtual std::string GetDescription() = 0;
     virtual BigNumber GetAmount() = 0;
-    virtual std::shared_ptr<IPromise<>> AddReward(platform::Vector3 sourcePosition = platform::Vector3()) = 0;
+    virtual IPromisePtr<> AddReward(platform::Vector3 sourcePosition = platform::Vector3()) = 0;
     virtual std::shared_ptr<SpriteLink> Icon() = 0;
     // ViewLink::Empty() when the reward has no view.
     virtual std::shared_ptr<ViewLink> GetViewLink() = 0;

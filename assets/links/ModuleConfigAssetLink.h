@@ -18,7 +18,7 @@ public:
     ModuleConfigAssetLink() = default;
 
     using LinkTo<ModuleConfig>::Load;
-    std::shared_ptr<IPromise<std::shared_ptr<ModuleConfig>>> Load() override { return LinkTo<ModuleConfig>::Load(); }
+    IPromisePtr<std::shared_ptr<ModuleConfig>> Load() override { return LinkTo<ModuleConfig>::Load(); }
     std::shared_ptr<ModuleConfigLink> CopyLink() const override { return Link::Create<ModuleConfigAssetLink>(Path); }
 };
 

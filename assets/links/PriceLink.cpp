@@ -29,12 +29,12 @@ std::string PriceLink::GetPriceString(float discount) {
     return price ? price->GetPriceString(amount, discount) : std::string();
 }
 
-std::shared_ptr<IPromise<bool>> PriceLink::Refund(float penalty) {
+IPromisePtr<bool> PriceLink::Refund(float penalty) {
     auto price = Value();
     return price ? price->Refund(amount, penalty) : Promise<bool>::Resolved(false);
 }
 
-std::shared_ptr<IPromise<bool>> PriceLink::Pay(float discount) {
+IPromisePtr<bool> PriceLink::Pay(float discount) {
     auto result = Promise<bool>::Create();
     const BigNumber toPay = amount;
     const std::string path = GetPath();

@@ -32,8 +32,8 @@ public:
     bool CanAfford(float discount = 0);
     std::string GetPriceString(float discount = 0);
     // Callers always name the penalty (the price contract's default differs).
-    std::shared_ptr<IPromise<bool>> Refund(float penalty);
-    std::shared_ptr<IPromise<bool>> Pay(float discount = 0);
+    IPromisePtr<bool> Refund(float penalty);
+    IPromisePtr<bool> Pay(float discount = 0);
 };
 
 }  // namespace vantor::core

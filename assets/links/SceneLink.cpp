@@ -11,9 +11,9 @@ std::string SceneLink::ToString() const {
     return name.empty() ? std::string(NULL_PATH) : name;
 }
 
-std::shared_ptr<IPromise<>> SceneLink::Preload() { return Load(platform::LoadSceneMode::Additive)->Then(); }
+IPromisePtr<> SceneLink::Preload() { return Load(platform::LoadSceneMode::Additive)->Then(); }
 
-std::shared_ptr<IPromise<bool>> SceneLink::Load(platform::LoadSceneMode mode) {
+IPromisePtr<bool> SceneLink::Load(platform::LoadSceneMode mode) {
     auto promise = Promise<bool>::Create();
     platform::AssetSystem* system = platform::AssetSystem::Current();
     if (!system || !HasValue()) {
@@ -35,7 +35,7 @@ std::shared_ptr<IPromise<bool>> SceneLink::Load(platform::LoadSceneMode mode) {
     return promise;
 }
 
-std::shared_ptr<IPromise<>> SceneLink::Unload() {
+IPromisePtr<> SceneLink::Unload() {
     platform::AssetSystem* system = platform::AssetSystem::Current();
     if (!system || !sceneInstance.scene)
         return Promise<>::Rejected(

@@ -25,11 +25,11 @@ public:
     std::string ToString() const override;
     bool HasValue() const override { return !IsEmpty(); }
     // Load(additive) seen as a value-less promise.
-    std::shared_ptr<IPromise<>> Preload() override;
+    IPromisePtr<> Preload() override;
 
-    std::shared_ptr<IPromise<bool>> Load(platform::LoadSceneMode mode);
+    IPromisePtr<bool> Load(platform::LoadSceneMode mode);
     // Unloads the loaded scene; rejected with the operation's error (or when nothing is loaded).
-    std::shared_ptr<IPromise<>> Unload();
+    IPromisePtr<> Unload();
     std::string GetScenePath() const { return ToString(); }
     const platform::SceneInstance& SceneInstance() const { return sceneInstance; }
 

@@ -51,7 +51,7 @@ void GoogleLocalizationSheet::WriteCache(const std::string& body) const {
     }
 }
 
-std::shared_ptr<IPromise<LocalizationSheet::Rows>> GoogleLocalizationSheet::Download(INetworkManager* net) {
+IPromisePtr<LocalizationSheet::Rows> GoogleLocalizationSheet::Download(INetworkManager* net) {
     auto result = Promise<Rows>::Create();
     auto self = std::static_pointer_cast<GoogleLocalizationSheet>(shared_from_this());
     net->Get(publishedGoogleSheetUrl, downloadTimeout)
@@ -67,8 +67,7 @@ std::shared_ptr<IPromise<LocalizationSheet::Rows>> GoogleLocalizationSheet::Down
     return result;
 }
 
-std::shared_ptr<IPromise<LocalizationSheet::Rows>> GoogleLocalizationSheet::LoadSheet(INetworkManager* net,
-                                                                                      LazyLoad onLazeLoad) {
+IPromisePtr<LocalizationSheet::Rows> GoogleLocalizationSheet::LoadSheet(INetworkManager* net, LazyLoad onLazeLoad) {
     // Nothing to fetch: the stored rows, in either mode.
     if (!net || publishedGoogleSheetUrl.empty()) return Promise<Rows>::Resolved(GetCachedSheet());
     auto download = Download(net);

@@ -30,7 +30,7 @@ public:
     std::vector<std::string> downloadedSheet;
 
     char Separator() const override { return SeparatorOf(sheetExtension); }
-    std::shared_ptr<IPromise<Rows>> LoadSheet(INetworkManager* net, LazyLoad onLazeLoad) override;
+    IPromisePtr<Rows> LoadSheet(INetworkManager* net, LazyLoad onLazeLoad) override;
 
     // The cache file's path (the data folder is created when missing). Throws platform::IoException
     // when there is no data folder.
@@ -39,7 +39,7 @@ public:
     Rows GetCachedSheet() const;
 
 private:
-    std::shared_ptr<IPromise<Rows>> Download(INetworkManager* net);
+    IPromisePtr<Rows> Download(INetworkManager* net);
     void WriteCache(const std::string& body) const;
 };
 

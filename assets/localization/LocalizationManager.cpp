@@ -71,7 +71,7 @@ void LocalizationManager::OnSetUp(IApp* /*app*/) {
     }
 }
 
-std::shared_ptr<IPromise<>> LocalizationManager::GetInitPromise() {
+IPromisePtr<> LocalizationManager::GetInitPromise() {
     if (downloadPromise_) return downloadPromise_;
     downloadPromise_ = Promise<>::Create();
     auto promise = downloadPromise_;
@@ -131,7 +131,7 @@ void LocalizationManager::LoadSheet(size_t index) {
         }
     };
 
-    std::shared_ptr<IPromise<LocalizationSheet::Rows>> rows;
+    IPromisePtr<LocalizationSheet::Rows> rows;
     try {
         rows = sheet->LoadSheet(net_, parse);
     } catch (const std::exception& e) {

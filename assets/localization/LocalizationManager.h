@@ -63,7 +63,7 @@ public:
     void SetUp(ISaveStorage* storage, INetworkManager* net, std::vector<std::shared_ptr<LocalizationSheet>> sheets);
     using Module::SetUp;
     // Starts the init once; later calls return the same promise.
-    std::shared_ptr<IPromise<>> GetInitPromise() override;
+    IPromisePtr<> GetInitPromise() override;
 
     // ILocalizationManager
     std::vector<platform::device::DeviceLanguage> GetAvailableLanguages() const override;
@@ -102,7 +102,7 @@ private:
     void DebugError(const std::string& text) const;
 
     platform::device::DeviceLanguage currentLanguage_ = platform::device::DeviceLanguage::English;
-    std::shared_ptr<Promise<>> downloadPromise_;
+    PromisePtr<> downloadPromise_;
     std::vector<std::shared_ptr<LocalizationSheet>> sheets_;
     std::set<std::string, std::less<>> warnings_;
     std::map<platform::device::DeviceLanguage, std::unordered_map<std::string, std::string>> dict_;

@@ -24,7 +24,7 @@ public:
     virtual char Separator() const { return '\t'; }
     // The sheet's rows. `onLazeLoad` receives rows that arrive after the promise resolved (a
     // download finishing later). `net` may be null: no download is made then.
-    virtual std::shared_ptr<IPromise<Rows>> LoadSheet(INetworkManager* net, LazyLoad onLazeLoad) = 0;
+    virtual IPromisePtr<Rows> LoadSheet(INetworkManager* net, LazyLoad onLazeLoad) = 0;
 };
 
 }  // namespace vantor::core

@@ -55,7 +55,7 @@ std::filesystem::path SaveStorageManager::EditorSavePath() {
     return platform::device::DataFolder::Path() / "save.json";
 }
 
-std::shared_ptr<IPromise<>> SaveStorageManager::GetInitPromise() {
+IPromisePtr<> SaveStorageManager::GetInitPromise() {
     saveId_ = std::string(DEFAULT_SAVE_ID);
     LoadFromPreferences();
     return Promise<>::Resolved();

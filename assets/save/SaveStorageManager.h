@@ -58,7 +58,7 @@ public:
     // Module hooks.
     // Init() (the module's) reads the store once and resolves at once; later calls return the same
     // promise.
-    std::shared_ptr<IPromise<>> GetInitPromise() override;
+    IPromisePtr<> GetInitPromise() override;
     // Connects to the focus and pause events of the App's boot, when it has one.
     void OnSetUp(IApp* app) override;
     // Subscribes the focus and pause handlers to the boot's events (disconnected by Unload).

@@ -115,7 +115,7 @@ std::shared_ptr<SoundManagerConfig> SoundManager::Config() const {
     return defaults;
 }
 
-std::shared_ptr<vantor::core::IPromise<>> SoundManager::GetInitPromise() {
+vantor::core::IPromisePtr<> SoundManager::GetInitPromise() {
     if (!gameObject())
         throw platform::InvalidOperationException("The sound module must live on a scene object to hold its sources");
     const auto config = Config();

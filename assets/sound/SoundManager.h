@@ -79,7 +79,7 @@ public:
     // switches, then resolves at once; OnInit (the stateful base's) registers the state with the
     // storage. State() loads or makes the record on first use; Storage_OnAfterLoad replaces it by
     // the storage's record (or the first-run state) after a save was read.
-    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
+    vantor::core::IPromisePtr<> GetInitPromise() override;
 
     // The first-run state: Music unmuted, then SFX unmuted, vibration on.
     std::shared_ptr<SoundManagerState> GetDefaultState() override;

@@ -30,11 +30,11 @@ public:
     }
     // Makes the link's pool with `capacity` idle views; resolves at once when it exists already.
     template <typename T>
-    std::shared_ptr<IPromise<>> WarmUp(const std::shared_ptr<ViewLink>& link, int capacity) {
+    IPromisePtr<> WarmUp(const std::shared_ptr<ViewLink>& link, int capacity) {
         return WarmUpView(link, capacity, ClassNameOf<T>());
     }
     template <typename T>
-    std::shared_ptr<IPromise<T*>> CreateAsync(const std::shared_ptr<ViewLink>& link) {
+    IPromisePtr<T*> CreateAsync(const std::shared_ptr<ViewLink>& link) {
         auto promise = Promise<T*>::Create();
         CreateAsync<T>(
             link, [promise](T* view) { promise->Resolve(view); },
@@ -58,8 +58,8 @@ public:
 
     // Type-erased forms; `typeName` names the requested view type in messages.
     virtual IView* CreateView(const std::shared_ptr<ViewLink>& link, std::string_view typeName) = 0;
-    virtual std::shared_ptr<IPromise<>> WarmUpView(const std::shared_ptr<ViewLink>& link, int capacity,
-                                                   std::string_view typeName) = 0;
+    virtual IPromisePtr<> WarmUpView(const std::shared_ptr<ViewLink>& link, int capacity,
+                                     std::string_view typeName) = 0;
     virtual void CreateViewAsync(const std::shared_ptr<ViewLink>& link, ViewAction onLoad, FailCallback onError,
                                  std::string_view typeName) = 0;
     virtual IView* FindActiveView(const std::shared_ptr<ViewLink>& link) = 0;

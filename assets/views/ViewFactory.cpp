@@ -86,8 +86,7 @@ void ViewFactory::CreateViewAsync(const std::shared_ptr<ViewLink>& link, ViewAct
         onError);
 }
 
-std::shared_ptr<IPromise<>> ViewFactory::WarmUpView(const std::shared_ptr<ViewLink>& link, int capacity,
-                                                   std::string_view typeName) {
+IPromisePtr<> ViewFactory::WarmUpView(const std::shared_ptr<ViewLink>& link, int capacity, std::string_view typeName) {
     auto promise = Promise<>::Create();
     if (FindPool(link)) {
         promise->Resolve();

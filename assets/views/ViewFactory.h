@@ -30,8 +30,7 @@ public:
     void ReturnEverythingToPool() override;
 
     IView* CreateView(const std::shared_ptr<ViewLink>& link, std::string_view typeName) override;
-    std::shared_ptr<IPromise<>> WarmUpView(const std::shared_ptr<ViewLink>& link, int capacity,
-                                           std::string_view typeName) override;
+    IPromisePtr<> WarmUpView(const std::shared_ptr<ViewLink>& link, int capacity, std::string_view typeName) override;
     void CreateViewAsync(const std::shared_ptr<ViewLink>& link, ViewAction onLoad, FailCallback onError,
                          std::string_view typeName) override;
     IView* FindActiveView(const std::shared_ptr<ViewLink>& link) override;

@@ -17,7 +17,7 @@ public:
     static constexpr bool kPrewarmAsset = true;
 
     // Takes the amount at once; the promise is already resolved with whether it was taken.
-    virtual std::shared_ptr<vantor::core::IPromise<bool>> Withdraw(const vantor::core::BigNumber& amount) = 0;
+    virtual vantor::core::IPromisePtr<bool> Withdraw(const vantor::core::BigNumber& amount) = 0;
     // The coin-flight view of this currency; the empty link when it has none.
     virtual std::shared_ptr<vantor::core::ViewLink> EmitterView() = 0;
 };

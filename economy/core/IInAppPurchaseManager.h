@@ -36,9 +36,9 @@ public:
 
     // True once the store answered its initialisation.
     virtual vantor::core::IStatefulEvent<bool>& PurchasingInitialized() = 0;
-    virtual std::shared_ptr<vantor::core::IPromise<bool>> Buy(const std::string& productId) = 0;
+    virtual vantor::core::IPromisePtr<bool> Buy(const std::string& productId) = 0;
     // Asks the store for the owned products again; true when it answered.
-    virtual std::shared_ptr<vantor::core::IPromise<bool>> RestorePurchases() = 0;
+    virtual vantor::core::IPromisePtr<bool> RestorePurchases() = 0;
     // The local price text of the product ("" for an unknown one).
     virtual std::string GetPriceString(const std::string& productId) = 0;
     virtual std::string GetCurrencyCode(const std::string& productId) = 0;

@@ -4,7 +4,7 @@
 
 namespace qorvane::core::shareddata::funds {
 
-std::shared_ptr<vantor::core::IPromise<bool>> FundsSource::Withdraw(const vantor::core::BigNumber& value) {
+vantor::core::IPromisePtr<bool> FundsSource::Withdraw(const vantor::core::BigNumber& value) {
     return vantor::core::Promise<bool>::Resolved(Take(value));
 }
 

@@ -19,7 +19,7 @@ public:
     // Editor-set; may be empty (coins are then credited without a flight).
     std::shared_ptr<vantor::core::ViewLink> emitterView;
 
-    std::shared_ptr<vantor::core::IPromise<bool>> Withdraw(const vantor::core::BigNumber& value) override;
+    vantor::core::IPromisePtr<bool> Withdraw(const vantor::core::BigNumber& value) override;
     std::shared_ptr<vantor::core::ViewLink> EmitterView() override;
 };
 

@@ -25,7 +25,7 @@ public:
 
     // Pays the item's price and, when paid, records the purchase and grants its rewards. Rejected
     // only when the item cannot be loaded.
-    virtual std::shared_ptr<vantor::core::IPromise<TransactionResult>> Buy(const ItemLink& item) = 0;
+    virtual vantor::core::IPromisePtr<TransactionResult> Buy(const ItemLink& item) = 0;
     virtual bool IsPurchased(const ItemLink& item) = 0;
     virtual void ClaimSubscriptionBonus(const ItemLink& item) = 0;
     virtual bool CanClaimSubscriptionBonus(const ItemLink& item) = 0;

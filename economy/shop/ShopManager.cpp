@@ -14,6 +14,7 @@ using core::TransactionResult;
 using core::shareddata::shop::RandomRewardShopItem;
 using core::shareddata::shop::ShopItem;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Link;
 using vantor::core::Promise;
 namespace funds = core::shareddata::funds;
@@ -48,7 +49,7 @@ std::shared_ptr<core::IInAppPurchaseManager> ShopManager::Iap() {
     return iap;
 }
 
-std::shared_ptr<IPromise<>> ShopManager::GetInitPromise() {
+IPromisePtr<> ShopManager::GetInitPromise() {
     config = GetModuleConfig<core::shareddata::shop::ShopConfig>();
     if (!config) {
         platform::Log::Error("ShopConfig not found: the shop has no restorable items and no offers");
@@ -90,7 +91,7 @@ void ShopManager::LoadState() {
     state = loaded ? loaded : std::make_shared<ShopManagerState>();
 }
 
-std::shared_ptr<IPromise<TransactionResult>> ShopManager::Buy(const ItemLink& link) {
+IPromisePtr<TransactionResult> ShopManager::Buy(const ItemLink& link) {
     auto result = Promise<TransactionResult>::Create();
     if (!link) {
         result->Reject(std::make_exception_ptr(platform::NotFoundException("Link doesn't have any value: null")));

@@ -328,7 +328,7 @@ std::vector<platform::Ref<FundsEmitter>> FundsEmitter::ActiveEmitters() {
     return found;
 }
 
-std::shared_ptr<vantor::core::IPromise<>> FundsEmitter::WaitForActiveEmitters(vantor::core::ITimer& timer) {
+vantor::core::IPromisePtr<> FundsEmitter::WaitForActiveEmitters(vantor::core::ITimer& timer) {
     auto waited = ActiveEmitters();
     if (waited.empty()) return vantor::core::Promise<>::Resolved();
     return timer.WaitUntil([waited] {

@@ -118,7 +118,7 @@ public:
     // Every active flight view of the loaded scenes.
     static std::vector<platform::Ref<FundsEmitter>> ActiveEmitters();
     // Resolves once none of the views active now is active any more (at once when there are none).
-    static std::shared_ptr<vantor::core::IPromise<>> WaitForActiveEmitters(vantor::core::ITimer& timer);
+    static vantor::core::IPromisePtr<> WaitForActiveEmitters(vantor::core::ITimer& timer);
 
     void Awake() override;
     void OnDestroy() override;

@@ -35,7 +35,7 @@ public:
     float tutorialRemindTime = 7.0f;
     platform::Ref<Level> level;
     float timer = 0;
-    std::shared_ptr<vantor::core::IPromise<>> waitPromise;
+    vantor::core::IPromisePtr<> waitPromise;
 
     void HandleLevelLoaded();
     void HandleLevelBegun();

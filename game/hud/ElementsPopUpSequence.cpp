@@ -8,13 +8,15 @@ namespace qorvane::hypercasual::ui {
 
 using vantor::core::IAppearAnimationHandler;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
+using vantor::core::PromisePtr;
 
 void ElementsPopUpSequence::OnEnable() {
     if (showWhenEnabled) ShowElements();
 }
 
-std::shared_ptr<IPromise<>> ElementsPopUpSequence::ShowElements() {
+IPromisePtr<> ElementsPopUpSequence::ShowElements() {
     handlers.clear();
     if (findElementsInChildren) {
         for (IAppearAnimationHandler* handler : GetComponentsInChildren<IAppearAnimationHandler>(false))
@@ -32,7 +34,7 @@ std::shared_ptr<IPromise<>> ElementsPopUpSequence::ShowElements() {
     return promise;
 }
 
-std::shared_ptr<IPromise<>> ElementsPopUpSequence::HideElements() {
+IPromisePtr<> ElementsPopUpSequence::HideElements() {
     auto promise = Promise<>::Create();
     platform::StopRoutine(currentRoutine);
     currentRoutine = platform::StartRoutine(*this, Run(false, promise));
@@ -46,7 +48,7 @@ float ElementsPopUpSequence::PauseBetweenElements(float speed) const {
 
 // The routine stops with this component, so `this` is alive at every step; the handlers are
 // looked at anew after each wait.
-platform::Routine ElementsPopUpSequence::Run(bool show, std::shared_ptr<Promise<>> promise) {
+platform::Routine ElementsPopUpSequence::Run(bool show, PromisePtr<> promise) {
     const float speed = show ? showSpeedMultiplier : hideSpeedMultiplier;
     if (show) co_await platform::WaitForSecondsRealtime(startDelay);
     std::vector<platform::Ref<IAppearAnimationHandler>> order = handlers;

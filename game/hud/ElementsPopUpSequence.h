@@ -41,15 +41,15 @@ public:
     platform::RoutineHandle currentRoutine;
     std::vector<platform::Ref<vantor::core::IAppearAnimationHandler>> handlers;
 
-    std::shared_ptr<vantor::core::IPromise<>> Animate() override { return ShowElements(); }
-    std::shared_ptr<vantor::core::IPromise<>> ShowElements();
-    std::shared_ptr<vantor::core::IPromise<>> HideElements();
+    vantor::core::IPromisePtr<> Animate() override { return ShowElements(); }
+    vantor::core::IPromisePtr<> ShowElements();
+    vantor::core::IPromisePtr<> HideElements();
 
 protected:
     void OnEnable() override;
 
 private:
-    platform::Routine Run(bool show, std::shared_ptr<vantor::core::Promise<>> promise);
+    platform::Routine Run(bool show, vantor::core::PromisePtr<> promise);
     float PauseBetweenElements(float speed) const;
 };
 

@@ -42,7 +42,7 @@ public:
     // Shown on level 1 only; optional.
     platform::Ref<platform::GameObject> tutorial;
     // The pending skip wait.
-    std::shared_ptr<vantor::core::IPromise<>> waitSkipButtonPromise;
+    vantor::core::IPromisePtr<> waitSkipButtonPromise;
     // Found on the first show.
     core::IHyperCasualGame* game = nullptr;
 

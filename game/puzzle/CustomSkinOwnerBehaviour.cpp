@@ -12,10 +12,11 @@
 namespace tessary::core {
 
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::IView;
 using vantor::core::Promise;
 
-std::shared_ptr<IPromise<>> CustomSkinOwnerBehaviour::Init(qorvane::hypercasual::views::ILevelContext& context) {
+IPromisePtr<> CustomSkinOwnerBehaviour::Init(qorvane::hypercasual::views::ILevelContext& context) {
     level.Reset(dynamic_cast<Level*>(&context));
     StopListening();
     skinManager = PuzzleLookups::Skins();
@@ -36,7 +37,7 @@ std::shared_ptr<IPromise<>> CustomSkinOwnerBehaviour::Init(qorvane::hypercasual:
     return result;
 }
 
-std::shared_ptr<IPromise<IView*>> CustomSkinOwnerBehaviour::SpawnSkin(const qorvane::core::SkinLinkPtr& skinLink) {
+IPromisePtr<IView*> CustomSkinOwnerBehaviour::SpawnSkin(const qorvane::core::SkinLinkPtr& skinLink) {
     auto result = Promise<IView*>::Create();
     Level* owner = level.Get();
     Player* piece = owner ? owner->Player() : nullptr;

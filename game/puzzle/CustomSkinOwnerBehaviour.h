@@ -35,9 +35,9 @@ public:
     qorvane::core::SkinOwnerLinkPtr skinOwner;
 
     // Resolves once the equipped skin's view is on the piece (or could not be made).
-    std::shared_ptr<vantor::core::IPromise<>> Init(qorvane::hypercasual::views::ILevelContext& context);
+    vantor::core::IPromisePtr<> Init(qorvane::hypercasual::views::ILevelContext& context);
     // Resolves with the skin's view on the piece; null when it cannot be made.
-    std::shared_ptr<vantor::core::IPromise<vantor::core::IView*>> SpawnSkin(const qorvane::core::SkinLinkPtr& skinLink);
+    vantor::core::IPromisePtr<vantor::core::IView*> SpawnSkin(const qorvane::core::SkinLinkPtr& skinLink);
     void OnSkinEquipped(const qorvane::core::SkinLinkPtr& skin, const qorvane::core::SkinOwnerLinkPtr& owner);
 
     vantor::core::View* SpawnedView() const { return spawnedView.Get(); }

@@ -32,6 +32,7 @@ using qorvane::core::HyperCasualGamePhase;
 using qorvane::hypercasual::ShellLookups;
 using vantor::core::BigNumber;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 
 namespace {
 
@@ -86,12 +87,12 @@ void Level::CollectBlocks() {
     rewardCoinsAmount = BigNumber(flat);
 }
 
-std::shared_ptr<IPromise<>> Level::LoadConfig() {
+IPromisePtr<> Level::LoadConfig() {
     if (config && (!configLink || configLink->IsEmpty())) return vantor::core::Promise<>::Resolved();
     return LevelContext::LoadConfig();
 }
 
-std::shared_ptr<IPromise<>> Level::HandleBegin() {
+IPromisePtr<> Level::HandleBegin() {
     levelCompleted = false;
     completionPending = false;
     cam.Reset(platform::Camera::main());

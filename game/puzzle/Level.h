@@ -149,9 +149,9 @@ public:
     void OnDestroy() override;
 
 protected:
-    std::shared_ptr<vantor::core::IPromise<>> HandleBegin() override;
+    vantor::core::IPromisePtr<> HandleBegin() override;
     void HandleDisposed() override;
-    std::shared_ptr<vantor::core::IPromise<>> LoadConfig() override;
+    vantor::core::IPromisePtr<> LoadConfig() override;
 
 private:
     void SpawnPlayer();

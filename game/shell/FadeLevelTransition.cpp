@@ -13,6 +13,7 @@
 namespace qorvane::hypercasual::behaviours {
 
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
 FadeLevelTransition::~FadeLevelTransition() { *alive = false; }
@@ -24,7 +25,7 @@ bool FadeLevelTransition::IsInTransition() const {
     return windows && windows->IsInTransition();
 }
 
-std::shared_ptr<IPromise<views::ILevelContext*>> FadeLevelTransition::DoLevelTransition(
+IPromisePtr<views::ILevelContext*> FadeLevelTransition::DoLevelTransition(
     views::ILevelContext* previousLevel, const std::shared_ptr<vantor::core::EngineComponentLink>& newLevel) {
     isInTransition = true;
     auto level = Promise<views::ILevelContext*>::Create();

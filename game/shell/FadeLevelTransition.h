@@ -23,8 +23,9 @@ public:
 
     ~FadeLevelTransition() override;
     bool IsInTransition() const override;
-    std::shared_ptr<vantor::core::IPromise<views::ILevelContext*>> DoLevelTransition(
-        views::ILevelContext* previousLevel, const std::shared_ptr<vantor::core::EngineComponentLink>& newLevel) override;
+    vantor::core::IPromisePtr<views::ILevelContext*> DoLevelTransition(
+        views::ILevelContext* previousLevel,
+        const std::shared_ptr<vantor::core::EngineComponentLink>& newLevel) override;
     bool CanLoad(const vantor::core::EngineComponentLink& level) const override;
 
 private:

@@ -15,6 +15,7 @@ namespace qorvane::fundscollector {
 
 using vantor::core::BigNumber;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
 FundsCollector::FundsCollector(std::shared_ptr<vantor::core::ModuleConfigLink> link)
@@ -26,7 +27,7 @@ FundsCollector::FundsCollector(std::shared_ptr<vantor::core::ModuleConfigLink> l
 
 FundsCollector::~FundsCollector() { *alive = false; }
 
-std::shared_ptr<IPromise<>> FundsCollector::GetInitPromise() {
+IPromisePtr<> FundsCollector::GetInitPromise() {
     if (vantor::core::ISaveStorage* storage = hypercasual::ShellLookups::Storage()) {
         state = storage->LoadOrCreateNew<FundsCollectorState>([] { return std::make_shared<FundsCollectorState>(); });
         if (!state) state = std::make_shared<FundsCollectorState>();
@@ -122,7 +123,7 @@ BigNumber FundsCollector::TakeCollectedFunds() {
     return amount;
 }
 
-std::shared_ptr<IPromise<bool>> FundsCollector::MultiplyCollectedFunds(platform::Vector3 sourcePos) {
+IPromisePtr<bool> FundsCollector::MultiplyCollectedFunds(platform::Vector3 sourcePos) {
     auto result = Promise<bool>::Create();
     if (!(collectedFunds.Value() > BigNumber(0))) {
         result->Resolve(false);

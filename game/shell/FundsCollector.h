@@ -31,7 +31,7 @@ public:
     std::shared_ptr<FundsCollectorConfig> config;
     FlightStarter startFlight;
 
-    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
+    vantor::core::IPromisePtr<> GetInitPromise() override;
     void Unload() override;
 
     platform::Event<>& OnStartedCollecting() override { return onStartedCollecting; }
@@ -39,7 +39,7 @@ public:
     std::shared_ptr<core::IFundsSource> FundsSource() override;
     void StartCollecting() override;
     void Collect(const vantor::core::BigNumber& amount) override;
-    std::shared_ptr<vantor::core::IPromise<bool>> MultiplyCollectedFunds(platform::Vector3 sourcePos) override;
+    vantor::core::IPromisePtr<bool> MultiplyCollectedFunds(platform::Vector3 sourcePos) override;
     int Multiplier() const override { return config ? config->multiplier : 2; }
     vantor::core::IStatefulEvent<vantor::core::BigNumber>& CollectedFunds() override { return collectedFunds; }
     bool CanMultiply() const override;

@@ -24,11 +24,12 @@ namespace qorvane::hypercasual {
 
 using core::HyperCasualGamePhase;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
 namespace {
 
-std::shared_ptr<IPromise<>> Refuse(std::string message) {
+IPromisePtr<> Refuse(std::string message) {
     return Promise<>::Rejected(platform::MakeError<platform::InvalidOperationException>(std::move(message)));
 }
 
@@ -40,7 +41,7 @@ HyperCasualGame::HyperCasualGame() {
 
 HyperCasualGame::~HyperCasualGame() { *alive = false; }
 
-std::shared_ptr<IPromise<>> HyperCasualGame::GetInitPromise() {
+IPromisePtr<> HyperCasualGame::GetInitPromise() {
     if (!config) config = GetModuleConfig<HyperCasualConfig>();
     levels.clear();
     if (config) {
@@ -162,7 +163,7 @@ void HyperCasualGame::InvokeEvent(const std::shared_ptr<vantor::core::GlobalEven
     if (link && !link->IsEmpty()) link->Invoke();
 }
 
-std::shared_ptr<IPromise<>> HyperCasualGame::LoadScene(std::shared_ptr<vantor::core::ViewLink> sceneLink) {
+IPromisePtr<> HyperCasualGame::LoadScene(std::shared_ptr<vantor::core::ViewLink> sceneLink) {
     if (loadedScene) {
         loadedScene->ReturnToPool();
         loadedScene = nullptr;
@@ -194,7 +195,7 @@ std::shared_ptr<IPromise<>> HyperCasualGame::LoadScene(std::shared_ptr<vantor::c
     return result;
 }
 
-std::shared_ptr<IPromise<>> HyperCasualGame::LoadActiveScene() {
+IPromisePtr<> HyperCasualGame::LoadActiveScene() {
     if (!state->activeScene) {
         if (!config->defaultScene || config->defaultScene->IsEmpty())
             platform::Log::Error("Default scene in HyperCasualConfig is not specified!");
@@ -225,7 +226,7 @@ int HyperCasualGame::DueIndex() {
     return state->lastPlayedLevelIndex;
 }
 
-std::shared_ptr<IPromise<>> HyperCasualGame::LoadCurrentLevel() {
+IPromisePtr<> HyperCasualGame::LoadCurrentLevel() {
     auto result = Promise<>::Create();
     std::weak_ptr<bool> weak = alive;
     LoadLevel(DueIndex())->Always([this, weak, result] {
@@ -246,7 +247,7 @@ void HyperCasualGame::ProceedToNextLevel() {
     InvokeEvent(config->proceedToNextLevelEvent);
 }
 
-std::shared_ptr<IPromise<>> HyperCasualGame::LoadLevel(int index) {
+IPromisePtr<> HyperCasualGame::LoadLevel(int index) {
     if ((levelTransition && levelTransition->IsInTransition()) || Phase() == HyperCasualGamePhase::InTransition)
         return Refuse("Game in transition!");
     if (index < 0 || index >= LevelCount()) {
@@ -317,13 +318,13 @@ std::shared_ptr<IPromise<>> HyperCasualGame::LoadLevel(int index) {
     return result;
 }
 
-std::shared_ptr<IPromise<>> HyperCasualGame::RunChain(std::type_index chain) {
+IPromisePtr<> HyperCasualGame::RunChain(std::type_index chain) {
     auto it = gameLoopHandlers.find(chain);
     if (it == gameLoopHandlers.end()) return Promise<>::Resolved();
     return GameLoopHandlerChain::Run(it->second);
 }
 
-std::shared_ptr<IPromise<>> HyperCasualGame::BeginLevel() {
+IPromisePtr<> HyperCasualGame::BeginLevel() {
     if (Phase() != HyperCasualGamePhase::ReadyToBegin)
         return Refuse(platform::Format("Cannot begin level on phase: {0}", core::PhaseName(Phase())));
     if (!HasLevel()) return Refuse("Cannot begin level, not loaded yet");
@@ -348,7 +349,7 @@ std::shared_ptr<IPromise<>> HyperCasualGame::BeginLevel() {
     return result;
 }
 
-std::shared_ptr<IPromise<>> HyperCasualGame::CompleteLevel() {
+IPromisePtr<> HyperCasualGame::CompleteLevel() {
     const HyperCasualGamePhase from = Phase();
     if (from == HyperCasualGamePhase::LevelCompleted)
         return Refuse(platform::Format("Cannot complete level on phase: {0}", core::PhaseName(from)));
@@ -382,7 +383,7 @@ std::shared_ptr<IPromise<>> HyperCasualGame::CompleteLevel() {
     return result;
 }
 
-std::shared_ptr<IPromise<>> HyperCasualGame::FailLevel() {
+IPromisePtr<> HyperCasualGame::FailLevel() {
     if (Phase() != HyperCasualGamePhase::IsPlaying)
         return Refuse(platform::Format("Cannot fail on phase: {0}", core::PhaseName(Phase())));
     if (!HasLevel()) return Refuse("Cannot fail level, not loaded yet");
@@ -406,7 +407,7 @@ std::shared_ptr<IPromise<>> HyperCasualGame::FailLevel() {
     return result;
 }
 
-std::shared_ptr<IPromise<>> HyperCasualGame::RestartLevel() {
+IPromisePtr<> HyperCasualGame::RestartLevel() {
     if (isRestarting) return Refuse("Already restarting!");
     isRestarting = true;
     auto result = Promise<>::Create();
@@ -423,7 +424,7 @@ std::shared_ptr<IPromise<>> HyperCasualGame::RestartLevel() {
     return result;
 }
 
-std::shared_ptr<IPromise<>> HyperCasualGame::SkipLevel() {
+IPromisePtr<> HyperCasualGame::SkipLevel() {
     if (isSkippingLevel) return Refuse("Game in transition!");
     const HyperCasualGamePhase phase = Phase();
     if (phase != HyperCasualGamePhase::IsPlaying && phase != HyperCasualGamePhase::LevelFailed)

@@ -28,7 +28,7 @@ public:
     virtual std::shared_ptr<IFundsSource> FundsSource() = 0;
     virtual void StartCollecting() = 0;
     virtual void Collect(const vantor::core::BigNumber& amount) = 0;
-    virtual std::shared_ptr<vantor::core::IPromise<bool>> MultiplyCollectedFunds(platform::Vector3 sourcePos) = 0;
+    virtual vantor::core::IPromisePtr<bool> MultiplyCollectedFunds(platform::Vector3 sourcePos) = 0;
     virtual int Multiplier() const = 0;
     virtual vantor::core::IStatefulEvent<vantor::core::BigNumber>& CollectedFunds() = 0;
     virtual bool CanMultiply() const = 0;

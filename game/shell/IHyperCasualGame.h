@@ -30,18 +30,18 @@ public:
     virtual platform::Event<>& OnLevelCompleted() = 0;
     virtual platform::Event<std::shared_ptr<vantor::core::ViewLink>>& OnSceneLoaded() = 0;
 
-    virtual std::shared_ptr<vantor::core::IPromise<>> LoadScene(std::shared_ptr<vantor::core::ViewLink> sceneLink) = 0;
-    virtual std::shared_ptr<vantor::core::IPromise<>> LoadActiveScene() = 0;
+    virtual vantor::core::IPromisePtr<> LoadScene(std::shared_ptr<vantor::core::ViewLink> sceneLink) = 0;
+    virtual vantor::core::IPromisePtr<> LoadActiveScene() = 0;
     virtual hypercasual::views::SceneView* ActiveScene() const = 0;
     virtual std::shared_ptr<vantor::core::ViewLink> ActiveSceneLink() const = 0;
 
-    virtual std::shared_ptr<vantor::core::IPromise<>> LoadLevel(int index) = 0;
-    virtual std::shared_ptr<vantor::core::IPromise<>> LoadCurrentLevel() = 0;
-    virtual std::shared_ptr<vantor::core::IPromise<>> CompleteLevel() = 0;
-    virtual std::shared_ptr<vantor::core::IPromise<>> BeginLevel() = 0;
-    virtual std::shared_ptr<vantor::core::IPromise<>> FailLevel() = 0;
-    virtual std::shared_ptr<vantor::core::IPromise<>> RestartLevel() = 0;
-    virtual std::shared_ptr<vantor::core::IPromise<>> SkipLevel() = 0;
+    virtual vantor::core::IPromisePtr<> LoadLevel(int index) = 0;
+    virtual vantor::core::IPromisePtr<> LoadCurrentLevel() = 0;
+    virtual vantor::core::IPromisePtr<> CompleteLevel() = 0;
+    virtual vantor::core::IPromisePtr<> BeginLevel() = 0;
+    virtual vantor::core::IPromisePtr<> FailLevel() = 0;
+    virtual vantor::core::IPromisePtr<> RestartLevel() = 0;
+    virtual vantor::core::IPromisePtr<> SkipLevel() = 0;
     virtual void ProceedToNextLevel() = 0;
     virtual int CurrentLevelNumber() const = 0;
 };

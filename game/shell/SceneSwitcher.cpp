@@ -16,7 +16,7 @@ const SceneSwitcher::ScenePerLevel* SceneSwitcher::SceneFor(int levelNumber) con
     return &scenes.back();
 }
 
-std::shared_ptr<vantor::core::IPromise<>> SceneSwitcher::Handle() {
+vantor::core::IPromisePtr<> SceneSwitcher::Handle() {
     core::IHyperCasualGame* game = ShellLookups::Game();
     if (!game) return Promise<>::Resolved();
     const ScenePerLevel* entry = SceneFor(game->CurrentLevelNumber());

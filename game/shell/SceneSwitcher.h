@@ -29,7 +29,7 @@ public:
     std::vector<ScenePerLevel> scenes;
 
     int Priority() const override { return 5; }
-    std::shared_ptr<vantor::core::IPromise<>> Handle() override;
+    vantor::core::IPromisePtr<> Handle() override;
 
     // The entry for a level number; null for an empty list.
     const ScenePerLevel* SceneFor(int levelNumber) const;

@@ -13,20 +13,21 @@
 namespace qorvane::hypercasual::behaviours {
 
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
-std::shared_ptr<IPromise<>> FundsCollectorHook::Handle() {
+IPromisePtr<> FundsCollectorHook::Handle() {
     if (auto collector = ShellLookups::Collector()) collector->StartCollecting();
     return Promise<>::Resolved();
 }
 
-std::shared_ptr<IPromise<>> LevelCompletedDelay::Handle() {
+IPromisePtr<> LevelCompletedDelay::Handle() {
     vantor::core::ITimer* timer = ShellLookups::Timer();
     if (!timer) return Promise<>::Resolved();
     return timer->WaitForUnscaled(delaySeconds);
 }
 
-std::shared_ptr<IPromise<>> ProgressiveSkinIncrementer::Handle() {
+IPromisePtr<> ProgressiveSkinIncrementer::Handle() {
     if (auto unlocker = tessary::core::DecorLookups::Unlocker())
         unlocker->IncrementProgress();
     else
@@ -34,13 +35,13 @@ std::shared_ptr<IPromise<>> ProgressiveSkinIncrementer::Handle() {
     return Promise<>::Resolved();
 }
 
-std::shared_ptr<IPromise<>> WaitForFundsEmitters::Handle() {
+IPromisePtr<> WaitForFundsEmitters::Handle() {
     vantor::core::ITimer* timer = ShellLookups::Timer();
     if (!timer) return Promise<>::Resolved();
     return qorvane::utils::ui::FundsEmitter::WaitForActiveEmitters(*timer);
 }
 
-std::shared_ptr<IPromise<>> InterstitialAfterLevel::Handle() {
+IPromisePtr<> InterstitialAfterLevel::Handle() {
     auto ads = ShellLookups::Ads();
     if (!ads) return Promise<>::Resolved();
     return ads->ShowInterstitial(std::nullopt);

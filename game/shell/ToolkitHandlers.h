@@ -23,7 +23,7 @@ public:
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.FundsCollectorHook";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
     int Priority() const override { return 1; }
-    std::shared_ptr<vantor::core::IPromise<>> Handle() override;
+    vantor::core::IPromisePtr<> Handle() override;
 };
 
 class LevelCompletedDelay : public platform::Component, public ICompleteLevelHandler {
@@ -33,7 +33,7 @@ public:
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
     float delaySeconds = 0.5f;
     int Priority() const override { return 1; }
-    std::shared_ptr<vantor::core::IPromise<>> Handle() override;
+    vantor::core::IPromisePtr<> Handle() override;
 };
 
 class ProgressiveSkinIncrementer : public platform::Component, public ICompleteLevelHandler {
@@ -42,7 +42,7 @@ public:
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.ProgressiveSkinIncrementer";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
     int Priority() const override { return 1; }
-    std::shared_ptr<vantor::core::IPromise<>> Handle() override;
+    vantor::core::IPromisePtr<> Handle() override;
 };
 
 class WaitForFundsEmitters : public platform::Component, public IEndLevelHandler {
@@ -51,7 +51,7 @@ public:
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.WaitForFundsEmitters";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
     int Priority() const override { return INT_MAX; }
-    std::shared_ptr<vantor::core::IPromise<>> Handle() override;
+    vantor::core::IPromisePtr<> Handle() override;
 };
 
 class InterstitialAfterLevel : public platform::Component, public IEndLevelHandler {
@@ -60,7 +60,7 @@ public:
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.InterstitialAfterLevel";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
     int Priority() const override { return 1000; }
-    std::shared_ptr<vantor::core::IPromise<>> Handle() override;
+    vantor::core::IPromisePtr<> Handle() override;
 };
 
 }  // namespace qorvane::hypercasual::behaviours

@@ -19,12 +19,12 @@ namespace vantor::core {
 
 namespace {
 
-std::shared_ptr<IPromise<AppEnvironment::AssetList>> PreloadThroughEnvironment(const std::string& label) {
+IPromisePtr<AppEnvironment::AssetList> PreloadThroughEnvironment(const std::string& label) {
     if (auto& preload = App::Environment().preloadAll) return preload(label);
     return Promise<AppEnvironment::AssetList>::Resolved({});
 }
 
-std::shared_ptr<IPromise<std::shared_ptr<BootConfig>>> LoadBootConfig() {
+IPromisePtr<std::shared_ptr<BootConfig>> LoadBootConfig() {
     if (auto& load = App::Environment().loadBootConfig) return load();
     auto result = Promise<std::shared_ptr<BootConfig>>::Create();
     platform::AssetSystem* assets = platform::AssetSystem::Current();
@@ -115,7 +115,7 @@ AppBoot::AppBoot() : bootPromise(Promise<>::Create()) {}
 
 AppBoot::~AppBoot() { *alive = false; }
 
-std::shared_ptr<IPromise<>> AppBoot::BootUp() {
+IPromisePtr<> AppBoot::BootUp() {
     auto* object = platform::GameObject::Create("AppBoot");
     auto* boot = object->AddComponent<AppBoot>();
     boot->debugMode = true;
@@ -233,7 +233,7 @@ void AppBoot::IgnoreNextPauseEvent() {
     });
 }
 
-std::shared_ptr<IPromise<>> AppBoot::Restart() {
+IPromisePtr<> AppBoot::Restart() {
     if (isRestarting) return bootPromise;
     isRestarting = true;
     // A restart within the ignore window would otherwise keep the flag set for good: the wait that

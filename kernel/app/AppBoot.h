@@ -35,12 +35,12 @@ public:
     ~AppBoot() override;
 
     // A new object "AppBoot" with a boot component in debug mode; its boot promise.
-    static std::shared_ptr<IPromise<>> BootUp();
+    static IPromisePtr<> BootUp();
 
     // ---- IBoot
     std::shared_ptr<GlobalEvent> AppInitialized() const override;
     void IgnoreNextPauseEvent() override;
-    std::shared_ptr<IPromise<>> Restart() override;
+    IPromisePtr<> Restart() override;
     platform::SubscriptionToken AddOnPaused(std::function<void()> handler) override { return onPaused.Subscribe(std::move(handler)); }
     bool RemoveOnPaused(platform::SubscriptionToken token) override { return onPaused.Unsubscribe(token); }
     platform::SubscriptionToken AddOnResumed(std::function<void()> handler) override { return onResumed.Subscribe(std::move(handler)); }
@@ -56,7 +56,7 @@ public:
     // The ILogger component on the boot's object when there is one, else a new EngineLogger.
     virtual std::shared_ptr<ILogger> GetLogger();
 
-    std::shared_ptr<IPromise<>> BootPromise() const { return bootPromise; }
+    IPromisePtr<> BootPromise() const { return bootPromise; }
     bool IsIgnoringNextPauseEvent() const { return ignoreNextPauseEvent; }
     bool IsRestarting() const { return isRestarting; }
 
@@ -90,7 +90,7 @@ private:
     std::shared_ptr<IModuleFactory> NewModuleFactory();
     void StopWaitingForRestart();
 
-    std::shared_ptr<Promise<>> bootPromise;
+    PromisePtr<> bootPromise;
     std::shared_ptr<BootConfig> config;
     platform::Event<> onPaused, onResumed, onInitialized;
     platform::Event<bool> onFocused;

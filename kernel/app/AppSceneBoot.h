@@ -14,8 +14,8 @@ namespace vantor::core {
 class ILoadingScreen {
 public:
     virtual ~ILoadingScreen() = default;
-    virtual std::shared_ptr<IPromise<>> Show() = 0;
-    virtual std::shared_ptr<IPromise<>> Hide() = 0;
+    virtual IPromisePtr<> Show() = 0;
+    virtual IPromisePtr<> Hide() = 0;
     virtual void SetLoadProgress(float progress) = 0;
     virtual void SetVersion(const std::string& version) = 0;
 };
@@ -25,8 +25,8 @@ class IMainSceneLink {
 public:
     virtual ~IMainSceneLink() = default;
     virtual bool HasValue() const = 0;
-    virtual std::shared_ptr<IPromise<bool>> Load() = 0;
-    virtual std::shared_ptr<IPromise<>> Unload() = 0;
+    virtual IPromisePtr<bool> Load() = 0;
+    virtual IPromisePtr<> Unload() = 0;
 };
 
 class AppSceneBoot : public AppBoot {
@@ -52,13 +52,13 @@ protected:
     bool IsReadyToRestart() override { return !isUnloading; }
 
     virtual void OnMainSceneLoaded() {}
-    virtual std::shared_ptr<IPromise<bool>> LoadMainScene();
+    virtual IPromisePtr<bool> LoadMainScene();
 
     ILoadingScreen* loadingScreen = nullptr;
 
 private:
-    std::shared_ptr<IPromise<>> ShowLoadingScreen();
-    std::shared_ptr<IPromise<>> HideLoadingScreen();
+    IPromisePtr<> ShowLoadingScreen();
+    IPromisePtr<> HideLoadingScreen();
 
     bool isUnloading = false;
     bool mainSceneLoaded = false;

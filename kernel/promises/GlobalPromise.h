@@ -21,14 +21,14 @@ public:
     void Reject(std::exception_ptr exception);
     void ReportProgress(float progress);
     // Forwards into `promise` and answers it.
-    std::shared_ptr<IPromise<>> Then(std::shared_ptr<Promise<>> promise);
+    IPromisePtr<> Then(PromisePtr<> promise);
     // `onSuccess` is required; answers the asset's own promise.
-    std::shared_ptr<IPromise<>> Then(Action onSuccess, FailAction onFail = nullptr);
-    std::shared_ptr<IPromise<>> Always(Action action);
+    IPromisePtr<> Then(Action onSuccess, FailAction onFail = nullptr);
+    IPromisePtr<> Always(Action action);
     void ResetPromise();
 
 private:
-    std::shared_ptr<Promise<>> globalPromise;
+    PromisePtr<> globalPromise;
 };
 
 }  // namespace vantor::core

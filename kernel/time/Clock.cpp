@@ -22,7 +22,7 @@ Clock::Clock(DeviceSeconds source, std::shared_ptr<ISecondValue> value)
     : deviceSeconds(source ? std::move(source) : DeviceSeconds(&DeviceClockSeconds)),
       now(value ? std::move(value) : std::make_shared<SecondValue>(0)) {}
 
-std::shared_ptr<IPromise<>> Clock::GetInitPromise() {
+IPromisePtr<> Clock::GetInitPromise() {
     auto promise = Promise<>::Create();
     GetUnixNow()->Done([promise](const std::int64_t&) { promise->Resolve(); });
     return promise;
@@ -37,14 +37,14 @@ void Clock::Refresh() {
     }
 }
 
-std::shared_ptr<IPromise<std::int64_t>> Clock::GetUnixNow() { return Promise<std::int64_t>::Resolved(deviceSeconds()); }
+IPromisePtr<std::int64_t> Clock::GetUnixNow() { return Promise<std::int64_t>::Resolved(deviceSeconds()); }
 
 ISecondValue& Clock::Now() {
     Refresh();
     return *now;
 }
 
-std::shared_ptr<IPromise<DateTime>> Clock::GetNow() {
+IPromisePtr<DateTime> Clock::GetNow() {
     return Promise<DateTime>::Resolved(DateTime::LocalFromUnixSeconds(deviceSeconds()));
 }
 

@@ -29,13 +29,13 @@ public:
     explicit Clock(DeviceSeconds deviceSeconds = nullptr, std::shared_ptr<ISecondValue> now = nullptr);
 
     // Resolved when GetUnixNow resolves, which is at once.
-    std::shared_ptr<IPromise<>> GetInitPromise() override;
+    IPromisePtr<> GetInitPromise() override;
     // The per-frame step.
     void Update() override { Refresh(); }
 
-    std::shared_ptr<IPromise<std::int64_t>> GetUnixNow() override;
+    IPromisePtr<std::int64_t> GetUnixNow() override;
     ISecondValue& Now() override;
-    std::shared_ptr<IPromise<DateTime>> GetNow() override;
+    IPromisePtr<DateTime> GetNow() override;
     // Never negative: a time that has passed, or the current second, leaves 0.
     std::int64_t GetSecondsLeft(std::int64_t timeStamp) override;
 

@@ -18,9 +18,9 @@ public:
     static constexpr std::string_view kTypeName = "Vantor.Core.IClock";
     static constexpr std::string_view kModuleName = "Vantor.Core";
 
-    virtual std::shared_ptr<IPromise<std::int64_t>> GetUnixNow() = 0;
+    virtual IPromisePtr<std::int64_t> GetUnixNow() = 0;
     virtual ISecondValue& Now() = 0;
-    virtual std::shared_ptr<IPromise<DateTime>> GetNow() = 0;
+    virtual IPromisePtr<DateTime> GetNow() = 0;
     // Seconds from now until `timeStamp`.
     virtual std::int64_t GetSecondsLeft(std::int64_t timeStamp) = 0;
 };

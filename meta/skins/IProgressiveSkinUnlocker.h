@@ -28,7 +28,7 @@ public:
     virtual shareddata::skins::SkinLinkPtr CurrentSkin() = 0;
     // Pays through the collection's supplier and obtains CurrentSkin; false when every skin is
     // unlocked or the payment failed. Changes neither the progress nor the queue position.
-    virtual std::shared_ptr<vantor::core::IPromise<bool>> GetSkin() = 0;
+    virtual vantor::core::IPromisePtr<bool> GetSkin() = 0;
     virtual bool AllSkinsUnlocked() = 0;
     // The progress is 1 or more.
     virtual bool NewSkinAvailable() = 0;

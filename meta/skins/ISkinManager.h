@@ -43,10 +43,9 @@ public:
     // The configured owners, in config order.
     virtual const std::vector<SkinOwnerLinkPtr>& GetOwners() = 0;
     // True when the skin was newly purchased (then also made visible and equipped).
-    virtual std::shared_ptr<vantor::core::IPromise<bool>> ObtainSkin(const SkinLinkPtr& skin) = 0;
+    virtual vantor::core::IPromisePtr<bool> ObtainSkin(const SkinLinkPtr& skin) = 0;
     // Rolls and obtains a random skin of the collection (the payment already taken by its supplier).
-    virtual std::shared_ptr<vantor::core::IPromise<SkinLinkPtr>> ObtainRandomSkin(
-        const SkinCollectionLinkPtr& collection) = 0;
+    virtual vantor::core::IPromisePtr<SkinLinkPtr> ObtainRandomSkin(const SkinCollectionLinkPtr& collection) = 0;
     virtual SkinInfo GetSkinInfo(const SkinLinkPtr& skin) = 0;
     // Some skin of the collection is neither purchased nor sold by a supplier of its own.
     virtual bool IsRandomSkinAvailable(const SkinCollectionLinkPtr& collection) = 0;

@@ -25,7 +25,7 @@ public:
     // (done, target) of the payment for the skin.
     virtual std::pair<int, int> GetSupplyProgress(const shareddata::skins::SkinLinkPtr& skin) = 0;
     // Takes the payment for one skin (none: a collection's random skin); true when paid.
-    virtual std::shared_ptr<vantor::core::IPromise<bool>> Supply(const shareddata::skins::SkinLinkPtr& skinLink) = 0;
+    virtual vantor::core::IPromisePtr<bool> Supply(const shareddata::skins::SkinLinkPtr& skinLink) = 0;
     // The payment is made in several steps.
     virtual bool IsIncremental() const = 0;
     // On false, `errorKey` is a localization key telling why.

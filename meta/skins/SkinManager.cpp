@@ -22,6 +22,7 @@ using shareddata::skins::Skin;
 using shareddata::skins::SkinCollection;
 using shareddata::skins::SkinOwner;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Link;
 using vantor::core::Promise;
 
@@ -47,7 +48,7 @@ std::shared_ptr<SkinManager::SkinManagerState> SkinManager::GetDefaultState() co
     return std::make_shared<SkinManagerState>();
 }
 
-std::shared_ptr<IPromise<>> SkinManager::GetInitPromise() {
+IPromisePtr<> SkinManager::GetInitPromise() {
     config = GetModuleConfig<SkinManagerConfig>();
     if (!config) {
         platform::Log::Error("SkinManagerConfig not found: the skin manager has no owners");
@@ -197,7 +198,7 @@ const std::vector<SkinOwnerLinkPtr>& SkinManager::GetOwners() {
     return config ? config->owners : none;
 }
 
-std::shared_ptr<IPromise<bool>> SkinManager::ObtainSkin(const SkinLinkPtr& skin) {
+IPromisePtr<bool> SkinManager::ObtainSkin(const SkinLinkPtr& skin) {
     if (!IsRegistered(skin)) return Promise<bool>::Resolved(false);
     SkinState* entry = GetSkinState(skin);
     if (!entry || entry->purchased) return Promise<bool>::Resolved(false);
@@ -223,7 +224,7 @@ void SkinManager::ShowRevealWindow(const SkinLinkPtr& skin) {
         [](const std::exception_ptr& error) { platform::Log::Exception(error); });
 }
 
-std::shared_ptr<IPromise<SkinLinkPtr>> SkinManager::ObtainRandomSkin(const SkinCollectionLinkPtr& collectionLink) {
+IPromisePtr<SkinLinkPtr> SkinManager::ObtainRandomSkin(const SkinCollectionLinkPtr& collectionLink) {
     std::shared_ptr<SkinCollection> collection = collectionLink ? collectionLink->Value() : nullptr;
     if (!collection)
         return Promise<SkinLinkPtr>::Rejected(std::make_exception_ptr(platform::InvalidOperationException(

@@ -58,7 +58,7 @@ public:
 
     // Registers the owners' skins and the saved record; rejected with "Same owner is added twice! {0}"
     // when the config lists an owner twice.
-    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
+    vantor::core::IPromisePtr<> GetInitPromise() override;
     // Hands the storage nothing more.
     void Unload() override;
 
@@ -71,8 +71,8 @@ public:
     // config lists none.
     core::SkinLinkPtr GetEquippedSkin(const core::SkinOwnerLinkPtr& owner = nullptr) override;
     const std::vector<core::SkinOwnerLinkPtr>& GetOwners() override;
-    std::shared_ptr<vantor::core::IPromise<bool>> ObtainSkin(const core::SkinLinkPtr& skin) override;
-    std::shared_ptr<vantor::core::IPromise<core::SkinLinkPtr>> ObtainRandomSkin(
+    vantor::core::IPromisePtr<bool> ObtainSkin(const core::SkinLinkPtr& skin) override;
+    vantor::core::IPromisePtr<core::SkinLinkPtr> ObtainRandomSkin(
         const core::SkinCollectionLinkPtr& collection) override;
     core::SkinInfo GetSkinInfo(const core::SkinLinkPtr& skin) override;
     bool IsRandomSkinAvailable(const core::SkinCollectionLinkPtr& collection) override;

@@ -39,7 +39,7 @@ public:
     static void SetNetworkOverride(std::optional<std::string> implementationType);
     static const std::optional<std::string>& NetworkOverride();
 
-    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
+    vantor::core::IPromisePtr<> GetInitPromise() override;
     void Unload() override;
 
     // The created networks, in creation order.
@@ -60,15 +60,15 @@ public:
     bool IsInterstitialReady() override;
     bool IsBannerEnabled() const override;
     void SetBannerShown(bool shown) override;
-    std::shared_ptr<vantor::core::IPromise<core::RewardedShowResult>> ShowRewarded(const std::string& placementId) override;
-    std::shared_ptr<vantor::core::IPromise<bool>> ShowRewardedWithLoadingWindow(const std::string& placementId) override;
-    std::shared_ptr<vantor::core::IPromise<>> ShowInterstitial(const std::string& placementId) override;
+    vantor::core::IPromisePtr<core::RewardedShowResult> ShowRewarded(const std::string& placementId) override;
+    vantor::core::IPromisePtr<bool> ShowRewardedWithLoadingWindow(const std::string& placementId) override;
+    vantor::core::IPromisePtr<> ShowInterstitial(const std::string& placementId) override;
 
     // Takes a created network: relays its events and banner state and appends it.
     void AddManager(const std::shared_ptr<core::IAdsManager>& manager);
 
 private:
-    void CreateFrom(size_t index, const std::shared_ptr<vantor::core::Promise<>>& done);
+    void CreateFrom(size_t index, const vantor::core::PromisePtr<>& done);
     std::shared_ptr<core::IAdsManager> FirstRewardedReady();
 
     // The links being created: the config's, or the override.

@@ -34,17 +34,17 @@ public:
     // The timer for the banner delay; the App's when not set.
     vantor::core::ITimer* timer = nullptr;
 
-    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
+    vantor::core::IPromisePtr<> GetInitPromise() override;
 
     // The set-up run once the app is initialised: the country source, the ads module, the banner
     // delay and the remote overwrite, as three independent waits (any of them may never come).
     void OnAppInitialized();
 
     void SetAdsRemoved(std::function<bool()> adsAreRemoved) override;
-    std::shared_ptr<vantor::core::IPromise<bool>> ShowRewardedAd(const std::optional<std::string>& placement,
-                                                                 bool showInterstitialAfter) override;
-    std::shared_ptr<vantor::core::IPromise<>> ShowInterstitial(const std::optional<std::string>& placement) override;
-    std::shared_ptr<vantor::core::IPromise<>> ShowInterstitialAfterRewardedAdRefused(
+    vantor::core::IPromisePtr<bool> ShowRewardedAd(const std::optional<std::string>& placement,
+                                                   bool showInterstitialAfter) override;
+    vantor::core::IPromisePtr<> ShowInterstitial(const std::optional<std::string>& placement) override;
+    vantor::core::IPromisePtr<> ShowInterstitialAfterRewardedAdRefused(
         const std::optional<std::string>& placement) override;
     void SetBannerShown(bool shown) override;
     bool IsRewardedReady() override;

@@ -16,6 +16,7 @@ namespace qorvane::ads {
 
 using core::RewardedShowResult;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
 AppLovinMaxManager::AppLovinMaxManager(std::shared_ptr<vantor::core::ModuleConfigLink> link)
@@ -67,7 +68,7 @@ std::shared_ptr<platform::sdk::IMediationSdk> AppLovinMaxManager::MakeEmbeddedSd
     return sim;
 }
 
-std::shared_ptr<IPromise<>> AppLovinMaxManager::GetInitPromise() {
+IPromisePtr<> AppLovinMaxManager::GetInitPromise() {
     auto init = Promise<>::Create();
     if (!config) config = GetModuleConfig<AppLovinMaxConfig>();
     if (!config) config = std::make_shared<AppLovinMaxConfig>();
@@ -187,7 +188,7 @@ void AppLovinMaxManager::SetBannerShown(bool shown) {
     else sdk->hideBanner(config->bannerId);
 }
 
-std::shared_ptr<IPromise<RewardedShowResult>> AppLovinMaxManager::ShowRewarded(const std::string& placementId) {
+IPromisePtr<RewardedShowResult> AppLovinMaxManager::ShowRewarded(const std::string& placementId) {
     // A show still in progress is settled, not dropped: its caller must not wait for ever.
     if (IsShowingRewardedAd()) rewardedPromise->Resolve(RewardedShowResult::Error);
     rewardedPromise = Promise<RewardedShowResult>::Create();
@@ -240,7 +241,7 @@ void AppLovinMaxManager::TryLoadRewardedAd() {
     After(true, rest, [this] { TryLoadRewardedAd(); });
 }
 
-std::shared_ptr<IPromise<>> AppLovinMaxManager::ShowInterstitial(const std::string&) {
+IPromisePtr<> AppLovinMaxManager::ShowInterstitial(const std::string&) {
     auto promise = Promise<>::Create();
     if (IsInterstitialReady()) {
         if (auto earlier = std::exchange(interstitialPromise, nullptr))

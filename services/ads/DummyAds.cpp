@@ -7,9 +7,10 @@ namespace qorvane::ads {
 
 using core::RewardedShowResult;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
-std::shared_ptr<IPromise<RewardedShowResult>> DummyAds::ShowRewarded(const std::string&) {
+IPromisePtr<RewardedShowResult> DummyAds::ShowRewarded(const std::string&) {
     auto result = Promise<RewardedShowResult>::Create();
     vantor::core::ITimer* t = Timer();
     if (!t) {
@@ -21,6 +22,6 @@ std::shared_ptr<IPromise<RewardedShowResult>> DummyAds::ShowRewarded(const std::
     return result;
 }
 
-std::shared_ptr<IPromise<>> DummyAds::ShowInterstitial(const std::string&) { return Promise<>::Resolved(); }
+IPromisePtr<> DummyAds::ShowInterstitial(const std::string&) { return Promise<>::Resolved(); }
 
 }  // namespace qorvane::ads

@@ -20,8 +20,8 @@ public:
     bool IsInterstitialReady() override { return true; }
     bool IsBannerEnabled() const override { return true; }
     void SetBannerShown(bool shown) override { bannerShown.SetValue(shown); }
-    std::shared_ptr<vantor::core::IPromise<core::RewardedShowResult>> ShowRewarded(const std::string& placementId) override;
-    std::shared_ptr<vantor::core::IPromise<>> ShowInterstitial(const std::string& placementId) override;
+    vantor::core::IPromisePtr<core::RewardedShowResult> ShowRewarded(const std::string& placementId) override;
+    vantor::core::IPromisePtr<> ShowInterstitial(const std::string& placementId) override;
 };
 
 }  // namespace qorvane::ads

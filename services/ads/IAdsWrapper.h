@@ -23,10 +23,10 @@ public:
     static constexpr std::string_view kModuleName = "Qorvane.Core";
 
     virtual void SetAdsRemoved(std::function<bool()> adsAreRemoved) = 0;
-    virtual std::shared_ptr<vantor::core::IPromise<bool>> ShowRewardedAd(const std::optional<std::string>& placement,
-                                                                         bool showInterstitialAfter) = 0;
-    virtual std::shared_ptr<vantor::core::IPromise<>> ShowInterstitial(const std::optional<std::string>& placement) = 0;
-    virtual std::shared_ptr<vantor::core::IPromise<>> ShowInterstitialAfterRewardedAdRefused(
+    virtual vantor::core::IPromisePtr<bool> ShowRewardedAd(const std::optional<std::string>& placement,
+                                                           bool showInterstitialAfter) = 0;
+    virtual vantor::core::IPromisePtr<> ShowInterstitial(const std::optional<std::string>& placement) = 0;
+    virtual vantor::core::IPromisePtr<> ShowInterstitialAfterRewardedAdRefused(
         const std::optional<std::string>& placement) = 0;
     virtual void SetBannerShown(bool shown) = 0;
     virtual bool IsRewardedReady() = 0;

@@ -23,6 +23,7 @@ namespace qorvane::notifications {
 using platform::sdk::LocalDateTimeText;
 using platform::sdk::PlatformNotification;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
 int PlatformImportance(NotificationImportance importance) {
@@ -182,7 +183,7 @@ std::shared_ptr<platform::sdk::INotificationPlatform> AndroidNotificationsManage
 
 std::string AndroidNotificationsManager::ChannelId() const { return channelId; }
 
-std::shared_ptr<IPromise<>> AndroidNotificationsManager::GetInitPromise() {
+IPromisePtr<> AndroidNotificationsManager::GetInitPromise() {
     LoadConfig();
     if (!platform) {
         try {
@@ -286,7 +287,7 @@ void AndroidNotificationsManager::SetNewNotification(const PlatformNotification&
 
 // --- iOS (bookkeeping only) ----------------------------------------------------------------------------
 
-std::shared_ptr<IPromise<>> IOSNotificationsManager::GetInitPromise() {
+IPromisePtr<> IOSNotificationsManager::GetInitPromise() {
     LoadConfig();
     SubscribePause();
     return Module::GetInitPromise();

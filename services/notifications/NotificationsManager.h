@@ -88,7 +88,7 @@ public:
     // The device's notifications; the embedded SQLite platform when none is set before init.
     std::shared_ptr<platform::sdk::INotificationPlatform> platform;
 
-    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
+    vantor::core::IPromisePtr<> GetInitPromise() override;
     void Unload() override;
 
     void Schedule(const std::shared_ptr<NotificationLink>& notificationLink, int64_t secondsDelay,
@@ -119,7 +119,7 @@ public:
 
     using NotificationsManagerBase::NotificationsManagerBase;
 
-    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
+    vantor::core::IPromisePtr<> GetInitPromise() override;
     void Schedule(const std::shared_ptr<NotificationLink>& notificationLink, int64_t secondsDelay,
                   const std::optional<std::string>& extraId) override;
     void ScheduleDefault(const std::string& titleKey, const std::string& messageKey, int64_t secondsDelay,

@@ -14,7 +14,9 @@
 namespace qorvane::rateus {
 
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
+using vantor::core::PromisePtr;
 
 void RateUsSettings::Describe(platform::json::RecordBuilder<RateUsSettings>& record) {
     record.Base<vantor::core::ModuleConfig>()
@@ -49,7 +51,7 @@ int64_t RateUsManager::Now() const {
         .count();
 }
 
-std::shared_ptr<IPromise<>> RateUsManager::GetInitPromise() {
+IPromisePtr<> RateUsManager::GetInitPromise() {
     if (!settings) settings = GetModuleConfig<RateUsSettings>();
     if (!settings) settings = std::make_shared<RateUsSettings>();
     if (!platformInfo)
@@ -77,7 +79,7 @@ void RateUsManager::SetGameRated(bool value) {
     SaveState();
 }
 
-std::shared_ptr<IPromise<bool>> RateUsManager::TryToRateUs() {
+IPromisePtr<bool> RateUsManager::TryToRateUs() {
     auto result = Promise<bool>::Create();
     if (!state) {
         platform::Log::Error("RateUs: TryToRateUs before the module is initialised");
@@ -103,7 +105,7 @@ std::shared_ptr<IPromise<bool>> RateUsManager::TryToRateUs() {
     return result;
 }
 
-void RateUsManager::Listen(RateUsWindow* window, const std::shared_ptr<Promise<bool>>& result) {
+void RateUsManager::Listen(RateUsWindow* window, const PromisePtr<bool>& result) {
     window->platformInfo = platformInfo;
     window->urlOpener = urlOpener;
     window->storeHost = settings ? settings->storeHost : window->storeHost;

@@ -33,7 +33,7 @@ class IRateUsManager : public virtual vantor::core::IModule {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.RateUs.IRateUsManager";
     static constexpr std::string_view kModuleName = "Qorvane.RateUs";
-    virtual std::shared_ptr<vantor::core::IPromise<bool>> TryToRateUs() = 0;
+    virtual vantor::core::IPromisePtr<bool> TryToRateUs() = 0;
 };
 
 // The platform as the store path sees it (read from this settings asset).
@@ -75,8 +75,8 @@ public:
     std::shared_ptr<IPlatformInfo> platformInfo;
     std::shared_ptr<IUrlOpener> urlOpener;
 
-    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
-    std::shared_ptr<vantor::core::IPromise<bool>> TryToRateUs() override;
+    vantor::core::IPromisePtr<> GetInitPromise() override;
+    vantor::core::IPromisePtr<bool> TryToRateUs() override;
     void SetGameRated(bool value);
     const RateUsState& State() const { return *state; }
 
@@ -85,7 +85,7 @@ private:
     int64_t Now() const;
     vantor::core::ISaveStorage* Storage() const;
     vantor::core::IWindowsManager* Windows() const;
-    void Listen(RateUsWindow* window, const std::shared_ptr<vantor::core::Promise<bool>>& result);
+    void Listen(RateUsWindow* window, const vantor::core::PromisePtr<bool>& result);
 
     std::shared_ptr<RateUsState> state;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

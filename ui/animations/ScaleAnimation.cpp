@@ -5,14 +5,14 @@
 
 namespace vantor::core {
 
-std::shared_ptr<IPromise<>> ScaleAnimation::Animate() {
+IPromisePtr<> ScaleAnimation::Animate() {
     auto promise = Promise<>::Create();
     if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
     platform::StartRoutine(*this, ScaleRoutine(platform::Ref<ScaleAnimation>(this), promise));
     return promise;
 }
 
-platform::Routine ScaleAnimation::ScaleRoutine(platform::Ref<ScaleAnimation> self, std::shared_ptr<Promise<>> promise) {
+platform::Routine ScaleAnimation::ScaleRoutine(platform::Ref<ScaleAnimation> self, PromisePtr<> promise) {
     float t = 0;
     while (true) {
         ScaleAnimation* animation = self.Get();

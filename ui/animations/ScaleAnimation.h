@@ -24,10 +24,10 @@ public:
     shareddata::CustomAnimation customAnimation;
     platform::Vector3 startScale = platform::Vector3::one();
 
-    std::shared_ptr<IPromise<>> Animate() override;
+    IPromisePtr<> Animate() override;
 
 private:
-    static platform::Routine ScaleRoutine(platform::Ref<ScaleAnimation> self, std::shared_ptr<Promise<>> promise);
+    static platform::Routine ScaleRoutine(platform::Ref<ScaleAnimation> self, PromisePtr<> promise);
 };
 
 }  // namespace vantor::core

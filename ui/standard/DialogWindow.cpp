@@ -19,9 +19,8 @@ void DialogWindow::Init(vantor::core::WindowsManager* manager) {
         });
 }
 
-std::shared_ptr<vantor::core::IPromise<bool>> DialogWindow::ShowDialog(const std::string& messageKey,
-                                                                       const std::string& yesKey,
-                                                                       const std::string& cancelKey) {
+vantor::core::IPromisePtr<bool> DialogWindow::ShowDialog(const std::string& messageKey, const std::string& yesKey,
+                                                         const std::string& cancelKey) {
     promise = vantor::core::Promise<bool>::Create();
     auto local = vantor::core::AppLookups::Localization();
     auto text = [&local](const std::string& key) { return local ? local->GetText(key) : key; };

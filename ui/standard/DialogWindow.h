@@ -23,8 +23,8 @@ public:
     using Self = DialogWindow;
 
     void Init(vantor::core::WindowsManager* manager) override;
-    std::shared_ptr<vantor::core::IPromise<bool>> ShowDialog(const std::string& messageKey, const std::string& yesKey,
-                                                             const std::string& cancelKey);
+    vantor::core::IPromisePtr<bool> ShowDialog(const std::string& messageKey, const std::string& yesKey,
+                                               const std::string& cancelKey);
     void OnYesClick() { Answer(true); }
     void OnCancelClick() { Answer(false); }
 
@@ -33,7 +33,7 @@ public:
 
 private:
     void Answer(bool yes);
-    std::shared_ptr<vantor::core::Promise<bool>> promise;
+    vantor::core::PromisePtr<bool> promise;
 };
 
 }  // namespace vantor::utils::ui

@@ -17,7 +17,7 @@ platform::ui::RawImage* DownloadabeRawImage::Image() {
     return image.Get();
 }
 
-void DownloadabeRawImage::SetUp(std::shared_ptr<vantor::core::IPromise<platform::gfx::TextureId>> promise) {
+void DownloadabeRawImage::SetUp(vantor::core::IPromisePtr<platform::gfx::TextureId> promise) {
     const unsigned request = ++latestRequest;
     if (!promise) {
         Show(fallbackTexture);
@@ -36,9 +36,9 @@ void DownloadabeRawImage::SetUp(std::shared_ptr<vantor::core::IPromise<platform:
     });
 }
 
-void DownloadabeRawImage::SetUp(std::shared_ptr<vantor::core::IPromise<std::shared_ptr<platform::gfx::Image>>> promise) {
+void DownloadabeRawImage::SetUp(vantor::core::IPromisePtr<std::shared_ptr<platform::gfx::Image>> promise) {
     if (!promise) {
-        SetUp(std::shared_ptr<vantor::core::IPromise<platform::gfx::TextureId>>());
+        SetUp(vantor::core::IPromisePtr<platform::gfx::TextureId>());
         return;
     }
     auto texture = vantor::core::Promise<platform::gfx::TextureId>::Create();

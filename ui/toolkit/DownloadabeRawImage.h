@@ -37,10 +37,10 @@ public:
 
     // The raw image, found on its own object on first use and kept.
     platform::ui::RawImage* Image();
-    void SetUp(std::shared_ptr<vantor::core::IPromise<platform::gfx::TextureId>> promise);
-    void SetUp(std::shared_ptr<vantor::core::IPromise<std::shared_ptr<platform::gfx::Image>>> promise);
+    void SetUp(vantor::core::IPromisePtr<platform::gfx::TextureId> promise);
+    void SetUp(vantor::core::IPromisePtr<std::shared_ptr<platform::gfx::Image>> promise);
     // No promise: the fallback.
-    void SetUp(std::nullptr_t) { SetUp(std::shared_ptr<vantor::core::IPromise<platform::gfx::TextureId>>()); }
+    void SetUp(std::nullptr_t) { SetUp(vantor::core::IPromisePtr<platform::gfx::TextureId>()); }
     void Update() override;
     void OnDestroy() override;
 

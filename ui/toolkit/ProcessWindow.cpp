@@ -13,7 +13,7 @@ void SetActive(platform::GameObject* object, bool active) {
 }
 }  // namespace
 
-void ProcessWindow::OnStartShowing(const std::shared_ptr<vantor::core::IPromise<>>& promise) {
+void ProcessWindow::OnStartShowing(const vantor::core::IPromisePtr<>& promise) {
     WindowWithArgs::OnStartShowing(promise);
     SetActive(errorPanel.Get(), false);
     SetCloseButtonActive(false);

@@ -16,7 +16,7 @@ class Transform;
 
 namespace qorvane::utils::ui {
 
-class ProcessWindow : public vantor::core::WindowWithArgs<std::shared_ptr<vantor::core::IPromise<>>> {
+class ProcessWindow : public vantor::core::WindowWithArgs<vantor::core::IPromisePtr<>> {
 public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.ProcessWindow";
@@ -27,7 +27,7 @@ public:
     static constexpr float kSpinSpeed = 360;
 
     using WindowWithArgs::OnStartShowing;
-    void OnStartShowing(const std::shared_ptr<vantor::core::IPromise<>>& promise) override;
+    void OnStartShowing(const vantor::core::IPromisePtr<>& promise) override;
     void Update() override;
 
     platform::Ref<platform::GameObject> errorPanel;

@@ -27,7 +27,7 @@ void AsyncButton::ShowGroups(bool busy) {
 void AsyncButton::OnClick() {
     if (!promise || loading) return;
     loading = true;
-    std::shared_ptr<IPromise<>> running;
+    IPromisePtr<> running;
     try {
         running = promise();
     } catch (...) {

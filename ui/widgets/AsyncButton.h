@@ -17,7 +17,7 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.AsyncButton";
     static constexpr std::string_view kModuleName = "Vantor.Core";
-    using Operation = std::function<std::shared_ptr<IPromise<>>()>;
+    using Operation = std::function<IPromisePtr<>()>;
 
     platform::Ref<platform::GameObject> loadingGroup;
     platform::Ref<platform::GameObject> mainGroup;

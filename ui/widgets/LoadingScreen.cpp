@@ -7,13 +7,13 @@
 
 namespace vantor::core {
 
-std::shared_ptr<IPromise<>> LoadingScreen::Show() {
+IPromisePtr<> LoadingScreen::Show() {
     if (IProgressBar* bar = loadingBar.Value()) bar->SetUp(0.0f);
     gameObject()->SetActive(true);
     return Promise<>::Resolved();
 }
 
-std::shared_ptr<IPromise<>> LoadingScreen::Hide() {
+IPromisePtr<> LoadingScreen::Hide() {
     gameObject()->SetActive(false);
     return Promise<>::Resolved();
 }

@@ -21,8 +21,8 @@ public:
     GenericText versionText;
     float currentLoadingProgress = 0;
 
-    std::shared_ptr<IPromise<>> Show() override;
-    std::shared_ptr<IPromise<>> Hide() override;
+    IPromisePtr<> Show() override;
+    IPromisePtr<> Hide() override;
     void SetLoadProgress(float progress) override { currentLoadingProgress = progress; }
     void SetVersion(std::string version) override { versionText.SetText(std::move(version)); }
     void Update() override;

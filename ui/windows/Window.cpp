@@ -57,7 +57,7 @@ platform::ui::RectTransform* Window::LayoutRect() {
     return layoutRect.Get();
 }
 
-std::shared_ptr<IPromise<>> Window::HidePromise() {
+IPromisePtr<> Window::HidePromise() {
     if (!hidePromise) hidePromise = Promise<>::Create();
     return hidePromise;
 }

@@ -42,7 +42,7 @@ public:
     bool IsFullScreen() const override { return isFullScreen; }
     bool IsShown() const override { return isShown; }
     platform::ui::RectTransform* LayoutRect() override;
-    std::shared_ptr<IPromise<>> HidePromise() override;
+    IPromisePtr<> HidePromise() override;
     CanvasType GetCanvasType() const override { return canvasType; }
     bool ShowToolbarBackButton() const override { return showTopBarBackButton; }
 
@@ -83,7 +83,7 @@ protected:
     platform::Ref<platform::ui::RectTransform> layoutRect;
     WindowsManager* windowsManager = nullptr;
     platform::Ref<platform::ui::CanvasGroup> canvasGroup;
-    std::shared_ptr<Promise<>> hidePromise;
+    PromisePtr<> hidePromise;
     platform::Vector3 defaultLocalPosition;
 };
 

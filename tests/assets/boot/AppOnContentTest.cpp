@@ -122,7 +122,7 @@ public:
 
     platform::Runtime runtime;
     std::unique_ptr<platform::AssetSystem> assets;
-    std::shared_ptr<IPromise<>> boot;
+    IPromisePtr<> boot;
 };
 
 class AppOnContentTest : public ::testing::Test {

@@ -147,7 +147,7 @@ TEST_F(LocalizationManagerTest, CacheFileWithByteOrderMarkAndCsvExtension) {
 // A sheet whose load fails, to show that the next sheets still load.
 class FailingSheet : public vantor::core::LocalizationSheet {
 public:
-    std::shared_ptr<vantor::core::IPromise<Rows>> LoadSheet(vantor::core::INetworkManager*, LazyLoad) override {
+    vantor::core::IPromisePtr<Rows> LoadSheet(vantor::core::INetworkManager*, LazyLoad) override {
         return vantor::core::Promise<Rows>::Rejected(std::make_exception_ptr(platform::Exception("boom")));
     }
 };

@@ -160,8 +160,8 @@ protected:
 
     // A storage that reads the store and a manager made on it (as at every start of the app);
     // `beforeInit` runs between the two, so that listeners can watch the init.
-    std::shared_ptr<vantor::core::IPromise<>> Start(const std::string& config = "Configs/Skins",
-                                                     std::function<void(SkinManager&)> beforeInit = nullptr) {
+    vantor::core::IPromisePtr<> Start(const std::string& config = "Configs/Skins",
+                                      std::function<void(SkinManager&)> beforeInit = nullptr) {
         storage = std::make_unique<vantor::core::SaveStorageManager>();
         storage->Init();
         manager = std::make_shared<SkinManager>(Link::Create<vantor::core::ModuleConfigAssetLink>(config));

@@ -87,7 +87,7 @@ TEST_F(ShippedToolkit, TheAdLoadingWindowAsksAndClosesWithItsOwnButton) {
 TEST_F(ShippedToolkit, TheProcessWindowShowsItsErrorPanelOnAFailure) {
     WindowLink link("ProcessWindow");
     auto work = Promise<>::Create();
-    manager->Show<ProcessWindow, std::shared_ptr<IPromise<>>>(work, &link);
+    manager->Show<ProcessWindow, IPromisePtr<>>(work, &link);
     Settle();
     ProcessWindow* w = Fetch<ProcessWindow>(&link);
     ASSERT_TRUE(w && w->IsShown());

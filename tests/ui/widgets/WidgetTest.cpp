@@ -49,8 +49,8 @@ TEST_F(Widgets, AsyncButtonRunsOneOperationAtATimeAndRecoversAfterARejection) {
     EXPECT_FALSE(async->Loading());
 
     int runs = 0;
-    std::shared_ptr<Promise<>> pending;
-    async->Init([&]() -> std::shared_ptr<IPromise<>> {
+    PromisePtr<> pending;
+    async->Init([&]() -> IPromisePtr<> {
         ++runs;
         pending = Promise<>::Create();
         return pending;
