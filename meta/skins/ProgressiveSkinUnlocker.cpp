@@ -14,6 +14,7 @@ namespace qorvane::skinmanager {
 
 using core::SkinLinkPtr;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
 ProgressiveSkinUnlocker::~ProgressiveSkinUnlocker() { Unload(); }
@@ -27,7 +28,7 @@ std::shared_ptr<core::ISkinManager> ProgressiveSkinUnlocker::SkinManager() const
     return app ? app->GetModule<core::ISkinManager>() : nullptr;
 }
 
-std::shared_ptr<IPromise<>> ProgressiveSkinUnlocker::GetInitPromise() {
+IPromisePtr<> ProgressiveSkinUnlocker::GetInitPromise() {
     config = GetModuleConfig<ProgressiveSkinUnlockerConfig>();
     if (!config) {
         LogError("ProgressiveSkinUnlockerConfig not found: the unlocker has no skins");
@@ -73,7 +74,7 @@ bool ProgressiveSkinUnlocker::AllSkinsUnlocked() { return state->skinsUnlocked >
 
 bool ProgressiveSkinUnlocker::NewSkinAvailable() { return state->progress >= 1.0f; }
 
-std::shared_ptr<IPromise<bool>> ProgressiveSkinUnlocker::GetSkin() {
+IPromisePtr<bool> ProgressiveSkinUnlocker::GetSkin() {
     if (AllSkinsUnlocked()) return Promise<bool>::Resolved(false);
     auto manager = SkinManager();
     if (!manager) {

@@ -54,7 +54,7 @@ public:
     // The storage that keeps the record: the one set here, else the App's. Set it before Init.
     void SetStorage(vantor::core::ISaveStorage* storage) { storage_ = storage; }
 
-    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
+    vantor::core::IPromisePtr<> GetInitPromise() override;
     void Unload() override;
 
     void IncrementProgress() override;
@@ -63,7 +63,7 @@ public:
     core::SkinLinkPtr CurrentSkin() override;
     // Takes no payment and resolves false when CurrentSkin is already purchased; else resolves
     // with whether the skin manager obtained it after the payment.
-    std::shared_ptr<vantor::core::IPromise<bool>> GetSkin() override;
+    vantor::core::IPromisePtr<bool> GetSkin() override;
     bool AllSkinsUnlocked() override;
     bool NewSkinAvailable() override;
     void MarkNewSkinAsSeen() override;

@@ -12,6 +12,7 @@
 namespace qorvane::skinmanager {
 
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
 std::string SkinLookups::Text(std::string_view key) {
@@ -38,7 +39,7 @@ bool SkinReward::IsAvailable() {
 
 std::string SkinReward::GetDescription() { return SkinLookups::Text(descriptionKey); }
 
-std::shared_ptr<IPromise<>> SkinReward::AddReward(platform::Vector3 /*sourcePosition*/) {
+IPromisePtr<> SkinReward::AddReward(platform::Vector3 /*sourcePosition*/) {
     auto result = Promise<>::Create();
     const std::string name = skin ? skin->ToString() : std::string("null");
     auto manager = SkinLookups::SkinManager();

@@ -14,6 +14,7 @@ namespace qorvane::skinmanager {
 using shareddata::skins::SkinLinkPtr;
 using vantor::core::BigNumber;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
 namespace {
@@ -61,7 +62,7 @@ std::shared_ptr<core::IFundsSource> FundsSkinSupplier::Source() const {
     return source && !source->IsEmpty() ? source->Value() : nullptr;
 }
 
-std::shared_ptr<IPromise<bool>> FundsSkinSupplier::Supply(const SkinLinkPtr& /*skinLink*/) {
+IPromisePtr<bool> FundsSkinSupplier::Supply(const SkinLinkPtr& /*skinLink*/) {
     auto funds = Source();
     if (!funds) {
         platform::Log::Error("Skin supplier has no currency: cannot supply");
@@ -179,7 +180,7 @@ std::pair<int, int> RewardedAdSkinSupplier::GetSupplyProgress(const SkinLinkPtr&
     return {CounterOf(skin).adsWatched, targetAdsAmount};
 }
 
-std::shared_ptr<IPromise<bool>> RewardedAdSkinSupplier::Supply(const SkinLinkPtr& skinLink) {
+IPromisePtr<bool> RewardedAdSkinSupplier::Supply(const SkinLinkPtr& skinLink) {
     const bool skinless = !skinLink || skinLink->IsEmpty();
     AdCounter& counter = CounterOf(skinLink);
     if (targetAdsAmount > 0 && counter.adsWatched >= targetAdsAmount) {
@@ -258,7 +259,7 @@ void RewardedAdSkinSupplier::Describe(platform::json::RecordBuilder<RewardedAdSk
 
 // ---- ManualSkinSupplier ----
 
-std::shared_ptr<IPromise<bool>> ManualSkinSupplier::Supply(const SkinLinkPtr& /*skinLink*/) {
+IPromisePtr<bool> ManualSkinSupplier::Supply(const SkinLinkPtr& /*skinLink*/) {
     return Promise<bool>::Resolved(false);
 }
 

@@ -63,7 +63,7 @@ public:
 
     std::pair<int, int> GetSupplyProgress(const shareddata::skins::SkinLinkPtr&) override { return {0, 1}; }
     // Withdraws the price; the skin is not used.
-    std::shared_ptr<vantor::core::IPromise<bool>> Supply(const shareddata::skins::SkinLinkPtr& skinLink) override;
+    vantor::core::IPromisePtr<bool> Supply(const shareddata::skins::SkinLinkPtr& skinLink) override;
     bool IsIncremental() const override { return false; }
     bool IsAvailable(std::string& errorKey) override;
     bool IsAvailable() override;
@@ -123,7 +123,7 @@ public:
     static void ForgetSharedData();
 
     std::pair<int, int> GetSupplyProgress(const shareddata::skins::SkinLinkPtr& skin) override;
-    std::shared_ptr<vantor::core::IPromise<bool>> Supply(const shareddata::skins::SkinLinkPtr& skinLink) override;
+    vantor::core::IPromisePtr<bool> Supply(const shareddata::skins::SkinLinkPtr& skinLink) override;
     bool IsIncremental() const override { return targetAdsAmount > 1; }
     bool IsAvailable(std::string& errorKey) override;
     bool IsAvailable() override;
@@ -147,7 +147,7 @@ public:
 
     std::pair<int, int> GetSupplyProgress(const shareddata::skins::SkinLinkPtr&) override { return {1, 1}; }
     // Never takes a payment: resolved false.
-    std::shared_ptr<vantor::core::IPromise<bool>> Supply(const shareddata::skins::SkinLinkPtr& skinLink) override;
+    vantor::core::IPromisePtr<bool> Supply(const shareddata::skins::SkinLinkPtr& skinLink) override;
     bool IsIncremental() const override { return false; }
     bool IsAvailable(std::string& errorKey) override {
         errorKey.clear();

@@ -28,14 +28,14 @@ class Unlocker : public vantor::core::Module, public qorvane::core::IProgressive
 public:
     float progress = 0;
     int seen = 0;
-    std::vector<std::shared_ptr<Promise<bool>>> gets;
+    std::vector<vantor::core::PromisePtr<bool>> gets;
     bool allUnlocked = false;
     void IncrementProgress() override { progress += 0.1f; }
     std::pair<float, float> GetProgress() override {
         return {std::clamp(progress, 0.0f, 1.0f), std::clamp(progress - 0.1f, 0.0f, 1.0f)};
     }
     qorvane::shareddata::skins::SkinLinkPtr CurrentSkin() override { return nullptr; }
-    std::shared_ptr<vantor::core::IPromise<bool>> GetSkin() override {
+    vantor::core::IPromisePtr<bool> GetSkin() override {
         gets.push_back(Promise<bool>::Create());
         return gets.back();
     }
