@@ -27,8 +27,7 @@ public:
     std::string GetDescription() override;
     vantor::core::BigNumber GetAmount() override { return vantor::core::BigNumber(1); }
     // The source position is not used.
-    vantor::core::IPromisePtr<> AddReward(
-        platform::Vector3 sourcePosition = platform::Vector3()) override;
+    vantor::core::IPromisePtr<> AddReward(platform::Vector3 sourcePosition = platform::Vector3()) override;
     // The skin's icon and view (nothing and the empty view while the skin is not loaded).
     std::shared_ptr<vantor::core::SpriteLink> Icon() override;
     std::shared_ptr<vantor::core::ViewLink> GetViewLink() override;

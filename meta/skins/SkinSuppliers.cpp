@@ -259,9 +259,7 @@ void RewardedAdSkinSupplier::Describe(platform::json::RecordBuilder<RewardedAdSk
 
 // ---- ManualSkinSupplier ----
 
-IPromisePtr<bool> ManualSkinSupplier::Supply(const SkinLinkPtr& /*skinLink*/) {
-    return Promise<bool>::Resolved(false);
-}
+IPromisePtr<bool> ManualSkinSupplier::Supply(const SkinLinkPtr& /*skinLink*/) { return Promise<bool>::Resolved(false); }
 
 std::string ManualSkinSupplier::GetDescription(const SkinLinkPtr& /*skinLink*/) {
     return SkinLookups::Text(messageKey);
