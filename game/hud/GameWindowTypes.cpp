@@ -6,6 +6,7 @@
 #include "game/hud/LevelCompletedWindow.h"
 #include "game/hud/LevelFailedWindow.h"
 #include "platform/json/RecordDescription.h"
+#include "game/hud/ProgressiveSkinUnlockerView.h"
 #include "ui/windows/WindowTypes.h"
 
 namespace qorvane::hypercasual::ui {
@@ -16,6 +17,7 @@ void RegisterGameWindowTypes(platform::reflect::TypeRegistry& registry) {
     platform::json::DescribeRecord<LevelCompletedWindow>(registry);
     platform::json::DescribeRecord<LevelFailedWindow>(registry);
     platform::json::DescribeRecord<ElementsPopUpSequence>(registry);
+    platform::json::DescribeRecord<ProgressiveSkinUnlockerView>(registry);
 }
 
 }  // namespace qorvane::hypercasual::ui

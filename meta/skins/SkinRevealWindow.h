@@ -1,13 +1,17 @@
 #pragma once
 // The small window that shows a newly obtained skin (found by type at "Windows/SkinRevealWindow").
-// The skin manager opens it for skins that ask for it; the window shows the skin it is given.
+// The skin manager opens it for skins that ask for it; the window shows the skin it is given as
+// purchased and equipped.
 #include <string_view>
 
 #include "meta/skins/SkinLinks.h"
+#include "platform/core/Ref.h"
 #include "platform/json/RecordBuilderFwd.h"
 #include "ui/windows/WindowWithArgs.h"
 
 namespace qorvane::skinmanager {
+
+class SkinPreview;
 
 class SkinRevealWindow : public vantor::core::WindowWithArgs<shareddata::skins::SkinLinkPtr> {
 public:
@@ -17,6 +21,12 @@ public:
     static void Describe(platform::json::RecordBuilder<SkinRevealWindow>& record);
     static constexpr std::string_view kAddrSingletonFolder = "Windows";
     using Self = SkinRevealWindow;
+
+    platform::Ref<SkinPreview> preview;
+
+    void OnStartShowing(const shareddata::skins::SkinLinkPtr& skin) override;
+
+    static void Describe(platform::json::RecordBuilder<SkinRevealWindow>& record);
 };
 
 }  // namespace qorvane::skinmanager

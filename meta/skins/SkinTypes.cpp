@@ -6,6 +6,7 @@
 #include "assets/views/ViewTypes.h"
 #include "kernel/modules/KernelTypes.h"
 #include "meta/skins/BaseSkinView.h"
+#include "meta/skins/CustomSkinSupplierView.h"
 #include "meta/skins/IProgressiveSkinUnlocker.h"
 #include "meta/skins/ISkinManager.h"
 #include "meta/skins/ISkinSupplier.h"
@@ -16,6 +17,11 @@
 #include "meta/skins/SkinOwner.h"
 #include "meta/skins/SkinOwnerBehaviour.h"
 #include "meta/skins/SkinRevealWindow.h"
+#include "meta/skins/ProgressiveSkinUnlocker.h"
+#include "meta/skins/SkinPreview.h"
+#include "meta/skins/SkinReward.h"
+#include "meta/skins/SkinSuppliers.h"
+#include "platform/json/RecordDescription.h"
 #include "platform/json/RecordBuilder.h"
 #include "platform/json/RecordDescription.h"
 #include "ui/windows/WindowTypes.h"
@@ -56,10 +62,33 @@ void RegisterSkinTypes(platform::reflect::TypeRegistry& registry) {
 
     registry.Register<ISkinView>();
     platform::json::DescribeRecord<BaseSkinView>(registry);
-    platform::json::DescribeRecord<SkinRevealWindow>(registry);
     platform::json::DescribeRecord<hypercasual::views::SkinOwnerBehaviour>(registry);
     // The interface the game's progressive-skin incrementer asks the App for.
     platform::json::DescribeRecord<core::IProgressiveSkinUnlocker>(registry);
+
+    using platform::json::DescribeRecord;
+    DescribeRecord<FundsSkinSupplier::SupplierState>(registry);
+    DescribeRecord<FundsSkinSupplier>(registry);
+    DescribeRecord<RewardedAdSkinSupplier::AdCounter>(registry);
+    DescribeRecord<RewardedAdSkinSupplier::SupplierData>(registry);
+    DescribeRecord<RewardedAdSkinSupplier>(registry);
+    DescribeRecord<ManualSkinSupplier>(registry);
+    DescribeRecord<SkinReward>(registry);
+    DescribeRecord<SkinPreview>(registry);
+    DescribeRecord<IconSkinPreview>(registry);
+    DescribeRecord<SkinRevealWindow>(registry);
+    DescribeRecord<CustomSkinSupplierView>(registry);
+    DescribeRecord<ProgressiveSkinUnlockerConfig>(registry);
+    DescribeRecord<ProgressiveSkinUnlocker::State>(registry);
+    registry.Register<ProgressiveSkinUnlocker>()
+        .Base<vantor::core::Module>()
+        .Interface<core::IProgressiveSkinUnlocker>()
+        .Mark(vantor::core::ModuleMarks::Configurable, std::string(ProgressiveSkinUnlockerConfig::kTypeName))
+        .Mark(vantor::core::DependsOnModules::Key, vantor::core::DependsOnModules::Of<core::ISkinManager>())
+        .FactoryWith<std::shared_ptr<vantor::core::ModuleConfigLink>>(
+            [](const std::shared_ptr<vantor::core::ModuleConfigLink>& config) {
+                return std::make_shared<ProgressiveSkinUnlocker>(config);
+            });
 }
 
 }  // namespace qorvane::skinmanager

@@ -291,19 +291,16 @@ TEST(RingScenario, AWholeLevelFromStartUpToTheNextLevel) {
         EXPECT_EQ(shell["lastPlayedLevelIndex"], 1);
         EXPECT_EQ(SavedRecord(save, "Qorvane.FundsCollector.FundsCollector+State")["counter"], 4);
         EXPECT_EQ(SavedRecord(save, "Qorvane.Core.SharedData.Inventory.InventoryItemState", "Funds/Coins")["amount"]["stringValue"], "8");
+        const Json unlocker = SavedRecord(save, "Qorvane.SkinManager.ProgressiveSkinUnlocker+State");
+        ASSERT_TRUE(unlocker.is_object()) << save.dump(1);
+        EXPECT_FLOAT_EQ(unlocker["progress"].get<float>(), 0.1f);
+        EXPECT_EQ(unlocker["skinsUnlocked"], 0);
         runtime.SetPaused(false);
         run.Step();
     };
     EXPECT_EQ(tessary::app::RunApp(options, hooks), 0);
-    // The progressive-skin step finds no unlocker module (none is shipped) and says so, once.
-    const std::string noUnlocker = "IProgressiveSkinUnlocker module not found! Cannot use Progressive Skin Incrementer";
-    int noUnlockerLogs = 0;
-    for (const std::string& m : log.Sink().Messages(platform::LogLevel::Error))
-        if (m == noUnlocker)
-            ++noUnlockerLogs;
-        else
-            ADD_FAILURE() << m;
-    EXPECT_EQ(noUnlockerLogs, 1);
+    // The shipped progressive skin unlocker takes the level's step: nothing is logged as an error.
+    for (const std::string& m : log.Sink().Messages(platform::LogLevel::Error)) ADD_FAILURE() << m;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "meta/skins/SkinCollection.h"
 #include "meta/skins/SkinOwner.h"
 #include "meta/skins/SkinOwnerBehaviour.h"
+#include "meta/skins/SkinSuppliers.h"
 #include "platform/assets/ReferenceCodec.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -80,9 +81,11 @@ TEST_F(ShippedSkins, AFreshInstallWearsTheFirstSkinAndEverySkinHasItsOwnColour) 
     ASSERT_EQ(manager->GetOwners().size(), 1u);
     auto owner = manager->GetOwners()[0];
     auto collections = owner->Value()->collections;
-    ASSERT_EQ(collections.size(), 1u);
-    auto skins = collections[0]->Value()->skins;
-    ASSERT_GE(skins.size(), 6u);
+    ASSERT_EQ(collections.size(), 2u);  // the classic skins and the gems
+    std::vector<SkinLinkPtr> skins;
+    for (const auto& collection : collections)
+        skins.insert(skins.end(), collection->Value()->skins.begin(), collection->Value()->skins.end());
+    ASSERT_GE(skins.size(), 10u);
     EXPECT_EQ(PathOf(manager->GetEquippedSkin()), skins[0]->GetPath());
     for (size_t i = 0; i < skins.size(); ++i)
         EXPECT_EQ(manager->GetSkinInfo(skins[i]), SkinInfo(i == 0, i == 0, false)) << skins[i]->GetPath();
@@ -161,6 +164,32 @@ TEST_F(ShippedSkins, OnlyTheLatestRequestedViewIsKept) {
         if (child->activeSelf() && child->GetComponent<PieceSkinView>()) ++shown;
     }
     EXPECT_EQ(shown, 1u);
+}
+
+}  // namespace
+}  // namespace skintest
+
+namespace skintest {
+namespace {
+
+// The three shipped ways to pay: the classic skins come free through the progressive unlocker, the
+// gems for coins at random, and one gem also for rewarded ads; every skin is reachable.
+TEST_F(ShippedSkins, ShippedSuppliersCoverEveryWayToPay) {
+    using qorvane::skinmanager::FundsSkinSupplier;
+    using qorvane::skinmanager::RewardedAdSkinSupplier;
+    ASSERT_EQ(Start("Configs/SkinManagerConfig")->CurrentState(), PromiseState::Resolved);
+    auto collections = manager->GetOwners()[0]->Value()->collections;
+    ASSERT_EQ(collections.size(), 2u);
+    auto free = std::dynamic_pointer_cast<FundsSkinSupplier>(collections[0]->Value()->supplier->Value());
+    auto coins = std::dynamic_pointer_cast<FundsSkinSupplier>(collections[1]->Value()->supplier->Value());
+    ASSERT_TRUE(free && coins);
+    EXPECT_EQ(free->price.ToDecimalString(), "0");
+    EXPECT_EQ(coins->price.ToDecimalString(), "200");
+    int adSkins = 0;
+    for (const auto& skin : collections[1]->Value()->skins)
+        if (auto own = skin->Value()->customSupplier; own && !own->IsEmpty())
+            adSkins += std::dynamic_pointer_cast<RewardedAdSkinSupplier>(own->Value()) != nullptr;
+    EXPECT_EQ(adSkins, 1);
 }
 
 }  // namespace
