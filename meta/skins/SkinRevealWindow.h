@@ -17,7 +17,7 @@ class SkinRevealWindow : public vantor::core::WindowWithArgs<shareddata::skins::
 public:
     static constexpr std::string_view kTypeName = "Qorvane.SkinManager.SkinRevealWindow";
     static constexpr std::string_view kModuleName = "Qorvane.SkinManager";
-    // Its base, interfaces and marks, for the type registry.
+    // Its base and saved fields, for the type registry.
     static void Describe(platform::json::RecordBuilder<SkinRevealWindow>& record);
     static constexpr std::string_view kAddrSingletonFolder = "Windows";
     using Self = SkinRevealWindow;
@@ -25,8 +25,6 @@ public:
     platform::Ref<SkinPreview> preview;
 
     void OnStartShowing(const shareddata::skins::SkinLinkPtr& skin) override;
-
-    static void Describe(platform::json::RecordBuilder<SkinRevealWindow>& record);
 };
 
 }  // namespace qorvane::skinmanager

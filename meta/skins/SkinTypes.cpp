@@ -1,5 +1,7 @@
 #include "meta/skins/SkinTypes.h"
 
+#include "kernel/modules/ModuleAttributes.h"
+
 #include <vector>
 
 #include "assets/links/LinkTypes.h"
