@@ -1,9 +1,13 @@
 #include "meta/boot/MetaLayer.h"
 
 #include "meta/skins/SkinTypes.h"
+#include "meta/wallet/WalletTypes.h"
 
 namespace qorvane::core {
 
-void RegisterMetaLayer(platform::reflect::TypeRegistry& registry) { qorvane::skinmanager::RegisterSkinTypes(registry); }
+void RegisterMetaLayer(platform::reflect::TypeRegistry& registry) {
+    qorvane::skinmanager::RegisterSkinTypes(registry);
+    qorvane::wallet::RegisterWalletTypes(registry);
+}
 
 }  // namespace qorvane::core
