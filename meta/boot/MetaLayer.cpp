@@ -1,5 +1,6 @@
 #include "meta/boot/MetaLayer.h"
 
+#include "meta/lottery/LotteryTypes.h"
 #include "meta/skins/SkinTypes.h"
 #include "meta/wallet/WalletTypes.h"
 
@@ -8,6 +9,7 @@ namespace qorvane::core {
 void RegisterMetaLayer(platform::reflect::TypeRegistry& registry) {
     qorvane::skinmanager::RegisterSkinTypes(registry);
     qorvane::wallet::RegisterWalletTypes(registry);
+    qorvane::lotterysdk::RegisterLotteryTypes(registry);
 }
 
 }  // namespace qorvane::core
