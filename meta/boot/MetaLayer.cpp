@@ -3,6 +3,7 @@
 #include "meta/lottery/LotteryTypes.h"
 #include "meta/skins/SkinTypes.h"
 #include "meta/wallet/WalletTypes.h"
+#include "meta/wheel/WheelTypes.h"
 
 namespace qorvane::core {
 
@@ -10,6 +11,7 @@ void RegisterMetaLayer(platform::reflect::TypeRegistry& registry) {
     qorvane::skinmanager::RegisterSkinTypes(registry);
     qorvane::wallet::RegisterWalletTypes(registry);
     qorvane::lotterysdk::RegisterLotteryTypes(registry);
+    qorvane::fortunewheel::RegisterWheelTypes(registry);
 }
 
 }  // namespace qorvane::core
