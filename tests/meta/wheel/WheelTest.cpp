@@ -13,7 +13,11 @@
 #include "services/ads/IAdsWrapper.h"
 #include "services/notifications/INotificationsManager.h"
 #include "tests/meta/lottery/LotteryFixture.h"
+#include "tests/ui/ContentFiles.h"
 #include "tests/ui/windows/WindowsFixture.h"
+#include "platform/assets/ObjectTreeReader.h"
+#include "ui/adapters/UiFrameworkTypes.h"
+#include "ui/standard/StandardWindowTypes.h"
 #include "ui/adapters/ButtonWrapper.h"
 #include "ui/adapters/RichTextWrapper.h"
 #include "ui/standard/PopUpWindow.h"
@@ -60,16 +64,6 @@ public:
     void SetEnabled(bool) override {}
 };
 
-platform::GameObject* Child(platform::GameObject* parent, const std::string& name) {
-    return platform::GameObject::Create<platform::ui::RectTransform>(name, &parent->transform());
-}
-platform::GameObject* TextChild(platform::GameObject* parent, const std::string& name) {
-    platform::GameObject* object = Child(parent, name);
-    object->AddComponent<platform::ui::Text>();
-    object->AddComponent<qorvane::utils::ui::RichTextWrapper>();
-    return object;
-}
-
 struct WheelTest : wintest::WindowsFixture {
     LotteryFixture lf;
     std::shared_ptr<ScriptedAds> ads = std::make_shared<ScriptedAds>();
@@ -81,26 +75,20 @@ struct WheelTest : wintest::WindowsFixture {
         lf.app.AddReady(ads);
         lf.app.AddReady(notes);
         lf.StartLottery();
-        auto* tmpl = Template<FortuneWheelWindow>(false, false);
-        platform::GameObject* root = tmpl->gameObject();
-        platform::GameObject* set = Child(root, "Wheel");
-        auto* rewardSet = set->AddComponent<vantor::utils::ui::ElementSet>();
-        platform::GameObject* segment = Child(set, "Segment");
-        auto* element = segment->AddComponent<FortuneWheelReward>();
-        element->rewardAmount.SetTarget(TextChild(segment, "Amount"));
-        segment->SetActive(false);
-        rewardSet->element.Reset(element);
-        tmpl->rewardSet.Reset(rewardSet);
-        tmpl->glimmetsText.SetTarget(TextChild(root, "Glimmets"));
-        tmpl->limitText.SetTarget(TextChild(root, "Limit"));
-        tmpl->cooldownText.SetTarget(TextChild(root, "Cooldown"));
-        platform::GameObject* spin = Child(root, "Spin");
-        spin->AddComponent<vantor::utils::ui::ButtonWrapper>();
-        tmpl->spinButton.SetTarget(spin);
-        platform::GameObject* close = Child(root, "Close");
-        close->AddComponent<vantor::utils::ui::ButtonWrapper>();
-        tmpl->closeButton.Reset(close->GetComponent<platform::ui::Button>());
-        tmpl->customNotificationIcon = "wheel_icon";
+        // The shipped template, read as the asset system reads templates.
+        vantor::core::RegisterUiFrameworkTypes(platform::reflect::TypeRegistry::Default());
+        vantor::utils::ui::RegisterStandardWindowTypes();
+        const size_t errorsBefore = log->Count(platform::LogLevel::Error);
+        auto document = uitest::ReadContentJson("game/windows/fortune_wheel_window.json");
+        EXPECT_TRUE(document);
+        if (document) {
+            platform::ObjectTreeReader reader(platform::reflect::TypeRegistry::Default(), "Windows/FortuneWheelWindow");
+            platform::GameObject* root = reader.AddRoot(*document, &templatesRoot->transform());
+            reader.ReadFields();
+            reader.Activate();
+            templates["Windows/FortuneWheelWindow"] = root ? root->GetComponent<FortuneWheelWindow>() : nullptr;
+        }
+        EXPECT_EQ(log->Count(platform::LogLevel::Error), errorsBefore);
         Template<vantor::utils::ui::PopUpWindow>(false, false);
         Init();
     }
@@ -246,7 +234,7 @@ TEST_F(WheelTest, PauseSchedulesANotificationOnlyForCooldownsAboveAMinute) {
     answerWith(lf.Now() + 61);
     lf.boot.paused.Raise();
     EXPECT_EQ(notes->scheduled, (std::vector<std::string>{
-                                    "fortune_wheel_notification|fortune_wheel_notification_message|61|wheel_icon|none"}));
+                                    "fortune_wheel_notification|fortune_wheel_notification_message|61|icon_wheel|none"}));
     // On cooldown the spin button is hidden and the countdown shows.
     wheel->UpdateTexts();
     EXPECT_FALSE(wheel->spinButton.SceneObject()->activeSelf());
