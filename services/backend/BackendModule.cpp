@@ -25,9 +25,7 @@ void BackendConfig::Describe(platform::json::RecordBuilder<BackendConfig>& recor
     record.Base<vantor::core::ModuleConfig>()
         .Field("mode", &BackendConfig::mode)
         .Field("file", &BackendConfig::file)
-        .Field("endpoint", &BackendConfig::endpoint)
-        .Field("titleId", &BackendConfig::titleId)
-        .Field("titleData", &BackendConfig::titleData);
+        .Field("endpoint", &BackendConfig::endpoint);
 }
 
 BackendModule::~BackendModule() = default;
@@ -68,8 +66,6 @@ std::shared_ptr<IPromise<>> BackendModule::GetInitPromise() {
         return Promise<>::Rejected(platform::MakeError<platform::InvalidOperationException>(
             std::string("The backend cannot be opened: ") + e.what()));
     }
-    if (auto* server = connection_->Server())
-        for (const auto& [key, value] : config->titleData) server->SeedTitleData(config->titleId, key, value.dump());
     return Promise<>::Resolved();
 }
 

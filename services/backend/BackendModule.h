@@ -5,17 +5,14 @@
 //                    and their data stay across runs;
 //   "http"           the backend behind `endpoint` (an http or https URL), e.g. `tessary-backend`;
 //                    connect and total time-outs of 5 s and 15 s, so no answer is waited for for ever.
-// The embedded modes store the config's `titleData` entries that the store lacks (the shipped title data).
 // Answers of the embedded client come on later frames through the App's timer (its delays in
 // unscaled time); answers over HTTP are handed to the main thread through the kernel's Dispatcher.
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "kernel/modules/Module.h"
 #include "kernel/modules/ModuleConfig.h"
-#include "platform/json/Dom.h"
 #include "platform/json/RecordBuilderFwd.h"
 #include "platform/sdk/backend/BackendConnection.h"
 #include "services/backend/IBackendSdk.h"
@@ -31,10 +28,6 @@ public:
     std::string mode = "embedded";
     std::string file = "backend.sqlite";
     std::string endpoint;
-    // The title's data that the embedded server starts with: each entry is stored (as compact JSON)
-    // under `titleId` when the server's store has none under its key yet.
-    std::string titleId = "tessary";
-    std::map<std::string, platform::json::Dom> titleData;
 };
 
 class BackendModule : public vantor::core::Module, public IBackendSdk {

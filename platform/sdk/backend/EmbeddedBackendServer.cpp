@@ -441,19 +441,6 @@ size_t EmbeddedBackendServer::CountOf(const std::string& call, const std::string
 
 // ---- levers ----
 
-bool EmbeddedBackendServer::SeedTitleData(const std::string& titleId, const std::string& key, const std::string& value) {
-    std::lock_guard lock(mutex_);
-    SqliteTransaction tx(*db_);
-    if (TitleDataLocked(titleId, key)) return false;
-    SqliteStatement(db_->Handle(), "INSERT INTO title_data (title_id, key, value) VALUES (?, ?, ?)")
-        .Bind(1, titleId)
-        .Bind(2, key)
-        .Bind(3, value)
-        .Run();
-    tx.Commit();
-    return true;
-}
-
 void EmbeddedBackendServer::SetTitleData(const std::string& titleId, const std::string& key, const std::string& value) {
     std::lock_guard lock(mutex_);
     SqliteTransaction tx(*db_);

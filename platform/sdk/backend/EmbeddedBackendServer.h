@@ -105,9 +105,6 @@ public:
 
     // ---- levers for tests and tools ----
     void SetTitleData(const std::string& titleId, const std::string& key, const std::string& value);
-    // Sets the entry only when the title has none under `key` (the shipped values at a store's
-    // first start); true when it was set.
-    bool SeedTitleData(const std::string& titleId, const std::string& key, const std::string& value);
     void SetWallet(const std::string& playerId, int64_t credits, int64_t withdrawn);
     void SetLiveVersion(const std::string& bundleId, const std::string& version);
     // The country of one player; with playerId "" the default of every player without one.

@@ -399,16 +399,13 @@ TEST(Lottery, ClaimAnswersWithoutRaffleOrWalletAndRefusals) {
     }
 }
 
-TEST(LotteryTitleData, TheEmbeddedServerStartsWithTheShippedEntriesAndKeepsStoredOnes) {
+TEST(LotteryTitleData, TheEmbeddedServerServesTheShippedEntryUntilTheTitleHasItsOwn) {
     backendtest::BackendFixture f([](qorvane::playfab::BackendConfig& c) {
-        c.titleId = "T1";
         c.titleData["LotteryConfig"] = platform::json::Dom::parse(
             R"({"instantLotteries":[{"id":"fortune_wheel","maximumAttempts":2,"possibleRewards":[{"amount":9,"chance":1}]}],
                 "dailyLottery":{"maximumTicketsPerRaffle":3}})");
     });
     qorvane::core::RegisterMetaLayer();
-    EXPECT_FALSE(f.Server().SeedTitleData("T1", "LotteryConfig", "{}"));
-    EXPECT_TRUE(f.Server().SeedTitleData("T1", "Other", "{}"));
     f.StartLoggedIn();
     auto config = std::make_shared<lot::configs::LotteryConfig>();
     config->dailyLottery.historySize = 12;
@@ -419,4 +416,10 @@ TEST(LotteryTitleData, TheEmbeddedServerStartsWithTheShippedEntriesAndKeepsStore
     EXPECT_EQ(config->instantLotteries[0].possibleRewards[0].amount, 9);
     EXPECT_EQ(config->dailyLottery.maximumTicketsPerRaffle, 3);
     EXPECT_EQ(config->dailyLottery.historySize, 12);  // absent: kept
+
+    f.Server().SetTitleData("T1", "LotteryConfig", R"({"instantLotteries":[{"id":"other","maximumAttempts":4}]})");
+    f.configs->LoadConfig(config);
+    f.Frames(4);
+    ASSERT_EQ(config->instantLotteries.size(), 1u);
+    EXPECT_EQ(config->instantLotteries[0].id, "other");
 }
