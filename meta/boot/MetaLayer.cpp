@@ -1,5 +1,6 @@
 #include "meta/boot/MetaLayer.h"
 
+#include "meta/progress/ProgressTypes.h"
 #include "meta/skins/SkinTypes.h"
 #include "meta/wallet/WalletTypes.h"
 
@@ -8,6 +9,7 @@ namespace qorvane::core {
 void RegisterMetaLayer(platform::reflect::TypeRegistry& registry) {
     qorvane::skinmanager::RegisterSkinTypes(registry);
     qorvane::wallet::RegisterWalletTypes(registry);
+    qorvane::progresstracker::RegisterProgressTypes(registry);
 }
 
 }  // namespace qorvane::core
