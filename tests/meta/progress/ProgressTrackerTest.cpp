@@ -197,7 +197,9 @@ TEST(ProgressTracker, SyncsAreThrottledAndFailuresLeaveTheDataAlone) {
     f.Frames(20);
     EXPECT_EQ(f.Calls("GetProgressSummary"), summaries);  // within 3 s of the last sync
     f.PassThrottle();
-    f.Client().AddFault("GetProgressSummary", {.failCode = 1123, .uses = 1});
+    auto once = Fault(1123);
+    once.uses = 1;
+    f.Client().AddFault("GetProgressSummary", once);
     const ProgressData before = f.tracker->LocalData();
     bool done = false;
     f.tracker->SyncData()->Done([&] { done = true; });
@@ -346,9 +348,9 @@ TEST(ProgressTracker, ClaimAnswersThatGrantNothing) {
     const Case cases[] = {
         {[] { return Json::object(); }, {}, "500", "no code"},
         {[] { return Json{{"code", 409}, {"error", "on cooldown"}}; }, {}, "409", "refused"},
-        {nullptr, {.failCode = 1123}, "NoInternet", "transport"},
-        {nullptr, {.functionResult = Result::None}, "EmptyResponse", "no result"},
-        {nullptr, {.functionResult = Result::NotJson}, "InvalidJson", "no record"},
+        {nullptr, Fault(1123), "NoInternet", "transport"},
+        {nullptr, Fault(std::nullopt, Result::None), "EmptyResponse", "no result"},
+        {nullptr, Fault(std::nullopt, Result::NotJson), "InvalidJson", "no record"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
