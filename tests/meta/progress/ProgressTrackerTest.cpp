@@ -455,3 +455,31 @@ TEST(ProgressTracker, TheLiveVersionCheck) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProgressTracker, AStepPassedByOvershootIsStillPaid) {
+    TrackerFixture f;
+    f.StartAll();
+    f.Server().SetWallet(f.PlayerId(), 0, 0);
+    AchievementData& a = f.tracker->MutableLocalData().achievements[0];
+    a.steps[0].progress = 8;
+    f.tracker->IncrementAchievement("complete_level", 25);
+    ASSERT_EQ(a.currentStep, 1);
+    bool claimed = false;
+    f.tracker->ClaimAchievementReward("complete_level")->Done([&] { claimed = true; });
+    f.Frames(20);
+    EXPECT_TRUE(claimed);
+    EXPECT_EQ(f.wallet->Credits().Value(), 5);
+    const AchievementData& after = f.tracker->LocalData().achievements[0];
+    EXPECT_TRUE(after.steps[0].rewardClaimed);
+    EXPECT_EQ(after.currentStep, 1);
+    // Paid once: the same claim again is refused.
+    std::string rejected;
+    f.tracker->ClaimAchievementReward("complete_level")->Catch([&](const std::exception_ptr& e) { rejected = MessageOf(e); });
+    f.Frames(20);
+    EXPECT_EQ(rejected, "400");
+    EXPECT_EQ(f.wallet->Credits().Value(), 5);
+}
+
+}  // namespace
