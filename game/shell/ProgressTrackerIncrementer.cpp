@@ -16,7 +16,8 @@ void ProgressTrackerIncrementer::Describe(platform::json::RecordBuilder<Progress
 std::shared_ptr<vantor::core::IPromise<>> ProgressTrackerIncrementer::Handle() {
     std::shared_ptr<progresstracker::IProgressTracker> target = tracker;
     if (!target)
-        if (vantor::core::App* app = vantor::core::App::Core()) target = app->GetModule<progresstracker::IProgressTracker>();
+        if (vantor::core::App* app = vantor::core::App::Core())
+            target = app->GetModule<progresstracker::IProgressTracker>();
     if (target) {
         const std::string id(kCompleteLevel);
         // Only ids the player has: an unknown id would only reject.

@@ -190,9 +190,8 @@ ProgressItemStatus AchievementData::GetStatus(const AchievementConfig& config) {
     Step* step = CurrentStep(config);
     if (!step) return ProgressItemStatus::Rewarded;  // a negative step from outside: nothing to claim
     if (step->rewardClaimed) return ProgressItemStatus::Rewarded;
-    return step->progress >= config.steps[static_cast<size_t>(currentStep)].targetAmount
-               ? ProgressItemStatus::Completed
-               : ProgressItemStatus::Active;
+    return step->progress >= config.steps[static_cast<size_t>(currentStep)].targetAmount ? ProgressItemStatus::Completed
+                                                                                         : ProgressItemStatus::Active;
 }
 
 int32_t AchievementData::GetReward(const AchievementConfig& config) const {

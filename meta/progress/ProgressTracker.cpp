@@ -110,7 +110,8 @@ std::shared_ptr<IPromise<>> ProgressTracker::GetInitPromise() {
             localData_ = *saved;
         } else {
             localData_ = ProgressData{};
-            for (const auto& [id, config] : achievementConfigs_) localData_.achievements.push_back(config.CreateAchievement());
+            for (const auto& [id, config] : achievementConfigs_)
+                localData_.achievements.push_back(config.CreateAchievement());
             for (const auto& [id, config] : questConfigs_) localData_.quests.push_back(config.CreateQuest());
             vantor::core::AppLookups::WaitForState(vantor::core::AppState::ModulesInitialized, [this, weak] {
                 if (!weak.expired()) RestoreData();
@@ -422,7 +423,8 @@ std::shared_ptr<IPromise<>> ProgressTracker::SyncData() {
                     }
                     GetProgressDataResponse upload;
                     upload.version = 0;
-                    if (app && app->Boot() && app->Boot()->Config()) upload.version = app->Boot()->Config()->buildNumber;
+                    if (app && app->Boot() && app->Boot()->Config())
+                        upload.version = app->Boot()->Config()->buildNumber;
                     upload.bundle = applicationIdentifier;
                     upload.achievements = localData_.achievements;
                     upload.quests = localData_.quests;
@@ -458,8 +460,8 @@ std::shared_ptr<IPromise<>> ProgressTracker::CheckVersion() {
     }
     auto result = Promise<>::Create();
     std::weak_ptr<bool> weak = alive_;
-    cloud_->ExecuteCloudScript<GetVersionResponse>("GetVersion", PlainArgs(GetVersionArgs{applicationIdentifier}),
-                                                   false)
+    cloud_
+        ->ExecuteCloudScript<GetVersionResponse>("GetVersion", PlainArgs(GetVersionArgs{applicationIdentifier}), false)
         ->Done([this, weak, result](const CloudResult<GetVersionResponse>& answer) {
             if (!weak.expired()) {
                 if (answer.code != CloudScriptResponseCode::OK) {
@@ -621,7 +623,8 @@ void ProgressTracker::HandlePause() {
 void ProgressTracker::Store() {
     vantor::core::ISaveStorage* storage = Storage();
     if (!storage) return;
-    storage->Save<ProgressChecksum>(std::make_shared<ProgressChecksum>(ProgressChecksum{localData_.CalculateChecksum()}));
+    storage->Save<ProgressChecksum>(
+        std::make_shared<ProgressChecksum>(ProgressChecksum{localData_.CalculateChecksum()}));
     storage->Save<ProgressData>(std::make_shared<ProgressData>(localData_));
 }
 

@@ -203,8 +203,8 @@ Json ClaimAchievementReward(FunctionContext& context, const Json& args) {
     // claim (once: a step the stored copy holds as claimed is not paid again).
     int64_t behind = 0;
     const Json* storedCopy = FindById(achievements, id);
-    const int64_t reachable = std::min<int64_t>(
-        {current, static_cast<int64_t>(steps.size()), static_cast<int64_t>(stepConfigs.size())});
+    const int64_t reachable =
+        std::min<int64_t>({current, static_cast<int64_t>(steps.size()), static_cast<int64_t>(stepConfigs.size())});
     for (int64_t i = 0; i < reachable; ++i) {
         Json& passed = steps[static_cast<size_t>(i)];
         if (BoolOf(passed, "rewardClaimed")) continue;

@@ -32,9 +32,10 @@ TEST(ProgressChecksum, IsTheBase64OfTheMd5OfTheOrderedCompactJson) {
     RegisterLayers();
     EXPECT_EQ(ProgressData{}.ChecksumText(), R"({"achievements":[],"quests":[]})");
     EXPECT_EQ(ProgressData{}.CalculateChecksum(), "vJ+AacOJ3Pcq0ZABko5lug==");
-    EXPECT_EQ(ExampleData().ChecksumText(),
-              R"({"achievements":[{"steps":[{"rewardClaimed":false,"progress":3}],"currentStep":0,"id":"complete_level"}],)"
-              R"("quests":[{"unlockTimestamp":0,"id":"multiply_funds","rewardClaimed":false,"progress":2,"completedTimesAmount":1}]})");
+    EXPECT_EQ(
+        ExampleData().ChecksumText(),
+        R"({"achievements":[{"steps":[{"rewardClaimed":false,"progress":3}],"currentStep":0,"id":"complete_level"}],)"
+        R"("quests":[{"unlockTimestamp":0,"id":"multiply_funds","rewardClaimed":false,"progress":2,"completedTimesAmount":1}]})");
     EXPECT_EQ(ExampleData().CalculateChecksum(), "50TdHi1427pNfyn2c5dW1w==");
     // Base64 padding at every remainder.
     const unsigned char bytes[] = {'f', 'o', 'o', 'b'};
@@ -57,9 +58,13 @@ std::string TrackerTitleData(bool checkLiveVersion = false, bool examplesOnly = 
         {"achievements",
          {{{"id", "complete_level"},
            {"allowOvershoot", true},
-           {"steps", {{{"reward", 5}, {"startAmount", 0}, {"targetAmount", 10}}, {{"reward", 7}, {"startAmount", 5}, {"targetAmount", 50}}}}},
+           {"steps",
+            {{{"reward", 5}, {"startAmount", 0}, {"targetAmount", 10}},
+             {{"reward", 7}, {"startAmount", 5}, {"targetAmount", 50}}}}},
           {{"id", "no_overshoot"},
-           {"steps", {{{"reward", 5}, {"startAmount", 0}, {"targetAmount", 10}}, {{"reward", 7}, {"startAmount", 5}, {"targetAmount", 50}}}}}}}};
+           {"steps",
+            {{{"reward", 5}, {"startAmount", 0}, {"targetAmount", 10}},
+             {{"reward", 7}, {"startAmount", 5}, {"targetAmount", 50}}}}}}}};
     if (examplesOnly) {
         config["quests"] = Json::array({config["quests"][0]});
         config["achievements"] = Json::array({config["achievements"][0]});
@@ -216,7 +221,8 @@ TEST(ProgressTracker, QuestRules) {
     ASSERT_TRUE(q1);
     q1->progress = 4;
     std::vector<std::string> updates;
-    f.tracker->OnQuestUpdated().Subscribe([&](const QuestData& q) { updates.push_back(q.id + ":" + std::to_string(q.progress)); });
+    f.tracker->OnQuestUpdated().Subscribe(
+        [&](const QuestData& q) { updates.push_back(q.id + ":" + std::to_string(q.progress)); });
     f.tracker->IncrementQuest("q1", 3);
     EXPECT_EQ(q1->progress, 5);
     EXPECT_EQ(f.tracker->GetQuestStatus("q1"), ProgressItemStatus::Completed);
@@ -308,8 +314,10 @@ TEST(ProgressTracker, ClaimsCreditThroughTheBackend) {
 
     // Claimed again: the backend refuses with its code (the reference server's 400), OnClaimError first.
     std::vector<std::string> journal;
-    f.tracker->OnClaimError().Subscribe([&](const std::exception_ptr& e) { journal.push_back("error " + MessageOf(e)); });
-    f.tracker->ClaimQuestReward("q1")->Catch([&](const std::exception_ptr& e) { journal.push_back("reject " + MessageOf(e)); });
+    f.tracker->OnClaimError().Subscribe(
+        [&](const std::exception_ptr& e) { journal.push_back("error " + MessageOf(e)); });
+    f.tracker->ClaimQuestReward("q1")->Catch(
+        [&](const std::exception_ptr& e) { journal.push_back("reject " + MessageOf(e)); });
     f.Frames(20);
     EXPECT_EQ(journal, (std::vector<std::string>{"error 400", "reject 400"}));
     EXPECT_EQ(f.wallet->Credits().Value(), 34);
@@ -347,7 +355,12 @@ TEST(ProgressTracker, ClaimAnswersThatGrantNothing) {
     };
     const Case cases[] = {
         {[] { return Json::object(); }, {}, "500", "no code"},
-        {[] { return Json{{"code", 409}, {"error", "on cooldown"}}; }, {}, "409", "refused"},
+        {[] {
+             return Json{{"code", 409}, {"error", "on cooldown"}};
+         },
+         {},
+         "409",
+         "refused"},
         {nullptr, Fault(1123), "NoInternet", "transport"},
         {nullptr, Fault(std::nullopt, Result::None), "EmptyResponse", "no result"},
         {nullptr, Fault(std::nullopt, Result::NotJson), "InvalidJson", "no record"},
@@ -356,7 +369,8 @@ TEST(ProgressTracker, ClaimAnswersThatGrantNothing) {
         SCOPED_TRACE(c.name);
         if (c.answer) {
             auto answer = c.answer;
-            f.Server().RegisterFunction("ClaimQuestReward", [answer](platform::sdk::backend::FunctionContext&, const Json&) { return answer(); });
+            f.Server().RegisterFunction("ClaimQuestReward", [answer](platform::sdk::backend::FunctionContext&,
+                                                                     const Json&) { return answer(); });
         } else {
             f.Client().AddFault("ClaimQuestReward", c.fault);
         }
@@ -399,8 +413,9 @@ TEST(ProgressTracker, AGrantedClaimWithoutWalletOrItemKeepsBalanceAndItem) {
     EXPECT_EQ(f.tracker->LocalData().quests[1].id, "other");
 
     // Neither wallet nor item: the balance is re-read (not wiped) and the local item stays.
-    f.Server().RegisterFunction("ClaimQuestReward",
-                                [](platform::sdk::backend::FunctionContext&, const Json&) { return Json{{"code", 200}}; });
+    f.Server().RegisterFunction("ClaimQuestReward", [](platform::sdk::backend::FunctionContext&, const Json&) {
+        return Json{{"code", 200}};
+    });
     f.Server().SetWallet(f.PlayerId(), 41, 0);
     bool claimed = false;
     f.tracker->ClaimQuestReward("daily")->Done([&] { claimed = true; });
@@ -432,7 +447,11 @@ TEST(ProgressTracker, TheLiveVersionCheck) {
         std::string app;
         bool isLive;
     };
-    const Case cases[] = {{"1.5", "1.4", true}, {"1.5", "1.6", false}, {"beta", "1.6", true}, {std::nullopt, "1.6", true}, {"1.5", "1.0.5", true}};
+    const Case cases[] = {{"1.5", "1.4", true},
+                          {"1.5", "1.6", false},
+                          {"beta", "1.6", true},
+                          {std::nullopt, "1.6", true},
+                          {"1.5", "1.0.5", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.app);
         TrackerFixture f;
@@ -476,7 +495,9 @@ TEST(ProgressTracker, AStepPassedByOvershootIsStillPaid) {
     EXPECT_EQ(after.currentStep, 1);
     // Paid once: the same claim again is refused.
     std::string rejected;
-    f.tracker->ClaimAchievementReward("complete_level")->Catch([&](const std::exception_ptr& e) { rejected = MessageOf(e); });
+    f.tracker->ClaimAchievementReward("complete_level")->Catch([&](const std::exception_ptr& e) {
+        rejected = MessageOf(e);
+    });
     f.Frames(20);
     EXPECT_EQ(rejected, "400");
     EXPECT_EQ(f.wallet->Credits().Value(), 5);

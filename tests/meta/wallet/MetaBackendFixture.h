@@ -65,8 +65,10 @@ struct MetaBackendFixture : BackendFixture {
         app.ready.clear();
     }
 
-    std::string PlayerId() { auto profile = auth ? auth->Profile() : nullptr;
-        return profile && profile->Id() ? *profile->Id() : std::string(); }
+    std::string PlayerId() {
+        auto profile = auth ? auth->Profile() : nullptr;
+        return profile && profile->Id() ? *profile->Id() : std::string();
+    }
     // The wallet module, set up and initialised now (its init promise in `walletInit`).
     std::shared_ptr<IPromise<>> walletInit;
     void StartWallet() {
