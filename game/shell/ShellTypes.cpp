@@ -9,6 +9,7 @@
 #include "game/shell/FundsCollectorState.h"
 #include "game/shell/HyperCasualConfig.h"
 #include "game/shell/HyperCasualGame.h"
+#include "game/shell/ProgressTrackerIncrementer.h"
 #include "game/shell/SceneSwitcher.h"
 #include "game/shell/SceneView.h"
 #include "game/shell/ToolkitHandlers.h"
@@ -17,6 +18,7 @@
 #include "platform/assets/ReferenceCodec.h"
 #include "game/shell/HyperCasualState.h"
 #include "platform/json/RecordBuilder.h"
+#include "platform/json/RecordDescription.h"
 
 namespace qorvane::hypercasual {
 
@@ -83,6 +85,7 @@ void RegisterShellTypes(platform::reflect::TypeRegistry& registry) {
         .Base<platform::Component>()
         .Field("delaySeconds", &behaviours::LevelCompletedDelay::delaySeconds);
     RegisterRecord<behaviours::ProgressiveSkinIncrementer>(registry).Base<platform::Component>();
+    platform::json::DescribeRecord<behaviours::ProgressTrackerIncrementer>(registry);
     RegisterRecord<behaviours::WaitForFundsEmitters>(registry).Base<platform::Component>();
     RegisterRecord<behaviours::InterstitialAfterLevel>(registry).Base<platform::Component>();
     RegisterRecord<behaviours::FadeLevelTransition>(registry).Base<platform::Component>();

@@ -464,7 +464,6 @@ void App::SetUpNewModule(const ModuleLink& link, const std::shared_ptr<IModule>&
     }
 
     std::weak_ptr<App> weak = weak_from_this();
-    resolvingLinks.push_back(link);
     std::vector<std::shared_ptr<IPromise<>>> waits;
     const std::string thisInterface = InterfaceShortName(link);
     for (size_t i = 0; i < dependencies.Count(); ++i) {
@@ -490,13 +489,15 @@ void App::SetUpNewModule(const ModuleLink& link, const std::shared_ptr<IModule>&
         };
         ModulePromise created;
         if (IsCreated(d, &created)) {
-            // Two modules that wait on each other's creation: go on without waiting.
-            if (std::find(resolvingLinks.begin(), resolvingLinks.end(), d) != resolvingLinks.end()) {
+            // A dependency still being created that waits (itself or through others) for this module:
+            // waiting for it would never end, so go on without it.
+            if (d == link || WaitsFor(d, link)) {
                 logger->LogError("Circular dependency detected: " + ImplementationShortName(d) + " and " +
                                  ImplementationShortName(link) + " depend on each other");
                 wait->Resolve();
                 continue;
             }
+            resolvingWaits.emplace_back(link, d);
             created
                 ->Done([weak, d, link, wait](const std::shared_ptr<IModule>& dependencyModule) {
                     auto self = weak.lock();
@@ -515,6 +516,7 @@ void App::SetUpNewModule(const ModuleLink& link, const std::shared_ptr<IModule>&
                 })
                 .Catch(cannotResolve);
         } else {
+            resolvingWaits.emplace_back(link, d);
             CreateModule(d)->Done([wait](const std::shared_ptr<IModule>&) { wait->Resolve(); }).Catch(cannotResolve);
         }
     }
@@ -522,10 +524,28 @@ void App::SetUpNewModule(const ModuleLink& link, const std::shared_ptr<IModule>&
     WhenAllSettled(waits, [weak, link, module, result] {
         auto self = weak.lock();
         if (!self) return;
-        auto& resolving = self->resolvingLinks;
-        if (auto it = std::find(resolving.begin(), resolving.end(), link); it != resolving.end()) resolving.erase(it);
+        auto& edges = self->resolvingWaits;
+        edges.erase(std::remove_if(edges.begin(), edges.end(), [&](const auto& edge) { return edge.first == link; }),
+                    edges.end());
         self->InitNewModule(link, module, result);
     });
+}
+
+bool App::WaitsFor(const ModuleLink& from, const ModuleLink& to) const {
+    std::vector<ModuleLink> pending{from};
+    std::vector<ModuleLink> seen;
+    while (!pending.empty()) {
+        ModuleLink at = pending.back();
+        pending.pop_back();
+        if (std::find(seen.begin(), seen.end(), at) != seen.end()) continue;
+        seen.push_back(at);
+        for (const auto& [waiter, dependency] : resolvingWaits) {
+            if (!(waiter == at)) continue;
+            if (dependency == to) return true;
+            pending.push_back(dependency);
+        }
+    }
+    return false;
 }
 
 void App::InitNewModule(const ModuleLink& link, const std::shared_ptr<IModule>& module, const CreationPromise& result) {

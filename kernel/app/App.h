@@ -176,8 +176,11 @@ private:
     std::vector<std::pair<ModuleLink, std::shared_ptr<IModule>>> readyModules;
     std::unordered_map<std::type_index, std::shared_ptr<IModule>> readyModulesDict;
     std::unordered_map<std::type_index, std::vector<ModuleAction>> waitingForModuleActions;
-    // Links whose dependencies are being resolved (to find two modules that wait on each other).
-    std::vector<ModuleLink> resolvingLinks;
+    // While a module's dependencies are being resolved, one edge per dependency it waits for (module ->
+    // dependency), so that a wait that would close a loop is found and not entered.
+    std::vector<std::pair<ModuleLink, ModuleLink>> resolvingWaits;
+    // Whether `from` waits, directly or through other resolving modules, for `to`.
+    bool WaitsFor(const ModuleLink& from, const ModuleLink& to) const;
 };
 
 }  // namespace vantor::core

@@ -59,8 +59,7 @@ std::shared_ptr<IPromise<>> WalletManager::Refresh() {
     if (!cloudScriptManager_) return Promise<>::Resolved();
     auto result = Promise<>::Create();
     std::weak_ptr<bool> weak = alive_;
-    cloudScriptManager_
-        ->ExecuteCloudScript<Wallet>("GetWallet", platform::json::Dom::object(), false)
+    cloudScriptManager_->ExecuteCloudScript<Wallet>("GetWallet", platform::json::Dom::object(), false)
         ->Done([this, weak, result](const CloudResult<Wallet>& answer) {
             if (!weak.expired() && answer.code == CloudScriptResponseCode::OK && answer.value) {
                 wallet_ = *answer.value;

@@ -19,14 +19,4 @@ public:
     virtual std::optional<std::string> Country() const = 0;
 };
 
-// Overwrites a config object in place from the remote entry `key` once it has arrived; members the
-// entry lacks keep their current values (the wrapper's config applies an entry with
-// AdsWrapperConfig::Patch). Does not wait for the answer.
-class IRemoteConfigOverwrite : public virtual vantor::core::IModule {
-public:
-    static constexpr std::string_view kTypeName = "Qorvane.Core.IRemoteConfigOverwrite";
-    static constexpr std::string_view kModuleName = "Qorvane.Core";
-    virtual void LoadConfig(std::string_view key, vantor::core::ModuleConfig& config) = 0;
-};
-
 }  // namespace qorvane::core

@@ -23,7 +23,6 @@ void RegisterAdsTypes(platform::reflect::TypeRegistry& registry) {
     registry.Register<IAdsManager>().Interface<vantor::core::IModule>();
     registry.Register<IAdsWrapper>().Interface<vantor::core::IModule>();
     registry.Register<ICountrySource>().Interface<vantor::core::IModule>();
-    registry.Register<IRemoteConfigOverwrite>().Interface<vantor::core::IModule>();
     platform::json::RegisterRecord<RewardedAdErrorArgs>(registry)
         .Field("placementId", &RewardedAdErrorArgs::placementId)
         .Field("errorType", &RewardedAdErrorArgs::errorType)

@@ -8,6 +8,7 @@
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "services/ads/AdPlacements.h"
+#include "services/backend/ICloudConfigManager.h"
 
 namespace qorvane::ads {
 
@@ -45,11 +46,14 @@ void AdsWrapper::OnAppInitialized() {
     }
     if (config->showBannerOnLoad) StartBannerDelay();
     if (app) {
-        app->WaitForModule<core::IRemoteConfigOverwrite>([this, weak](const std::shared_ptr<vantor::core::IModule>& module) {
-            if (weak.expired()) return;
-            if (auto remote = std::dynamic_pointer_cast<core::IRemoteConfigOverwrite>(module))
-                remote->LoadConfig(AdsWrapperConfig::kRemoteKey, *config);
-        });
+        // The remote values overwrite this very config object, so the rules follow them once they arrive;
+        // the answer is not waited for.
+        app->WaitForModule<vantor::core::ICloudConfigManager>(
+            [this, weak](const std::shared_ptr<vantor::core::IModule>& module) {
+                if (weak.expired()) return;
+                if (auto remote = std::dynamic_pointer_cast<vantor::core::ICloudConfigManager>(module))
+                    remote->LoadConfig(config);
+            });
     }
 }
 

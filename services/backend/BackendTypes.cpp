@@ -112,15 +112,14 @@ void RegisterBackendTypes(platform::reflect::TypeRegistry& registry) {
     RegisterConfigurable<PlayfabConfigManager, PlayfabConfigManagerConfig>(
         registry.Register<PlayfabConfigManager>().Base<Module>().Interface<vantor::core::ICloudConfigManager>().Mark(
             DependsOnModules::Key, DependsOnModules::Of<vantor::core::ICloudAuthentication>()));
-    // The remote-config module is waited for rather than declared: while it waits for the login it
-    // is itself resolving, and the App takes a dependency still resolving for a cycle.
     registry.Register<PlayfabCloudScriptManager>().Base<Module>().Interface<vantor::core::ICloudScriptManager>().Mark(
-        DependsOnModules::Key, DependsOnModules::Of<vantor::core::ICloudAuthentication>());
+        DependsOnModules::Key,
+        DependsOnModules::Of<vantor::core::ICloudAuthentication, vantor::core::ICloudConfigManager>());
     registry.Register<AndroidReferrerProvider>().Base<Module>().Interface<IInstallReferrerProvider>();
 
     registry.Register<ads::IAdsLogger>().Interface<IModule>();
     registry.Register<ads::AdsLogger>().Base<vantor::core::Module>().Interface<ads::IAdsLogger>().Mark(
-        DependsOnModules::Key, DependsOnModules::Of<qorvane::core::IAdsManager>());
+        DependsOnModules::Key, DependsOnModules::Of<qorvane::core::IAdsManager, vantor::core::ICloudScriptManager>());
 }
 
 }  // namespace qorvane::playfab

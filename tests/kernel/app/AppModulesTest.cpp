@@ -22,6 +22,9 @@ APPTEST_INTERFACE(IAdNetwork)
 APPTEST_INTERFACE(IThrowing)
 APPTEST_INTERFACE(IRecovering)
 APPTEST_INTERFACE(IWindowsLike)
+APPTEST_INTERFACE(IGated)
+APPTEST_INTERFACE(IMiddle)
+APPTEST_INTERFACE(ITop)
 #undef APPTEST_INTERFACE
 
 #define APPTEST_MODULE(Name, Base, ...)                                        \
@@ -93,6 +96,18 @@ APPTEST_MODULE(WindowsLike, Module, public IWindowsLike, public IScreenTransitio
         return cover;
     }
 APPTEST_END
+// Ready only when the test says so.
+APPTEST_MODULE(GatedImpl, Module, public IGated)
+static std::shared_ptr<Promise<>>& Gate() {
+    static std::shared_ptr<Promise<>> gate;
+    return gate;
+}
+std::shared_ptr<IPromise<>> GetInitPromise() override { return Gate(); }
+APPTEST_END
+APPTEST_MODULE(MiddleImpl, Module, public IMiddle)
+APPTEST_END
+APPTEST_MODULE(TopImpl, Module, public ITop)
+APPTEST_END
 #undef APPTEST_MODULE
 #undef APPTEST_END
 
@@ -131,6 +146,9 @@ protected:
         RegisterPair<IThrowing, ThrowingBehaviour, BehaviourModule>();
         RegisterPair<IRecovering, Recovering>();
         RegisterPair<IWindowsLike, WindowsLike>();
+        RegisterPair<IGated, GatedImpl>();
+        RegisterPair<IMiddle, MiddleImpl>(DependsOnModules::Of<IGated>());
+        RegisterPair<ITop, TopImpl>(DependsOnModules::Of<IMiddle>());
         AddBuiltIns();
     }
 
@@ -248,6 +266,27 @@ TEST_F(AppModulesTest, AModuleOfAReadyDependencyThatListsItBackIsNotInitialisedA
     EXPECT_EQ(logger->Count("error", "Circular dependency detected: BImpl and AImpl depend on each other"), 1u);
     EXPECT_EQ(bModule->initCalls, bInits);
     EXPECT_NE(App::Core()->GetModule<IA>(), nullptr);
+}
+
+TEST_F(AppModulesTest, ADependencyStillWaitingForAnotherIsAwaitedAndNoCycleIsReported) {
+    GatedImpl::Gate() = Promise<>::Create();
+    OnDemand<IGated, GatedImpl>();
+    OnDemand<IMiddle, MiddleImpl>();
+    OnDemand<ITop, TopImpl>();
+    Start(false);
+    auto middle = App::Core()->CreateModule(LinkOf<IMiddle, MiddleImpl>());
+    auto top = App::Core()->CreateModule(LinkOf<ITop, TopImpl>());
+    Step(3);
+    EXPECT_EQ(middle->CurrentState(), PromiseState::Pending);
+    EXPECT_EQ(top->CurrentState(), PromiseState::Pending);
+
+    GatedImpl::Gate()->Resolve();
+    Step(3);
+    EXPECT_EQ(middle->CurrentState(), PromiseState::Resolved);
+    EXPECT_EQ(top->CurrentState(), PromiseState::Resolved);
+    EXPECT_EQ(logger->Count("error", "Circular dependency detected"), 0u);
+    EXPECT_NE(App::Core()->GetModule<ITop>(), nullptr);
+    GatedImpl::Gate().reset();
 }
 
 TEST_F(AppModulesTest, TwoManifestModulesThatNeedEachOtherBothBecomeReady) {

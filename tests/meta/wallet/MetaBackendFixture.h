@@ -35,11 +35,24 @@ public:
     std::shared_ptr<vantor::core::BootConfig> Config() const override { return config; }
 };
 
+// A fault of the in-process client: a failing code, or a function result replaced.
+inline platform::sdk::backend::BackendFault Fault(
+    std::optional<int> failCode,
+    platform::sdk::backend::BackendFault::Result result = platform::sdk::backend::BackendFault::Result::Keep) {
+    platform::sdk::backend::BackendFault fault;
+    fault.failCode = failCode;
+    fault.functionResult = result;
+    return fault;
+}
+
 struct MetaBackendFixture : BackendFixture {
     EventBoot boot;
     std::shared_ptr<qorvane::wallet::WalletManager> wallet;
 
-    MetaBackendFixture() {
+    MetaBackendFixture() : MetaBackendFixture(nullptr) {}
+    // `configure` sets the backend module's config before it starts.
+    explicit MetaBackendFixture(const std::function<void(qorvane::playfab::BackendConfig&)>& configure)
+        : BackendFixture(configure) {
         qorvane::core::RegisterMetaLayer();
         app.boot = &boot;
     }
@@ -52,8 +65,10 @@ struct MetaBackendFixture : BackendFixture {
         app.ready.clear();
     }
 
-    std::string PlayerId() { auto profile = auth ? auth->Profile() : nullptr;
-        return profile && profile->Id() ? *profile->Id() : std::string(); }
+    std::string PlayerId() {
+        auto profile = auth ? auth->Profile() : nullptr;
+        return profile && profile->Id() ? *profile->Id() : std::string();
+    }
     // The wallet module, set up and initialised now (its init promise in `walletInit`).
     std::shared_ptr<IPromise<>> walletInit;
     void StartWallet() {

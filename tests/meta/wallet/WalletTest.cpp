@@ -23,7 +23,7 @@ TEST(Wallet, SavedCopyShowsFirstAndAFailedReadKeepsIt) {
     f.StartLoggedIn();
     f.storage->Save<Wallet>(std::make_shared<Wallet>(Wallet{40, 2, "FR"}));
     f.Server().SetWallet(f.PlayerId(), 90, 5);
-    f.Client().AddFault("GetWallet", {.failCode = 1123});
+    f.Client().AddFault("GetWallet", Fault(1123));
     std::vector<int> seen;
     f.StartWallet();
     f.wallet->Credits().AddOnValueChanged([&](const int& c) { seen.push_back(c); });
@@ -80,9 +80,7 @@ TEST(Wallet, AnswersThatAreNoWalletChangeNothing) {
     f.Frames(30);
     ASSERT_EQ(f.wallet->Credits().Value(), 7);
     using Result = platform::sdk::backend::BackendFault::Result;
-    for (auto fault : {platform::sdk::backend::BackendFault{.functionResult = Result::None},
-                       platform::sdk::backend::BackendFault{.functionResult = Result::NotJson},
-                       platform::sdk::backend::BackendFault{.failCode = 1000}}) {
+    for (const auto& fault : {Fault(std::nullopt, Result::None), Fault(std::nullopt, Result::NotJson), Fault(1000)}) {
         f.Server().SetWallet(f.PlayerId(), 99, 9);
         f.Client().AddFault("GetWallet", fault);
         bool done = false;
@@ -131,8 +129,9 @@ public:
 
 TEST(WalletView, ShowsCreditsAndAsksForARatingOnlyWhenWithdrawalsGrew) {
     std::vector<std::function<void()>> onLoad;
-    vantor::core::AppLookups::Install(
-        {.waitForState = [&](vantor::core::AppState, std::function<void()> a) { onLoad.push_back(std::move(a)); }});
+    vantor::core::AppLookups::Hooks hooks;
+    hooks.waitForState = [&](vantor::core::AppState, std::function<void()> a) { onLoad.push_back(std::move(a)); };
+    vantor::core::AppLookups::Install(hooks);
     MetaBackendFixture f;
     f.StartLoggedIn();
     f.Server().SetWallet(f.PlayerId(), 50, 1);

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <httplib.h>
@@ -150,7 +151,9 @@ TEST_F(HttpFixture, LoginAndAFunctionRoundOverLoopback) {
     EXPECT_TRUE(journal.empty());
     ASSERT_TRUE(PumpUntil([&] { return journal.size() == 2; }, 10));
     std::sort(journal.begin(), journal.end());
-    EXPECT_EQ(journal[0], R"(GetWallet {"country":"US","creditsWithdrawn":0,"glimmetCredits":40})");
+    // The two calls are in flight together, so the wallet is read before or after the spend.
+    EXPECT_THAT(journal[0], ::testing::AnyOf(R"(GetWallet {"country":"US","creditsWithdrawn":0,"glimmetCredits":40})",
+                                             R"(GetWallet {"country":"US","creditsWithdrawn":0,"glimmetCredits":25})"));
     EXPECT_EQ(journal[1],
               R"(SpendGlimmets {"code":200,"wallet":{"country":"US","creditsWithdrawn":0,"glimmetCredits":25}})");
 
