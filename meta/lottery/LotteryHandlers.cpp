@@ -43,8 +43,10 @@ LotteryHandler::LotteryHandler(std::shared_ptr<vantor::core::ICloudScriptManager
 void LotteryHandler::ApplyWallet(const std::optional<wallet::Wallet>& answer) const {
     if (!wallet) return;
     // An answer without a wallet leaves the balance to a fresh read rather than guessing it.
-    if (answer) wallet->ForceRefresh(answer->glimmetCredits);
-    else wallet->Refresh();
+    if (answer)
+        wallet->ForceRefresh(answer->glimmetCredits);
+    else
+        wallet->Refresh();
 }
 
 // ---- instant lotteries ----
@@ -67,8 +69,7 @@ void InstantLotteryHandler::EnrollInto(const std::string& id, const std::shared_
         return;
     }
     scripts
-        ->ExecuteCloudScript<EnrollInstantLotteryResponse>("EnrollInstantLottery", platform::json::Dom(id), true,
-                                                           false)
+        ->ExecuteCloudScript<EnrollInstantLotteryResponse>("EnrollInstantLottery", platform::json::Dom(id), true, false)
         ->Done([this, weak = std::weak_ptr<bool>(alive), id,
                 out](const vantor::core::CloudResult<EnrollInstantLotteryResponse>& answer) {
             auto* target = out.get();
@@ -273,8 +274,8 @@ std::shared_ptr<IPromise<>> DailyLotteryHandler::FetchLotteryData() {
     platform::Log::Info("Fetching lottery data...");
     auto result = Promise<>::Create();
     if (!scripts) {
-        result->Reject(platform::MakeError<platform::InvalidOperationException>(
-            CodeName(CloudScriptResponseCode::NotLoggedIn)));
+        result->Reject(
+            platform::MakeError<platform::InvalidOperationException>(CodeName(CloudScriptResponseCode::NotLoggedIn)));
         return result;
     }
     scripts->ExecuteCloudScript<DailyLotteryData>("GetDailyLotteryData", platform::json::Dom(), false, false)
@@ -330,8 +331,8 @@ std::shared_ptr<IPromise<CloudScriptResponseCode>> DailyLotteryHandler::Register
 std::shared_ptr<IPromise<DailyRaffleResult>> DailyLotteryHandler::ClaimReward() {
     auto result = Promise<DailyRaffleResult>::Create();
     if (!scripts) {
-        result->Reject(platform::MakeError<platform::InvalidOperationException>(
-            CodeName(CloudScriptResponseCode::NotLoggedIn)));
+        result->Reject(
+            platform::MakeError<platform::InvalidOperationException>(CodeName(CloudScriptResponseCode::NotLoggedIn)));
         return result;
     }
     scripts

@@ -34,7 +34,8 @@ void InstantLotteryConfig::Describe(platform::json::RecordBuilder<InstantLottery
 }
 
 void RewardForNumberGuess::Describe(platform::json::RecordBuilder<RewardForNumberGuess>& record) {
-    record.Field("numbersGuessed", &RewardForNumberGuess::numbersGuessed).Field("reward", &RewardForNumberGuess::reward);
+    record.Field("numbersGuessed", &RewardForNumberGuess::numbersGuessed)
+        .Field("reward", &RewardForNumberGuess::reward);
 }
 
 void DailyLotteryConfig::Describe(platform::json::RecordBuilder<DailyLotteryConfig>& record) {
@@ -106,7 +107,9 @@ void TicketResult::Describe(platform::json::RecordBuilder<TicketResult>& record)
 }
 
 void DailyRaffle::Describe(platform::json::RecordBuilder<DailyRaffle>& record) {
-    record.Field("id", &DailyRaffle::id).Field("numbers", &DailyRaffle::numbers).Field("timestamp", &DailyRaffle::timestamp);
+    record.Field("id", &DailyRaffle::id)
+        .Field("numbers", &DailyRaffle::numbers)
+        .Field("timestamp", &DailyRaffle::timestamp);
 }
 
 void DailyRaffleHistory::Describe(platform::json::RecordBuilder<DailyRaffleHistory>& record) {
@@ -152,7 +155,8 @@ void InstantLotteryHandler::EnrollInstantLotteryResponse::Describe(
         .Field("wallet", &EnrollInstantLotteryResponse::wallet);
 }
 
-void DailyLotteryHandler::RegisterTicketResponse::Describe(platform::json::RecordBuilder<RegisterTicketResponse>& record) {
+void DailyLotteryHandler::RegisterTicketResponse::Describe(
+    platform::json::RecordBuilder<RegisterTicketResponse>& record) {
     record.Base<models::Response>().Field("data", &RegisterTicketResponse::data);
 }
 
@@ -199,7 +203,9 @@ void RegisterLotteryTypes(platform::reflect::TypeRegistry& registry) {
                                                           vantor::core::ICloudConfigManager>())
         .Mark(vantor::core::ModuleMarks::Configurable, std::string(LotteryConfig::kTypeName))
         .template FactoryWith<std::shared_ptr<vantor::core::ModuleConfigLink>>(
-            [](const std::shared_ptr<vantor::core::ModuleConfigLink>& link) { return std::make_shared<Lottery>(link); });
+            [](const std::shared_ptr<vantor::core::ModuleConfigLink>& link) {
+                return std::make_shared<Lottery>(link);
+            });
 }
 
 }  // namespace qorvane::lotterysdk

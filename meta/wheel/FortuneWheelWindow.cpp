@@ -94,7 +94,8 @@ void FortuneWheelWindow::Attach(vantor::core::IApp* owner) {
     });
     owner->WaitForModule<notifications::INotificationsManager>(
         [this, weak](const std::shared_ptr<vantor::core::IModule>& m) {
-            if (!weak.expired()) notificationsManager = std::dynamic_pointer_cast<notifications::INotificationsManager>(m);
+            if (!weak.expired())
+                notificationsManager = std::dynamic_pointer_cast<notifications::INotificationsManager>(m);
         });
     owner->WaitForModule<core::IAdsWrapper>([this, weak](const std::shared_ptr<vantor::core::IModule>& m) {
         if (!weak.expired()) ads = std::dynamic_pointer_cast<core::IAdsWrapper>(m);

@@ -15,7 +15,8 @@ namespace calls = platform::sdk::backend::calls;
 namespace {
 
 sdk::Json State(const std::string& id, int attempts, std::int64_t unlock, int counter = 0) {
-    return sdk::Json{{"attemptsMade", attempts}, {"unlockTimestamp", unlock}, {"id", id}, {"conditionCounter", counter}};
+    return sdk::Json{
+        {"attemptsMade", attempts}, {"unlockTimestamp", unlock}, {"id", id}, {"conditionCounter", counter}};
 }
 
 LotteryResult Enroll(LotteryFixture& f) {
@@ -195,9 +196,10 @@ TEST(Lottery, SuccessfulEnrolmentForcesTheBalanceAndUpdatesAffectedThenOwnState)
 TEST(Lottery, QueriesReadTheBufferAndTheConfig) {
     LotteryFixture f;
     const std::int64_t n = f.Now();
-    f.Answer("GetInstantLotteries", {{"instantLotteries",
-                                      {State("fortune_wheel", 2, n + 3725), State("levels_lottery", 0, n, 4),
-                                       State("server_only", 0, 0, 0)}}});
+    f.Answer(
+        "GetInstantLotteries",
+        {{"instantLotteries",
+          {State("fortune_wheel", 2, n + 3725), State("levels_lottery", 0, n, 4), State("server_only", 0, 0, 0)}}});
     f.StartLottery();
     auto& instant = f.lottery->Instant();
     EXPECT_EQ(instant.GetLotteryAttemptsLeft("fortune_wheel"), 3);
@@ -267,7 +269,8 @@ TEST(Lottery, SlotMachine) {
     EXPECT_FLOAT_EQ(real.value->multiplier, 2);
     EXPECT_EQ(f.Credits(), 15);
 
-    f.Answer("RollSlotMachine", {{"code", 200}, {"reward", 7}, {"multiplier", 1.5}, {"wallet", {{"glimmetCredits", 12}}}});
+    f.Answer("RollSlotMachine",
+             {{"code", 200}, {"reward", 7}, {"multiplier", 1.5}, {"wallet", {{"glimmetCredits", 12}}}});
     Captured<Result> scripted;
     scripted.Take(slots.Spin(5));
     f.Frames(4);

@@ -141,10 +141,11 @@ TEST_F(WheelTest, SegmentsHoldTheMainPrizeAndTheConsolationRangeAtWholeDegrees) 
 }
 
 TEST_F(WheelTest, ASpinRunsOnTheFixedStepAndStopsShortOfTheWinningCentre) {
-    lf.Answer("EnrollInstantLottery", {{"code", 200},
-                                       {"reward", 2},
-                                       {"state", {{"attemptsMade", 1}, {"unlockTimestamp", 0}, {"id", "fortune_wheel"}}},
-                                       {"wallet", {{"glimmetCredits", 52}}}});
+    lf.Answer("EnrollInstantLottery",
+              {{"code", 200},
+               {"reward", 2},
+               {"state", {{"attemptsMade", 1}, {"unlockTimestamp", 0}, {"id", "fortune_wheel"}}},
+               {"wallet", {{"glimmetCredits", 52}}}});
     Open();
     const std::vector<int> values = Segments();
     const int k = static_cast<int>(std::find(values.begin(), values.end(), 2) - values.begin());
@@ -203,9 +204,9 @@ TEST_F(WheelTest, AFailedEnrolmentHidesTheWindowAndShowsTheGenericError) {
     EXPECT_EQ(wheel->Phase(), FortuneWheelWindow::SpinPhase::Idle);
     EXPECT_EQ(platform::Time::timeScale(), 1.0f);
     std::vector<std::string> stack = Stack(vantor::core::CanvasType::Window);
-    EXPECT_TRUE(std::any_of(stack.begin(), stack.end(),
-                            [](const std::string& name) { return name.find("PopUpWindow") != std::string::npos; }))
-        << stack.size();
+    EXPECT_TRUE(std::any_of(stack.begin(), stack.end(), [](const std::string& name) {
+        return name.find("PopUpWindow") != std::string::npos;
+    })) << stack.size();
 }
 
 TEST_F(WheelTest, ACancelledAdGivesTheButtonBackAndSendsNoEnrolment) {
@@ -222,8 +223,9 @@ TEST_F(WheelTest, ACancelledAdGivesTheButtonBackAndSendsNoEnrolment) {
 TEST_F(WheelTest, PauseSchedulesANotificationOnlyForCooldownsAboveAMinute) {
     const std::int64_t n = lf.Now();
     auto answerWith = [&](std::int64_t unlock) {
-        lf.Answer("GetInstantLotteries",
-                  {{"instantLotteries", {{{"attemptsMade", 5}, {"unlockTimestamp", unlock}, {"id", "fortune_wheel"}}}}});
+        lf.Answer(
+            "GetInstantLotteries",
+            {{"instantLotteries", {{{"attemptsMade", 5}, {"unlockTimestamp", unlock}, {"id", "fortune_wheel"}}}}});
         lf.lottery->Instant().FetchLotteries();
         Step(4);
     };
@@ -233,8 +235,9 @@ TEST_F(WheelTest, PauseSchedulesANotificationOnlyForCooldownsAboveAMinute) {
     EXPECT_TRUE(notes->scheduled.empty());
     answerWith(lf.Now() + 61);
     lf.boot.paused.Raise();
-    EXPECT_EQ(notes->scheduled, (std::vector<std::string>{
-                                    "fortune_wheel_notification|fortune_wheel_notification_message|61|icon_wheel|none"}));
+    EXPECT_EQ(
+        notes->scheduled,
+        (std::vector<std::string>{"fortune_wheel_notification|fortune_wheel_notification_message|61|icon_wheel|none"}));
     // On cooldown the spin button is hidden and the countdown shows.
     wheel->UpdateTexts();
     EXPECT_FALSE(wheel->spinButton.SceneObject()->activeSelf());
