@@ -16,6 +16,8 @@
 namespace qorvane::lotterysdk {
 
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
+using vantor::core::PromisePtr;
 using vantor::core::Promise;
 using vantor::core::ReInitializationResult;
 
@@ -32,7 +34,7 @@ Lottery::Lottery(std::shared_ptr<vantor::core::ModuleConfigLink> link)
 
 bool Lottery::EnableDebugLog() const { return config_ && config_->enableDebugLog; }
 
-std::shared_ptr<IPromise<>> Lottery::GetInitPromise() {
+IPromisePtr<> Lottery::GetInitPromise() {
     auto init = Promise<>::Create();
     if (app) {
         cloudConfig = app->GetModule<vantor::core::ICloudConfigManager>();
@@ -45,7 +47,7 @@ std::shared_ptr<IPromise<>> Lottery::GetInitPromise() {
     return init;
 }
 
-void Lottery::Load(std::shared_ptr<Promise<>> init) {
+void Lottery::Load(PromisePtr<> init) {
     auto fail = [init](const std::exception_ptr& e) {
         if (init->CurrentState() == vantor::core::PromiseState::Pending) init->Reject(e);
     };

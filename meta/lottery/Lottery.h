@@ -31,7 +31,7 @@ public:
     Lottery();
     explicit Lottery(std::shared_ptr<vantor::core::ModuleConfigLink> link);
 
-    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
+    vantor::core::IPromisePtr<> GetInitPromise() override;
     std::shared_ptr<vantor::core::Signal<vantor::core::ReInitializationResult>> HandleReInitialization() override;
     bool EnableDebugLog() const override;
 
@@ -45,7 +45,7 @@ public:
     void SetReconnectPresenter(ReconnectPresenter presenter) { presenter_ = std::move(presenter); }
 
 private:
-    void Load(std::shared_ptr<vantor::core::Promise<>> init);
+    void Load(vantor::core::PromisePtr<> init);
     void CheckInitialized() const;
 
     std::shared_ptr<vantor::core::Signal<vantor::core::ReInitializationResult>> reInit =

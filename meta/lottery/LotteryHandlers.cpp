@@ -18,6 +18,8 @@ namespace qorvane::lotterysdk {
 using vantor::core::CloudScriptResponseCode;
 using vantor::core::Duration;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
+using vantor::core::PromisePtr;
 using vantor::core::Promise;
 using namespace models;
 
@@ -56,13 +58,13 @@ platform::Event<const InstantLotteryState&>& InstantLotteryHandler::OnInstantLot
     return event;
 }
 
-std::shared_ptr<IPromise<LotteryResult>> InstantLotteryHandler::Enroll(const std::string& id) {
+IPromisePtr<LotteryResult> InstantLotteryHandler::Enroll(const std::string& id) {
     auto result = Promise<LotteryResult>::Create();
     EnrollInto(id, result);
     return result;
 }
 
-void InstantLotteryHandler::EnrollInto(const std::string& id, const std::shared_ptr<Promise<LotteryResult>>& out) {
+void InstantLotteryHandler::EnrollInto(const std::string& id, const PromisePtr<LotteryResult>& out) {
     auto* promise = out.get();
     if (!scripts) {
         promise->Resolve(LotteryResult{});
@@ -146,7 +148,7 @@ const configs::InstantLotteryConfig* InstantLotteryHandler::GetConfig(const std:
     return nullptr;
 }
 
-std::shared_ptr<IPromise<std::vector<InstantLotteryState>>> InstantLotteryHandler::FetchLotteries() {
+IPromisePtr<std::vector<InstantLotteryState>> InstantLotteryHandler::FetchLotteries() {
     auto result = Promise<std::vector<InstantLotteryState>>::Create();
     if (!scripts) {
         result->Resolve(instantLotteriesBuffer);
@@ -265,7 +267,7 @@ void DailyLotteryHandler::RefetchAfterRaffle() {
     });
 }
 
-std::shared_ptr<IPromise<>> DailyLotteryHandler::FetchLotteryData() {
+IPromisePtr<> DailyLotteryHandler::FetchLotteryData() {
     const std::int64_t left = SecondsTillNextRaffle();
     if (left > 0) {
         platform::Log::Info("cannot fetch lottery data..." + std::to_string(left));
@@ -296,7 +298,7 @@ std::shared_ptr<IPromise<>> DailyLotteryHandler::FetchLotteryData() {
     return result;
 }
 
-std::shared_ptr<IPromise<CloudScriptResponseCode>> DailyLotteryHandler::RegisterTicket(std::vector<int> numbers) {
+IPromisePtr<CloudScriptResponseCode> DailyLotteryHandler::RegisterTicket(std::vector<int> numbers) {
     auto result = Promise<CloudScriptResponseCode>::Create();
     if (!scripts) {
         result->Resolve(CloudScriptResponseCode::NotLoggedIn);
@@ -328,7 +330,7 @@ std::shared_ptr<IPromise<CloudScriptResponseCode>> DailyLotteryHandler::Register
     return result;
 }
 
-std::shared_ptr<IPromise<DailyRaffleResult>> DailyLotteryHandler::ClaimReward() {
+IPromisePtr<DailyRaffleResult> DailyLotteryHandler::ClaimReward() {
     auto result = Promise<DailyRaffleResult>::Create();
     if (!scripts) {
         result->Reject(
@@ -371,7 +373,7 @@ std::shared_ptr<IPromise<DailyRaffleResult>> DailyLotteryHandler::ClaimReward() 
 
 // ---- slot machine ----
 
-std::shared_ptr<IPromise<SlotMachineHandler::SlotMachineResult>> SlotMachineHandler::Spin(int betAmount) {
+IPromisePtr<SlotMachineHandler::SlotMachineResult> SlotMachineHandler::Spin(int betAmount) {
     auto result = Promise<SlotMachineResult>::Create();
     const int credits = wallet ? wallet->Credits().Value() : 0;
     if (betAmount <= 0 || betAmount > credits || !scripts) {

@@ -83,13 +83,13 @@ public:
     // Shared by every handler (and so kept across re-initialisations).
     static platform::Event<const models::InstantLotteryState&>& OnInstantLotteryChanged();
 
-    std::shared_ptr<vantor::core::IPromise<models::LotteryResult>> Enroll(const std::string& id);
+    vantor::core::IPromisePtr<models::LotteryResult> Enroll(const std::string& id);
     vantor::core::Duration GetLotteryCooldown(const std::string& id) const;
     const std::vector<models::InstantLotteryState>& GetLotteries() const { return instantLotteriesBuffer; }
     bool IsOnCooldown(const std::string& id) const;
     int GetLotteryAttemptsLeft(const std::string& id) const;
     const configs::InstantLotteryConfig* GetConfig(const std::string& id) const;
-    std::shared_ptr<vantor::core::IPromise<std::vector<models::InstantLotteryState>>> FetchLotteries();
+    vantor::core::IPromisePtr<std::vector<models::InstantLotteryState>> FetchLotteries();
     bool IsLocked(const std::string& id, std::pair<int, int>& progress) const;
     void UpdateLottery(const models::InstantLotteryState& state);
 
@@ -97,7 +97,7 @@ public:
     int Attempts() const { return attempts; }
 
 private:
-    void EnrollInto(const std::string& id, const std::shared_ptr<vantor::core::Promise<models::LotteryResult>>& out);
+    void EnrollInto(const std::string& id, const vantor::core::PromisePtr<models::LotteryResult>& out);
     const models::InstantLotteryState* Find(const std::string& id) const;
 
     std::vector<models::InstantLotteryState> instantLotteriesBuffer;
@@ -137,10 +137,10 @@ public:
     bool IsCurrentRaffleEnded() const;
     int GetAvailableTicketAmountLeft() const;
     const std::vector<models::Ticket>& GetCurrentTickets() const;
-    std::shared_ptr<vantor::core::IPromise<vantor::core::CloudScriptResponseCode>> RegisterTicket(
+    vantor::core::IPromisePtr<vantor::core::CloudScriptResponseCode> RegisterTicket(
         std::vector<int> numbers);
-    std::shared_ptr<vantor::core::IPromise<models::DailyRaffleResult>> ClaimReward();
-    std::shared_ptr<vantor::core::IPromise<>> FetchLotteryData();
+    vantor::core::IPromisePtr<models::DailyRaffleResult> ClaimReward();
+    vantor::core::IPromisePtr<> FetchLotteryData();
 
     const std::optional<models::DailyLotteryData>& Data() const { return data; }
 
@@ -174,7 +174,7 @@ public:
 
     using LotteryHandler::LotteryHandler;
 
-    std::shared_ptr<vantor::core::IPromise<SlotMachineResult>> Spin(int betAmount);
+    vantor::core::IPromisePtr<SlotMachineResult> Spin(int betAmount);
     const configs::SlotMachineConfig& GetConfig() const { return config->slotMachine; }
 };
 

@@ -33,7 +33,7 @@ inline const char* kTitleLotteryConfig = R"({
 struct LotteryFixture : MetaBackendFixture {
     std::shared_ptr<lot::configs::LotteryConfig> config = std::make_shared<lot::configs::LotteryConfig>();
     std::shared_ptr<lot::Lottery> lottery;
-    std::shared_ptr<IPromise<>> lotteryInit;
+    IPromisePtr<> lotteryInit;
 
     // `titleData`: the "LotteryConfig" entry ("" for none).
     explicit LotteryFixture(const std::string& titleData = kTitleLotteryConfig) {
@@ -65,7 +65,7 @@ struct LotteryFixture : MetaBackendFixture {
 template <typename T>
 struct Captured {
     std::optional<T> value;
-    void Take(const std::shared_ptr<IPromise<T>>& promise) {
+    void Take(const IPromisePtr<T>& promise) {
         promise->Done([this](const T& v) { value = v; });
     }
 };

@@ -34,14 +34,14 @@ public:
     std::vector<std::string> calls;
     bool watched = true;
     void SetAdsRemoved(std::function<bool()>) override {}
-    std::shared_ptr<IPromise<bool>> ShowRewardedAd(const std::optional<std::string>& placement, bool after) override {
+    IPromisePtr<bool> ShowRewardedAd(const std::optional<std::string>& placement, bool after) override {
         calls.push_back("rewarded " + placement.value_or("") + (after ? " +i" : ""));
         return Promise<bool>::Resolved(watched);
     }
-    std::shared_ptr<IPromise<>> ShowInterstitial(const std::optional<std::string>&) override {
+    IPromisePtr<> ShowInterstitial(const std::optional<std::string>&) override {
         return Promise<>::Resolved();
     }
-    std::shared_ptr<IPromise<>> ShowInterstitialAfterRewardedAdRefused(const std::optional<std::string>&) override {
+    IPromisePtr<> ShowInterstitialAfterRewardedAdRefused(const std::optional<std::string>&) override {
         return Promise<>::Resolved();
     }
     void SetBannerShown(bool) override {}
