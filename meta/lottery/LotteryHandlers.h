@@ -137,8 +137,7 @@ public:
     bool IsCurrentRaffleEnded() const;
     int GetAvailableTicketAmountLeft() const;
     const std::vector<models::Ticket>& GetCurrentTickets() const;
-    vantor::core::IPromisePtr<vantor::core::CloudScriptResponseCode> RegisterTicket(
-        std::vector<int> numbers);
+    vantor::core::IPromisePtr<vantor::core::CloudScriptResponseCode> RegisterTicket(std::vector<int> numbers);
     vantor::core::IPromisePtr<models::DailyRaffleResult> ClaimReward();
     vantor::core::IPromisePtr<> FetchLotteryData();
 

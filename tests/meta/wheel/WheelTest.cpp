@@ -38,9 +38,7 @@ public:
         calls.push_back("rewarded " + placement.value_or("") + (after ? " +i" : ""));
         return Promise<bool>::Resolved(watched);
     }
-    IPromisePtr<> ShowInterstitial(const std::optional<std::string>&) override {
-        return Promise<>::Resolved();
-    }
+    IPromisePtr<> ShowInterstitial(const std::optional<std::string>&) override { return Promise<>::Resolved(); }
     IPromisePtr<> ShowInterstitialAfterRewardedAdRefused(const std::optional<std::string>&) override {
         return Promise<>::Resolved();
     }
