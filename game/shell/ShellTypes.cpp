@@ -10,6 +10,7 @@
 #include "game/shell/HyperCasualGame.h"
 #include "game/shell/IFundsCollector.h"
 #include "game/shell/IHyperCasualGame.h"
+#include "game/shell/ProgressTrackerIncrementer.h"
 #include "game/shell/SceneSwitcher.h"
 #include "game/shell/SceneView.h"
 #include "game/shell/ToolkitHandlers.h"
@@ -33,6 +34,7 @@ void RegisterShellTypes(platform::reflect::TypeRegistry& registry) {
     platform::json::DescribeRecord<behaviours::FundsCollectorHook>(registry);
     platform::json::DescribeRecord<behaviours::LevelCompletedDelay>(registry);
     platform::json::DescribeRecord<behaviours::ProgressiveSkinIncrementer>(registry);
+    platform::json::DescribeRecord<behaviours::ProgressTrackerIncrementer>(registry);
     platform::json::DescribeRecord<behaviours::WaitForFundsEmitters>(registry);
     platform::json::DescribeRecord<behaviours::InterstitialAfterLevel>(registry);
     platform::json::DescribeRecord<behaviours::FadeLevelTransition>(registry);

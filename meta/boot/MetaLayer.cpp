@@ -1,9 +1,19 @@
 #include "meta/boot/MetaLayer.h"
 
+#include "meta/lottery/LotteryTypes.h"
+#include "meta/progress/ProgressTypes.h"
 #include "meta/skins/SkinTypes.h"
+#include "meta/wallet/WalletTypes.h"
+#include "meta/wheel/WheelTypes.h"
 
 namespace qorvane::core {
 
-void RegisterMetaLayer(platform::reflect::TypeRegistry& registry) { qorvane::skinmanager::RegisterSkinTypes(registry); }
+void RegisterMetaLayer(platform::reflect::TypeRegistry& registry) {
+    qorvane::skinmanager::RegisterSkinTypes(registry);
+    qorvane::wallet::RegisterWalletTypes(registry);
+    qorvane::progresstracker::RegisterProgressTypes(registry);
+    qorvane::lotterysdk::RegisterLotteryTypes(registry);
+    qorvane::fortunewheel::RegisterWheelTypes(registry);
+}
 
 }  // namespace qorvane::core

@@ -26,7 +26,8 @@ void BackendConfig::Describe(platform::json::RecordBuilder<BackendConfig>& recor
     record.Base<vantor::core::ModuleConfig>()
         .Field("mode", &BackendConfig::mode)
         .Field("file", &BackendConfig::file)
-        .Field("endpoint", &BackendConfig::endpoint);
+        .Field("endpoint", &BackendConfig::endpoint)
+        .Field("titleData", &BackendConfig::titleData);
 }
 
 BackendModule::~BackendModule() = default;
@@ -63,6 +64,8 @@ IPromisePtr<> BackendModule::GetInitPromise() {
     auto post = [](std::function<void()> action) { vantor::core::Dispatcher::RunOnMainThread(std::move(action)); };
     try {
         connection_ = sdk::BackendConnection::Open(selection, schedule, post);
+        if (sdk::EmbeddedBackendServer* server = connection_->Server())
+            for (const auto& [key, value] : config->titleData) server->SetDefaultTitleData(key, value.dump());
     } catch (const std::exception& e) {
         return Promise<>::Rejected(platform::MakeError<platform::InvalidOperationException>(
             std::string("The backend cannot be opened: ") + e.what()));

@@ -7,11 +7,13 @@
 //                    connect and total time-outs of 5 s and 15 s, so no answer is waited for for ever.
 // Answers of the embedded client come on later frames through the App's timer (its delays in
 // unscaled time); answers over HTTP are handed to the main thread through the kernel's Dispatcher.
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "kernel/modules/Module.h"
+#include "platform/json/Dom.h"
 #include "kernel/modules/ModuleConfig.h"
 #include "platform/json/RecordBuilderFwd.h"
 #include "platform/sdk/backend/BackendConnection.h"
@@ -28,6 +30,9 @@ public:
     std::string mode = "embedded";
     std::string file = "backend.sqlite";
     std::string endpoint;
+    // The game's title data (key -> the config's JSON) that the embedded server serves while its
+    // title has no entry of its own under that key; not used over http.
+    std::map<std::string, platform::json::Dom> titleData;
 };
 
 class BackendModule : public vantor::core::Module, public IBackendSdk {

@@ -288,6 +288,7 @@ Json EmbeddedBackendServer::GetTitleData(const Session& s, const Json& request) 
         SqliteStatement all(db_->Handle(), "SELECT key, value FROM title_data WHERE title_id = ?");
         all.Bind(1, s.titleId);
         while (all.Step()) result.Data[all.Text(0)] = all.Text(1);
+        for (const auto& [key, value] : defaultTitleData_) result.Data.emplace(key, value);
     } else {
         for (const auto& key : ask.Keys) {
             if (auto value = TitleDataLocked(s.titleId, key)) result.Data[key] = *value;
@@ -441,6 +442,11 @@ size_t EmbeddedBackendServer::CountOf(const std::string& call, const std::string
 
 // ---- levers ----
 
+void EmbeddedBackendServer::SetDefaultTitleData(const std::string& key, const std::string& value) {
+    std::lock_guard lock(mutex_);
+    defaultTitleData_[key] = value;
+}
+
 void EmbeddedBackendServer::SetTitleData(const std::string& titleId, const std::string& key, const std::string& value) {
     std::lock_guard lock(mutex_);
     SqliteTransaction tx(*db_);
@@ -593,7 +599,11 @@ std::optional<std::string> EmbeddedBackendServer::TitleDataLocked(const std::str
                                                                   const std::string& key) const {
     SqliteStatement find(db_->Handle(), "SELECT value FROM title_data WHERE title_id = ? AND key = ?");
     find.Bind(1, titleId).Bind(2, key);
-    if (!find.Step()) return std::nullopt;
+    if (!find.Step()) {
+        auto fallback = defaultTitleData_.find(key);
+        if (fallback == defaultTitleData_.end()) return std::nullopt;
+        return fallback->second;
+    }
     return find.Text(0);
 }
 

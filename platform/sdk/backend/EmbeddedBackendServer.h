@@ -105,6 +105,9 @@ public:
 
     // ---- levers for tests and tools ----
     void SetTitleData(const std::string& titleId, const std::string& key, const std::string& value);
+    // Title data every title serves under `key` while it has no entry of its own (the game's shipped
+    // configs, given at each start; a title's own entry always wins).
+    void SetDefaultTitleData(const std::string& key, const std::string& value);
     void SetWallet(const std::string& playerId, int64_t credits, int64_t withdrawn);
     void SetLiveVersion(const std::string& bundleId, const std::string& version);
     // The country of one player; with playerId "" the default of every player without one.
@@ -164,6 +167,7 @@ private:
     std::map<std::string, FunctionHandler> functions_;
     std::vector<std::string> journal_;
     std::map<std::string, double> answerDelays_;
+    std::map<std::string, std::string> defaultTitleData_;
     std::function<int64_t()> clock_;
     int64_t clockOffset_ = 0;
     std::mt19937_64 random_;

@@ -1,6 +1,7 @@
 #include "platform/sdk/backend/ReferenceCloudFunctions.h"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <set>
 
@@ -195,12 +196,41 @@ Json ClaimAchievementReward(FunctionContext& context, const Json& args) {
     if (!achievement.contains("steps") || !achievement["steps"].is_array()) achievement["steps"] = Json::array();
     Json& steps = achievement["steps"];
     int64_t current = IntOf(achievement, "currentStep");
-    if (current < 0 || current >= static_cast<int64_t>(stepConfigs.size()) ||
-        current >= static_cast<int64_t>(steps.size()))
-        return Refused("no step to claim");
-
     Json progress = StoredProgress(context);
     Json& achievements = progress["achievements"];
+
+    // Steps that an overshoot moved past while they were still unclaimed are credited with this
+    // claim (once: a step the stored copy holds as claimed is not paid again).
+    int64_t behind = 0;
+    const Json* storedCopy = FindById(achievements, id);
+    const int64_t reachable =
+        std::min<int64_t>({current, static_cast<int64_t>(steps.size()), static_cast<int64_t>(stepConfigs.size())});
+    for (int64_t i = 0; i < reachable; ++i) {
+        Json& passed = steps[static_cast<size_t>(i)];
+        if (BoolOf(passed, "rewardClaimed")) continue;
+        if (IntOf(passed, "progress") < IntOf(stepConfigs[static_cast<size_t>(i)], "targetAmount")) continue;
+        if (storedCopy) {
+            const Json& storedSteps = ArrayOf(*storedCopy, "steps");
+            if (i < static_cast<int64_t>(storedSteps.size()) &&
+                BoolOf(storedSteps[static_cast<size_t>(i)], "rewardClaimed"))
+                continue;
+        }
+        behind += IntOf(stepConfigs[static_cast<size_t>(i)], "reward");
+        passed["rewardClaimed"] = true;
+    }
+    auto paidBehind = [&]() -> std::optional<Json> {
+        if (behind == 0) return std::nullopt;
+        Credit(context, behind);
+        PutById(achievements, achievement);
+        context.SetState("progress", progress);
+        return Json{{"code", 200}, {"achievement", achievement}, {"wallet", WalletAnswer(context)}};
+    };
+
+    if (current < 0 || current >= static_cast<int64_t>(stepConfigs.size()) ||
+        current >= static_cast<int64_t>(steps.size())) {
+        if (auto paid = paidBehind()) return *paid;
+        return Refused("no step to claim");
+    }
     if (const Json* stored = FindById(achievements, id)) {
         int64_t storedStep = IntOf(*stored, "currentStep");
         const Json& storedSteps = ArrayOf(*stored, "steps");
@@ -211,10 +241,12 @@ Json ClaimAchievementReward(FunctionContext& context, const Json& args) {
     }
     Json& step = steps[static_cast<size_t>(current)];
     const Json& stepConfig = stepConfigs[static_cast<size_t>(current)];
-    if (BoolOf(step, "rewardClaimed")) return Refused("already claimed");
-    if (IntOf(step, "progress") < IntOf(stepConfig, "targetAmount")) return Refused("not completed");
+    if (BoolOf(step, "rewardClaimed") || IntOf(step, "progress") < IntOf(stepConfig, "targetAmount")) {
+        if (auto paid = paidBehind()) return *paid;
+        return Refused(BoolOf(step, "rewardClaimed") ? "already claimed" : "not completed");
+    }
 
-    Credit(context, IntOf(stepConfig, "reward"));
+    Credit(context, IntOf(stepConfig, "reward") + behind);
     step["rewardClaimed"] = true;
     int64_t next = current + 1;
     achievement["currentStep"] = next;
