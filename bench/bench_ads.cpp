@@ -52,12 +52,14 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
+using vantor::core::PromisePtr;
 
 // Frame steps by hand: every wait ends at the next Pump.
 class StepTimer : public vantor::core::Module, public vantor::core::ITimer {
 public:
-    std::deque<std::shared_ptr<Promise<>>> due;
+    std::deque<PromisePtr<>> due;
     void Pump() {
         auto now = std::move(due);
         due.clear();
@@ -65,18 +67,18 @@ public:
     }
     platform::SubscriptionToken AddOnUpdate(vantor::core::Action) override { return 0; }
     bool RemoveOnUpdate(platform::SubscriptionToken) override { return false; }
-    std::shared_ptr<IPromise<>> WaitFor(float) override { return Add(); }
-    std::shared_ptr<IPromise<>> WaitForAll(std::vector<vantor::core::Action>) override { return Add(); }
-    std::shared_ptr<IPromise<>> WaitForUnscaled(float) override { return Add(); }
-    std::shared_ptr<IPromise<>> WaitForNextFrame() override { return Add(); }
-    std::shared_ptr<IPromise<>> WaitForFixedUpdate() override { return Add(); }
-    std::shared_ptr<IPromise<>> WaitUntil(vantor::core::Callback<bool()>) override { return Add(); }
-    std::shared_ptr<IPromise<>> Evaluate(float, vantor::core::Callback<void(float)>) override { return Add(); }
-    bool Cancel(const std::shared_ptr<IPromise<>>&) override { return false; }
-    std::shared_ptr<IPromise<>> WaitForMainThread() override { return Add(); }
+    IPromisePtr<> WaitFor(float) override { return Add(); }
+    IPromisePtr<> WaitForAll(std::vector<vantor::core::Action>) override { return Add(); }
+    IPromisePtr<> WaitForUnscaled(float) override { return Add(); }
+    IPromisePtr<> WaitForNextFrame() override { return Add(); }
+    IPromisePtr<> WaitForFixedUpdate() override { return Add(); }
+    IPromisePtr<> WaitUntil(vantor::core::Callback<bool()>) override { return Add(); }
+    IPromisePtr<> Evaluate(float, vantor::core::Callback<void(float)>) override { return Add(); }
+    bool Cancel(const IPromisePtr<>&) override { return false; }
+    IPromisePtr<> WaitForMainThread() override { return Add(); }
 
 private:
-    std::shared_ptr<IPromise<>> Add() {
+    IPromisePtr<> Add() {
         due.push_back(Promise<>::Create());
         return due.back();
     }

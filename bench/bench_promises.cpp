@@ -13,7 +13,8 @@
 // once each with their value. Printed: ns per operation (median of interleaved rounds), the ratio to
 // the floor and heap allocations per operation once warm (the global operator new of this
 // program counts them). The table is printed twice: before and after a second thread was started
-// once (libstdc++ makes shared-pointer counts atomic from then on).
+// once (libstdc++ makes the counts of std::shared_ptr atomic from then on; the promise handles count
+// without atomics either way, so the two tables should agree).
 //
 //   build/release/bench/bench_promises                   the tables
 //   build/release/bench/bench_promises --only <case>     one body (or floor) alone, for callgrind:
@@ -61,6 +62,7 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
 constexpr int kAllInputs = 100;
@@ -150,8 +152,8 @@ void FloorAll(long long& sum, int v) {
 }
 
 void All(long long& sum, int v) {
-    static std::vector<std::shared_ptr<IPromise<int>>> inputs = [] {
-        std::vector<std::shared_ptr<IPromise<int>>> l;
+    static std::vector<IPromisePtr<int>> inputs = [] {
+        std::vector<IPromisePtr<int>> l;
         l.reserve(kAllInputs);
         return l;
     }();

@@ -88,7 +88,7 @@ struct Scene {
         manager = managerObject->AddComponent<WindowsManager>();
         screenTemplate = Make<BenchScreen>(true);
         popUpTemplate = Make<BenchPopUp>(false);
-        manager->templateLoader = [this](const std::string& address) -> std::shared_ptr<IPromise<Window*>> {
+        manager->templateLoader = [this](const std::string& address) -> IPromisePtr<Window*> {
             if (address == "Windows/BenchScreen") return Promise<Window*>::Resolved(screenTemplate);
             return Promise<Window*>::Resolved(popUpTemplate);
         };

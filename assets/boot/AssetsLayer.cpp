@@ -5,52 +5,37 @@
 #include "assets/links/AudioClipLink.h"
 #include "assets/links/LinkServices.h"
 #include "assets/links/LinkTypes.h"
+#include "assets/localization/ILocalizationManager.h"
 #include "assets/localization/LocalizationManager.h"
 #include "assets/localization/LocalizationTypes.h"
 #include "assets/misc/MiscTypes.h"
+#include "assets/net/INetworkManager.h"
 #include "assets/net/NetworkManager.h"
+#include "assets/save/ISaveStorage.h"
 #include "assets/save/SaveItemsContainer.h"
 #include "assets/save/SaveStorageManager.h"
 #include "assets/sound/ISoundManager.h"
 #include "assets/sound/SoundTypes.h"
 #include "assets/tools/PhaseLoop.h"
 #include "assets/tools/Route.h"
-#include "platform/assets/ReferenceCodec.h"
-#include "platform/json/RecordBuilder.h"
 #include "assets/views/ViewPools.h"
 #include "assets/views/ViewTypes.h"
-#include "kernel/modules/ModuleAttributes.h"
 #include "kernel/app/App.h"
 #include "kernel/app/BootConfig.h"
 #include "platform/assets/ObjectTemplate.h"
+#include "platform/json/RecordDescription.h"
 
 namespace vantor::core {
 
 namespace {
 
 void RegisterBuiltInModules(platform::reflect::TypeRegistry& registry) {
-    if (!registry.IsRegistered<ISaveStorage>())
-        registry.Register<ISaveStorage>().Mark(ModuleMarks::BuiltInModule).Mark(ModuleGroup::Key, ModuleGroup{kCoreModuleGroup});
-    if (!registry.IsRegistered<SaveStorageManager>())
-        registry.Register<SaveStorageManager>()
-            .Base<Module>()
-            .Interface<ISaveStorage>()
-            .Mark(ModuleMarks::DefaultModule);
-    if (!registry.IsRegistered<INetworkManager>())
-        registry.Register<INetworkManager>().Mark(ModuleMarks::BuiltInModule).Mark(ModuleGroup::Key, ModuleGroup{kCoreModuleGroup});
-    if (!registry.IsRegistered<NetworkManager>())
-        registry.Register<NetworkManager>().Base<Module>().Interface<INetworkManager>().Mark(ModuleMarks::DefaultModule);
-    if (!registry.IsRegistered<ILocalizationManager>())
-        registry.Register<ILocalizationManager>().Mark(ModuleMarks::BuiltInModule).Mark(ModuleGroup::Key, ModuleGroup{kCoreModuleGroup});
-    if (!registry.IsRegistered<LocalizationManager>())
-        registry.Register<LocalizationManager>()
-            .Base<Module>()
-            .Interface<ILocalizationManager>()
-            .FactoryWith<std::shared_ptr<ModuleConfigLink>>(
-                [](const std::shared_ptr<ModuleConfigLink>& link) { return std::make_shared<LocalizationManager>(link); })
-            .Mark(ModuleMarks::Configurable, std::string(LocalizationConfig::kTypeName))
-            .Mark(ModuleMarks::DefaultModule)
-            .Mark(DependsOnModules::Key, DependsOnModules::Of<ISaveStorage, INetworkManager>());
+    platform::json::DescribeRecord<ISaveStorage>(registry);
+    platform::json::DescribeRecord<SaveStorageManager>(registry);
+    platform::json::DescribeRecord<INetworkManager>(registry);
+    platform::json::DescribeRecord<NetworkManager>(registry);
+    platform::json::DescribeRecord<ILocalizationManager>(registry);
+    platform::json::DescribeRecord<LocalizationManager>(registry);
 }
 
 }  // namespace
@@ -64,7 +49,7 @@ void RegisterAssetsLayer(platform::reflect::TypeRegistry& registry) {
     vantor::sound::RegisterSoundTypes(registry);
     RegisterMiscTypes(registry);
     RegisterBuiltInModules(registry);
-    platform::json::RegisterRecord<Route>(registry).Base<platform::Component>().Field("points", &Route::points);
+    platform::json::DescribeRecord<Route>(registry);
     registry.RegisterGenericDefinition(PhaseLoop<int32_t>::kGenericName, "Vantor.Core", 1);
     registry.Register<PhaseLoop<int32_t>>().ClosedOver<int32_t>(std::string(PhaseLoop<int32_t>::kGenericName));
 }

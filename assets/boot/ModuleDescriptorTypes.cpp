@@ -11,6 +11,7 @@
 #include "kernel/modules/SerializedType.h"
 #include "platform/assets/DataAsset.h"
 #include "platform/json/RecordBuilder.h"
+#include "platform/json/RecordDescription.h"
 
 namespace vantor::core {
 
@@ -42,9 +43,9 @@ bool ReadAddress(std::shared_ptr<Held>& link, const Dom& in, ReadContext& ctx) {
 
 void RegisterModuleDescriptorTypes(platform::reflect::TypeRegistry& registry) {
     if (registry.IsRegistered<ModuleManifest>()) return;
-    platform::json::RegisterRecord<SerializedType>(registry)
-        .Field("type", &SerializedType::type)
-        .AfterRead([](SerializedType& type) { type.OnAfterDeserialize(); });
+    platform::json::DescribeRecord<SerializedType>(registry);
+    // ModuleLink and ModuleManifest are kernel classes, but their fields are written with this layer's
+    // link classes and asset labels, so they are described here rather than beside them.
     platform::json::RegisterRecord<ModuleLink>(registry)
         .Field("implementationType", &ModuleLink::implementationType)
         .Field("interfaceType", &ModuleLink::interfaceType)
@@ -56,10 +57,7 @@ void RegisterModuleDescriptorTypes(platform::reflect::TypeRegistry& registry) {
         .Field("initializeOnLoad", &ModuleLink::initializeOnLoad)
         .Field("createAfterAppLoaded", &ModuleLink::createAfterAppLoaded)
         .AfterRead([](ModuleLink& link) { link.OnAfterDeserialize(); });
-    platform::json::RegisterRecord<ModuleManifest::Options>(registry)
-        .Field("createOnAppLoaded", &ModuleManifest::Options::createOnAppLoaded)
-        .Field("initializeOnLoad", &ModuleManifest::Options::initializeOnLoad)
-        .Field("state", &ModuleManifest::Options::state);
+    platform::json::DescribeRecord<ModuleManifest::Options>(registry);
     platform::json::RegisterRecord<ModuleManifest>(registry)
         .Base<platform::DataAsset>()
         .Mark(AddrLabel::Key, AddrLabel{{std::string(ModuleManifest::kLabel)}})

@@ -17,7 +17,7 @@ using platform::AssetSystem;
 using platform::AsyncOperationStatus;
 
 struct LabelEntry {
-    std::shared_ptr<Promise<AssetCache::AssetList>> promise;
+    PromisePtr<AssetCache::AssetList> promise;
     std::vector<std::string> addresses;
 };
 
@@ -28,7 +28,7 @@ struct State {
     std::unordered_map<std::string, std::list<std::pair<std::string, std::shared_ptr<Asset>>>::iterator> index;
     std::vector<std::pair<std::string, platform::OperationHandle>> preloadedOperations;
     std::unordered_map<std::string, LabelEntry> loadedLabels;
-    std::shared_ptr<IPromise<>> initPromise;
+    IPromisePtr<> initPromise;
     // Bumped by Dispose: completions of an earlier generation change nothing.
     uint64_t generation = 0;
 
@@ -85,7 +85,7 @@ std::exception_ptr NoSystem(const std::string& what) {
 
 }  // namespace
 
-std::shared_ptr<IPromise<AssetCache::AssetList>> AssetCache::PreloadAll(const std::string& label) {
+IPromisePtr<AssetCache::AssetList> AssetCache::PreloadAll(const std::string& label) {
     AssetSystem* system = CurrentSystem();
     State& s = S();
     if (auto it = s.loadedLabels.find(label); it != s.loadedLabels.end()) return it->second.promise;
@@ -249,7 +249,7 @@ void AssetCache::LoadPrefabAsync(const std::string& address, std::function<bool(
         });
 }
 
-std::shared_ptr<IPromise<AssetCache::UpdateInfo>> AssetCache::CheckForUpdates() {
+IPromisePtr<AssetCache::UpdateInfo> AssetCache::CheckForUpdates() {
     auto promise = Promise<UpdateInfo>::Create();
     auto nothing = [promise] {
         platform::Log::Info("No content to update");
@@ -285,7 +285,7 @@ std::shared_ptr<IPromise<AssetCache::UpdateInfo>> AssetCache::CheckForUpdates() 
     return promise;
 }
 
-std::shared_ptr<IPromise<>> AssetCache::DownloadUpdatesIfNeeded(FileDownloadHandler downloadCallback) {
+IPromisePtr<> AssetCache::DownloadUpdatesIfNeeded(FileDownloadHandler downloadCallback) {
     auto promise = Promise<>::Create();
     CheckForUpdates()->Done([promise, downloadCallback](const UpdateInfo& info) {
         if (info.size == 0) return promise->Resolve();
@@ -294,8 +294,8 @@ std::shared_ptr<IPromise<>> AssetCache::DownloadUpdatesIfNeeded(FileDownloadHand
     return promise;
 }
 
-std::shared_ptr<IPromise<>> AssetCache::DownloadUpdates(const std::vector<std::string>& assetsToDownload, int64_t totalSize,
-                                                       FileDownloadHandler downloadCallback) {
+IPromisePtr<> AssetCache::DownloadUpdates(const std::vector<std::string>& assetsToDownload, int64_t totalSize,
+                                          FileDownloadHandler downloadCallback) {
     auto promise = Promise<>::Create();
     AssetSystem* system = CurrentSystem();
     if (!system) {
@@ -324,7 +324,7 @@ std::shared_ptr<IPromise<>> AssetCache::DownloadUpdates(const std::vector<std::s
     return promise;
 }
 
-std::shared_ptr<IPromise<int64_t>> AssetCache::GetDownloadSize() {
+IPromisePtr<int64_t> AssetCache::GetDownloadSize() {
     auto promise = Promise<int64_t>::Create();
     AssetSystem* system = CurrentSystem();
     try {

@@ -49,7 +49,7 @@ public:
     // Preloads every asset of the label once; a second call answers the same promise (a failed
     // preload is not retried before Dispose). A failed asset-system start or a label the catalog
     // does not know rejects the promise.
-    static std::shared_ptr<IPromise<AssetList>> PreloadAll(const std::string& label);
+    static IPromisePtr<AssetList> PreloadAll(const std::string& label);
     static bool Loaded(const std::string& address);
 
     // The preloaded asset at the address; nothing for "null" or "" (no log) and for a preloaded
@@ -103,7 +103,7 @@ public:
     // An unmarked class: rejected; a preloaded singleton: resolved at once; otherwise loaded (the
     // loaded asset is not added to the map).
     template <typename T>
-    static std::shared_ptr<IPromise<std::shared_ptr<T>>> LoadSingletonAsset() {
+    static IPromisePtr<std::shared_ptr<T>> LoadSingletonAsset() {
         auto address = SingletonAddressOf<T>();
         if (!address)
             return Promise<std::shared_ptr<T>>::Rejected(std::make_exception_ptr(platform::InvalidOperationException(
@@ -121,7 +121,7 @@ public:
     // otherwise the new template takes the address in the map. A template without a T rejects with
     // an invalid-operation error.
     template <typename T>
-    static std::shared_ptr<IPromise<T*>> LoadPrefab(const std::string& address) {
+    static IPromisePtr<T*> LoadPrefab(const std::string& address) {
         auto promise = Promise<T*>::Create();
         LoadPrefabAsync(
             address, [](const platform::ObjectTemplate& t) { return t.GetComponent<T>() != nullptr; },
@@ -130,7 +130,7 @@ public:
         return promise;
     }
     template <typename T>
-    static std::shared_ptr<IPromise<T*>> LoadSingletonPrefab() {
+    static IPromisePtr<T*> LoadSingletonPrefab() {
         auto address = SingletonAddressOf<T>();
         if (!address)
             return Promise<T*>::Rejected(std::make_exception_ptr(platform::InvalidOperationException(
@@ -173,12 +173,12 @@ public:
 
     // Content update (remote catalogues). CheckForUpdates always resolves: (keys, size) of the first
     // updated catalogue, or an empty list and 0.
-    static std::shared_ptr<IPromise<UpdateInfo>> CheckForUpdates();
-    static std::shared_ptr<IPromise<>> DownloadUpdatesIfNeeded(FileDownloadHandler downloadCallback);
+    static IPromisePtr<UpdateInfo> CheckForUpdates();
+    static IPromisePtr<> DownloadUpdatesIfNeeded(FileDownloadHandler downloadCallback);
     // Resolves when the download ends, whether it succeeded or not; progress once per frame.
-    static std::shared_ptr<IPromise<>> DownloadUpdates(const std::vector<std::string>& assetsToDownload,
-                                                       int64_t totalSize, FileDownloadHandler downloadCallback);
-    static std::shared_ptr<IPromise<int64_t>> GetDownloadSize();
+    static IPromisePtr<> DownloadUpdates(const std::vector<std::string>& assetsToDownload, int64_t totalSize,
+                                         FileDownloadHandler downloadCallback);
+    static IPromisePtr<int64_t> GetDownloadSize();
 
     // The stored asset at the address, or nothing; no log.
     static std::shared_ptr<platform::Asset> Find(const std::string& address);

@@ -20,7 +20,7 @@ public:
             handle.IsValid() ? "Operation failed: " + handle.DebugName() : "Attempting to use an invalid operation handle"));
     }
 
-    static std::shared_ptr<IPromise<>> GetPromise(const platform::OperationHandle& handle) {
+    static IPromisePtr<> GetPromise(const platform::OperationHandle& handle) {
         auto promise = Promise<>::Create();
         if (!handle.IsValid()) {
             promise->Reject(ErrorOf(handle));
@@ -36,7 +36,7 @@ public:
     }
 
     template <typename T>
-    static std::shared_ptr<IPromise<T>> GetPromise(const platform::AsyncOperationHandle<T>& handle) {
+    static IPromisePtr<T> GetPromise(const platform::AsyncOperationHandle<T>& handle) {
         auto promise = Promise<T>::Create();
         if (!handle.IsValid()) {
             promise->Reject(ErrorOf(handle));
@@ -52,7 +52,7 @@ public:
     }
 
     template <typename T>
-    static std::shared_ptr<IPromise<>> GetPromiseWithoutResult(const platform::AsyncOperationHandle<T>& handle) {
+    static IPromisePtr<> GetPromiseWithoutResult(const platform::AsyncOperationHandle<T>& handle) {
         return GetPromise(static_cast<const platform::OperationHandle&>(handle));
     }
 };

@@ -27,7 +27,7 @@ EncryptedPreferences::EncryptedPreferences(const std::optional<EncryptedPreferen
     configured_ = true;
 }
 
-std::shared_ptr<IPromise<>> EncryptedPreferences::Init() {
+IPromisePtr<> EncryptedPreferences::Init() {
     if (initPromise_) return initPromise_;
     if (configured_) {
         initPromise_ = Promise<>::Resolved();

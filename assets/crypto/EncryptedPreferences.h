@@ -27,7 +27,7 @@ public:
     explicit EncryptedPreferences(const std::optional<EncryptedPreferencesSettings>& settings);
 
     // Resolved at once with settings; rejected (and logged) without them. Idempotent.
-    std::shared_ptr<IPromise<>> Init();
+    IPromisePtr<> Init();
 
     // Throws platform::FormatException when the stored text is not Base64 or its bytes are not a
     // multiple of 16.
@@ -43,7 +43,7 @@ private:
     bool configured_ = false;
     platform::codec::Bytes key_;
     platform::codec::Bytes iv_;
-    std::shared_ptr<IPromise<>> initPromise_;
+    IPromisePtr<> initPromise_;
 };
 
 }  // namespace vantor::core

@@ -8,6 +8,7 @@
 #include "assets/links/LinkToPrefab.h"
 #include "kernel/modules/BehaviourModule.h"
 #include "kernel/modules/BehaviourModuleLink.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -15,6 +16,8 @@ class BehaviourModuleAssetLink : public LinkToPrefab<BehaviourModule>, public Be
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.BehaviourModuleLink";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<BehaviourModuleAssetLink>& record);
 
     using LinkToPrefab::LinkToPrefab;
     BehaviourModuleAssetLink() = default;

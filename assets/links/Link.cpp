@@ -68,7 +68,7 @@ bool Link::AreEqual(const Link* a, const Link* b) {
     return a->Equals(b);
 }
 
-std::shared_ptr<IPromise<>> Link::Preload() { return Promise<>::Resolved(); }
+IPromisePtr<> Link::Preload() { return Promise<>::Resolved(); }
 
 void Link::Reset() { cachedHash = 0; }
 

@@ -77,7 +77,7 @@ public:
     }
 
     // A plain link is ready at once; the generic forms load their value.
-    virtual std::shared_ptr<IPromise<>> Preload();
+    virtual IPromisePtr<> Preload();
     // Forgets the cached hash (the generic forms also their value, load promise and handle).
     virtual void Reset();
     virtual void OnBeforeSerialize() {}

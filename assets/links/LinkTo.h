@@ -49,8 +49,8 @@ public:
         return std::dynamic_pointer_cast<T1>(Value());
     }
 
-    std::shared_ptr<IPromise<ValueType>> Load() {
-        return this->LoadOnce([this](const std::shared_ptr<Promise<ValueType>>& promise) {
+    IPromisePtr<ValueType> Load() {
+        return this->LoadOnce([this](const PromisePtr<ValueType>& promise) {
             if (!this->HasValue()) {
                 promise->Reject(std::make_exception_ptr(platform::NotFoundException("Link doesn't have any value")));
             } else if (Loaded() || AssetCache::Loaded(Path)) {

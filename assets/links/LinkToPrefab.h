@@ -61,8 +61,8 @@ public:
         return cachedAsset.Get();
     }
 
-    std::shared_ptr<IPromise<T*>> Load() {
-        return this->LoadOnce([this](const std::shared_ptr<Promise<T*>>& promise) {
+    IPromisePtr<T*> Load() {
+        return this->LoadOnce([this](const PromisePtr<T*>& promise) {
             if (!this->HasValue()) {
                 promise->Reject(std::make_exception_ptr(platform::NotFoundException("Link doesn't have any value")));
             } else if (Loaded() || AssetCache::Loaded(Path)) {
@@ -75,7 +75,7 @@ public:
 
     // A copy of the template at the scene root, answered as its component T; rejected with the load's
     // error when the load fails.
-    std::shared_ptr<IPromise<T*>> Instantiate() {
+    IPromisePtr<T*> Instantiate() {
         auto result = Promise<T*>::Create();
         Link::Guard guard(this);
         auto promise = Load();

@@ -42,8 +42,8 @@ public:
     // A copy has the same path and a load of its own (the bases copy no load state).
     using Base::Base;
 
-    std::shared_ptr<IPromise<ValueType>> Load() {
-        return this->LoadOnce([this](const std::shared_ptr<Promise<ValueType>>& promise) {
+    IPromisePtr<ValueType> Load() {
+        return this->LoadOnce([this](const PromisePtr<ValueType>& promise) {
             if (!IsGenerated()) {
                 if (!this->HasValue()) {
                     promise->Reject(std::make_exception_ptr(
@@ -62,7 +62,7 @@ public:
     // The value taken as TScriptable when the load resolves; when it rejects, a new data asset of
     // that class made at run time (kept loaded).
     template <typename TScriptable>
-    std::shared_ptr<IPromise<std::shared_ptr<TScriptable>>> LoadOrCreate() {
+    IPromisePtr<std::shared_ptr<TScriptable>> LoadOrCreate() {
         auto result = Promise<std::shared_ptr<TScriptable>>::Create();
         auto promise = Load();
         promise->Done([result](const ValueType& value) { result->Resolve(std::dynamic_pointer_cast<TScriptable>(value)); });

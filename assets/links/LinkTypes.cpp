@@ -21,16 +21,19 @@
 #include "assets/save/LinkRecord.h"
 #include "assets/values/BigNumberCodec.h"
 #include "platform/json/RecordBuilder.h"
+#include "platform/json/RecordDescription.h"
 
 namespace vantor::core {
 
 namespace {
 
+// A link type: based on Link, marked with its folder where it has one, then what the link class
+// describes of itself (its Describe, where it has one).
 template <typename L>
-platform::json::RecordBuilder<L> RegisterLink(platform::reflect::TypeRegistry& registry) {
+void RegisterLink(platform::reflect::TypeRegistry& registry) {
     auto builder = platform::json::RegisterRecord<L>(registry).template Base<Link>();
     if (std::string folder = LinkFolderOf<L>(); !folder.empty()) builder.Mark(marks::LinkFolder, folder);
-    return builder;
+    if constexpr (platform::json::DescribesItself<L>) L::Describe(builder);
 }
 
 }  // namespace
@@ -46,16 +49,16 @@ void RegisterLinkTypes(platform::reflect::TypeRegistry& registry) {
     RegisterLink<EngineComponentLink>(registry);
     RegisterLink<ViewLink>(registry);
     RegisterLink<AudioClipLink>(registry);
-    RegisterLink<SceneLink>(registry).Mark(marks::FlatHierarchy);
-    RegisterLink<PriceLink>(registry).Mark(marks::FlatHierarchy).Field("amount", &PriceLink::amount);
+    RegisterLink<SceneLink>(registry);
+    RegisterLink<PriceLink>(registry);
     RegisterLink<RewardLink>(registry);
-    RegisterLink<ModuleConfigAssetLink>(registry).Mark(marks::FlatHierarchy);
-    RegisterLink<BehaviourModuleAssetLink>(registry).Mark(marks::FlatHierarchy);
+    RegisterLink<ModuleConfigAssetLink>(registry);
+    RegisterLink<BehaviourModuleAssetLink>(registry);
     RegisterLink<GlobalEventAssetLink>(registry);
     RegisterLink<GlobalPromiseAssetLink>(registry);
     RegisterLink<EventArgumentsAssetLink>(registry);
-    registry.Register<IPrice>().Mark(marks::PrewarmAsset);
-    registry.Register<IReward>().Mark(marks::PrewarmAsset);
+    platform::json::DescribeRecord<IPrice>(registry);
+    platform::json::DescribeRecord<IReward>(registry);
 }
 
 }  // namespace vantor::core

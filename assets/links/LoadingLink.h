@@ -43,7 +43,7 @@ public:
     }
 
     bool HasValue() const override { return !IsEmpty(); }
-    std::shared_ptr<IPromise<>> Preload() override { return self().Load()->Then(); }
+    IPromisePtr<> Preload() override { return self().Load()->Then(); }
 
     // A loaded link calls `result` at once; otherwise the load promise does, and a failure reaches
     // `fail` when given.
@@ -71,7 +71,7 @@ public:
 protected:
     // The link's load promise: the kept one, or a new one (kept until Reset) handed to `settle`.
     template <typename Settle>
-    std::shared_ptr<IPromise<V>> LoadOnce(Settle settle) {
+    IPromisePtr<V> LoadOnce(Settle settle) {
         if (loadPromise) return loadPromise;
         auto promise = Promise<V>::Create();
         loadPromise = promise;
@@ -85,7 +85,7 @@ protected:
     }
 
     // Loads the asset through the asset system and settles `promise` when the load completes.
-    void StartLoad(const std::shared_ptr<Promise<V>>& promise) {
+    void StartLoad(const PromisePtr<V>& promise) {
         std::string path = Path;
         auto failure = [path] {
             return std::make_exception_ptr(platform::NotFoundException("Cannot load value from link: " + path));
@@ -108,7 +108,7 @@ protected:
         });
     }
 
-    std::shared_ptr<Promise<V>> loadPromise;
+    PromisePtr<V> loadPromise;
     std::optional<platform::OperationHandle> loadHandle;
 
 private:

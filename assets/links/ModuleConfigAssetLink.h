@@ -6,6 +6,7 @@
 
 #include "assets/links/KernelAssetLink.h"
 #include "kernel/modules/ModuleConfigLink.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -13,12 +14,14 @@ class ModuleConfigAssetLink : public KernelAssetLink<ModuleConfigLink, ModuleCon
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.ModuleConfigLink";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ModuleConfigAssetLink>& record);
 
     using KernelAssetLink::KernelAssetLink;
     ModuleConfigAssetLink() = default;
 
     using LinkTo<ModuleConfig>::Load;
-    std::shared_ptr<IPromise<std::shared_ptr<ModuleConfig>>> Load() override { return LinkTo<ModuleConfig>::Load(); }
+    IPromisePtr<std::shared_ptr<ModuleConfig>> Load() override { return LinkTo<ModuleConfig>::Load(); }
     std::shared_ptr<ModuleConfigLink> CopyLink() const override { return Link::Create<ModuleConfigAssetLink>(Path); }
 };
 

@@ -1,6 +1,9 @@
 #include "assets/links/PriceLink.h"
 
+#include "assets/links/LinkMarks.h"
+#include "assets/values/BigNumberCodec.h"
 #include "platform/base/Log.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace vantor::core {
 
@@ -29,12 +32,12 @@ std::string PriceLink::GetPriceString(float discount) {
     return price ? price->GetPriceString(amount, discount) : std::string();
 }
 
-std::shared_ptr<IPromise<bool>> PriceLink::Refund(float penalty) {
+IPromisePtr<bool> PriceLink::Refund(float penalty) {
     auto price = Value();
     return price ? price->Refund(amount, penalty) : Promise<bool>::Resolved(false);
 }
 
-std::shared_ptr<IPromise<bool>> PriceLink::Pay(float discount) {
+IPromisePtr<bool> PriceLink::Pay(float discount) {
     auto result = Promise<bool>::Create();
     const BigNumber toPay = amount;
     const std::string path = GetPath();
@@ -54,6 +57,10 @@ std::shared_ptr<IPromise<bool>> PriceLink::Pay(float discount) {
         result->Resolve(false);
     });
     return result;
+}
+
+void PriceLink::Describe(platform::json::RecordBuilder<PriceLink>& record) {
+    record.Mark(marks::FlatHierarchy).Field("amount", &PriceLink::amount);
 }
 
 }  // namespace vantor::core

@@ -12,6 +12,7 @@
 #include "assets/links/IPrice.h"
 #include "assets/links/LinkToScriptable.h"
 #include "assets/values/BigNumber.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -19,6 +20,8 @@ class PriceLink : public LinkToScriptable<IPrice> {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.PriceLink";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<PriceLink>& record);
 
     using LinkToScriptable::LinkToScriptable;
     PriceLink() = default;
@@ -32,8 +35,8 @@ public:
     bool CanAfford(float discount = 0);
     std::string GetPriceString(float discount = 0);
     // Callers always name the penalty (the price contract's default differs).
-    std::shared_ptr<IPromise<bool>> Refund(float penalty);
-    std::shared_ptr<IPromise<bool>> Pay(float discount = 0);
+    IPromisePtr<bool> Refund(float penalty);
+    IPromisePtr<bool> Pay(float discount = 0);
 };
 
 }  // namespace vantor::core

@@ -5,7 +5,7 @@
 
 namespace vantor::core {
 
-std::shared_ptr<IPromise<>> RewardLink::AddReward() {
+IPromisePtr<> RewardLink::AddReward() {
     auto result = Promise<>::Create();
     const std::string path = GetPath();
     auto load = Load();

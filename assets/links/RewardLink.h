@@ -18,7 +18,7 @@ public:
     using LinkToScriptable::LinkToScriptable;
     RewardLink() = default;
 
-    std::shared_ptr<IPromise<>> AddReward();
+    IPromisePtr<> AddReward();
 };
 
 }  // namespace vantor::core

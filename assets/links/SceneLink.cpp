@@ -1,7 +1,9 @@
 #include "assets/links/SceneLink.h"
 
 #include "assets/cache/AssetHandleExtensions.h"
+#include "assets/links/LinkMarks.h"
 #include "platform/assets/AssetSystem.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace vantor::core {
 
@@ -11,9 +13,9 @@ std::string SceneLink::ToString() const {
     return name.empty() ? std::string(NULL_PATH) : name;
 }
 
-std::shared_ptr<IPromise<>> SceneLink::Preload() { return Load(platform::LoadSceneMode::Additive)->Then(); }
+IPromisePtr<> SceneLink::Preload() { return Load(platform::LoadSceneMode::Additive)->Then(); }
 
-std::shared_ptr<IPromise<bool>> SceneLink::Load(platform::LoadSceneMode mode) {
+IPromisePtr<bool> SceneLink::Load(platform::LoadSceneMode mode) {
     auto promise = Promise<bool>::Create();
     platform::AssetSystem* system = platform::AssetSystem::Current();
     if (!system || !HasValue()) {
@@ -35,7 +37,7 @@ std::shared_ptr<IPromise<bool>> SceneLink::Load(platform::LoadSceneMode mode) {
     return promise;
 }
 
-std::shared_ptr<IPromise<>> SceneLink::Unload() {
+IPromisePtr<> SceneLink::Unload() {
     platform::AssetSystem* system = platform::AssetSystem::Current();
     if (!system || !sceneInstance.scene)
         return Promise<>::Rejected(
@@ -44,5 +46,7 @@ std::shared_ptr<IPromise<>> SceneLink::Unload() {
     sceneInstance = {};
     return promise;
 }
+
+void SceneLink::Describe(platform::json::RecordBuilder<SceneLink>& record) { record.Mark(marks::FlatHierarchy); }
 
 }  // namespace vantor::core

@@ -10,6 +10,7 @@
 #include "kernel/promises/TypedPromise.h"
 #include "platform/assets/SceneInstance.h"
 #include "platform/core/SceneManager.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -17,6 +18,8 @@ class SceneLink : public Link {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.SceneLink";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<SceneLink>& record);
 
     using Link::Link;
     SceneLink() = default;
@@ -25,11 +28,11 @@ public:
     std::string ToString() const override;
     bool HasValue() const override { return !IsEmpty(); }
     // Load(additive) seen as a value-less promise.
-    std::shared_ptr<IPromise<>> Preload() override;
+    IPromisePtr<> Preload() override;
 
-    std::shared_ptr<IPromise<bool>> Load(platform::LoadSceneMode mode);
+    IPromisePtr<bool> Load(platform::LoadSceneMode mode);
     // Unloads the loaded scene; rejected with the operation's error (or when nothing is loaded).
-    std::shared_ptr<IPromise<>> Unload();
+    IPromisePtr<> Unload();
     std::string GetScenePath() const { return ToString(); }
     const platform::SceneInstance& SceneInstance() const { return sceneInstance; }
 

@@ -11,6 +11,7 @@
 #include "platform/base/Log.h"
 #include "platform/codec/Utf.h"
 #include "platform/device/DataFolder.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace vantor::core {
 
@@ -51,7 +52,7 @@ void GoogleLocalizationSheet::WriteCache(const std::string& body) const {
     }
 }
 
-std::shared_ptr<IPromise<LocalizationSheet::Rows>> GoogleLocalizationSheet::Download(INetworkManager* net) {
+IPromisePtr<LocalizationSheet::Rows> GoogleLocalizationSheet::Download(INetworkManager* net) {
     auto result = Promise<Rows>::Create();
     auto self = std::static_pointer_cast<GoogleLocalizationSheet>(shared_from_this());
     net->Get(publishedGoogleSheetUrl, downloadTimeout)
@@ -67,8 +68,7 @@ std::shared_ptr<IPromise<LocalizationSheet::Rows>> GoogleLocalizationSheet::Down
     return result;
 }
 
-std::shared_ptr<IPromise<LocalizationSheet::Rows>> GoogleLocalizationSheet::LoadSheet(INetworkManager* net,
-                                                                                      LazyLoad onLazeLoad) {
+IPromisePtr<LocalizationSheet::Rows> GoogleLocalizationSheet::LoadSheet(INetworkManager* net, LazyLoad onLazeLoad) {
     // Nothing to fetch: the stored rows, in either mode.
     if (!net || publishedGoogleSheetUrl.empty()) return Promise<Rows>::Resolved(GetCachedSheet());
     auto download = Download(net);
@@ -76,6 +76,15 @@ std::shared_ptr<IPromise<LocalizationSheet::Rows>> GoogleLocalizationSheet::Load
     auto stored = Promise<Rows>::Resolved(GetCachedSheet());
     if (onLazeLoad) download->Done([onLazeLoad](const Rows& rows) { onLazeLoad(rows); });
     return stored;
+}
+
+void GoogleLocalizationSheet::Describe(platform::json::RecordBuilder<GoogleLocalizationSheet>& record) {
+    record.Base<LocalizationSheet>()
+        .Field("downloadTimeout", &GoogleLocalizationSheet::downloadTimeout)
+        .Field("downloadSheetOnLoad", &GoogleLocalizationSheet::downloadSheetOnLoad)
+        .Field("publishedGoogleSheetUrl", &GoogleLocalizationSheet::publishedGoogleSheetUrl)
+        .Field("sheetExtension", &GoogleLocalizationSheet::sheetExtension)
+        .Field("downloadedSheet", &GoogleLocalizationSheet::downloadedSheet);
 }
 
 }  // namespace vantor::core

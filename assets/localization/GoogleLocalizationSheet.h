@@ -15,6 +15,7 @@
 
 #include "assets/localization/LocalizationSheet.h"
 #include "assets/localization/SheetExtension.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -22,6 +23,8 @@ class GoogleLocalizationSheet : public LocalizationSheet {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.GoogleLocalizationSheet";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<GoogleLocalizationSheet>& record);
 
     int32_t downloadTimeout = 3;
     bool downloadSheetOnLoad = false;
@@ -30,7 +33,7 @@ public:
     std::vector<std::string> downloadedSheet;
 
     char Separator() const override { return SeparatorOf(sheetExtension); }
-    std::shared_ptr<IPromise<Rows>> LoadSheet(INetworkManager* net, LazyLoad onLazeLoad) override;
+    IPromisePtr<Rows> LoadSheet(INetworkManager* net, LazyLoad onLazeLoad) override;
 
     // The cache file's path (the data folder is created when missing). Throws platform::IoException
     // when there is no data folder.
@@ -39,7 +42,7 @@ public:
     Rows GetCachedSheet() const;
 
 private:
-    std::shared_ptr<IPromise<Rows>> Download(INetworkManager* net);
+    IPromisePtr<Rows> Download(INetworkManager* net);
     void WriteCache(const std::string& body) const;
 };
 

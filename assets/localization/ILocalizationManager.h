@@ -12,11 +12,14 @@
 #include "assets/helpers/CompositeFormat.h"
 #include "platform/base/Event.h"
 #include "platform/device/DeviceLanguage.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
 class ILocalizationManager {
 public:
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ILocalizationManager>& record);
     virtual ~ILocalizationManager() = default;
 
     // The languages offered to the player, in display order, as configured now.

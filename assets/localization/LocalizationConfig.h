@@ -6,6 +6,7 @@
 #include "assets/localization/Language.h"
 #include "kernel/modules/ModuleConfig.h"
 #include "platform/device/DeviceLanguage.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -13,6 +14,8 @@ class LocalizationConfig : public ModuleConfig {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.LocalizationConfig";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<LocalizationConfig>& record);
     // The language of last resort.
     platform::device::DeviceLanguage defaultLanguage = platform::device::DeviceLanguage::English;
     // The languages offered to the player, in display order.

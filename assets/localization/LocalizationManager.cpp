@@ -8,6 +8,7 @@
 #include "assets/net/INetworkManager.h"
 #include "assets/save/ISaveStorage.h"
 #include "kernel/app/IApp.h"
+#include "kernel/modules/ModuleAttributes.h"
 #include "platform/assets/AssetCatalog.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/base/Errors.h"
@@ -15,6 +16,7 @@
 #include "platform/base/Log.h"
 #include "platform/codec/Utf.h"
 #include "platform/device/SystemLanguage.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace vantor::core {
 
@@ -71,7 +73,7 @@ void LocalizationManager::OnSetUp(IApp* /*app*/) {
     }
 }
 
-std::shared_ptr<IPromise<>> LocalizationManager::GetInitPromise() {
+IPromisePtr<> LocalizationManager::GetInitPromise() {
     if (downloadPromise_) return downloadPromise_;
     downloadPromise_ = Promise<>::Create();
     auto promise = downloadPromise_;
@@ -131,7 +133,7 @@ void LocalizationManager::LoadSheet(size_t index) {
         }
     };
 
-    std::shared_ptr<IPromise<LocalizationSheet::Rows>> rows;
+    IPromisePtr<LocalizationSheet::Rows> rows;
     try {
         rows = sheet->LoadSheet(net_, parse);
     } catch (const std::exception& e) {
@@ -265,6 +267,22 @@ void LocalizationManager::Warn(const std::string& text) {
 
 void LocalizationManager::DebugError(const std::string& text) const {
     if (DebugLogEnabled()) platform::Log::Error(text);
+}
+
+void LocalizationManager::SelectedLanguage::Describe(
+    platform::json::RecordBuilder<LocalizationManager::SelectedLanguage>& record) {
+    record.Field("language", &SelectedLanguage::language);
+}
+
+void LocalizationManager::Describe(platform::json::RecordBuilder<LocalizationManager>& record) {
+    record.Base<Module>()
+        .Interface<ILocalizationManager>()
+        .Type()
+        .FactoryWith<std::shared_ptr<ModuleConfigLink>>(
+            [](const std::shared_ptr<ModuleConfigLink>& link) { return std::make_shared<LocalizationManager>(link); })
+        .Mark(ModuleMarks::Configurable, std::string(LocalizationConfig::kTypeName))
+        .Mark(ModuleMarks::DefaultModule)
+        .Mark(DependsOnModules::Key, DependsOnModules::Of<ISaveStorage, INetworkManager>());
 }
 
 }  // namespace vantor::core

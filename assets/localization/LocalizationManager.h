@@ -32,6 +32,7 @@
 #include "assets/localization/LocalizationSheet.h"
 #include "kernel/modules/Module.h"
 #include "kernel/promises/Promise.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -42,10 +43,14 @@ class LocalizationManager : public Module, public ILocalizationManager {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.LocalizationManager";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<LocalizationManager>& record);
     // The saved choice of language (a value record of the save).
     struct SelectedLanguage {
         static constexpr std::string_view kTypeName = "Vantor.Core.LocalizationManager+SelectedLanguage";
         static constexpr std::string_view kModuleName = "Vantor.Core";
+        // Its saved fields, for the type registry.
+        static void Describe(platform::json::RecordBuilder<SelectedLanguage>& record);
         static constexpr bool kValueRecord = true;
         platform::device::DeviceLanguage language = platform::device::DeviceLanguage::Afrikaans;
     };
@@ -63,7 +68,7 @@ public:
     void SetUp(ISaveStorage* storage, INetworkManager* net, std::vector<std::shared_ptr<LocalizationSheet>> sheets);
     using Module::SetUp;
     // Starts the init once; later calls return the same promise.
-    std::shared_ptr<IPromise<>> GetInitPromise() override;
+    IPromisePtr<> GetInitPromise() override;
 
     // ILocalizationManager
     std::vector<platform::device::DeviceLanguage> GetAvailableLanguages() const override;
@@ -102,7 +107,7 @@ private:
     void DebugError(const std::string& text) const;
 
     platform::device::DeviceLanguage currentLanguage_ = platform::device::DeviceLanguage::English;
-    std::shared_ptr<Promise<>> downloadPromise_;
+    PromisePtr<> downloadPromise_;
     std::vector<std::shared_ptr<LocalizationSheet>> sheets_;
     std::set<std::string, std::less<>> warnings_;
     std::map<platform::device::DeviceLanguage, std::unordered_map<std::string, std::string>> dict_;

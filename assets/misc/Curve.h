@@ -4,6 +4,7 @@
 
 #include "platform/anim/AnimationCurve.h"
 #include "platform/assets/DataAsset.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core::shareddata {
 
@@ -11,6 +12,8 @@ class Curve : public platform::DataAsset {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.SharedData.Curve";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<Curve>& record);
     static constexpr bool kPrewarmAsset = true;
 
     // Linear from (0, 0) to (1, 1) in a new asset.

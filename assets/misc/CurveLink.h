@@ -4,6 +4,7 @@
 
 #include "assets/links/LinkToScriptable.h"
 #include "assets/misc/Curve.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core::shareddata {
 
@@ -12,6 +13,8 @@ public:
     static constexpr std::string_view kTypeName = "Vantor.Core.SharedData.CurveLink";
     static constexpr std::string_view kModuleName = "Vantor.Core";
     static constexpr std::string_view kLinkFolder = "Configs/Curves";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<CurveLink>& record);
     using LinkToScriptable<Curve>::LinkToScriptable;
     CurveLink() = default;
 

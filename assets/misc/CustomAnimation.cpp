@@ -1,4 +1,6 @@
+#include "assets/misc/AnimationCurveCodec.h"
 #include "assets/misc/CustomAnimation.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace vantor::core::shareddata {
 
@@ -10,6 +12,10 @@ void CustomAnimation::Animate(vantor::core::ITimer& timer, std::function<void(fl
     // The evaluation ends right after its final step (t = 1); a step that merely lands on 1 before
     // it is not the end, so the finish handler runs once.
     if (finishHandler) evaluation->Done([finishHandler = std::move(finishHandler)] { finishHandler(); });
+}
+
+void CustomAnimation::Describe(platform::json::RecordBuilder<CustomAnimation>& record) {
+    record.Field("curve", &CustomAnimation::curve).Field("duration", &CustomAnimation::duration);
 }
 
 }  // namespace vantor::core::shareddata

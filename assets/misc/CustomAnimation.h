@@ -5,6 +5,7 @@
 
 #include "kernel/timer/ITimer.h"
 #include "platform/anim/AnimationCurve.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core::shareddata {
 
@@ -12,6 +13,8 @@ class CustomAnimation {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.SharedData.CustomAnimation";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<CustomAnimation>& record);
 
     platform::AnimationCurve curve = platform::AnimationCurve::Linear(0, 0, 1, 1);
     float duration = 1.0f;

@@ -8,13 +8,14 @@
 namespace vantor::helpers {
 
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
 bool MobileUtils::IsBlankIdentifier(const std::string& identifier) {
     return identifier.find_first_not_of("0-") == std::string::npos;
 }
 
-std::shared_ptr<IPromise<std::string>> MobileUtils::GetAdvertisingId(vantor::core::ITimer& timer) {
+IPromisePtr<std::string> MobileUtils::GetAdvertisingId(vantor::core::ITimer& timer) {
     auto result = Promise<std::string>::Create();
     platform::device::Device::RequestAdvertisingId([result](const platform::device::AdvertisingIdAnswer& answer) {
         if (answer.trackingEnabled && !IsBlankIdentifier(answer.identifier)) {

@@ -13,7 +13,7 @@ public:
     // The device's advertising identifier; the device's unique identifier when the platform gives
     // none, when the user limits ad tracking (the platform then answers zeros) or when no answer
     // comes within 5 s of unscaled time on `timer`. Never rejects.
-    static std::shared_ptr<vantor::core::IPromise<std::string>> GetAdvertisingId(vantor::core::ITimer& timer);
+    static vantor::core::IPromisePtr<std::string> GetAdvertisingId(vantor::core::ITimer& timer);
     // True when a current touch is over a UI element, else whether the mouse is.
     static bool IsTouchingUI();
     // An identifier that is empty or made only of zeros and dashes.

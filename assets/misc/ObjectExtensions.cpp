@@ -127,22 +127,22 @@ std::string ObjectExtensions::Origin(const platform::CallSite& where) {
                       " at ");
 }
 
-std::shared_ptr<IPromise<>> ObjectExtensions::LogException(std::shared_ptr<IPromise<>> promise) {
+IPromisePtr<> ObjectExtensions::LogException(IPromisePtr<> promise) {
     promise->Catch([](const std::exception_ptr& e) { platform::Log::Exception(e); });
     return promise;
 }
 
-std::shared_ptr<IPromise<>> ObjectExtensions::LogSuccess(std::shared_ptr<IPromise<>> promise, platform::CallSite where) {
+IPromisePtr<> ObjectExtensions::LogSuccess(IPromisePtr<> promise, platform::CallSite where) {
     promise->Done([origin = Origin(where)] { platform::Log::Info("Success\n\n\n" + origin); });
     return promise;
 }
 
-std::shared_ptr<IPromise<>> ObjectExtensions::LogAll(std::shared_ptr<IPromise<>> promise, platform::CallSite where) {
+IPromisePtr<> ObjectExtensions::LogAll(IPromisePtr<> promise, platform::CallSite where) {
     return LogException(LogSuccess(std::move(promise), where));
 }
 
-std::shared_ptr<IPromise<platform::GameObject*>> ObjectExtensions::Instantiate(
-    const std::shared_ptr<IPromise<std::shared_ptr<platform::ObjectTemplate>>>& promise) {
+IPromisePtr<platform::GameObject*> ObjectExtensions::Instantiate(
+    const IPromisePtr<std::shared_ptr<platform::ObjectTemplate>>& promise) {
     auto result = Promise<platform::GameObject*>::Create();
     promise->Then([result](const std::shared_ptr<platform::ObjectTemplate>& original) {
                if (!original) throw platform::NullReferenceException("The template to copy is missing");
@@ -152,7 +152,7 @@ std::shared_ptr<IPromise<platform::GameObject*>> ObjectExtensions::Instantiate(
     return result;
 }
 
-std::shared_ptr<IPromise<>> ObjectExtensions::GetPromise(const std::shared_ptr<platform::SceneOperation>& operation) {
+IPromisePtr<> ObjectExtensions::GetPromise(const std::shared_ptr<platform::SceneOperation>& operation) {
     auto result = Promise<>::Create();
     operation->OnCompleted([result](platform::SceneOperation& done) {
         if (done.succeeded())
@@ -163,7 +163,7 @@ std::shared_ptr<IPromise<>> ObjectExtensions::GetPromise(const std::shared_ptr<p
     return result;
 }
 
-std::shared_ptr<IPromise<>> ObjectExtensions::GetPromise(const platform::OperationHandle& operation) {
+IPromisePtr<> ObjectExtensions::GetPromise(const platform::OperationHandle& operation) {
     auto result = Promise<>::Create();
     operation.Completed([result](const platform::OperationHandle& done) {
         // A load that completed with a failure is not done in the sense of this promise.

@@ -114,43 +114,40 @@ public:
     // The origin of an adapter call: where it was called from, with " in " written as " at ".
     static std::string Origin(const platform::CallSite& where);
 
-    static std::shared_ptr<IPromise<>> LogException(std::shared_ptr<IPromise<>> promise);
+    static IPromisePtr<> LogException(IPromisePtr<> promise);
     template <typename T>
-    static std::shared_ptr<IPromise<T>> LogException(std::shared_ptr<IPromise<T>> promise) {
+    static IPromisePtr<T> LogException(IPromisePtr<T> promise) {
         promise->Catch([](const std::exception_ptr& e) { platform::Log::Exception(e); });
         return promise;
     }
     // Logs "Success\n\n\n" and the origin when the promise resolves.
-    static std::shared_ptr<IPromise<>> LogSuccess(std::shared_ptr<IPromise<>> promise,
-                                                  platform::CallSite where = platform::CallSite::Current());
+    static IPromisePtr<> LogSuccess(IPromisePtr<> promise, platform::CallSite where = platform::CallSite::Current());
     // Logs the result's text, "\n\n\n" and the origin when the promise resolves.
     template <typename T>
-    static std::shared_ptr<IPromise<T>> LogResult(std::shared_ptr<IPromise<T>> promise,
-                                                  platform::CallSite where = platform::CallSite::Current()) {
+    static IPromisePtr<T> LogResult(IPromisePtr<T> promise, platform::CallSite where = platform::CallSite::Current()) {
         promise->Done([origin = Origin(where)](const T& result) { platform::Log::Info(ResultText(result) + "\n\n\n" + origin); });
         return promise;
     }
-    static std::shared_ptr<IPromise<>> LogAll(std::shared_ptr<IPromise<>> promise,
-                                              platform::CallSite where = platform::CallSite::Current());
+    static IPromisePtr<> LogAll(IPromisePtr<> promise, platform::CallSite where = platform::CallSite::Current());
     template <typename T>
-    static std::shared_ptr<IPromise<T>> LogAll(std::shared_ptr<IPromise<T>> promise,
-                                               platform::CallSite where = platform::CallSite::Current()) {
+    static IPromisePtr<T> LogAll(IPromisePtr<T> promise, platform::CallSite where = platform::CallSite::Current()) {
         return LogException<T>(LogResult<T>(std::move(promise), where));
     }
 
     // A new promise resolved with a fresh copy of the template the given promise resolves with; a
     // failure of the given promise reaches it.
-    static std::shared_ptr<IPromise<platform::GameObject*>> Instantiate(
-        const std::shared_ptr<IPromise<std::shared_ptr<platform::ObjectTemplate>>>& promise);
+    static IPromisePtr<platform::GameObject*> Instantiate(
+        const IPromisePtr<std::shared_ptr<platform::ObjectTemplate>>& promise);
 
     // Settled when the operation completes: resolved when it succeeded, else rejected with an
     // exception without a message.
-    static std::shared_ptr<IPromise<>> GetPromise(const std::shared_ptr<platform::SceneOperation>& operation);
-    static std::shared_ptr<IPromise<>> GetPromise(const platform::OperationHandle& operation);
+    static IPromisePtr<> GetPromise(const std::shared_ptr<platform::SceneOperation>& operation);
+    static IPromisePtr<> GetPromise(const platform::OperationHandle& operation);
     // Resolved with the loaded asset when it is a T (nothing when it is not), rejected with
     // "Cannot load resource" when the request did not succeed.
     template <typename T, typename A>
-    static std::shared_ptr<IPromise<std::shared_ptr<T>>> GetPromise(const platform::AsyncOperationHandle<std::shared_ptr<A>>& request) {
+    static IPromisePtr<std::shared_ptr<T>> GetPromise(
+        const platform::AsyncOperationHandle<std::shared_ptr<A>>& request) {
         auto result = Promise<std::shared_ptr<T>>::Create();
         request.Completed([result](const platform::AsyncOperationHandle<std::shared_ptr<A>>& done) {
             if (done.Status() != platform::AsyncOperationStatus::Succeeded) {

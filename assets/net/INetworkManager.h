@@ -13,6 +13,7 @@
 #include "kernel/modules/FixedTypeName.h"
 #include "kernel/promises/Promise.h"
 #include "platform/gfx/Image.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -21,17 +22,19 @@ using Texture = platform::gfx::Image;
 
 class INetworkManager {
 public:
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<INetworkManager>& record);
     virtual ~INetworkManager() = default;
 
     // The body as text, with a time-out of `timeoutSeconds` whole seconds (0 or less: none).
-    virtual std::shared_ptr<IPromise<std::string>> Get(const std::string& url, int timeoutSeconds = 5) = 0;
+    virtual IPromisePtr<std::string> Get(const std::string& url, int timeoutSeconds = 5) = 0;
     // The body decoded as a picture; no time-out.
-    virtual std::shared_ptr<IPromise<std::shared_ptr<Texture>>> DownloadImage(const std::string& url) = 0;
+    virtual IPromisePtr<std::shared_ptr<Texture>> DownloadImage(const std::string& url) = 0;
     // The body's bytes; no time-out. While it runs, `progressBytes` hears each new count of bytes
     // received and the promise's progress each new fraction done (never the same value twice, and
     // never the starting 0).
-    virtual std::shared_ptr<IPromise<std::vector<uint8_t>>> DownloadRaw(
-        const std::string& url, std::function<void(int64_t)> progressBytes = nullptr) = 0;
+    virtual IPromisePtr<std::vector<uint8_t>> DownloadRaw(const std::string& url,
+                                                          std::function<void(int64_t)> progressBytes = nullptr) = 0;
 };
 
 }  // namespace vantor::core

@@ -1,7 +1,9 @@
 #include "assets/net/NetworkManager.h"
 
+#include "kernel/modules/ModuleAttributes.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/runtime/Runtime.h"
@@ -35,9 +37,9 @@ NetworkManager::NetworkManager(platform::net::HttpClient& client) : client_(&cli
 
 void NetworkManager::SetDefaultImageDecoder(ImageDecoder decoder) { DefaultDecoder() = std::move(decoder); }
 
-std::shared_ptr<IPromise<>> NetworkManager::GetInitPromise() { return Promise<>::Resolved(); }
+IPromisePtr<> NetworkManager::GetInitPromise() { return Promise<>::Resolved(); }
 
-std::shared_ptr<IPromise<std::string>> NetworkManager::Get(const std::string& url, int timeoutSeconds) {
+IPromisePtr<std::string> NetworkManager::Get(const std::string& url, int timeoutSeconds) {
     auto promise = Promise<std::string>::Create();
     auto request = HttpRequest::Get(url);
     request->SetTimeout(timeoutSeconds);
@@ -54,7 +56,7 @@ std::shared_ptr<IPromise<std::string>> NetworkManager::Get(const std::string& ur
     return promise;
 }
 
-std::shared_ptr<IPromise<std::shared_ptr<Texture>>> NetworkManager::DownloadImage(const std::string& url) {
+IPromisePtr<std::shared_ptr<Texture>> NetworkManager::DownloadImage(const std::string& url) {
     auto promise = Promise<std::shared_ptr<Texture>>::Create();
     auto request = HttpRequest::Get(url);
     request->Send(
@@ -77,8 +79,8 @@ std::shared_ptr<IPromise<std::shared_ptr<Texture>>> NetworkManager::DownloadImag
     return promise;
 }
 
-std::shared_ptr<IPromise<std::vector<uint8_t>>> NetworkManager::DownloadRaw(const std::string& url,
-                                                                             std::function<void(int64_t)> progressBytes) {
+IPromisePtr<std::vector<uint8_t>> NetworkManager::DownloadRaw(const std::string& url,
+                                                              std::function<void(int64_t)> progressBytes) {
     auto promise = Promise<std::vector<uint8_t>>::Create();
     auto request = HttpRequest::Get(url);
     request->Send(
@@ -91,7 +93,7 @@ std::shared_ptr<IPromise<std::vector<uint8_t>>> NetworkManager::DownloadRaw(cons
     // The progress routine: once now, then once per frame until the request is done.
     struct Progress {
         std::shared_ptr<HttpRequest> request;
-        std::shared_ptr<Promise<std::vector<uint8_t>>> promise;
+        PromisePtr<std::vector<uint8_t>> promise;
         std::function<void(int64_t)> progressBytes;
         int64_t lastBytes = 0;
         float lastFraction = 0.0f;
@@ -127,6 +129,10 @@ std::shared_ptr<IPromise<std::vector<uint8_t>>> NetworkManager::DownloadRaw(cons
         }
     }
     return promise;
+}
+
+void NetworkManager::Describe(platform::json::RecordBuilder<NetworkManager>& record) {
+    record.Base<Module>().Interface<INetworkManager>().Mark(ModuleMarks::DefaultModule);
 }
 
 }  // namespace vantor::core

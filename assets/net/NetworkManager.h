@@ -17,6 +17,7 @@
 
 #include "assets/net/INetworkManager.h"
 #include "kernel/modules/Module.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace platform::net {
 class HttpClient;
@@ -28,21 +29,23 @@ class NetworkManager : public Module, public INetworkManager {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.NetworkManager";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<NetworkManager>& record);
     using ImageDecoder = std::function<std::shared_ptr<Texture>(std::span<const uint8_t> bytes)>;
 
     // On the shared HTTP client.
     NetworkManager();
     explicit NetworkManager(platform::net::HttpClient& client);
 
-    std::shared_ptr<IPromise<>> GetInitPromise() override;
+    IPromisePtr<> GetInitPromise() override;
     // The decoder new managers start with (the app installs its picture codec here).
     static void SetDefaultImageDecoder(ImageDecoder decoder);
     void SetImageDecoder(ImageDecoder decoder) { decoder_ = std::move(decoder); }
 
-    std::shared_ptr<IPromise<std::string>> Get(const std::string& url, int timeoutSeconds = 5) override;
-    std::shared_ptr<IPromise<std::shared_ptr<Texture>>> DownloadImage(const std::string& url) override;
-    std::shared_ptr<IPromise<std::vector<uint8_t>>> DownloadRaw(
-        const std::string& url, std::function<void(int64_t)> progressBytes = nullptr) override;
+    IPromisePtr<std::string> Get(const std::string& url, int timeoutSeconds = 5) override;
+    IPromisePtr<std::shared_ptr<Texture>> DownloadImage(const std::string& url) override;
+    IPromisePtr<std::vector<uint8_t>> DownloadRaw(const std::string& url,
+                                                  std::function<void(int64_t)> progressBytes = nullptr) override;
 
 private:
     platform::net::HttpClient* client_;

@@ -18,6 +18,7 @@
 #include "platform/base/Event.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace vantor::core {
@@ -26,6 +27,8 @@ inline constexpr std::string_view NotLinkedBucket = "not_linked";
 
 class ISaveStorage {
 public:
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ISaveStorage>& record);
     using Action = std::function<void()>;
     template <typename T>
     using Producer = std::function<SaveRecordOf<T>()>;

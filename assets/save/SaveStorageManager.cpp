@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "assets/save/Json.h"
+#include "kernel/modules/ModuleAttributes.h"
 #include "kernel/promises/Promise.h"
 #include "kernel/app/IApp.h"
 #include "kernel/app/IBoot.h"
@@ -15,6 +16,7 @@
 #include "platform/base/Log.h"
 #include "platform/device/DataFolder.h"
 #include "platform/json/Json.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/prefs/Prefs.h"
 
 namespace vantor::core {
@@ -55,7 +57,7 @@ std::filesystem::path SaveStorageManager::EditorSavePath() {
     return platform::device::DataFolder::Path() / "save.json";
 }
 
-std::shared_ptr<IPromise<>> SaveStorageManager::GetInitPromise() {
+IPromisePtr<> SaveStorageManager::GetInitPromise() {
     saveId_ = std::string(DEFAULT_SAVE_ID);
     LoadFromPreferences();
     return Promise<>::Resolved();
@@ -372,6 +374,10 @@ void SaveStorageManager::OverwriteObject(std::string_view key, const AnyObject& 
     platform::json::ReadOptions readOptions = ReadOptionsFor(registry_);
     readOptions.typeTags = false;
     platform::json::Json::PopulateAny(document, target, readOptions);
+}
+
+void SaveStorageManager::Describe(platform::json::RecordBuilder<SaveStorageManager>& record) {
+    record.Base<Module>().Interface<ISaveStorage>().Mark(ModuleMarks::DefaultModule);
 }
 
 }  // namespace vantor::core

@@ -28,6 +28,7 @@
 #include "kernel/promises/IPromise.h"
 #include "kernel/modules/Module.h"
 #include "platform/base/Event.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -37,6 +38,8 @@ class SaveStorageManager : public Module, public ISaveStorage {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.SaveStorageManager";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<SaveStorageManager>& record);
     static constexpr std::string_view NOT_LINKED = NotLinkedBucket;
     static constexpr std::string_view DEFAULT_SAVE_ID = "default_save";
     // Suffix of the preference key under which an unreadable entry is kept aside.
@@ -58,7 +61,7 @@ public:
     // Module hooks.
     // Init() (the module's) reads the store once and resolves at once; later calls return the same
     // promise.
-    std::shared_ptr<IPromise<>> GetInitPromise() override;
+    IPromisePtr<> GetInitPromise() override;
     // Connects to the focus and pause events of the App's boot, when it has one.
     void OnSetUp(IApp* app) override;
     // Subscribes the focus and pause handlers to the boot's events (disconnected by Unload).

@@ -1,6 +1,7 @@
 #include "assets/sound/DecodedAudioClip.h"
 
 #include "platform/assets/AssetSystem.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace vantor::sound {
 
@@ -21,6 +22,10 @@ void InstallAudioClipLoader(platform::AssetSystem& system) {
                          }
                          return std::make_shared<DecodedAudioClip>(platform::AudioClip::LoadWav(path));
                      });
+}
+
+void DecodedAudioClip::Describe(platform::json::RecordBuilder<DecodedAudioClip>& record) {
+    record.Base<vantor::core::AudioClip>();
 }
 
 }  // namespace vantor::sound

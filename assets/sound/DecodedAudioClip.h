@@ -6,6 +6,7 @@
 
 #include "assets/links/EngineAssets.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace platform {
 class AssetSystem;
@@ -17,6 +18,8 @@ class DecodedAudioClip : public vantor::core::AudioClip {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Sound.DecodedAudioClip";
     static constexpr std::string_view kModuleName = "Vantor.Sound";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<DecodedAudioClip>& record);
 
     explicit DecodedAudioClip(std::shared_ptr<const platform::AudioClip> clip_) : clip(std::move(clip_)) {}
 

@@ -7,6 +7,7 @@
 #include "assets/links/IClipPlayer.h"
 #include "assets/sound/SoundType.h"
 #include "kernel/modules/IModule.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::sound {
 
@@ -14,6 +15,8 @@ class ISoundManager : public virtual vantor::core::IModule, public vantor::core:
 public:
     static constexpr std::string_view kTypeName = "Vantor.Sound.ISoundManager";
     static constexpr std::string_view kModuleName = "Vantor.Sound";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ISoundManager>& record);
 
     using AudioClipLink = vantor::core::AudioClipLink;
 

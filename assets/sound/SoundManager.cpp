@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kernel/modules/ModuleAttributes.h"
 #include "kernel/promises/Promise.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
@@ -11,6 +12,7 @@
 #include "platform/audio/Vibration.h"
 #include "assets/sound/DecodedAudioClip.h"
 #include "kernel/app/IApp.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace vantor::sound {
 
@@ -115,7 +117,7 @@ std::shared_ptr<SoundManagerConfig> SoundManager::Config() const {
     return defaults;
 }
 
-std::shared_ptr<vantor::core::IPromise<>> SoundManager::GetInitPromise() {
+vantor::core::IPromisePtr<> SoundManager::GetInitPromise() {
     if (!gameObject())
         throw platform::InvalidOperationException("The sound module must live on a scene object to hold its sources");
     const auto config = Config();
@@ -242,6 +244,13 @@ void SoundManager::LateUpdate() {
     if (!clipHistoryChanged) return;
     std::fill(clipsPlayedCurrentFrame.begin(), clipsPlayedCurrentFrame.end(), nullptr);
     clipHistoryChanged = false;
+}
+
+void SoundManager::Describe(platform::json::RecordBuilder<SoundManager>& record) {
+    record.Base<vantor::core::BehaviourModule>()
+        .Interface<ISoundManager>()
+        .Mark(vantor::core::ModuleMarks::Configurable, std::string(SoundManagerConfig::kTypeName))
+        .Mark(vantor::core::ModuleMarks::DefaultModule);
 }
 
 }  // namespace vantor::sound

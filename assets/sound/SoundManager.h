@@ -26,6 +26,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::sound {
 
@@ -36,6 +37,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::LateUpdate; }
     static constexpr std::string_view kTypeName = "Vantor.Sound.SoundManager";
     static constexpr std::string_view kModuleName = "Vantor.Sound";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<SoundManager>& record);
 
     // The pooled sources of one sound type and its one-shot source, all on the host object.
     class SoundChannel {
@@ -79,7 +82,7 @@ public:
     // switches, then resolves at once; OnInit (the stateful base's) registers the state with the
     // storage. State() loads or makes the record on first use; Storage_OnAfterLoad replaces it by
     // the storage's record (or the first-run state) after a save was read.
-    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
+    vantor::core::IPromisePtr<> GetInitPromise() override;
 
     // The first-run state: Music unmuted, then SFX unmuted, vibration on.
     std::shared_ptr<SoundManagerState> GetDefaultState() override;

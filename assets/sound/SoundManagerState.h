@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "assets/sound/SoundType.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::sound {
 
@@ -12,11 +13,15 @@ class SoundManagerState {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Sound.SoundManagerState";
     static constexpr std::string_view kModuleName = "Vantor.Sound";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<SoundManagerState>& record);
 
     class SoundTypeState {
     public:
         static constexpr std::string_view kTypeName = "Vantor.Sound.SoundManagerState+SoundTypeState";
         static constexpr std::string_view kModuleName = "Vantor.Sound";
+        // Its saved fields, for the type registry.
+        static void Describe(platform::json::RecordBuilder<SoundTypeState>& record);
 
         SoundType type = SoundType::SFX;
         bool muted = false;

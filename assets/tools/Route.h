@@ -13,6 +13,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Vector.h"
 
 namespace vantor::core {
@@ -22,6 +23,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.Route";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<Route>& record);
 
     std::vector<platform::Ref<platform::Transform>> points;
 

@@ -9,6 +9,7 @@
 #include "assets/links/ViewLink.h"
 #include "kernel/modules/IModule.h"
 #include "kernel/promises/TypedPromise.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -16,6 +17,8 @@ class IViewFactory : public virtual IModule {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.IViewFactory";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<IViewFactory>& record);
 
     using ViewAction = std::function<void(IView*)>;
     using FailCallback = std::function<void(const std::exception_ptr&)>;
@@ -30,11 +33,11 @@ public:
     }
     // Makes the link's pool with `capacity` idle views; resolves at once when it exists already.
     template <typename T>
-    std::shared_ptr<IPromise<>> WarmUp(const std::shared_ptr<ViewLink>& link, int capacity) {
+    IPromisePtr<> WarmUp(const std::shared_ptr<ViewLink>& link, int capacity) {
         return WarmUpView(link, capacity, ClassNameOf<T>());
     }
     template <typename T>
-    std::shared_ptr<IPromise<T*>> CreateAsync(const std::shared_ptr<ViewLink>& link) {
+    IPromisePtr<T*> CreateAsync(const std::shared_ptr<ViewLink>& link) {
         auto promise = Promise<T*>::Create();
         CreateAsync<T>(
             link, [promise](T* view) { promise->Resolve(view); },
@@ -58,8 +61,8 @@ public:
 
     // Type-erased forms; `typeName` names the requested view type in messages.
     virtual IView* CreateView(const std::shared_ptr<ViewLink>& link, std::string_view typeName) = 0;
-    virtual std::shared_ptr<IPromise<>> WarmUpView(const std::shared_ptr<ViewLink>& link, int capacity,
-                                                   std::string_view typeName) = 0;
+    virtual IPromisePtr<> WarmUpView(const std::shared_ptr<ViewLink>& link, int capacity,
+                                     std::string_view typeName) = 0;
     virtual void CreateViewAsync(const std::shared_ptr<ViewLink>& link, ViewAction onLoad, FailCallback onError,
                                  std::string_view typeName) = 0;
     virtual IView* FindActiveView(const std::shared_ptr<ViewLink>& link) = 0;

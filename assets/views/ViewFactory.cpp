@@ -1,12 +1,14 @@
 #include "assets/views/ViewFactory.h"
 
 #include "assets/cache/AssetCache.h"
+#include "kernel/modules/ModuleAttributes.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/runtime/Time.h"
 
 namespace vantor::core {
@@ -86,8 +88,7 @@ void ViewFactory::CreateViewAsync(const std::shared_ptr<ViewLink>& link, ViewAct
         onError);
 }
 
-std::shared_ptr<IPromise<>> ViewFactory::WarmUpView(const std::shared_ptr<ViewLink>& link, int capacity,
-                                                   std::string_view typeName) {
+IPromisePtr<> ViewFactory::WarmUpView(const std::shared_ptr<ViewLink>& link, int capacity, std::string_view typeName) {
     auto promise = Promise<>::Create();
     if (FindPool(link)) {
         promise->Resolve();
@@ -144,6 +145,13 @@ void ViewFactory::OnDestroy() {
     *alive = false;
     alive.reset();
     pools.clear();
+}
+
+void ViewFactory::Describe(platform::json::RecordBuilder<ViewFactory>& record) {
+    record.Base<BehaviourModule>()
+        .Interface<IViewFactory>()
+        .Mark(ModuleMarks::DefaultModule)
+        .Mark(ModuleMarks::DisallowCustomModuleBehaviours);
 }
 
 }  // namespace vantor::core

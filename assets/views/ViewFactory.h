@@ -13,6 +13,7 @@
 #include "assets/views/IViewFactory.h"
 #include "assets/views/ViewPools.h"
 #include "kernel/modules/BehaviourModule.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -21,6 +22,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Vantor.Core.ViewFactory";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ViewFactory>& record);
     // The initial room of the pool map (not a limit).
     static constexpr int CAPACITY = 128;
 
@@ -30,8 +33,7 @@ public:
     void ReturnEverythingToPool() override;
 
     IView* CreateView(const std::shared_ptr<ViewLink>& link, std::string_view typeName) override;
-    std::shared_ptr<IPromise<>> WarmUpView(const std::shared_ptr<ViewLink>& link, int capacity,
-                                           std::string_view typeName) override;
+    IPromisePtr<> WarmUpView(const std::shared_ptr<ViewLink>& link, int capacity, std::string_view typeName) override;
     void CreateViewAsync(const std::shared_ptr<ViewLink>& link, ViewAction onLoad, FailCallback onError,
                          std::string_view typeName) override;
     IView* FindActiveView(const std::shared_ptr<ViewLink>& link) override;

@@ -1,19 +1,16 @@
 #include "assets/views/ViewTypes.h"
 
+#include "assets/views/IViewFactory.h"
 #include "assets/views/ViewFactory.h"
-#include "kernel/modules/ModuleAttributes.h"
+#include "platform/json/RecordDescription.h"
 
 namespace vantor::core {
 
 void RegisterViewTypes(platform::reflect::TypeRegistry& registry) {
     if (registry.IsRegistered<ViewFactory>()) return;
     registry.Register<IView>();
-    registry.Register<IViewFactory>().Interface<IModule>().Mark(ModuleMarks::BuiltInModule).Mark(ModuleGroup::Key, ModuleGroup{kCoreModuleGroup});
-    registry.Register<ViewFactory>()
-        .Base<BehaviourModule>()
-        .Interface<IViewFactory>()
-        .Mark(ModuleMarks::DefaultModule)
-        .Mark(ModuleMarks::DisallowCustomModuleBehaviours);
+    platform::json::DescribeRecord<IViewFactory>(registry);
+    platform::json::DescribeRecord<ViewFactory>(registry);
 }
 
 }  // namespace vantor::core

@@ -4,6 +4,7 @@
 
 #include "assets/links/LinkToScriptable.h"
 #include "economy/core/IFundsSource.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::core {
 
@@ -11,6 +12,8 @@ class FundsSourceLink : public vantor::core::LinkToScriptable<IFundsSource> {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Core.FundsSourceLink";
     static constexpr std::string_view kModuleName = "Qorvane.MobileTools";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<FundsSourceLink>& record);
 
     using LinkToScriptable::LinkToScriptable;
     FundsSourceLink() = default;

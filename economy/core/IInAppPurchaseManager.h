@@ -15,6 +15,7 @@
 #include "kernel/modules/IModule.h"
 #include "kernel/promises/IPromise.h"
 #include "platform/base/Event.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::core {
 
@@ -33,12 +34,14 @@ class IInAppPurchaseManager : public virtual vantor::core::IModule {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Core.IInAppPurchaseManager";
     static constexpr std::string_view kModuleName = "Qorvane.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<IInAppPurchaseManager>& record);
 
     // True once the store answered its initialisation.
     virtual vantor::core::IStatefulEvent<bool>& PurchasingInitialized() = 0;
-    virtual std::shared_ptr<vantor::core::IPromise<bool>> Buy(const std::string& productId) = 0;
+    virtual vantor::core::IPromisePtr<bool> Buy(const std::string& productId) = 0;
     // Asks the store for the owned products again; true when it answered.
-    virtual std::shared_ptr<vantor::core::IPromise<bool>> RestorePurchases() = 0;
+    virtual vantor::core::IPromisePtr<bool> RestorePurchases() = 0;
     // The local price text of the product ("" for an unknown one).
     virtual std::string GetPriceString(const std::string& productId) = 0;
     virtual std::string GetCurrencyCode(const std::string& productId) = 0;

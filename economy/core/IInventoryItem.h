@@ -6,6 +6,7 @@
 #include "assets/links/SpriteLink.h"
 #include "assets/values/BigNumber.h"
 #include "assets/values/IStatefulEvent.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::core {
 
@@ -13,6 +14,8 @@ class IInventoryItem {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Core.IInventoryItem";
     static constexpr std::string_view kModuleName = "Qorvane.MobileTools";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<IInventoryItem>& record);
     static constexpr bool kPrewarmAsset = true;
 
     virtual ~IInventoryItem() = default;

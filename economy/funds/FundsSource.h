@@ -7,6 +7,7 @@
 #include "assets/links/ViewLink.h"
 #include "economy/core/IFundsSource.h"
 #include "economy/inventory/InventoryItem.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::core::shareddata::funds {
 
@@ -14,12 +15,14 @@ class FundsSource : public inventory::InventoryItem, public virtual qorvane::cor
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Core.SharedData.Funds.FundsSource";
     static constexpr std::string_view kModuleName = "Qorvane.MobileTools";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<FundsSource>& record);
     static constexpr bool kPrewarmAsset = true;
 
     // Editor-set; may be empty (coins are then credited without a flight).
     std::shared_ptr<vantor::core::ViewLink> emitterView;
 
-    std::shared_ptr<vantor::core::IPromise<bool>> Withdraw(const vantor::core::BigNumber& value) override;
+    vantor::core::IPromisePtr<bool> Withdraw(const vantor::core::BigNumber& value) override;
     std::shared_ptr<vantor::core::ViewLink> EmitterView() override;
 };
 

@@ -1,6 +1,13 @@
 #include "economy/inventory/InventoryItem.h"
 
+#include "assets/links/LinkMarks.h"
+#include "assets/misc/AnimationCurveCodec.h"
 #include "assets/save/SavedValueCheck.h"
+#include "assets/values/BigNumberCodec.h"
+#include "platform/assets/DataAsset.h"
+#include "platform/assets/ReferenceCodec.h"
+#include "platform/json/RecordBuilder.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace qorvane::core::shareddata::inventory {
 
@@ -53,6 +60,15 @@ bool InventoryItem::Take(const BigNumber& value) {
 bool InventoryItem::IsMaxedOut() {
     const mpz_class& cap = maxAmount.Value();
     return sgn(cap) > 0 && amount->Value().Value() >= cap;
+}
+
+void InventoryItem::Describe(platform::json::RecordBuilder<InventoryItem>& record) {
+    record.Base<platform::DataAsset>()
+        .Interface<IInventoryItem>()
+        .Mark(vantor::core::marks::PrewarmAsset)
+        .Field("icon", &InventoryItem::icon)
+        .Field("initialAmount", &InventoryItem::initialAmount)
+        .Field("maxAmount", &InventoryItem::maxAmount);
 }
 
 }  // namespace qorvane::core::shareddata::inventory

@@ -17,6 +17,7 @@
 #include "economy/core/ScriptableController.h"
 #include "economy/inventory/InventoryItemLink.h"
 #include "economy/inventory/InventoryItemState.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::core::shareddata::inventory {
 
@@ -25,6 +26,8 @@ class InventoryItem : public vantor::core::ScriptableController<InventoryItemSta
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Core.SharedData.Inventory.InventoryItem";
     static constexpr std::string_view kModuleName = "Qorvane.MobileTools";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<InventoryItem>& record);
     static constexpr bool kPrewarmAsset = true;
 
     using BigNumber = vantor::core::BigNumber;

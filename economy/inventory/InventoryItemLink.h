@@ -4,6 +4,7 @@
 
 #include "assets/links/LinkToScriptable.h"
 #include "economy/core/IInventoryItem.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::core::shareddata::inventory {
 
@@ -11,6 +12,8 @@ class InventoryItemLink : public vantor::core::LinkToScriptable<qorvane::core::I
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Core.SharedData.Inventory.InventoryItemLink";
     static constexpr std::string_view kModuleName = "Qorvane.MobileTools";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<InventoryItemLink>& record);
 
     using LinkToScriptable::LinkToScriptable;
     InventoryItemLink() = default;

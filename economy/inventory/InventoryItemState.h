@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "assets/values/BigNumber.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::core::shareddata::inventory {
 
@@ -11,6 +12,8 @@ class InventoryItemState {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Core.SharedData.Inventory.InventoryItemState";
     static constexpr std::string_view kModuleName = "Qorvane.MobileTools";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<InventoryItemState>& record);
 
     vantor::core::BigNumber amount;
 };

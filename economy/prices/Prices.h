@@ -41,7 +41,7 @@ namespace shareddata::funds {
 
 using vantor::core::BigNumber;
 template <typename T>
-using PromiseOf = std::shared_ptr<vantor::core::IPromise<T>>;
+using PromiseOf = vantor::core::IPromisePtr<T>;
 
 // The final amount of a currency price: A - MultiplyByFloat(A, d), at least 0.
 BigNumber FinalPrice(const BigNumber& amount, float discount);

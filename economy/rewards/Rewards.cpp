@@ -28,7 +28,7 @@ namespace funds {
 
 std::string FundsReward::GetDescription() { return GetRewardAmount().ToString(); }
 
-std::shared_ptr<vantor::core::IPromise<>> FundsReward::AddReward(platform::Vector3 sourcePosition) {
+vantor::core::IPromisePtr<> FundsReward::AddReward(platform::Vector3 sourcePosition) {
     auto result = Promise<>::Create();
     if (!source) {
         result->Reject(NotLinked("null"));
@@ -83,7 +83,7 @@ void FundsReward::Describe(platform::json::RecordBuilder<FundsReward>& record) {
 
 namespace inventory {
 
-std::shared_ptr<vantor::core::IPromise<>> InventoryItemReward::AddReward(platform::Vector3) {
+vantor::core::IPromisePtr<> InventoryItemReward::AddReward(platform::Vector3) {
     auto result = Promise<>::Create();
     if (!item) {
         result->Reject(NotLinked("null"));

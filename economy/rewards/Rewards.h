@@ -36,8 +36,7 @@ public:
     vantor::core::BigNumber GetAmount() override { return GetRewardAmount(); }
     // With useFundsEmitter: starts the coin flight from `sourcePosition`, which credits the amount
     // as the coins land; otherwise adds the amount at once. Resolves once either was done.
-    std::shared_ptr<vantor::core::IPromise<>> AddReward(
-        platform::Vector3 sourcePosition = platform::Vector3()) override;
+    vantor::core::IPromisePtr<> AddReward(platform::Vector3 sourcePosition = platform::Vector3()) override;
     // The currency's icon (nothing while the currency is not loaded).
     std::shared_ptr<vantor::core::SpriteLink> Icon() override;
     std::shared_ptr<vantor::core::ViewLink> GetViewLink() override;
@@ -66,8 +65,7 @@ public:
     std::string GetDescription() override { return descKey; }
     vantor::core::BigNumber GetAmount() override { return amount; }
     // Loads the item and adds the amount (clamped to the item's cap).
-    std::shared_ptr<vantor::core::IPromise<>> AddReward(
-        platform::Vector3 sourcePosition = platform::Vector3()) override;
+    vantor::core::IPromisePtr<> AddReward(platform::Vector3 sourcePosition = platform::Vector3()) override;
     std::shared_ptr<vantor::core::SpriteLink> Icon() override;
     std::shared_ptr<vantor::core::ViewLink> GetViewLink() override { return vantor::core::ViewLink::Empty(); }
 

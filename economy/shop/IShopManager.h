@@ -11,6 +11,7 @@
 #include "kernel/modules/IModule.h"
 #include "kernel/promises/IPromise.h"
 #include "platform/base/Event.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::core {
 
@@ -20,12 +21,14 @@ class IShopManager : public virtual vantor::core::IModule {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Core.IShopManager";
     static constexpr std::string_view kModuleName = "Qorvane.MobileTools";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<IShopManager>& record);
 
     using ItemLink = std::shared_ptr<shareddata::shop::ShopItemLink>;
 
     // Pays the item's price and, when paid, records the purchase and grants its rewards. Rejected
     // only when the item cannot be loaded.
-    virtual std::shared_ptr<vantor::core::IPromise<TransactionResult>> Buy(const ItemLink& item) = 0;
+    virtual vantor::core::IPromisePtr<TransactionResult> Buy(const ItemLink& item) = 0;
     virtual bool IsPurchased(const ItemLink& item) = 0;
     virtual void ClaimSubscriptionBonus(const ItemLink& item) = 0;
     virtual bool CanClaimSubscriptionBonus(const ItemLink& item) = 0;

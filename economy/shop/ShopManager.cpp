@@ -2,6 +2,7 @@
 
 #include "economy/core/EconomyLookups.h"
 #include "economy/prices/Prices.h"
+#include "kernel/modules/ModuleAttributes.h"
 #include "kernel/timer/ITimer.h"
 #include "platform/base/Checked.h"
 #include "platform/base/Log.h"
@@ -14,6 +15,7 @@ using core::TransactionResult;
 using core::shareddata::shop::RandomRewardShopItem;
 using core::shareddata::shop::ShopItem;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Link;
 using vantor::core::Promise;
 namespace funds = core::shareddata::funds;
@@ -48,7 +50,7 @@ std::shared_ptr<core::IInAppPurchaseManager> ShopManager::Iap() {
     return iap;
 }
 
-std::shared_ptr<IPromise<>> ShopManager::GetInitPromise() {
+IPromisePtr<> ShopManager::GetInitPromise() {
     config = GetModuleConfig<core::shareddata::shop::ShopConfig>();
     if (!config) {
         platform::Log::Error("ShopConfig not found: the shop has no restorable items and no offers");
@@ -90,7 +92,7 @@ void ShopManager::LoadState() {
     state = loaded ? loaded : std::make_shared<ShopManagerState>();
 }
 
-std::shared_ptr<IPromise<TransactionResult>> ShopManager::Buy(const ItemLink& link) {
+IPromisePtr<TransactionResult> ShopManager::Buy(const ItemLink& link) {
     auto result = Promise<TransactionResult>::Create();
     if (!link) {
         result->Reject(std::make_exception_ptr(platform::NotFoundException("Link doesn't have any value: null")));
@@ -266,6 +268,20 @@ int64_t ShopManager::GetSecondsTillNextSubscriptionBonus() {
 std::vector<core::IOfferTriggerController::TriggerLink> ShopManager::GetOfferTriggers() {
     if (!config) return {};
     return {config->offerTriggers.begin(), config->offerTriggers.end()};
+}
+
+void ShopManager::Describe(platform::json::RecordBuilder<ShopManager>& record) {
+    record.Base<vantor::core::Module>()
+        .Interface<IShopManager>()
+        .Mark(vantor::core::DependsOnModules::Key,
+              vantor::core::DependsOnModules::Of<qorvane::core::IInAppPurchaseManager, vantor::core::ISaveStorage>())
+        .Mark(vantor::core::ModuleMarks::Configurable,
+              std::string(qorvane::core::shareddata::shop::ShopConfig::kTypeName))
+        .Type()
+        .FactoryWith<std::shared_ptr<vantor::core::ModuleConfigLink>>(
+            [](const std::shared_ptr<vantor::core::ModuleConfigLink>& config) {
+                return std::make_shared<ShopManager>(config);
+            });
 }
 
 }  // namespace qorvane::shopmanager

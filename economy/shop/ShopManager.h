@@ -33,6 +33,8 @@ class ShopManager : public vantor::core::Module, public core::IShopManager {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.ShopManager.ShopManager";
     static constexpr std::string_view kModuleName = "Qorvane.MobileTools";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ShopManager>& record);
 
     class PurchasedItem {
     public:
@@ -71,10 +73,10 @@ public:
     void SetStorage(vantor::core::ISaveStorage* storage) { storageOverride = storage; }
     void SetCalendar(std::shared_ptr<core::ILocalCalendar> localCalendar) { calendar = std::move(localCalendar); }
 
-    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
+    vantor::core::IPromisePtr<> GetInitPromise() override;
     void Unload() override;
 
-    std::shared_ptr<vantor::core::IPromise<core::TransactionResult>> Buy(const ItemLink& item) override;
+    vantor::core::IPromisePtr<core::TransactionResult> Buy(const ItemLink& item) override;
     bool IsPurchased(const ItemLink& item) override;
     void ClaimSubscriptionBonus(const ItemLink& item) override;
     bool CanClaimSubscriptionBonus(const ItemLink& item) override;

@@ -1,15 +1,14 @@
 #include "economy/shop/ShopTypes.h"
 
-#include "assets/links/LinkMarks.h"
 #include "economy/core/IInAppPurchaseManager.h"
 #include "economy/offers/OfferTrigger.h"
 #include "economy/offers/OfferTriggerController.h"
 #include "economy/prices/Prices.h"
 #include "economy/rewards/Rewards.h"
+#include "economy/shop/IShopManager.h"
 #include "economy/shop/ShopManager.h"
 #include "economy/store/StoreModule.h"
 #include "kernel/modules/IModule.h"
-#include "kernel/modules/ModuleAttributes.h"
 #include "platform/json/RecordDescription.h"
 
 namespace qorvane::core {
@@ -29,7 +28,7 @@ void RegisterShopTypes(platform::reflect::TypeRegistry& registry) {
     if (registry.IsRegistered<BasePrice>()) return;
 
     // Prices and rewards.
-    registry.Register<IInAppPurchaseManager>().Interface<vantor::core::IModule>();
+    DescribeRecord<IInAppPurchaseManager>(registry);
     DescribeRecord<BasePrice>(registry);
     DescribeRecord<funds::FundsPrice>(registry);
     DescribeRecord<funds::FreePrice>(registry);
@@ -73,17 +72,8 @@ void RegisterShopTypes(platform::reflect::TypeRegistry& registry) {
     DescribeRecord<shopmanager::ShopManager::PurchasedItem>(registry);
     DescribeRecord<shopmanager::ShopManager::SubscriptionClaimData>(registry);
     DescribeRecord<shopmanager::ShopManager::ShopManagerState>(registry);
-    registry.Register<IShopManager>().Interface<vantor::core::IModule>();
-    registry.Register<shopmanager::ShopManager>()
-        .Base<vantor::core::Module>()
-        .Interface<IShopManager>()
-        .Mark(vantor::core::DependsOnModules::Key,
-              vantor::core::DependsOnModules::Of<IInAppPurchaseManager, vantor::core::ISaveStorage>())
-        .Mark(vantor::core::ModuleMarks::Configurable, std::string(shop::ShopConfig::kTypeName))
-        .FactoryWith<std::shared_ptr<vantor::core::ModuleConfigLink>>(
-            [](const std::shared_ptr<vantor::core::ModuleConfigLink>& config) {
-                return std::make_shared<shopmanager::ShopManager>(config);
-            });
+    DescribeRecord<IShopManager>(registry);
+    DescribeRecord<shopmanager::ShopManager>(registry);
 
     // The simulated store.
     RegisterStoreTypes(registry);

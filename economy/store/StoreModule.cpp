@@ -15,6 +15,7 @@
 namespace qorvane::core::store {
 
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
 void StoreProductConfig::Describe(platform::json::RecordBuilder<StoreProductConfig>& record) {
@@ -56,7 +57,7 @@ void SimulatedStoreModule::Schedule(float seconds, std::function<void()> action)
     wait->Done(guarded);
 }
 
-std::shared_ptr<IPromise<>> SimulatedStoreModule::GetInitPromise() {
+IPromisePtr<> SimulatedStoreModule::GetInitPromise() {
     platform::sdk::SimulatedStoreSettings storeSettings;
     std::string fileName = "store_owned.json";
     if (settings) {
@@ -112,7 +113,7 @@ std::shared_ptr<IPromise<>> SimulatedStoreModule::GetInitPromise() {
     return result;
 }
 
-std::shared_ptr<IPromise<bool>> SimulatedStoreModule::Buy(const std::string& productId) {
+IPromisePtr<bool> SimulatedStoreModule::Buy(const std::string& productId) {
     auto result = Promise<bool>::Create();
     if (!store) {
         platform::Log::Error("The store is not initialised: cannot buy " + productId);
@@ -128,7 +129,7 @@ std::shared_ptr<IPromise<bool>> SimulatedStoreModule::Buy(const std::string& pro
     return result;
 }
 
-std::shared_ptr<IPromise<bool>> SimulatedStoreModule::RestorePurchases() {
+IPromisePtr<bool> SimulatedStoreModule::RestorePurchases() {
     if (!store) return Promise<bool>::Resolved(false);
     auto result = Promise<bool>::Create();
     store->Restore([result](const std::vector<std::string>&) { result->Resolve(true); });

@@ -64,11 +64,11 @@ public:
     void SetSettings(platform::sdk::SimulatedStoreSettings storeSettings) { settings = std::move(storeSettings); }
     void SetConfirmer(platform::sdk::IPurchaseConfirmer* confirmer);
 
-    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
+    vantor::core::IPromisePtr<> GetInitPromise() override;
 
     vantor::core::IStatefulEvent<bool>& PurchasingInitialized() override { return purchasingInitialized; }
-    std::shared_ptr<vantor::core::IPromise<bool>> Buy(const std::string& productId) override;
-    std::shared_ptr<vantor::core::IPromise<bool>> RestorePurchases() override;
+    vantor::core::IPromisePtr<bool> Buy(const std::string& productId) override;
+    vantor::core::IPromisePtr<bool> RestorePurchases() override;
     std::string GetPriceString(const std::string& productId) override;
     std::string GetCurrencyCode(const std::string& productId) override;
     double GetPrice(const std::string& productId) override;

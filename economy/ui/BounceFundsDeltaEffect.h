@@ -6,6 +6,7 @@
 #include "economy/ui/IFundsDeltaEffect.h"
 #include "platform/anim/AnimationCurve.h"
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::utils::ui {
 
@@ -14,6 +15,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.BounceFundsDeltaEffect";
     static constexpr std::string_view kModuleName = "Qorvane.MobileTools";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<BounceFundsDeltaEffect>& record);
 
     platform::AnimationCurve curve;
     float stiffness = 10.0f;

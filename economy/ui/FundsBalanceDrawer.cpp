@@ -1,6 +1,11 @@
 #include "economy/ui/FundsBalanceDrawer.h"
 
+#include "assets/misc/AnimationCurveCodec.h"
+#include "assets/values/BigNumberCodec.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/RecordBuilder.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace qorvane::utils::ui {
 
@@ -28,6 +33,18 @@ void FundsBalanceDrawer::OnDestroy() {
     if (bound && token) bound->Amount().RemoveOnValueChangedDelta(token);
     bound.reset();
     token = 0;
+}
+
+void FundsBalanceDrawer::Describe(platform::json::RecordBuilder<FundsBalanceDrawer>& record) {
+    record.Base<platform::Component>()
+        .Interface<IFundsBalanceDrawer>()
+        .Field("source", static_cast<std::shared_ptr<qorvane::core::FundsSourceLink> FundsBalanceDrawer::*>(
+                             &BaseFundsDrawer::source))
+        .Field("emitterTarget",
+               static_cast<platform::Ref<platform::Transform> FundsBalanceDrawer::*>(&BaseFundsDrawer::emitterTarget))
+        .Field("amountText", &FundsBalanceDrawer::amountText)
+        .Field("icon", &FundsBalanceDrawer::icon)
+        .Field("deltaEffect", &FundsBalanceDrawer::deltaEffect);
 }
 
 }  // namespace qorvane::utils::ui

@@ -7,6 +7,7 @@
 #include "economy/ui/BaseFundsDrawer.h"
 #include "economy/ui/GenericFundsBalanceDrawer.h"
 #include "platform/base/Event.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/adapters/GenericImage.h"
 #include "ui/adapters/GenericText.h"
 
@@ -16,6 +17,8 @@ class FundsBalanceDrawer : public BaseFundsDrawer {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.FundsBalanceDrawer";
     static constexpr std::string_view kModuleName = "Qorvane.MobileTools";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<FundsBalanceDrawer>& record);
 
     vantor::core::GenericText amountText;
     vantor::core::GenericImage icon;

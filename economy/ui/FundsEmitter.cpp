@@ -4,9 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "assets/misc/AnimationCurveCodec.h"
 #include "assets/save/ISaveStorage.h"
 #include "assets/sound/DecodedAudioClip.h"
 #include "assets/sound/ISoundManager.h"
+#include "assets/values/BigNumberCodec.h"
 #include "assets/views/IViewFactory.h"
 #include "economy/core/ScriptableController.h"
 #include "economy/inventory/InventoryItem.h"
@@ -14,16 +16,19 @@
 #include "kernel/promises/Promise.h"
 #include "kernel/app/App.h"
 #include "kernel/timer/ITimer.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace qorvane::utils::ui {
 
@@ -328,7 +333,7 @@ std::vector<platform::Ref<FundsEmitter>> FundsEmitter::ActiveEmitters() {
     return found;
 }
 
-std::shared_ptr<vantor::core::IPromise<>> FundsEmitter::WaitForActiveEmitters(vantor::core::ITimer& timer) {
+vantor::core::IPromisePtr<> FundsEmitter::WaitForActiveEmitters(vantor::core::ITimer& timer) {
     auto waited = ActiveEmitters();
     if (waited.empty()) return vantor::core::Promise<>::Resolved();
     return timer.WaitUntil([waited] {
@@ -336,6 +341,23 @@ std::shared_ptr<vantor::core::IPromise<>> FundsEmitter::WaitForActiveEmitters(va
             if (FundsEmitter* view = emitter.Get(); view && view->Active()) return false;
         return true;
     });
+}
+
+void FundsEmitter::Describe(platform::json::RecordBuilder<FundsEmitter>& record) {
+    record.Base<platform::Component>()
+        .Field("easing", &FundsEmitter::easing)
+        .Field("minDelay", &FundsEmitter::minDelay)
+        .Field("maxDelay", &FundsEmitter::maxDelay)
+        .Field("minSpeed", &FundsEmitter::minSpeed)
+        .Field("maxSpeed", &FundsEmitter::maxSpeed)
+        .Field("damping", &FundsEmitter::damping)
+        .Field("freezeXAxis", &FundsEmitter::freezeXAxis)
+        .Field("freezeYAxis", &FundsEmitter::freezeYAxis)
+        .Field("freezeZAxis", &FundsEmitter::freezeZAxis)
+        .Field("rotationSpeed", &FundsEmitter::rotationSpeed)
+        .Field("particles", &FundsEmitter::particles)
+        .Field("maxParticlesAmount", &FundsEmitter::maxParticlesAmount)
+        .Field("reachSound", &FundsEmitter::reachSound);
 }
 
 }  // namespace qorvane::utils::ui

@@ -26,6 +26,7 @@
 #include "platform/anim/AnimationCurve.h"
 #include "platform/base/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Vector.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/runtime/Routine.h"
@@ -46,6 +47,8 @@ class FundsEmitter : public vantor::core::View {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.FundsEmitter";
     static constexpr std::string_view kModuleName = "Qorvane.MobileTools";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<FundsEmitter>& record);
 
     using BigNumber = vantor::core::BigNumber;
     using FundsSourcePtr = std::shared_ptr<qorvane::core::IFundsSource>;
@@ -118,7 +121,7 @@ public:
     // Every active flight view of the loaded scenes.
     static std::vector<platform::Ref<FundsEmitter>> ActiveEmitters();
     // Resolves once none of the views active now is active any more (at once when there are none).
-    static std::shared_ptr<vantor::core::IPromise<>> WaitForActiveEmitters(vantor::core::ITimer& timer);
+    static vantor::core::IPromisePtr<> WaitForActiveEmitters(vantor::core::ITimer& timer);
 
     void Awake() override;
     void OnDestroy() override;

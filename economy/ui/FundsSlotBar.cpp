@@ -1,7 +1,12 @@
 #include "economy/ui/FundsSlotBar.h"
 
+#include "assets/misc/AnimationCurveCodec.h"
+#include "assets/values/BigNumberCodec.h"
 #include "platform/assets/Instantiate.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/core/Transform.h"
+#include "platform/json/RecordBuilder.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace qorvane::utils::ui {
 
@@ -33,6 +38,14 @@ std::vector<FundsSlot*> FundsSlotBar::GetActiveElements() const {
     for (const auto& slot : elements)
         if (FundsSlot* s = slot.Get(); s && s->gameObject()->activeSelf()) shown.push_back(s);
     return shown;
+}
+
+void FundsSlot::Describe(platform::json::RecordBuilder<FundsSlot>& record) {
+    record.Base<platform::Component>().Field("filled", &FundsSlot::filled);
+}
+
+void FundsSlotBar::Describe(platform::json::RecordBuilder<FundsSlotBar>& record) {
+    record.Base<platform::Component>().Field("slotTemplate", &FundsSlotBar::slotTemplate);
 }
 
 }  // namespace qorvane::utils::ui

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <limits>
 
+#include "assets/misc/AnimationCurveCodec.h"
+#include "assets/values/BigNumberCodec.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/RecordBuilder.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace qorvane::utils::ui {
 
@@ -58,6 +63,16 @@ void LimitedFundsBalanceDrawer::OnDestroy() {
     if (bound && token) bound->Amount().RemoveOnValueChanged(token);
     bound.reset();
     token = 0;
+}
+
+void LimitedFundsBalanceDrawer::Describe(platform::json::RecordBuilder<LimitedFundsBalanceDrawer>& record) {
+    record.Base<platform::Component>()
+        .Interface<IFundsBalanceDrawer>()
+        .Field("source", static_cast<std::shared_ptr<qorvane::core::FundsSourceLink> LimitedFundsBalanceDrawer::*>(
+                             &BaseFundsDrawer::source))
+        .Field("emitterTarget", static_cast<platform::Ref<platform::Transform> LimitedFundsBalanceDrawer::*>(
+                                    &BaseFundsDrawer::emitterTarget))
+        .Field("bar", &LimitedFundsBalanceDrawer::bar);
 }
 
 }  // namespace qorvane::utils::ui

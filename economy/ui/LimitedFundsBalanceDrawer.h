@@ -7,6 +7,7 @@
 #include "economy/ui/BaseFundsDrawer.h"
 #include "economy/ui/FundsSlotBar.h"
 #include "platform/base/Event.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::utils::ui {
 
@@ -14,6 +15,8 @@ class LimitedFundsBalanceDrawer : public BaseFundsDrawer {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.LimitedFundsBalanceDrawer";
     static constexpr std::string_view kModuleName = "Qorvane.MobileTools";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<LimitedFundsBalanceDrawer>& record);
 
     platform::Ref<FundsSlotBar> bar;
 

@@ -6,6 +6,7 @@
 #include "game/shell/IHyperCasualGame.h"
 #include "kernel/app/App.h"
 #include "platform/base/Log.h"
+#include "platform/json/RecordBuilder.h"
 #include "ui/windows/IWindowsManager.h"
 
 namespace qorvane::hypercasual {
@@ -68,5 +69,9 @@ void BaseGameScenario::StopListening() {
 }
 
 void BaseGameScenario::OnDestroy() { StopListening(); }
+
+void BaseGameScenario::Describe(platform::json::RecordBuilder<BaseGameScenario>& record) {
+    record.Base<platform::Component>();
+}
 
 }  // namespace qorvane::hypercasual

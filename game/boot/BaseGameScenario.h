@@ -12,6 +12,7 @@
 #include "platform/base/Event.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::core {
 class IHyperCasualGame;
@@ -27,6 +28,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.BaseGameScenario";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<BaseGameScenario>& record);
 
     // The windows module to show through; the App's when unset.
     vantor::core::IWindowsManager* windowsManager = nullptr;

@@ -1,7 +1,9 @@
 #include "game/boot/HyperCasualBoot.h"
 
 #include "game/shell/ShellLookups.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Log.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace qorvane::hypercasual {
 
@@ -13,6 +15,10 @@ void HyperCasualBoot::OnAppInitialized() {
         return;
     }
     target->Init(ShellLookups::Game());
+}
+
+void HyperCasualBoot::Describe(platform::json::RecordBuilder<HyperCasualBoot>& record) {
+    record.Base<vantor::core::AppBoot>().Field("scenario", &HyperCasualBoot::scenario);
 }
 
 }  // namespace qorvane::hypercasual

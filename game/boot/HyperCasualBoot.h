@@ -8,6 +8,7 @@
 #include "game/boot/BaseGameScenario.h"
 #include "kernel/app/AppBoot.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::hypercasual {
 
@@ -15,6 +16,8 @@ class HyperCasualBoot : public vantor::core::AppBoot {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.HyperCasualBoot";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<HyperCasualBoot>& record);
     static constexpr std::string_view kAddrSingletonFolder = "";
 
     // Set in the boot scene.

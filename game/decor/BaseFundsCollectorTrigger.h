@@ -7,6 +7,7 @@
 
 #include "assets/values/BigNumber.h"
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::fundscollector {
 
@@ -15,6 +16,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.FundsCollector.BaseFundsCollectorTrigger";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<BaseFundsCollectorTrigger>& record);
 
     vantor::core::BigNumber amount{1};
     bool disableOnCollect = false;

@@ -1,16 +1,48 @@
 #include "game/decor/CameraFocus.h"
 
 #include "assets/misc/ObjectExtensions.h"
+#include "assets/values/BigNumberCodec.h"
 #include "game/decor/CameraFocusTarget.h"
 #include "game/shell/ShellLookups.h"
 #include "kernel/timer/ITimer.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Log.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include "platform/json/MathFields.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/render/Camera.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace qorvane::hypercasual::behaviours {
+
+namespace {
+
+using platform::json::Dom;
+using platform::json::ReadContext;
+using platform::json::WriteContext;
+
+// A box as {"center": [x, y, z], "size": [x, y, z]}.
+void WriteBounds(const platform::Bounds& b, Dom& out, WriteContext& ctx) {
+    out = Dom::object();
+    platform::json::WriteVector3(b.center, out["center"], ctx);
+    platform::json::WriteVector3(b.size(), out["size"], ctx);
+}
+
+bool ReadBounds(platform::Bounds& b, const Dom& in, ReadContext& ctx) {
+    if (!in.is_object()) {
+        ctx.Error("A box needs \"center\" and \"size\"");
+        return false;
+    }
+    platform::Vector3 center = b.center, size = b.size();
+    if (in.contains("center") && !platform::json::ReadVector3(center, in["center"], ctx)) return false;
+    if (in.contains("size") && !platform::json::ReadVector3(size, in["size"], ctx)) return false;
+    b = platform::Bounds(center, size);
+    return true;
+}
+
+}  // namespace
 
 float CameraFocus::OrthographicSizeFor(float width, float height, float aspect) {
     const float boundsAspect = width / height;
@@ -46,6 +78,10 @@ void CameraFocus::Awake() {
         if (!focus) return;
         if (platform::Camera* camera = platform::Camera::main()) focus->Focus(*camera);
     });
+}
+
+void CameraFocus::Describe(platform::json::RecordBuilder<CameraFocus>& record) {
+    record.Base<platform::Component>().Field("bounds", &CameraFocus::bounds, WriteBounds, ReadBounds);
 }
 
 }  // namespace qorvane::hypercasual::behaviours

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Rect.h"
 
 namespace platform {
@@ -21,6 +22,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.CameraFocus";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<CameraFocus>& record);
 
     platform::Bounds bounds;
 

@@ -1,13 +1,18 @@
 #include "game/decor/CollectedFundsText.h"
 
 #include "assets/localization/ILocalizationManager.h"
+#include "assets/values/BigNumberCodec.h"
 #include "economy/ui/FundsEmitter.h"
 #include "game/shell/IFundsCollector.h"
 #include "game/shell/ShellLookups.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Format.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/json/MathFields.h"
+#include "platform/json/RecordBuilder.h"
 #include "ui/pools/AppLookups.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace qorvane::fundscollector {
 
@@ -78,6 +83,16 @@ void CollectedFundsText::OnDestroy() {
     if (collector && startedToken != 0) collector->OnStartedCollecting().Unsubscribe(startedToken);
     startedToken = 0;
     collector.reset();
+}
+
+void CollectedFundsText::Describe(platform::json::RecordBuilder<CollectedFundsText>& record) {
+    record.Base<platform::Component>()
+        .Field("root", &CollectedFundsText::root)
+        .Field("amountText", &CollectedFundsText::amountText)
+        .Field("icon", &CollectedFundsText::icon)
+        .Field("multiplyButton", &CollectedFundsText::multiplyButton)
+        .Field("multiplierText", &CollectedFundsText::multiplierText)
+        .Field("multiplyAnimation", &CollectedFundsText::multiplyAnimation);
 }
 
 }  // namespace qorvane::fundscollector

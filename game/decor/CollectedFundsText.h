@@ -16,6 +16,7 @@
 #include "kernel/app/AppBoot.h"
 #include "platform/base/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/adapters/GenericAnimation.h"
 #include "ui/adapters/GenericButton.h"
 #include "ui/adapters/GenericImage.h"
@@ -31,6 +32,8 @@ class CollectedFundsText : public vantor::core::AppListener {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.FundsCollector.CollectedFundsText";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<CollectedFundsText>& record);
 
     platform::Ref<platform::GameObject> root;
     vantor::core::GenericText amountText;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "game/decor/BaseFundsCollectorTrigger.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/IContactHandler.h"
 
@@ -12,6 +13,8 @@ class FundsCollectorTrigger : public BaseFundsCollectorTrigger, public platform:
 public:
     static constexpr std::string_view kTypeName = "Qorvane.FundsCollector.FundsCollectorTrigger";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<FundsCollectorTrigger>& record);
 
     void OnTriggerEnter(platform::Collider& other) override {
         if (platform::GameObject* object = other.gameObject()) TryCollect(*object);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "game/decor/BaseFundsCollectorTrigger.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::fundscollector {
 
@@ -12,6 +13,8 @@ class FundsCollectorTrigger2D : public BaseFundsCollectorTrigger {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.FundsCollector.FundsCollectorTrigger2D";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<FundsCollectorTrigger2D>& record);
 
     void OnTriggerEnter2D(platform::GameObject& other) { TryCollect(other); }
 };

@@ -1,13 +1,18 @@
 #include "game/decor/Instructions.h"
 
+#include "assets/values/BigNumberCodec.h"
 #include "game/puzzle/Level.h"
 #include "game/puzzle/Player.h"
 #include "game/shell/IHyperCasualGame.h"
 #include "game/shell/ILevelContext.h"
 #include "game/shell/ShellLookups.h"
 #include "kernel/timer/ITimer.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/MathFields.h"
+#include "platform/json/RecordBuilder.h"
 #include "ui/pools/AppLookups.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace tessary::core {
 
@@ -113,6 +118,12 @@ void Instructions::OnDestroy() {
 
 void Instructions::SetHintShown(bool shown) {
     if (platform::GameObject* holder = instructionsHolder.Get()) holder->SetActive(shown);
+}
+
+void Instructions::Describe(platform::json::RecordBuilder<Instructions>& record) {
+    record.Base<platform::Component>()
+        .Field("instructionsHolder", &Instructions::instructionsHolder)
+        .Field("tutorialRemindTime", &Instructions::tutorialRemindTime);
 }
 
 }  // namespace tessary::core

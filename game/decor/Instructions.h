@@ -14,6 +14,7 @@
 #include "platform/base/Event.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::core {
 class IHyperCasualGame;
@@ -29,13 +30,15 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Tessary.Core.Instructions";
     static constexpr std::string_view kModuleName = "Tessary";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<Instructions>& record);
 
     qorvane::core::IHyperCasualGame* game = nullptr;
     platform::Ref<platform::GameObject> instructionsHolder;
     float tutorialRemindTime = 7.0f;
     platform::Ref<Level> level;
     float timer = 0;
-    std::shared_ptr<vantor::core::IPromise<>> waitPromise;
+    vantor::core::IPromisePtr<> waitPromise;
 
     void HandleLevelLoaded();
     void HandleLevelBegun();

@@ -1,11 +1,16 @@
 #include "game/decor/LevelFill.h"
 
+#include "assets/values/BigNumberCodec.h"
 #include "game/puzzle/Level.h"
 #include "game/shell/IHyperCasualGame.h"
 #include "game/shell/ShellLookups.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/json/MathFields.h"
+#include "platform/json/RecordBuilder.h"
 #include "ui/pools/AppLookups.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace tessary::core {
 
@@ -43,6 +48,10 @@ void LevelFill::HandleLevelLoaded() {
 void LevelFill::OnDestroy() {
     if (game && levelLoadedToken != 0) game->OnLevelLoaded().Unsubscribe(levelLoadedToken);
     levelLoadedToken = 0;
+}
+
+void LevelFill::Describe(platform::json::RecordBuilder<LevelFill>& record) {
+    record.Base<platform::Component>().Field("levelSides", &LevelFill::levelSides);
 }
 
 }  // namespace tessary::core

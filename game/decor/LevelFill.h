@@ -8,6 +8,7 @@
 #include "platform/base/Event.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::core {
 class IHyperCasualGame;
@@ -20,6 +21,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Tessary.Core.LevelFill";
     static constexpr std::string_view kModuleName = "Tessary";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<LevelFill>& record);
 
     // At least four pieces; sides beyond the fourth are shown but not placed.
     std::vector<platform::Ref<platform::Transform>> levelSides;

@@ -2,6 +2,7 @@
 
 #include "assets/sound/ISoundManager.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilder.h"
 #include "ui/pools/AppLookups.h"
 
 namespace tessary::ui {
@@ -28,6 +29,10 @@ void SoundToggle::OnToggleChanged(bool value) {
 void SoundToggle::OnDestroy() {
     if (changedToken != 0) OnValueChanged().Unsubscribe(changedToken);
     changedToken = 0;
+}
+
+void SoundToggle::Describe(platform::json::RecordBuilder<SoundToggle>& record) {
+    record.Base<vantor::core::SimpleToggle>();
 }
 
 }  // namespace tessary::ui

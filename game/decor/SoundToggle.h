@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/base/Event.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/widgets/SimpleToggle.h"
 
 namespace tessary::ui {
@@ -13,6 +14,8 @@ class SoundToggle : public vantor::core::SimpleToggle {
 public:
     static constexpr std::string_view kTypeName = "Tessary.UI.SoundToggle";
     static constexpr std::string_view kModuleName = "Tessary";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<SoundToggle>& record);
 
     void OnToggleChanged(bool value);
 

@@ -1,20 +1,25 @@
 #include "game/hud/ElementsPopUpSequence.h"
 
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Random.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/runtime/Time.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace qorvane::hypercasual::ui {
 
 using vantor::core::IAppearAnimationHandler;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
+using vantor::core::PromisePtr;
 
 void ElementsPopUpSequence::OnEnable() {
     if (showWhenEnabled) ShowElements();
 }
 
-std::shared_ptr<IPromise<>> ElementsPopUpSequence::ShowElements() {
+IPromisePtr<> ElementsPopUpSequence::ShowElements() {
     handlers.clear();
     if (findElementsInChildren) {
         for (IAppearAnimationHandler* handler : GetComponentsInChildren<IAppearAnimationHandler>(false))
@@ -32,7 +37,7 @@ std::shared_ptr<IPromise<>> ElementsPopUpSequence::ShowElements() {
     return promise;
 }
 
-std::shared_ptr<IPromise<>> ElementsPopUpSequence::HideElements() {
+IPromisePtr<> ElementsPopUpSequence::HideElements() {
     auto promise = Promise<>::Create();
     platform::StopRoutine(currentRoutine);
     currentRoutine = platform::StartRoutine(*this, Run(false, promise));
@@ -46,7 +51,7 @@ float ElementsPopUpSequence::PauseBetweenElements(float speed) const {
 
 // The routine stops with this component, so `this` is alive at every step; the handlers are
 // looked at anew after each wait.
-platform::Routine ElementsPopUpSequence::Run(bool show, std::shared_ptr<Promise<>> promise) {
+platform::Routine ElementsPopUpSequence::Run(bool show, PromisePtr<> promise) {
     const float speed = show ? showSpeedMultiplier : hideSpeedMultiplier;
     if (show) co_await platform::WaitForSecondsRealtime(startDelay);
     std::vector<platform::Ref<IAppearAnimationHandler>> order = handlers;
@@ -65,6 +70,20 @@ platform::Routine ElementsPopUpSequence::Run(bool show, std::shared_ptr<Promise<
         co_await platform::WaitForSecondsRealtime(PauseBetweenElements(speed));
     }
     promise->Resolve();
+}
+
+void ElementsPopUpSequence::Describe(platform::json::RecordBuilder<ElementsPopUpSequence>& record) {
+    record.Base<platform::Component>()
+        .Field("showWhenEnabled", &ElementsPopUpSequence::showWhenEnabled)
+        .Field("findElementsInChildren", &ElementsPopUpSequence::findElementsInChildren)
+        .Field("elements", &ElementsPopUpSequence::elements)
+        .Field("minDelayBetweenElements", &ElementsPopUpSequence::minDelayBetweenElements)
+        .Field("maxDelayBetweenElements", &ElementsPopUpSequence::maxDelayBetweenElements)
+        .Field("startDelay", &ElementsPopUpSequence::startDelay)
+        .Field("invertHideOrder", &ElementsPopUpSequence::invertHideOrder)
+        .Field("showSpeedMultiplier", &ElementsPopUpSequence::showSpeedMultiplier)
+        .Field("hideSpeedMultiplier", &ElementsPopUpSequence::hideSpeedMultiplier)
+        .Field("appearDuration", &ElementsPopUpSequence::appearDuration);
 }
 
 }  // namespace qorvane::hypercasual::ui

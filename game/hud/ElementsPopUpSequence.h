@@ -16,6 +16,7 @@
 #include "kernel/promises/Promise.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/runtime/Routine.h"
 #include "ui/adapters/AppearAnimationHandler.h"
 #include "ui/adapters/IGenericAnimation.h"
@@ -27,6 +28,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.UI.ElementsPopUpSequence";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ElementsPopUpSequence>& record);
 
     bool showWhenEnabled = true;
     bool findElementsInChildren = true;
@@ -41,15 +44,15 @@ public:
     platform::RoutineHandle currentRoutine;
     std::vector<platform::Ref<vantor::core::IAppearAnimationHandler>> handlers;
 
-    std::shared_ptr<vantor::core::IPromise<>> Animate() override { return ShowElements(); }
-    std::shared_ptr<vantor::core::IPromise<>> ShowElements();
-    std::shared_ptr<vantor::core::IPromise<>> HideElements();
+    vantor::core::IPromisePtr<> Animate() override { return ShowElements(); }
+    vantor::core::IPromisePtr<> ShowElements();
+    vantor::core::IPromisePtr<> HideElements();
 
 protected:
     void OnEnable() override;
 
 private:
-    platform::Routine Run(bool show, std::shared_ptr<vantor::core::Promise<>> promise);
+    platform::Routine Run(bool show, vantor::core::PromisePtr<> promise);
     float PauseBetweenElements(float speed) const;
 };
 

@@ -4,8 +4,11 @@
 #include "game/shell/IHyperCasualGame.h"
 #include "game/shell/ShellLookups.h"
 #include "kernel/timer/ITimer.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Log.h"
+#include "platform/json/RecordBuilder.h"
 #include "ui/pools/AppLookups.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace qorvane::hypercasual::ui {
 
@@ -96,6 +99,16 @@ void GameHud::OnDestroy() {
     waitSkipButtonPromise = nullptr;
     ++skipWaitGeneration;
     Window::OnDestroy();
+}
+
+void GameHud::Describe(platform::json::RecordBuilder<GameHud>& record) {
+    record.Base<vantor::core::Window>()
+        .Field("beginButton", &GameHud::beginButton)
+        .Field("restartButton", &GameHud::restartButton)
+        .Field("skipButton", &GameHud::skipButton)
+        .Field("skipButtonAppearTime", &GameHud::skipButtonAppearTime)
+        .Field("levelText", &GameHud::levelText)
+        .Field("tutorial", &GameHud::tutorial);
 }
 
 }  // namespace qorvane::hypercasual::ui

@@ -16,6 +16,7 @@
 #include "platform/base/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/adapters/GenericButton.h"
 #include "ui/adapters/GenericText.h"
 #include "ui/windows/Window.h"
@@ -30,6 +31,8 @@ class GameHud : public vantor::core::Window {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.UI.GameHud";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<GameHud>& record);
     static constexpr std::string_view kAddrSingletonFolder = "";
     using Self = GameHud;
 
@@ -42,7 +45,7 @@ public:
     // Shown on level 1 only; optional.
     platform::Ref<platform::GameObject> tutorial;
     // The pending skip wait.
-    std::shared_ptr<vantor::core::IPromise<>> waitSkipButtonPromise;
+    vantor::core::IPromisePtr<> waitSkipButtonPromise;
     // Found on the first show.
     core::IHyperCasualGame* game = nullptr;
 

@@ -8,10 +8,13 @@
 #include "game/shell/IHyperCasualGame.h"
 #include "game/shell/ShellLookups.h"
 #include "kernel/timer/ITimer.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Log.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/runtime/Time.h"
 #include "services/ads/IAdsWrapper.h"
 #include "ui/pools/AppLookups.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace qorvane::hypercasual::ui {
 
@@ -103,6 +106,16 @@ void LevelCompletedWindow::Proceed() {
     game->LoadCurrentLevel()->Always([self] {
         if (LevelCompletedWindow* window = self.Get()) window->Hide();
     });
+}
+
+void LevelCompletedWindow::Describe(platform::json::RecordBuilder<LevelCompletedWindow>& record) {
+    record.Base<vantor::core::Window>()
+        .Field("coinBurstSound", &LevelCompletedWindow::coinBurstSound)
+        .Field("fundsEmitterPoint", &LevelCompletedWindow::fundsEmitterPoint)
+        .Field("showCollectedFundsEmitterAfterNextClick",
+               &LevelCompletedWindow::showCollectedFundsEmitterAfterNextClick)
+        .Field("nextLevelButton", &LevelCompletedWindow::nextLevelButton)
+        .Field("showInterstitialAfterContinue", &LevelCompletedWindow::showInterstitialAfterContinue);
 }
 
 }  // namespace qorvane::hypercasual::ui

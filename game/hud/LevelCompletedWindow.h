@@ -20,6 +20,7 @@
 #include "assets/links/AudioClipLink.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/adapters/GenericButton.h"
 #include "ui/windows/Window.h"
 
@@ -33,6 +34,8 @@ class LevelCompletedWindow : public vantor::core::Window {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.UI.LevelCompletedWindow";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<LevelCompletedWindow>& record);
     static constexpr std::string_view kAddrSingletonFolder = "";
     using Self = LevelCompletedWindow;
     // The longest the fly-out waits for the coins, in seconds of scaled game time.

@@ -2,8 +2,11 @@
 
 #include "game/shell/IHyperCasualGame.h"
 #include "game/shell/ShellLookups.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Log.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilder.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace qorvane::hypercasual::ui {
 
@@ -63,6 +66,12 @@ void LevelFailedWindow::OnSkipClick() {
 void LevelFailedWindow::SetButtonsInteractable(bool interactable) {
     if (restartButton.HasValue()) restartButton.SetInteractable(interactable);
     if (skipLevelButton.HasValue()) skipLevelButton.SetInteractable(interactable);
+}
+
+void LevelFailedWindow::Describe(platform::json::RecordBuilder<LevelFailedWindow>& record) {
+    record.Base<vantor::core::Window>()
+        .Field("restartButton", &LevelFailedWindow::restartButton)
+        .Field("skipLevelButton", &LevelFailedWindow::skipLevelButton);
 }
 
 }  // namespace qorvane::hypercasual::ui

@@ -5,6 +5,7 @@
 // of the two is under way neither button reacts (no second restart or skip from a repeated tap).
 #include <string_view>
 
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/adapters/GenericButton.h"
 #include "ui/windows/Window.h"
 
@@ -18,6 +19,8 @@ class LevelFailedWindow : public vantor::core::Window {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.UI.LevelFailedWindow";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<LevelFailedWindow>& record);
     static constexpr std::string_view kAddrSingletonFolder = "";
     using Self = LevelFailedWindow;
 

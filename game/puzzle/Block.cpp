@@ -1,8 +1,14 @@
 #include "game/puzzle/Block.h"
 
+#include "assets/misc/AnimationCurveCodec.h"
+#include "assets/values/BigNumberCodec.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/json/MathFields.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/render/Material.h"
+#include "platform/render/MaterialCodec.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace tessary::core {
@@ -32,6 +38,14 @@ void Block::SetUntouchable(bool value, const std::shared_ptr<platform::Material>
     transform().SetPosition(p);
     if (platform::GameObject* marker = content.Get()) marker->SetActive(!value);
     if (auto* r = GetComponent<platform::MeshRenderer>(); r && material) r->SetSharedMaterial(material);
+}
+
+void Block::Describe(platform::json::RecordBuilder<Block>& record) {
+    record.Base<platform::Component>()
+        .Field("isUntouchable", &Block::isUntouchable)
+        .Field("isEdgeBlock", &Block::isEdgeBlock)
+        .Field("hasContent", &Block::hasContent)
+        .Field("content", &Block::content);
 }
 
 }  // namespace tessary::core

@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Color.h"
 
 namespace platform {
@@ -22,6 +23,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Tessary.Core.Block";
     static constexpr std::string_view kModuleName = "Tessary";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<Block>& record);
 
     bool isUntouchable = false;
     bool isEdgeBlock = false;

@@ -1,21 +1,28 @@
 #include "game/puzzle/CustomSkinOwnerBehaviour.h"
 
+#include "assets/misc/AnimationCurveCodec.h"
+#include "assets/values/BigNumberCodec.h"
 #include "game/puzzle/Level.h"
 #include "game/puzzle/Player.h"
 #include "game/puzzle/PuzzleLookups.h"
 #include "kernel/promises/Promise.h"
 #include "meta/skins/Skin.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/json/MathFields.h"
+#include "platform/json/RecordBuilder.h"
+#include "platform/render/MaterialCodec.h"
 
 namespace tessary::core {
 
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::IView;
 using vantor::core::Promise;
 
-std::shared_ptr<IPromise<>> CustomSkinOwnerBehaviour::Init(qorvane::hypercasual::views::ILevelContext& context) {
+IPromisePtr<> CustomSkinOwnerBehaviour::Init(qorvane::hypercasual::views::ILevelContext& context) {
     level.Reset(dynamic_cast<Level*>(&context));
     StopListening();
     skinManager = PuzzleLookups::Skins();
@@ -36,7 +43,7 @@ std::shared_ptr<IPromise<>> CustomSkinOwnerBehaviour::Init(qorvane::hypercasual:
     return result;
 }
 
-std::shared_ptr<IPromise<IView*>> CustomSkinOwnerBehaviour::SpawnSkin(const qorvane::core::SkinLinkPtr& skinLink) {
+IPromisePtr<IView*> CustomSkinOwnerBehaviour::SpawnSkin(const qorvane::core::SkinLinkPtr& skinLink) {
     auto result = Promise<IView*>::Create();
     Level* owner = level.Get();
     Player* piece = owner ? owner->Player() : nullptr;
@@ -89,6 +96,10 @@ void CustomSkinOwnerBehaviour::OnDestroy() {
     *alive = false;
     StopListening();
     Component::OnDestroy();
+}
+
+void CustomSkinOwnerBehaviour::Describe(platform::json::RecordBuilder<CustomSkinOwnerBehaviour>& record) {
+    record.Base<platform::Component>().Field("skinOwner", &CustomSkinOwnerBehaviour::skinOwner);
 }
 
 }  // namespace tessary::core

@@ -15,6 +15,7 @@
 #include "meta/skins/ISkinManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/pools/View.h"
 
 namespace qorvane::hypercasual::views {
@@ -30,14 +31,16 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Tessary.Core.CustomSkinOwnerBehaviour";
     static constexpr std::string_view kModuleName = "Tessary";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<CustomSkinOwnerBehaviour>& record);
 
     // Whose equipped skin the piece wears.
     qorvane::core::SkinOwnerLinkPtr skinOwner;
 
     // Resolves once the equipped skin's view is on the piece (or could not be made).
-    std::shared_ptr<vantor::core::IPromise<>> Init(qorvane::hypercasual::views::ILevelContext& context);
+    vantor::core::IPromisePtr<> Init(qorvane::hypercasual::views::ILevelContext& context);
     // Resolves with the skin's view on the piece; null when it cannot be made.
-    std::shared_ptr<vantor::core::IPromise<vantor::core::IView*>> SpawnSkin(const qorvane::core::SkinLinkPtr& skinLink);
+    vantor::core::IPromisePtr<vantor::core::IView*> SpawnSkin(const qorvane::core::SkinLinkPtr& skinLink);
     void OnSkinEquipped(const qorvane::core::SkinLinkPtr& skin, const qorvane::core::SkinOwnerLinkPtr& owner);
 
     vantor::core::View* SpawnedView() const { return spawnedView.Get(); }

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "assets/cache/AddrGroups.h"
 #include "assets/helpers/ExtensionMethods.h"
+#include "assets/misc/AnimationCurveCodec.h"
+#include "assets/values/BigNumberCodec.h"
 #include "game/puzzle/Block.h"
 #include "game/puzzle/CustomSkinOwnerBehaviour.h"
 #include "game/puzzle/LevelItem.h"
@@ -12,26 +15,51 @@
 #include "game/shell/ShellLookups.h"
 #include "kernel/promises/Promise.h"
 #include "platform/assets/Instantiate.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/json/MathFields.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MaterialCodec.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 
 namespace tessary::core {
+
+namespace {
+
+using platform::json::Dom;
+using platform::json::ReadContext;
+using platform::json::ReadVector3;
+using platform::json::WriteContext;
+using platform::json::WriteVector3;
+
+// A level's materials may be left out (null): they read as no material; others as the render layer reads
+// them.
+bool ReadOptionalMaterial(std::shared_ptr<platform::Material>& m, const Dom& in, ReadContext& ctx) {
+    if (in.is_null()) {
+        m.reset();
+        return true;
+    }
+    return platform::ReadMaterial(m, in, ctx);
+}
+
+}  // namespace
 
 using platform::Vector3;
 using qorvane::core::HyperCasualGamePhase;
 using qorvane::hypercasual::ShellLookups;
 using vantor::core::BigNumber;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 
 namespace {
 
@@ -86,12 +114,12 @@ void Level::CollectBlocks() {
     rewardCoinsAmount = BigNumber(flat);
 }
 
-std::shared_ptr<IPromise<>> Level::LoadConfig() {
+IPromisePtr<> Level::LoadConfig() {
     if (config && (!configLink || configLink->IsEmpty())) return vantor::core::Promise<>::Resolved();
     return LevelContext::LoadConfig();
 }
 
-std::shared_ptr<IPromise<>> Level::HandleBegin() {
+IPromisePtr<> Level::HandleBegin() {
     levelCompleted = false;
     completionPending = false;
     cam.Reset(platform::Camera::main());
@@ -389,6 +417,25 @@ void Level::SpawnFence(int xSize, int zSize, float spacing) {
         }
     }
     piece->SetActive(false);
+}
+
+void Level::Describe(platform::json::RecordBuilder<Level>& record) {
+    record.Base<platform::Component>()
+        .Mark(vantor::core::AddrGroup::Key, vantor::core::AddrGroup{std::string(vantor::core::AddrGroups::Levels)})
+        .Field<std::shared_ptr<qorvane::hypercasual::LevelConfigLink>>("configLink", &Level::configLink)
+        .Field("fitCameraHorizontally", &Level::fitCameraHorizontally)
+        .Field("skinOwnerBehaviour", &Level::skinOwnerBehaviour)
+        .Field("minPos", &Level::minPos, WriteVector3, ReadVector3)
+        .Field("maxPos", &Level::maxPos, WriteVector3, ReadVector3)
+        .Field("generateRandomItems", &Level::generateRandomItems)
+        .Field("confetti", &Level::confetti)
+        .Field("blockElement", &Level::blockElement)
+        .Field("generateFence", &Level::generateFence)
+        .Field("fence", &Level::fence)
+        .Field("xBlocks", &Level::xBlocks)
+        .Field("yBlocks", &Level::yBlocks)
+        .Field("untouchableMaterial", &Level::untouchableMaterial, platform::WriteMaterial, ReadOptionalMaterial)
+        .Field("touchableMaterial", &Level::touchableMaterial, platform::WriteMaterial, ReadOptionalMaterial);
 }
 
 }  // namespace tessary::core

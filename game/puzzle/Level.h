@@ -23,6 +23,7 @@
 #include "game/shell/LevelContext.h"
 #include "platform/base/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector.h"
 #include "tools/levels/GridTile.h"
@@ -57,6 +58,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Tessary.Core.Level";
     static constexpr std::string_view kModuleName = "Tessary";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<Level>& record);
     static constexpr std::string_view ITEM_DISPLAY_SAVE = "Displayed";
     // Most pickups the tap test finds in one frame.
     static constexpr size_t RAYCAST_BUFFER = 8;
@@ -149,9 +152,9 @@ public:
     void OnDestroy() override;
 
 protected:
-    std::shared_ptr<vantor::core::IPromise<>> HandleBegin() override;
+    vantor::core::IPromisePtr<> HandleBegin() override;
     void HandleDisposed() override;
-    std::shared_ptr<vantor::core::IPromise<>> LoadConfig() override;
+    vantor::core::IPromisePtr<> LoadConfig() override;
 
 private:
     void SpawnPlayer();

@@ -9,6 +9,7 @@
 #include "game/shell/ILevelConfig.h"
 #include "game/shell/LevelChildLink.h"
 #include "platform/assets/DataAsset.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace tessary::configs {
 
@@ -16,6 +17,8 @@ namespace tessary::configs {
 struct ChancePair {
     static constexpr std::string_view kTypeName = "Tessary.Configs.ChancePair";
     static constexpr std::string_view kModuleName = "Tessary";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ChancePair>& record);
 
     int amount = 0;
     int chance = 0;
@@ -25,6 +28,8 @@ class LevelConfig : public platform::DataAsset, public qorvane::hypercasual::ILe
 public:
     static constexpr std::string_view kTypeName = "Tessary.Configs.LevelConfig";
     static constexpr std::string_view kModuleName = "Tessary";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<LevelConfig>& record);
 
     using ChildLink = qorvane::hypercasual::views::LevelChildLink;
 

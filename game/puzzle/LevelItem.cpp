@@ -1,10 +1,16 @@
 #include "game/puzzle/LevelItem.h"
 
+#include "assets/misc/AnimationCurveCodec.h"
+#include "assets/values/BigNumberCodec.h"
 #include "economy/ui/FundsEmitter.h"
 #include "game/shell/ShellLookups.h"
 #include "kernel/timer/ITimer.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Log.h"
+#include "platform/json/MathFields.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/math/Mathf.h"
+#include "platform/render/MaterialCodec.h"
 #include "platform/runtime/Time.h"
 
 namespace tessary::core {
@@ -90,6 +96,21 @@ void LevelItem::ReturnToPool() {
 void LevelItem::OnDestroy() {
     *alive = false;
     View::OnDestroy();
+}
+
+void LevelItem::Describe(platform::json::RecordBuilder<LevelItem>& record) {
+    record.Base<vantor::core::View>()
+        .Interface<vantor::core::IView>()
+        .Field("rotateSpeed", &LevelItem::rotateSpeed)
+        .Field("effectOnTake", &LevelItem::effectOnTake)
+        .Field("item", &LevelItem::item)
+        .Field("fundsToGive", &LevelItem::fundsToGive)
+        .Field("curve", &LevelItem::curve)
+        .Field("duration", &LevelItem::duration)
+        .Field("targetPos", &LevelItem::targetPos)
+        .Field("fundsSource", &LevelItem::fundsSource)
+        .Field("pickupSound", &LevelItem::pickupSound)
+        .Field("rotateZ", &LevelItem::rotateZ);
 }
 
 }  // namespace tessary::core

@@ -15,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Vector.h"
 #include "platform/render/ParticleSystem.h"
 #include "ui/pools/View.h"
@@ -25,6 +26,8 @@ class LevelItem : public vantor::core::View, public qorvane::hypercasual::views:
 public:
     static constexpr std::string_view kTypeName = "Tessary.Core.LevelItem";
     static constexpr std::string_view kModuleName = "Tessary";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<LevelItem>& record);
 
     float rotateSpeed = 20;
     platform::Ref<platform::ParticleSystem> effectOnTake;

@@ -2,14 +2,20 @@
 
 #include <algorithm>
 
+#include "assets/misc/AnimationCurveCodec.h"
+#include "assets/values/BigNumberCodec.h"
 #include "game/puzzle/Block.h"
 #include "game/puzzle/Level.h"
 #include "game/puzzle/PlayerIdleBehaviour.h"
 #include "game/puzzle/SkinView.h"
 #include "game/puzzle/SwipeInput.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/json/MathFields.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/math/Mathf.h"
+#include "platform/render/MaterialCodec.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/runtime/Time.h"
 #include "tools/levels/SlideRules.h"
@@ -176,6 +182,16 @@ void Player::Process(float deltaTime) {
         canMove = false;
         timer = 0;
     }
+}
+
+void Player::Describe(platform::json::RecordBuilder<Player>& record) {
+    record.Base<vantor::core::View>()
+        .Interface<vantor::core::IView>()
+        .Field("moveCurve", &Player::moveCurve)
+        .Field("speed", &Player::speed)
+        .Field("particles", &Player::particles)
+        .Field("rotateModelToDir", &Player::rotateModelToDir)
+        .Field("scaleCurve", &Player::scaleCurve);
 }
 
 }  // namespace tessary::core

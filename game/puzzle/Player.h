@@ -9,6 +9,7 @@
 #include "platform/anim/AnimationCurve.h"
 #include "platform/base/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector.h"
 #include "tools/levels/SwipeDirection.h"
@@ -27,6 +28,8 @@ class Player : public vantor::core::View, public qorvane::hypercasual::views::IL
 public:
     static constexpr std::string_view kTypeName = "Tessary.Core.Player";
     static constexpr std::string_view kModuleName = "Tessary";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<Player>& record);
     static constexpr float PLAYER_SIZE = 0.5f;
     // Two positions are the same when their squared distance is below this (1e-10 in single precision).
     static constexpr float kSameSqrDistance = 9.99999944e-11f;

@@ -1,9 +1,15 @@
 #include "game/puzzle/PlayerIdleBehaviour.h"
 
+#include "assets/misc/AnimationCurveCodec.h"
+#include "assets/values/BigNumberCodec.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/json/MathFields.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Material.h"
+#include "platform/render/MaterialCodec.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Time.h"
 
@@ -48,6 +54,18 @@ void PlayerIdleBehaviour::Update() {
     const float s = scaleCurve.Evaluate(std::min(t, 1.0f));
     transform().SetLocalScale(platform::Vector3(s, s, s));
     if (t >= 1.0f) bounceTime_ = -1;
+}
+
+void PlayerIdleBehaviour::Describe(platform::json::RecordBuilder<PlayerIdleBehaviour>& record) {
+    record.Base<platform::Component>()
+        .Field("repeatRate", &PlayerIdleBehaviour::repeatRate)
+        .Field("startShineValue", &PlayerIdleBehaviour::startShineValue)
+        .Field("endShineValue", &PlayerIdleBehaviour::endShineValue)
+        .Field("xShineOffset", &PlayerIdleBehaviour::xShineOffset)
+        .Field("duration", &PlayerIdleBehaviour::duration)
+        .Field("shiny", &PlayerIdleBehaviour::shiny)
+        .Field("scaleCurve", &PlayerIdleBehaviour::scaleCurve)
+        .Field("bounceDuration", &PlayerIdleBehaviour::bounceDuration);
 }
 
 }  // namespace tessary::core

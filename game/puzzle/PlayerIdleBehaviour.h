@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/render/Renderer.h"
 
 namespace platform {
@@ -21,6 +22,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Tessary.Core.PlayerIdleBehaviour";
     static constexpr std::string_view kModuleName = "Tessary";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<PlayerIdleBehaviour>& record);
 
     float repeatRate = 2;
     float startShineValue = 0, endShineValue = 0;

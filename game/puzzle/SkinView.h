@@ -7,6 +7,7 @@
 #include "platform/math/Color.h"
 
 #include "game/puzzle/PlayerIdleBehaviour.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace tessary::core {
 
@@ -14,6 +15,8 @@ class SkinView : public qorvane::skinmanager::BaseSkinView {
 public:
     static constexpr std::string_view kTypeName = "Tessary.Core.SkinView";
     static constexpr std::string_view kModuleName = "Tessary";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<SkinView>& record);
 
     platform::Color tessary = platform::Color::white();
     platform::Ref<PlayerIdleBehaviour> idleBehaviour;

@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assets/misc/AnimationCurveCodec.h"
+#include "assets/values/BigNumberCodec.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/input/Input.h"
+#include "platform/json/MathFields.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/math/Mathf.h"
+#include "platform/render/MaterialCodec.h"
 #include "platform/runtime/Time.h"
 
 namespace tessary::core {
@@ -69,6 +75,13 @@ void SwipeInput::ResetState() {
     actionCompleted = true;
     touchStartTime = touchEndTime = 0;
     touchStartPos = touchEndPos = Vector2();
+}
+
+void SwipeInput::Describe(platform::json::RecordBuilder<SwipeInput>& record) {
+    record.Base<platform::Component>()
+        .Field("maxTimeToConsiderSwipe", &SwipeInput::maxTimeToConsiderSwipe)
+        .Field("minDistanceToConsiderSwipe", &SwipeInput::minDistanceToConsiderSwipe)
+        .Field("swipeCacheSize", &SwipeInput::swipeCacheSize);
 }
 
 }  // namespace tessary::core

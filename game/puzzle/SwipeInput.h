@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Vector.h"
 
 namespace tessary::core {
@@ -19,6 +20,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Tessary.Core.SwipeInput";
     static constexpr std::string_view kModuleName = "Tessary";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<SwipeInput>& record);
 
     float maxTimeToConsiderSwipe = 1;
     float minDistanceToConsiderSwipe = 0.5f;

@@ -8,11 +8,13 @@
 #include "platform/assets/AssetSystem.h"
 #include "platform/base/Errors.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/RecordBuilder.h"
 #include "ui/windows/IWindowsManager.h"
 
 namespace qorvane::hypercasual::behaviours {
 
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
 FadeLevelTransition::~FadeLevelTransition() { *alive = false; }
@@ -24,7 +26,7 @@ bool FadeLevelTransition::IsInTransition() const {
     return windows && windows->IsInTransition();
 }
 
-std::shared_ptr<IPromise<views::ILevelContext*>> FadeLevelTransition::DoLevelTransition(
+IPromisePtr<views::ILevelContext*> FadeLevelTransition::DoLevelTransition(
     views::ILevelContext* previousLevel, const std::shared_ptr<vantor::core::EngineComponentLink>& newLevel) {
     isInTransition = true;
     auto level = Promise<views::ILevelContext*>::Create();
@@ -83,6 +85,10 @@ bool FadeLevelTransition::CanLoad(const vantor::core::EngineComponentLink& level
     const platform::AssetSystem* assets = platform::AssetSystem::Current();
     const platform::AssetCatalog* catalog = assets ? assets->catalog() : nullptr;
     return !catalog || catalog->Find(level.GetPath()) != nullptr;
+}
+
+void FadeLevelTransition::Describe(platform::json::RecordBuilder<FadeLevelTransition>& record) {
+    record.Base<platform::Component>();
 }
 
 }  // namespace qorvane::hypercasual::behaviours

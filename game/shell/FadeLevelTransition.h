@@ -10,6 +10,7 @@
 
 #include "game/shell/ILevelTransition.h"
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::hypercasual::behaviours {
 
@@ -18,13 +19,16 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.FadeLevelTransition";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<FadeLevelTransition>& record);
 
     bool isInTransition = false;
 
     ~FadeLevelTransition() override;
     bool IsInTransition() const override;
-    std::shared_ptr<vantor::core::IPromise<views::ILevelContext*>> DoLevelTransition(
-        views::ILevelContext* previousLevel, const std::shared_ptr<vantor::core::EngineComponentLink>& newLevel) override;
+    vantor::core::IPromisePtr<views::ILevelContext*> DoLevelTransition(
+        views::ILevelContext* previousLevel,
+        const std::shared_ptr<vantor::core::EngineComponentLink>& newLevel) override;
     bool CanLoad(const vantor::core::EngineComponentLink& level) const override;
 
 private:

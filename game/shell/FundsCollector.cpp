@@ -6,15 +6,18 @@
 #include "assets/save/SavedValueCheck.h"
 #include "economy/ui/FundsEmitter.h"
 #include "game/shell/ShellLookups.h"
+#include "kernel/modules/ModuleAttributes.h"
 #include "kernel/promises/Promise.h"
 #include "platform/base/Checked.h"
 #include "platform/base/Log.h"
+#include "platform/json/RecordBuilder.h"
 #include "services/ads/IAdsWrapper.h"
 
 namespace qorvane::fundscollector {
 
 using vantor::core::BigNumber;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
 FundsCollector::FundsCollector(std::shared_ptr<vantor::core::ModuleConfigLink> link)
@@ -26,7 +29,7 @@ FundsCollector::FundsCollector(std::shared_ptr<vantor::core::ModuleConfigLink> l
 
 FundsCollector::~FundsCollector() { *alive = false; }
 
-std::shared_ptr<IPromise<>> FundsCollector::GetInitPromise() {
+IPromisePtr<> FundsCollector::GetInitPromise() {
     if (vantor::core::ISaveStorage* storage = hypercasual::ShellLookups::Storage()) {
         state = storage->LoadOrCreateNew<FundsCollectorState>([] { return std::make_shared<FundsCollectorState>(); });
         if (!state) state = std::make_shared<FundsCollectorState>();
@@ -122,7 +125,7 @@ BigNumber FundsCollector::TakeCollectedFunds() {
     return amount;
 }
 
-std::shared_ptr<IPromise<bool>> FundsCollector::MultiplyCollectedFunds(platform::Vector3 sourcePos) {
+IPromisePtr<bool> FundsCollector::MultiplyCollectedFunds(platform::Vector3 sourcePos) {
     auto result = Promise<bool>::Create();
     if (!(collectedFunds.Value() > BigNumber(0))) {
         result->Resolve(false);
@@ -159,6 +162,17 @@ std::shared_ptr<IPromise<bool>> FundsCollector::MultiplyCollectedFunds(platform:
     ad->Done(settle);
     ad->Catch([result](const std::exception_ptr&) { result->Resolve(false); });
     return result;
+}
+
+void FundsCollector::Describe(platform::json::RecordBuilder<FundsCollector>& record) {
+    record.Base<vantor::core::Module>()
+        .Interface<qorvane::core::IFundsCollector>()
+        .Mark(vantor::core::ModuleMarks::Configurable, std::string(fundscollector::FundsCollectorConfig::kTypeName))
+        .Type()
+        .FactoryWith<std::shared_ptr<vantor::core::ModuleConfigLink>>(
+            [](const std::shared_ptr<vantor::core::ModuleConfigLink>& config) {
+                return std::make_shared<fundscollector::FundsCollector>(config);
+            });
 }
 
 }  // namespace qorvane::fundscollector

@@ -11,6 +11,7 @@
 #include "game/shell/FundsCollectorState.h"
 #include "game/shell/IFundsCollector.h"
 #include "kernel/modules/Module.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::fundscollector {
 
@@ -18,6 +19,8 @@ class FundsCollector : public vantor::core::Module, public core::IFundsCollector
 public:
     static constexpr std::string_view kTypeName = "Qorvane.FundsCollector.FundsCollector";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<FundsCollector>& record);
 
     // Starts a coin flight of `amount` to `source` from `position`; FundsEmitter.CreateEmitterView
     // unless replaced.
@@ -31,7 +34,7 @@ public:
     std::shared_ptr<FundsCollectorConfig> config;
     FlightStarter startFlight;
 
-    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
+    vantor::core::IPromisePtr<> GetInitPromise() override;
     void Unload() override;
 
     platform::Event<>& OnStartedCollecting() override { return onStartedCollecting; }
@@ -39,7 +42,7 @@ public:
     std::shared_ptr<core::IFundsSource> FundsSource() override;
     void StartCollecting() override;
     void Collect(const vantor::core::BigNumber& amount) override;
-    std::shared_ptr<vantor::core::IPromise<bool>> MultiplyCollectedFunds(platform::Vector3 sourcePos) override;
+    vantor::core::IPromisePtr<bool> MultiplyCollectedFunds(platform::Vector3 sourcePos) override;
     int Multiplier() const override { return config ? config->multiplier : 2; }
     vantor::core::IStatefulEvent<vantor::core::BigNumber>& CollectedFunds() override { return collectedFunds; }
     bool CanMultiply() const override;

@@ -6,6 +6,7 @@
 #include "economy/core/FundsSourceLink.h"
 #include "kernel/signals/GlobalEventLink.h"
 #include "kernel/modules/ModuleConfig.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::fundscollector {
 
@@ -13,6 +14,8 @@ class FundsCollectorConfig : public vantor::core::ModuleConfig {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.FundsCollector.FundsCollectorConfig";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<FundsCollectorConfig>& record);
 
     int multiplier = 2;
     int showMultiplyButtonEveryLevel = 1;

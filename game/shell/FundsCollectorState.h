@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "assets/values/BigNumber.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::fundscollector {
 
@@ -12,6 +13,8 @@ class FundsCollectorState {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.FundsCollector.FundsCollector+State";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<FundsCollectorState>& record);
 
     int counter = 0;
     vantor::core::BigNumber uncommitted;

@@ -9,10 +9,11 @@ namespace qorvane::hypercasual {
 namespace {
 
 using vantor::core::Promise;
+using vantor::core::PromisePtr;
 
 struct ChainRun : std::enable_shared_from_this<ChainRun> {
     GameLoopHandlerChain::Handlers handlers;
-    std::shared_ptr<Promise<>> result = Promise<>::Create();
+    PromisePtr<> result = Promise<>::Create();
     size_t next = 0;
 
     void Step() {
@@ -21,7 +22,7 @@ struct ChainRun : std::enable_shared_from_this<ChainRun> {
             // Checked at its turn: an earlier handler may have destroyed it.
             IGameLoopHandler* handler = handlers[next++].Get();
             if (!handler) continue;
-            std::shared_ptr<vantor::core::IPromise<>> promise;
+            vantor::core::IPromisePtr<> promise;
             try {
                 promise = handler->Handle();
             } catch (...) {
@@ -43,7 +44,7 @@ struct ChainRun : std::enable_shared_from_this<ChainRun> {
 
 }  // namespace
 
-std::shared_ptr<vantor::core::IPromise<>> GameLoopHandlerChain::Run(const Handlers& handlers) {
+vantor::core::IPromisePtr<> GameLoopHandlerChain::Run(const Handlers& handlers) {
     auto run = std::make_shared<ChainRun>();
     run->handlers = handlers;
     auto result = run->result;

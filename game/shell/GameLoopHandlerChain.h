@@ -40,7 +40,7 @@ public:
         return handlers;
     }
 
-    static std::shared_ptr<vantor::core::IPromise<>> Run(const Handlers& handlers);
+    static vantor::core::IPromisePtr<> Run(const Handlers& handlers);
 };
 
 }  // namespace qorvane::hypercasual

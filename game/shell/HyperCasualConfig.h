@@ -8,6 +8,7 @@
 #include "assets/links/ViewLink.h"
 #include "kernel/signals/GlobalEventLink.h"
 #include "kernel/modules/ModuleConfig.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::hypercasual {
 
@@ -15,6 +16,8 @@ class HyperCasualConfig : public vantor::core::ModuleConfig {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.HyperCasualConfig";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<HyperCasualConfig>& record);
 
     std::shared_ptr<vantor::core::ViewLink> defaultScene;
     bool loadLevelOnInit = true;

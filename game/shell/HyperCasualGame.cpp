@@ -4,31 +4,57 @@
 
 #include "assets/save/ISaveStorage.h"
 #include "assets/save/SavedValueCheck.h"
+#include "assets/values/BigNumberCodec.h"
 #include "assets/views/IViewFactory.h"
 #include "game/shell/IBeginLevelHandler.h"
 #include "game/shell/ICompleteLevelHandler.h"
 #include "game/shell/IEndLevelHandler.h"
 #include "game/shell/ILevelContext.h"
 #include "game/shell/ShellLookups.h"
+#include "kernel/modules/ModuleAttributes.h"
 #include "kernel/promises/Promise.h"
 #include "kernel/app/App.h"
 #include "platform/assets/Instantiate.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Checked.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/RecordBuilder.h"
 #include "services/ads/IAdsWrapper.h"
 
 namespace qorvane::hypercasual {
 
+namespace {
+
+using behaviours::ILevelTransition;
+
+// The shell's level transition is a plain pointer to the component that implements it; in a
+// template it is written and read as a reference to that component.
+void WriteTransition(ILevelTransition* const& value, platform::json::Dom& out, platform::json::WriteContext& ctx) {
+    platform::Ref<platform::Component> ref(dynamic_cast<platform::Component*>(value));
+    platform::json::ValueCodec<platform::Ref<platform::Component>>::Write(ref, out, ctx);
+}
+
+bool ReadTransition(ILevelTransition*& value, const platform::json::Dom& in, platform::json::ReadContext& ctx) {
+    platform::Ref<platform::Component> ref;
+    if (!platform::json::ValueCodec<platform::Ref<platform::Component>>::Read(ref, in, ctx)) return false;
+    value = dynamic_cast<ILevelTransition*>(ref.Get());
+    if (ref.Get() && !value) return ctx.Error("The referenced component is no level transition");
+    return true;
+}
+
+}  // namespace
+
 using core::HyperCasualGamePhase;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
 namespace {
 
-std::shared_ptr<IPromise<>> Refuse(std::string message) {
+IPromisePtr<> Refuse(std::string message) {
     return Promise<>::Rejected(platform::MakeError<platform::InvalidOperationException>(std::move(message)));
 }
 
@@ -40,7 +66,7 @@ HyperCasualGame::HyperCasualGame() {
 
 HyperCasualGame::~HyperCasualGame() { *alive = false; }
 
-std::shared_ptr<IPromise<>> HyperCasualGame::GetInitPromise() {
+IPromisePtr<> HyperCasualGame::GetInitPromise() {
     if (!config) config = GetModuleConfig<HyperCasualConfig>();
     levels.clear();
     if (config) {
@@ -162,7 +188,7 @@ void HyperCasualGame::InvokeEvent(const std::shared_ptr<vantor::core::GlobalEven
     if (link && !link->IsEmpty()) link->Invoke();
 }
 
-std::shared_ptr<IPromise<>> HyperCasualGame::LoadScene(std::shared_ptr<vantor::core::ViewLink> sceneLink) {
+IPromisePtr<> HyperCasualGame::LoadScene(std::shared_ptr<vantor::core::ViewLink> sceneLink) {
     if (loadedScene) {
         loadedScene->ReturnToPool();
         loadedScene = nullptr;
@@ -194,7 +220,7 @@ std::shared_ptr<IPromise<>> HyperCasualGame::LoadScene(std::shared_ptr<vantor::c
     return result;
 }
 
-std::shared_ptr<IPromise<>> HyperCasualGame::LoadActiveScene() {
+IPromisePtr<> HyperCasualGame::LoadActiveScene() {
     if (!state->activeScene) {
         if (!config->defaultScene || config->defaultScene->IsEmpty())
             platform::Log::Error("Default scene in HyperCasualConfig is not specified!");
@@ -225,7 +251,7 @@ int HyperCasualGame::DueIndex() {
     return state->lastPlayedLevelIndex;
 }
 
-std::shared_ptr<IPromise<>> HyperCasualGame::LoadCurrentLevel() {
+IPromisePtr<> HyperCasualGame::LoadCurrentLevel() {
     auto result = Promise<>::Create();
     std::weak_ptr<bool> weak = alive;
     LoadLevel(DueIndex())->Always([this, weak, result] {
@@ -246,7 +272,7 @@ void HyperCasualGame::ProceedToNextLevel() {
     InvokeEvent(config->proceedToNextLevelEvent);
 }
 
-std::shared_ptr<IPromise<>> HyperCasualGame::LoadLevel(int index) {
+IPromisePtr<> HyperCasualGame::LoadLevel(int index) {
     if ((levelTransition && levelTransition->IsInTransition()) || Phase() == HyperCasualGamePhase::InTransition)
         return Refuse("Game in transition!");
     if (index < 0 || index >= LevelCount()) {
@@ -317,13 +343,13 @@ std::shared_ptr<IPromise<>> HyperCasualGame::LoadLevel(int index) {
     return result;
 }
 
-std::shared_ptr<IPromise<>> HyperCasualGame::RunChain(std::type_index chain) {
+IPromisePtr<> HyperCasualGame::RunChain(std::type_index chain) {
     auto it = gameLoopHandlers.find(chain);
     if (it == gameLoopHandlers.end()) return Promise<>::Resolved();
     return GameLoopHandlerChain::Run(it->second);
 }
 
-std::shared_ptr<IPromise<>> HyperCasualGame::BeginLevel() {
+IPromisePtr<> HyperCasualGame::BeginLevel() {
     if (Phase() != HyperCasualGamePhase::ReadyToBegin)
         return Refuse(platform::Format("Cannot begin level on phase: {0}", core::PhaseName(Phase())));
     if (!HasLevel()) return Refuse("Cannot begin level, not loaded yet");
@@ -348,7 +374,7 @@ std::shared_ptr<IPromise<>> HyperCasualGame::BeginLevel() {
     return result;
 }
 
-std::shared_ptr<IPromise<>> HyperCasualGame::CompleteLevel() {
+IPromisePtr<> HyperCasualGame::CompleteLevel() {
     const HyperCasualGamePhase from = Phase();
     if (from == HyperCasualGamePhase::LevelCompleted)
         return Refuse(platform::Format("Cannot complete level on phase: {0}", core::PhaseName(from)));
@@ -382,7 +408,7 @@ std::shared_ptr<IPromise<>> HyperCasualGame::CompleteLevel() {
     return result;
 }
 
-std::shared_ptr<IPromise<>> HyperCasualGame::FailLevel() {
+IPromisePtr<> HyperCasualGame::FailLevel() {
     if (Phase() != HyperCasualGamePhase::IsPlaying)
         return Refuse(platform::Format("Cannot fail on phase: {0}", core::PhaseName(Phase())));
     if (!HasLevel()) return Refuse("Cannot fail level, not loaded yet");
@@ -406,7 +432,7 @@ std::shared_ptr<IPromise<>> HyperCasualGame::FailLevel() {
     return result;
 }
 
-std::shared_ptr<IPromise<>> HyperCasualGame::RestartLevel() {
+IPromisePtr<> HyperCasualGame::RestartLevel() {
     if (isRestarting) return Refuse("Already restarting!");
     isRestarting = true;
     auto result = Promise<>::Create();
@@ -423,7 +449,7 @@ std::shared_ptr<IPromise<>> HyperCasualGame::RestartLevel() {
     return result;
 }
 
-std::shared_ptr<IPromise<>> HyperCasualGame::SkipLevel() {
+IPromisePtr<> HyperCasualGame::SkipLevel() {
     if (isSkippingLevel) return Refuse("Game in transition!");
     const HyperCasualGamePhase phase = Phase();
     if (phase != HyperCasualGamePhase::IsPlaying && phase != HyperCasualGamePhase::LevelFailed)
@@ -453,6 +479,13 @@ std::shared_ptr<IPromise<>> HyperCasualGame::SkipLevel() {
         result->Reject(platform::MakeError<platform::Exception>("Ad not watched"));
     });
     return result;
+}
+
+void HyperCasualGame::Describe(platform::json::RecordBuilder<HyperCasualGame>& record) {
+    record.Base<vantor::core::BehaviourModule>()
+        .Interface<qorvane::core::IHyperCasualGame>()
+        .Mark(vantor::core::ModuleMarks::Configurable, std::string(HyperCasualConfig::kTypeName))
+        .Field("levelTransition", &HyperCasualGame::levelTransition, &WriteTransition, &ReadTransition);
 }
 
 }  // namespace qorvane::hypercasual

@@ -33,6 +33,7 @@
 #include "kernel/modules/BehaviourModule.h"
 #include "platform/base/Random.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::hypercasual {
 
@@ -40,6 +41,8 @@ class HyperCasualGame : public vantor::core::BehaviourModule, public core::IHype
 public:
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.HyperCasualGame";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<HyperCasualGame>& record);
 
     using Instantiator = std::function<platform::GameObject*(const platform::GameObject& original)>;
 
@@ -55,7 +58,7 @@ public:
     HyperCasualGame();
     ~HyperCasualGame() override;
 
-    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
+    vantor::core::IPromisePtr<> GetInitPromise() override;
     void Unload() override;
 
     // IHyperCasualGame
@@ -64,17 +67,17 @@ public:
     platform::Event<>& OnLevelLoaded() override { return onLevelLoaded; }
     platform::Event<>& OnLevelCompleted() override { return onLevelCompleted; }
     platform::Event<std::shared_ptr<vantor::core::ViewLink>>& OnSceneLoaded() override { return onSceneLoaded; }
-    std::shared_ptr<vantor::core::IPromise<>> LoadScene(std::shared_ptr<vantor::core::ViewLink> sceneLink) override;
-    std::shared_ptr<vantor::core::IPromise<>> LoadActiveScene() override;
+    vantor::core::IPromisePtr<> LoadScene(std::shared_ptr<vantor::core::ViewLink> sceneLink) override;
+    vantor::core::IPromisePtr<> LoadActiveScene() override;
     views::SceneView* ActiveScene() const override { return loadedScene.Get(); }
     std::shared_ptr<vantor::core::ViewLink> ActiveSceneLink() const override { return activeSceneLink; }
-    std::shared_ptr<vantor::core::IPromise<>> LoadLevel(int index) override;
-    std::shared_ptr<vantor::core::IPromise<>> LoadCurrentLevel() override;
-    std::shared_ptr<vantor::core::IPromise<>> CompleteLevel() override;
-    std::shared_ptr<vantor::core::IPromise<>> BeginLevel() override;
-    std::shared_ptr<vantor::core::IPromise<>> FailLevel() override;
-    std::shared_ptr<vantor::core::IPromise<>> RestartLevel() override;
-    std::shared_ptr<vantor::core::IPromise<>> SkipLevel() override;
+    vantor::core::IPromisePtr<> LoadLevel(int index) override;
+    vantor::core::IPromisePtr<> LoadCurrentLevel() override;
+    vantor::core::IPromisePtr<> CompleteLevel() override;
+    vantor::core::IPromisePtr<> BeginLevel() override;
+    vantor::core::IPromisePtr<> FailLevel() override;
+    vantor::core::IPromisePtr<> RestartLevel() override;
+    vantor::core::IPromisePtr<> SkipLevel() override;
     void ProceedToNextLevel() override;
     int CurrentLevelNumber() const override;
 
@@ -109,7 +112,7 @@ private:
     void WriteSave();
     // Keeps the saved index inside the level list once the list has been played through.
     int DueIndex();
-    std::shared_ptr<vantor::core::IPromise<>> RunChain(std::type_index chain);
+    vantor::core::IPromisePtr<> RunChain(std::type_index chain);
     static void InvokeEvent(const std::shared_ptr<vantor::core::GlobalEventLink>& link);
 
     std::shared_ptr<vantor::core::ViewLink> activeSceneLink;

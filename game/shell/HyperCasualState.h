@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "assets/links/ViewLink.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::hypercasual::model {
 
@@ -16,6 +17,8 @@ class HyperCasualState {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Model.HyperCasualState";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<HyperCasualState>& record);
 
     std::shared_ptr<vantor::core::ViewLink> activeScene;
     int completedLevelsCount = 0;

@@ -14,6 +14,7 @@
 #include "kernel/modules/IModule.h"
 #include "kernel/promises/IPromise.h"
 #include "platform/base/Event.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Vector.h"
 
 namespace qorvane::core {
@@ -22,13 +23,15 @@ class IFundsCollector : public virtual vantor::core::IModule {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Core.IFundsCollector";
     static constexpr std::string_view kModuleName = "Qorvane.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<IFundsCollector>& record);
 
     virtual platform::Event<>& OnStartedCollecting() = 0;
     virtual platform::Event<>& OnFundsMultiplied() = 0;
     virtual std::shared_ptr<IFundsSource> FundsSource() = 0;
     virtual void StartCollecting() = 0;
     virtual void Collect(const vantor::core::BigNumber& amount) = 0;
-    virtual std::shared_ptr<vantor::core::IPromise<bool>> MultiplyCollectedFunds(platform::Vector3 sourcePos) = 0;
+    virtual vantor::core::IPromisePtr<bool> MultiplyCollectedFunds(platform::Vector3 sourcePos) = 0;
     virtual int Multiplier() const = 0;
     virtual vantor::core::IStatefulEvent<vantor::core::BigNumber>& CollectedFunds() = 0;
     virtual bool CanMultiply() const = 0;

@@ -11,7 +11,7 @@ class IGameLoopHandler {
 public:
     virtual ~IGameLoopHandler() = default;
     virtual int Priority() const = 0;
-    virtual std::shared_ptr<vantor::core::IPromise<>> Handle() = 0;
+    virtual vantor::core::IPromisePtr<> Handle() = 0;
 };
 
 }  // namespace qorvane::hypercasual

@@ -13,10 +13,10 @@ namespace qorvane::hypercasual::views {
 class IInternalLevelContext {
 public:
     virtual ~IInternalLevelContext() = default;
-    virtual std::shared_ptr<vantor::core::IPromise<>> Begin() = 0;
-    virtual std::shared_ptr<vantor::core::IPromise<>> Load() = 0;
-    virtual std::shared_ptr<vantor::core::IPromise<>> Fail() = 0;
-    virtual std::shared_ptr<vantor::core::IPromise<>> Complete() = 0;
+    virtual vantor::core::IPromisePtr<> Begin() = 0;
+    virtual vantor::core::IPromisePtr<> Load() = 0;
+    virtual vantor::core::IPromisePtr<> Fail() = 0;
+    virtual vantor::core::IPromisePtr<> Complete() = 0;
     virtual platform::GameObject* Root() const = 0;
 };
 

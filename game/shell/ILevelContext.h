@@ -39,11 +39,11 @@ public:
 
     // Asynchronous spawns never reject: a view that cannot be made is logged and yields null.
     template <typename T>
-    std::shared_ptr<vantor::core::IPromise<T*>> SpawnChildAsync(const std::shared_ptr<vantor::core::ViewLink>& link,
-                                                                platform::Transform* container = nullptr);
+    vantor::core::IPromisePtr<T*> SpawnChildAsync(const std::shared_ptr<vantor::core::ViewLink>& link,
+                                                  platform::Transform* container = nullptr);
     template <typename T>
-    std::shared_ptr<vantor::core::IPromise<T*>> SpawnViewAsync(const std::shared_ptr<vantor::core::ViewLink>& link,
-                                                               platform::Transform* container = nullptr);
+    vantor::core::IPromisePtr<T*> SpawnViewAsync(const std::shared_ptr<vantor::core::ViewLink>& link,
+                                                 platform::Transform* container = nullptr);
     template <typename T>
     T* SpawnChild(const std::shared_ptr<vantor::core::ViewLink>& link, platform::Transform* container = nullptr) {
         return dynamic_cast<T*>(SpawnViewNow(link, container, true));
@@ -53,30 +53,30 @@ public:
         return dynamic_cast<T*>(SpawnViewNow(link, container, false));
     }
 
-    virtual std::shared_ptr<vantor::core::IPromise<>> Dispose() = 0;
+    virtual vantor::core::IPromisePtr<> Dispose() = 0;
     virtual platform::GameObject* Root() const = 0;
 
     // The type-erased spawns. With `asChild` the view is initialised with this level (it must be an
     // ILevelChild). `typeName` names the requested type in messages.
     virtual vantor::core::IView* SpawnViewNow(const std::shared_ptr<vantor::core::ViewLink>& link,
                                               platform::Transform* container, bool asChild) = 0;
-    virtual std::shared_ptr<vantor::core::IPromise<vantor::core::IView*>> SpawnViewLater(
+    virtual vantor::core::IPromisePtr<vantor::core::IView*> SpawnViewLater(
         const std::shared_ptr<vantor::core::ViewLink>& link, platform::Transform* container, bool asChild) = 0;
 };
 
 namespace detail {
 template <typename T>
-std::shared_ptr<vantor::core::IPromise<T*>> CastSpawn(std::shared_ptr<vantor::core::IPromise<vantor::core::IView*>> spawn);
+vantor::core::IPromisePtr<T*> CastSpawn(vantor::core::IPromisePtr<vantor::core::IView*> spawn);
 }
 
 template <typename T>
-std::shared_ptr<vantor::core::IPromise<T*>> ILevelContext::SpawnChildAsync(
-    const std::shared_ptr<vantor::core::ViewLink>& link, platform::Transform* container) {
+vantor::core::IPromisePtr<T*> ILevelContext::SpawnChildAsync(const std::shared_ptr<vantor::core::ViewLink>& link,
+                                                             platform::Transform* container) {
     return detail::CastSpawn<T>(SpawnViewLater(link, container, true));
 }
 template <typename T>
-std::shared_ptr<vantor::core::IPromise<T*>> ILevelContext::SpawnViewAsync(
-    const std::shared_ptr<vantor::core::ViewLink>& link, platform::Transform* container) {
+vantor::core::IPromisePtr<T*> ILevelContext::SpawnViewAsync(const std::shared_ptr<vantor::core::ViewLink>& link,
+                                                            platform::Transform* container) {
     return detail::CastSpawn<T>(SpawnViewLater(link, container, false));
 }
 
@@ -86,7 +86,7 @@ std::shared_ptr<vantor::core::IPromise<T*>> ILevelContext::SpawnViewAsync(
 
 namespace qorvane::hypercasual::views::detail {
 template <typename T>
-std::shared_ptr<vantor::core::IPromise<T*>> CastSpawn(std::shared_ptr<vantor::core::IPromise<vantor::core::IView*>> spawn) {
+vantor::core::IPromisePtr<T*> CastSpawn(vantor::core::IPromisePtr<vantor::core::IView*> spawn) {
     if constexpr (std::is_same_v<T, vantor::core::IView>) {
         return spawn;
     } else {

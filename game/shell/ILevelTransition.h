@@ -14,7 +14,7 @@ class ILevelTransition {
 public:
     virtual ~ILevelTransition() = default;
     virtual bool IsInTransition() const = 0;
-    virtual std::shared_ptr<vantor::core::IPromise<views::ILevelContext*>> DoLevelTransition(
+    virtual vantor::core::IPromisePtr<views::ILevelContext*> DoLevelTransition(
         views::ILevelContext* previousLevel, const std::shared_ptr<vantor::core::EngineComponentLink>& newLevel) = 0;
     virtual bool CanLoad(const vantor::core::EngineComponentLink& /*level*/) const { return true; }
 };

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "assets/links/ViewLink.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::hypercasual::views {
 
@@ -10,6 +11,8 @@ class LevelChildLink : public vantor::core::ViewLink {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Views.LevelChildLink";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<LevelChildLink>& record);
 
     using ViewLink::ViewLink;
     LevelChildLink() = default;

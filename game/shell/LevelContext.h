@@ -20,7 +20,7 @@ public:
     const ILevelConfig* ConfigBase() const override { return config.get(); }
 
 protected:
-    std::shared_ptr<vantor::core::IPromise<>> LoadConfig() override {
+    vantor::core::IPromisePtr<> LoadConfig() override {
         auto result = vantor::core::Promise<>::Create();
         if (!configLink || configLink->IsEmpty()) {
             config = MakeDefault();

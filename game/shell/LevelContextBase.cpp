@@ -14,6 +14,7 @@
 namespace qorvane::hypercasual::views {
 
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::IView;
 using vantor::core::Promise;
 
@@ -21,12 +22,12 @@ LevelContextBase::~LevelContextBase() { *alive = false; }
 
 platform::GameObject* LevelContextBase::Root() const { return gameObject(); }
 
-std::shared_ptr<IPromise<>> LevelContextBase::HandleBegin() { return Promise<>::Resolved(); }
-std::shared_ptr<IPromise<>> LevelContextBase::HandleLoad() { return Promise<>::Resolved(); }
-std::shared_ptr<IPromise<>> LevelContextBase::HandleFailed() { return Promise<>::Resolved(); }
-std::shared_ptr<IPromise<>> LevelContextBase::HandleCompleted() { return Promise<>::Resolved(); }
+IPromisePtr<> LevelContextBase::HandleBegin() { return Promise<>::Resolved(); }
+IPromisePtr<> LevelContextBase::HandleLoad() { return Promise<>::Resolved(); }
+IPromisePtr<> LevelContextBase::HandleFailed() { return Promise<>::Resolved(); }
+IPromisePtr<> LevelContextBase::HandleCompleted() { return Promise<>::Resolved(); }
 
-std::shared_ptr<IPromise<>> LevelContextBase::RunStep(std::shared_ptr<IPromise<>> handled, platform::Event<>& raised) {
+IPromisePtr<> LevelContextBase::RunStep(IPromisePtr<> handled, platform::Event<>& raised) {
     auto result = Promise<>::Create();
     if (!handled) {
         result->Reject(platform::MakeError<platform::NullReferenceException>("Level step returned no promise"));
@@ -42,11 +43,11 @@ std::shared_ptr<IPromise<>> LevelContextBase::RunStep(std::shared_ptr<IPromise<>
     return result;
 }
 
-std::shared_ptr<IPromise<>> LevelContextBase::Begin() { return RunStep(HandleBegin(), onBegun); }
-std::shared_ptr<IPromise<>> LevelContextBase::Fail() { return RunStep(HandleFailed(), onFailed); }
-std::shared_ptr<IPromise<>> LevelContextBase::Complete() { return RunStep(HandleCompleted(), onCompleted); }
+IPromisePtr<> LevelContextBase::Begin() { return RunStep(HandleBegin(), onBegun); }
+IPromisePtr<> LevelContextBase::Fail() { return RunStep(HandleFailed(), onFailed); }
+IPromisePtr<> LevelContextBase::Complete() { return RunStep(HandleCompleted(), onCompleted); }
 
-std::shared_ptr<IPromise<>> LevelContextBase::Load() {
+IPromisePtr<> LevelContextBase::Load() {
     game = ShellLookups::Game();
     auto result = Promise<>::Create();
     std::weak_ptr<bool> weak = alive;
@@ -77,7 +78,7 @@ void LevelContextBase::InitListeners() {
     }
 }
 
-std::shared_ptr<IPromise<>> LevelContextBase::Dispose() {
+IPromisePtr<> LevelContextBase::Dispose() {
     auto result = Promise<>::Create();
     onBeforeDispose.Raise();
     HandleDisposed();
@@ -145,8 +146,8 @@ IView* LevelContextBase::SpawnViewNow(const std::shared_ptr<vantor::core::ViewLi
     return view;
 }
 
-std::shared_ptr<IPromise<IView*>> LevelContextBase::SpawnViewLater(const std::shared_ptr<vantor::core::ViewLink>& link,
-                                                                    platform::Transform* container, bool asChild) {
+IPromisePtr<IView*> LevelContextBase::SpawnViewLater(const std::shared_ptr<vantor::core::ViewLink>& link,
+                                                     platform::Transform* container, bool asChild) {
     auto result = Promise<IView*>::Create();
     vantor::core::IViewFactory* views = ShellLookups::Views();
     if (!views || !link) {

@@ -32,18 +32,19 @@ public:
 
     core::IHyperCasualGame* Game() const override { return game; }
 
-    std::shared_ptr<vantor::core::IPromise<>> Dispose() override;
+    vantor::core::IPromisePtr<> Dispose() override;
     platform::GameObject* Root() const override;
 
-    std::shared_ptr<vantor::core::IPromise<>> Begin() override;
-    std::shared_ptr<vantor::core::IPromise<>> Load() override;
-    std::shared_ptr<vantor::core::IPromise<>> Fail() override;
-    std::shared_ptr<vantor::core::IPromise<>> Complete() override;
+    vantor::core::IPromisePtr<> Begin() override;
+    vantor::core::IPromisePtr<> Load() override;
+    vantor::core::IPromisePtr<> Fail() override;
+    vantor::core::IPromisePtr<> Complete() override;
 
     vantor::core::IView* SpawnViewNow(const std::shared_ptr<vantor::core::ViewLink>& link,
                                       platform::Transform* container, bool asChild) override;
-    std::shared_ptr<vantor::core::IPromise<vantor::core::IView*>> SpawnViewLater(
-        const std::shared_ptr<vantor::core::ViewLink>& link, platform::Transform* container, bool asChild) override;
+    vantor::core::IPromisePtr<vantor::core::IView*> SpawnViewLater(const std::shared_ptr<vantor::core::ViewLink>& link,
+                                                                   platform::Transform* container,
+                                                                   bool asChild) override;
 
     // Adds the view to the children and parents it under `container` (the level's object when null).
     void RegisterView(vantor::core::IView& view, platform::Transform* container);
@@ -54,21 +55,20 @@ public:
 
 protected:
     virtual void OnChildAdded(vantor::core::IView& /*child*/) {}
-    virtual std::shared_ptr<vantor::core::IPromise<>> HandleBegin();
-    virtual std::shared_ptr<vantor::core::IPromise<>> HandleLoad();
-    virtual std::shared_ptr<vantor::core::IPromise<>> HandleFailed();
-    virtual std::shared_ptr<vantor::core::IPromise<>> HandleCompleted();
+    virtual vantor::core::IPromisePtr<> HandleBegin();
+    virtual vantor::core::IPromisePtr<> HandleLoad();
+    virtual vantor::core::IPromisePtr<> HandleFailed();
+    virtual vantor::core::IPromisePtr<> HandleCompleted();
     virtual void HandleDisposed() {}
 
     // Loads the config asset; resolves once it is set. LevelContext<TConfig> fills it.
-    virtual std::shared_ptr<vantor::core::IPromise<>> LoadConfig() = 0;
+    virtual vantor::core::IPromisePtr<> LoadConfig() = 0;
 
     core::IHyperCasualGame* game = nullptr;
     std::vector<platform::Ref<vantor::core::IView>> children;
 
 private:
-    std::shared_ptr<vantor::core::IPromise<>> RunStep(std::shared_ptr<vantor::core::IPromise<>> handled,
-                                                       platform::Event<>& raised);
+    vantor::core::IPromisePtr<> RunStep(vantor::core::IPromisePtr<> handled, platform::Event<>& raised);
     void InitListeners();
     void Adopt(vantor::core::IView& view, platform::Transform* container, bool asChild);
     std::string SpawnFailure(const std::shared_ptr<vantor::core::ViewLink>& link) const;

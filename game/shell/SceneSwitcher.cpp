@@ -1,9 +1,12 @@
 #include "game/shell/SceneSwitcher.h"
 
+#include "assets/values/BigNumberCodec.h"
 #include "game/shell/IHyperCasualGame.h"
 #include "game/shell/ShellLookups.h"
 #include "kernel/promises/Promise.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Log.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace qorvane::hypercasual {
 
@@ -16,7 +19,7 @@ const SceneSwitcher::ScenePerLevel* SceneSwitcher::SceneFor(int levelNumber) con
     return &scenes.back();
 }
 
-std::shared_ptr<vantor::core::IPromise<>> SceneSwitcher::Handle() {
+vantor::core::IPromisePtr<> SceneSwitcher::Handle() {
     core::IHyperCasualGame* game = ShellLookups::Game();
     if (!game) return Promise<>::Resolved();
     const ScenePerLevel* entry = SceneFor(game->CurrentLevelNumber());
@@ -31,6 +34,14 @@ std::shared_ptr<vantor::core::IPromise<>> SceneSwitcher::Handle() {
             result->Resolve();
         });
     return result;
+}
+
+void SceneSwitcher::ScenePerLevel::Describe(platform::json::RecordBuilder<SceneSwitcher::ScenePerLevel>& record) {
+    record.Field("sceneView", &ScenePerLevel::sceneView).Field("level", &ScenePerLevel::level);
+}
+
+void SceneSwitcher::Describe(platform::json::RecordBuilder<SceneSwitcher>& record) {
+    record.Base<platform::Component>().Field("scenes", &SceneSwitcher::scenes);
 }
 
 }  // namespace qorvane::hypercasual

@@ -10,6 +10,7 @@
 #include "assets/links/ViewLink.h"
 #include "game/shell/IBeginLevelHandler.h"
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::hypercasual {
 
@@ -18,10 +19,14 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.SceneSwitcher";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<SceneSwitcher>& record);
 
     struct ScenePerLevel {
         static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.SceneSwitcher+ScenePerLevel";
         static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+        // Its saved fields, for the type registry.
+        static void Describe(platform::json::RecordBuilder<ScenePerLevel>& record);
         std::shared_ptr<vantor::core::ViewLink> sceneView;
         int level = 0;
     };
@@ -29,7 +34,7 @@ public:
     std::vector<ScenePerLevel> scenes;
 
     int Priority() const override { return 5; }
-    std::shared_ptr<vantor::core::IPromise<>> Handle() override;
+    vantor::core::IPromisePtr<> Handle() override;
 
     // The entry for a level number; null for an empty list.
     const ScenePerLevel* SceneFor(int levelNumber) const;

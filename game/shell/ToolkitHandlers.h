@@ -14,6 +14,7 @@
 #include "game/shell/ICompleteLevelHandler.h"
 #include "game/shell/IEndLevelHandler.h"
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::hypercasual::behaviours {
 
@@ -22,8 +23,10 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.FundsCollectorHook";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<FundsCollectorHook>& record);
     int Priority() const override { return 1; }
-    std::shared_ptr<vantor::core::IPromise<>> Handle() override;
+    vantor::core::IPromisePtr<> Handle() override;
 };
 
 class LevelCompletedDelay : public platform::Component, public ICompleteLevelHandler {
@@ -31,9 +34,11 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.LevelCompletedDelay";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<LevelCompletedDelay>& record);
     float delaySeconds = 0.5f;
     int Priority() const override { return 1; }
-    std::shared_ptr<vantor::core::IPromise<>> Handle() override;
+    vantor::core::IPromisePtr<> Handle() override;
 };
 
 class ProgressiveSkinIncrementer : public platform::Component, public ICompleteLevelHandler {
@@ -41,8 +46,10 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.ProgressiveSkinIncrementer";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ProgressiveSkinIncrementer>& record);
     int Priority() const override { return 1; }
-    std::shared_ptr<vantor::core::IPromise<>> Handle() override;
+    vantor::core::IPromisePtr<> Handle() override;
 };
 
 class WaitForFundsEmitters : public platform::Component, public IEndLevelHandler {
@@ -50,8 +57,10 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.WaitForFundsEmitters";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<WaitForFundsEmitters>& record);
     int Priority() const override { return INT_MAX; }
-    std::shared_ptr<vantor::core::IPromise<>> Handle() override;
+    vantor::core::IPromisePtr<> Handle() override;
 };
 
 class InterstitialAfterLevel : public platform::Component, public IEndLevelHandler {
@@ -59,8 +68,10 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Behaviours.InterstitialAfterLevel";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<InterstitialAfterLevel>& record);
     int Priority() const override { return 1000; }
-    std::shared_ptr<vantor::core::IPromise<>> Handle() override;
+    vantor::core::IPromisePtr<> Handle() override;
 };
 
 }  // namespace qorvane::hypercasual::behaviours

@@ -21,14 +21,14 @@
 namespace vantor::core {
 
 using platform::reflect::TypeInfo;
-using CreationPromise = std::shared_ptr<Promise<std::shared_ptr<IModule>>>;
+using CreationPromise = PromisePtr<std::shared_ptr<IModule>>;
 
 namespace {
 
 struct AppStatics {
     std::shared_ptr<App> core;
     AppState state = AppState::Asleep;
-    std::shared_ptr<Promise<>> initPromise = Promise<>::Create();
+    PromisePtr<> initPromise = Promise<>::Create();
     std::map<AppState, std::vector<std::function<void()>>> awaitingActions;
     std::map<AppState, std::vector<std::function<void()>>> awaitingActionsAfterUnload;
     bool unloadPending = false;
@@ -65,7 +65,7 @@ void WhenAllSettled(const std::vector<P>& promises, std::function<void()> done) 
         }
     };
     for (const auto& promise : promises) {
-        if constexpr (std::is_same_v<P, std::shared_ptr<IPromise<>>>) {
+        if constexpr (std::is_same_v<P, IPromisePtr<>>) {
             promise->Done(settle).Catch([settle](const std::exception_ptr&) { settle(); });
         } else {
             promise->Done([settle](const auto&) { settle(); }).Catch([settle](const std::exception_ptr&) { settle(); });
@@ -142,7 +142,7 @@ App::~App() = default;
 App* App::Core() { return Statics().core.get(); }
 std::shared_ptr<App> App::CoreShared() { return Statics().core; }
 AppState App::State() { return Statics().state; }
-std::shared_ptr<IPromise<>> App::InitPromise() { return Statics().initPromise; }
+IPromisePtr<> App::InitPromise() { return Statics().initPromise; }
 bool App::Initialized() { return Statics().initPromise->CurrentState() == PromiseState::Resolved; }
 AppEnvironment& App::Environment() { return Statics().environment; }
 const platform::reflect::TypeRegistry& App::Registry() { return platform::reflect::TypeRegistry::Default(); }
@@ -176,8 +176,8 @@ void App::ResetDomain() {
     DomainReload::Raise();
 }
 
-std::shared_ptr<IPromise<>> App::Create(IBoot* boot, std::shared_ptr<ILogger> logger,
-                                        std::shared_ptr<IModuleFactory> moduleFactory, bool debugMode) {
+IPromisePtr<> App::Create(IBoot* boot, std::shared_ptr<ILogger> logger, std::shared_ptr<IModuleFactory> moduleFactory,
+                          bool debugMode) {
     AppStatics& s = Statics();
     if (s.unloadPending && s.core) {
         std::shared_ptr<App> previous = s.core;
@@ -197,7 +197,7 @@ std::shared_ptr<IPromise<>> App::Create(IBoot* boot, std::shared_ptr<ILogger> lo
     s.core = app;
     s.betweenApps = false;
     s.insideCreate = true;
-    std::shared_ptr<IPromise<>> result;
+    IPromisePtr<> result;
     try {
         result = app->Init(boot, std::move(logger), std::move(moduleFactory), debugMode);
     } catch (...) {
@@ -262,8 +262,8 @@ void App::ResetStaticStateForTests() {
 
 // ---------------------------------------------------------------- start-up
 
-std::shared_ptr<IPromise<>> App::Init(IBoot* bootComponent, std::shared_ptr<ILogger> appLogger,
-                                      std::shared_ptr<IModuleFactory> factory, bool debug) {
+IPromisePtr<> App::Init(IBoot* bootComponent, std::shared_ptr<ILogger> appLogger,
+                        std::shared_ptr<IModuleFactory> factory, bool debug) {
     // The engine setting that keeps only the game's own frames in the stack traces of logged
     // exceptions has nothing to act on here: the engine log writes an exception as its kind and
     // message, and a C++ exception carries no trace of the frames it passed through (they are
@@ -280,7 +280,7 @@ std::shared_ptr<IPromise<>> App::Init(IBoot* bootComponent, std::shared_ptr<ILog
     SetState(AppState::Loading);
 
     std::weak_ptr<App> weak = weak_from_this();
-    std::shared_ptr<IPromise<>> factoryInit;
+    IPromisePtr<> factoryInit;
     try {
         factoryInit = moduleFactory->Init();
     } catch (...) {
@@ -304,7 +304,7 @@ std::shared_ptr<IPromise<>> App::Init(IBoot* bootComponent, std::shared_ptr<ILog
 void App::PreloadPrewarm() {
     std::weak_ptr<App> weak = weak_from_this();
     auto& preload = Statics().environment.preloadAll;
-    std::shared_ptr<IPromise<AppEnvironment::AssetList>> preloading;
+    IPromisePtr<AppEnvironment::AssetList> preloading;
     if (preload) {
         try {
             preloading = preload("Prewarm");
@@ -366,7 +366,7 @@ void App::OnBuiltInModulesSettled() {
         });
 }
 
-std::shared_ptr<IPromise<>> App::InitModules() {
+IPromisePtr<> App::InitModules() {
     std::vector<ModulePromise> creations;
     for (const ModuleLink& link : moduleFactory->GetDefinedModules(ModuleLoadType::OnInitialize))
         creations.push_back(CreateModule(link));
@@ -464,7 +464,7 @@ void App::SetUpNewModule(const ModuleLink& link, const std::shared_ptr<IModule>&
     }
 
     std::weak_ptr<App> weak = weak_from_this();
-    std::vector<std::shared_ptr<IPromise<>>> waits;
+    std::vector<IPromisePtr<>> waits;
     const std::string thisInterface = InterfaceShortName(link);
     for (size_t i = 0; i < dependencies.Count(); ++i) {
         std::optional<ModuleLink> dependency;
@@ -550,7 +550,7 @@ bool App::WaitsFor(const ModuleLink& from, const ModuleLink& to) const {
 
 void App::InitNewModule(const ModuleLink& link, const std::shared_ptr<IModule>& module, const CreationPromise& result) {
     if (debugMode) logger->Log(platform::Format("Trying to initialize {0}", ModuleText(*module)));
-    std::shared_ptr<IPromise<>> init;
+    IPromisePtr<> init;
     try {
         init = module->Init();
         if (!init) throw platform::NullReferenceException("The module gave no init promise");
@@ -767,11 +767,11 @@ std::vector<std::shared_ptr<IModule>> App::ReadyModules() const {
     return modules;
 }
 
-std::shared_ptr<IPromise<>> App::MakeTransition(std::shared_ptr<IPromise<>> promiseToWait, std::function<void()> action) {
+IPromisePtr<> App::MakeTransition(IPromisePtr<> promiseToWait, std::function<void()> action) {
     auto result = Promise<>::Create();
     std::shared_ptr<IModule> windows = ServiceModule(AppService::Windows);
     auto* transition = dynamic_cast<IScreenTransition*>(windows.get());
-    std::shared_ptr<IPromise<>> awaited;
+    IPromisePtr<> awaited;
     if (transition) {
         awaited = transition->MakeTransition(std::move(promiseToWait), std::move(action));
     } else {

@@ -40,7 +40,7 @@ namespace vantor::core {
 struct AppEnvironment {
     using AssetList = std::vector<std::shared_ptr<platform::Asset>>;
     // Preloads every asset carrying the label (the asset cache's PreloadAll).
-    std::function<std::shared_ptr<IPromise<AssetList>>(const std::string& label)> preloadAll;
+    std::function<IPromisePtr<AssetList>(const std::string& label)> preloadAll;
     // App.Unload: the asset cache and every object pool are disposed.
     std::function<void()> disposeAssetCache;
     std::function<void()> disposeAllPools;
@@ -48,7 +48,7 @@ struct AppEnvironment {
     std::function<ModulePromise(const ModuleLink& link, const platform::reflect::TypeInfo* interfaceType)>
         createTemplateModule;
     // Loads the singleton boot configuration (the asset "BootConfig").
-    std::function<std::shared_ptr<IPromise<std::shared_ptr<BootConfig>>>()> loadBootConfig;
+    std::function<IPromisePtr<std::shared_ptr<BootConfig>>()> loadBootConfig;
     // The preloaded object templates, in cache order (composite modules that collect resources).
     std::function<std::vector<std::shared_ptr<platform::ObjectTemplate>>()> preloadedTemplates;
     // Releases engine assets nothing references any more (before a restart creates the new App).
@@ -66,7 +66,7 @@ public:
     static App* Core();
     static std::shared_ptr<App> CoreShared();
     static AppState State();
-    static std::shared_ptr<IPromise<>> InitPromise();
+    static IPromisePtr<> InitPromise();
     static bool Initialized();
     static AppEnvironment& Environment();
     static const platform::reflect::TypeRegistry& Registry();
@@ -82,8 +82,8 @@ public:
     // The engine's earliest start-up hook.
     static void ResetDomain();
 
-    static std::shared_ptr<IPromise<>> Create(IBoot* boot, std::shared_ptr<ILogger> logger,
-                                              std::shared_ptr<IModuleFactory> moduleFactory, bool debugMode);
+    static IPromisePtr<> Create(IBoot* boot, std::shared_ptr<ILogger> logger,
+                                std::shared_ptr<IModuleFactory> moduleFactory, bool debugMode);
     static void WaitForState(AppState state, std::function<void()> action);
     static void ExecuteOnLoad(std::function<void()> action) { WaitForState(AppState::ModulesInitialized, std::move(action)); }
 
@@ -114,8 +114,7 @@ public:
     std::optional<ModuleLink> GetModuleLink(std::type_index type) override;
     std::optional<ModuleLink> GetModuleLink(const platform::reflect::TypeInfo* type) override;
     void Unload() override;
-    std::shared_ptr<IPromise<>> MakeTransition(std::shared_ptr<IPromise<>> promiseToWait,
-                                               std::function<void()> action) override;
+    IPromisePtr<> MakeTransition(IPromisePtr<> promiseToWait, std::function<void()> action) override;
     std::shared_ptr<IModule> FindModule(std::type_index type, ImplementsTest implements) override;
     std::shared_ptr<IModule> GetReadyModule(const ModuleLink& moduleLink) override;
     void WaitForModuleOf(std::type_index type, ImplementsTest implements, ModuleAction action) override;
@@ -136,25 +135,25 @@ public:
 private:
     App();
 
-    std::shared_ptr<IPromise<>> Init(IBoot* boot, std::shared_ptr<ILogger> logger,
-                                     std::shared_ptr<IModuleFactory> moduleFactory, bool debugMode);
+    IPromisePtr<> Init(IBoot* boot, std::shared_ptr<ILogger> logger, std::shared_ptr<IModuleFactory> moduleFactory,
+                       bool debugMode);
     void PreloadPrewarm();
     void StartBuiltInModules();
     void OnBuiltInModulesSettled();
-    std::shared_ptr<IPromise<>> InitModules();
+    IPromisePtr<> InitModules();
     void OnModulesInitialized();
     static void SetState(AppState state);
     void Destroy();
 
     // Creation steps.
     void SetUpNewModule(const ModuleLink& link, const std::shared_ptr<IModule>& module,
-                        const std::shared_ptr<Promise<std::shared_ptr<IModule>>>& result);
+                        const PromisePtr<std::shared_ptr<IModule>>& result);
     void InitNewModule(const ModuleLink& link, const std::shared_ptr<IModule>& module,
-                       const std::shared_ptr<Promise<std::shared_ptr<IModule>>>& result);
+                       const PromisePtr<std::shared_ptr<IModule>>& result);
     void MarkReady(const ModuleLink& link, const std::shared_ptr<IModule>& module,
-                   const std::shared_ptr<Promise<std::shared_ptr<IModule>>>& result);
+                   const PromisePtr<std::shared_ptr<IModule>>& result);
     void FailInit(const ModuleLink& link, const std::exception_ptr& failure,
-                  const std::shared_ptr<Promise<std::shared_ptr<IModule>>>& result);
+                  const PromisePtr<std::shared_ptr<IModule>>& result);
     void DrainWaitingActions(std::type_index type, const std::shared_ptr<IModule>& module);
     std::optional<ModuleLink> FindLink(std::type_index type) const;
     std::optional<ModuleLink> FindLinkByName(std::string_view fullName) const;

@@ -1,5 +1,6 @@
 #include "kernel/app/AppBoot.h"
 
+#include "kernel/modules/LinkAddressCodec.h"
 #include "kernel/modules/ModuleAttributes.h"
 #include "kernel/modules/BehaviourModule.h"
 #include "kernel/modules/ModuleFactory.h"
@@ -13,18 +14,19 @@
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/runtime/Runtime.h"
 
 namespace vantor::core {
 
 namespace {
 
-std::shared_ptr<IPromise<AppEnvironment::AssetList>> PreloadThroughEnvironment(const std::string& label) {
+IPromisePtr<AppEnvironment::AssetList> PreloadThroughEnvironment(const std::string& label) {
     if (auto& preload = App::Environment().preloadAll) return preload(label);
     return Promise<AppEnvironment::AssetList>::Resolved({});
 }
 
-std::shared_ptr<IPromise<std::shared_ptr<BootConfig>>> LoadBootConfig() {
+IPromisePtr<std::shared_ptr<BootConfig>> LoadBootConfig() {
     if (auto& load = App::Environment().loadBootConfig) return load();
     auto result = Promise<std::shared_ptr<BootConfig>>::Create();
     platform::AssetSystem* assets = platform::AssetSystem::Current();
@@ -115,7 +117,7 @@ AppBoot::AppBoot() : bootPromise(Promise<>::Create()) {}
 
 AppBoot::~AppBoot() { *alive = false; }
 
-std::shared_ptr<IPromise<>> AppBoot::BootUp() {
+IPromisePtr<> AppBoot::BootUp() {
     auto* object = platform::GameObject::Create("AppBoot");
     auto* boot = object->AddComponent<AppBoot>();
     boot->debugMode = true;
@@ -233,7 +235,7 @@ void AppBoot::IgnoreNextPauseEvent() {
     });
 }
 
-std::shared_ptr<IPromise<>> AppBoot::Restart() {
+IPromisePtr<> AppBoot::Restart() {
     if (isRestarting) return bootPromise;
     isRestarting = true;
     // A restart within the ignore window would otherwise keep the flag set for good: the wait that
@@ -281,6 +283,13 @@ void AppListener::Start() {
     App::WaitForState(AppState::ModulesInitialized, [this, weak] {
         if (!weak.expired()) OnAppInitialized();
     });
+}
+
+void AppBoot::Describe(platform::json::RecordBuilder<AppBoot>& record) {
+    record.Base<platform::Component>()
+        .Field("debugMode", &AppBoot::debugMode)
+        .Field("onAppInitialized", &AppBoot::onAppInitialized,
+               LinkAddressCodec<GlobalEventLink>("Vantor.Core.GlobalEventLink"));
 }
 
 }  // namespace vantor::core

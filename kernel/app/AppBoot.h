@@ -15,6 +15,7 @@
 #include "kernel/app/ILogger.h"
 #include "platform/base/Event.h"
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/runtime/CallbackList.h"
 
 namespace vantor::core {
@@ -30,17 +31,19 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.AppBoot";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<AppBoot>& record);
 
     AppBoot();
     ~AppBoot() override;
 
     // A new object "AppBoot" with a boot component in debug mode; its boot promise.
-    static std::shared_ptr<IPromise<>> BootUp();
+    static IPromisePtr<> BootUp();
 
     // ---- IBoot
     std::shared_ptr<GlobalEvent> AppInitialized() const override;
     void IgnoreNextPauseEvent() override;
-    std::shared_ptr<IPromise<>> Restart() override;
+    IPromisePtr<> Restart() override;
     platform::SubscriptionToken AddOnPaused(std::function<void()> handler) override { return onPaused.Subscribe(std::move(handler)); }
     bool RemoveOnPaused(platform::SubscriptionToken token) override { return onPaused.Unsubscribe(token); }
     platform::SubscriptionToken AddOnResumed(std::function<void()> handler) override { return onResumed.Subscribe(std::move(handler)); }
@@ -56,7 +59,7 @@ public:
     // The ILogger component on the boot's object when there is one, else a new EngineLogger.
     virtual std::shared_ptr<ILogger> GetLogger();
 
-    std::shared_ptr<IPromise<>> BootPromise() const { return bootPromise; }
+    IPromisePtr<> BootPromise() const { return bootPromise; }
     bool IsIgnoringNextPauseEvent() const { return ignoreNextPauseEvent; }
     bool IsRestarting() const { return isRestarting; }
 
@@ -90,7 +93,7 @@ private:
     std::shared_ptr<IModuleFactory> NewModuleFactory();
     void StopWaitingForRestart();
 
-    std::shared_ptr<Promise<>> bootPromise;
+    PromisePtr<> bootPromise;
     std::shared_ptr<BootConfig> config;
     platform::Event<> onPaused, onResumed, onInitialized;
     platform::Event<bool> onFocused;

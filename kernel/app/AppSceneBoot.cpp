@@ -1,6 +1,7 @@
 #include "kernel/app/AppSceneBoot.h"
 
 #include "platform/base/Log.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/runtime/Runtime.h"
 
 namespace vantor::core {
@@ -18,13 +19,13 @@ void AppSceneBoot::OnAppWillBoot() {
     ShowLoadingScreen();
 }
 
-std::shared_ptr<IPromise<>> AppSceneBoot::ShowLoadingScreen() {
+IPromisePtr<> AppSceneBoot::ShowLoadingScreen() {
     if (!loadingScreen) return Promise<>::Resolved();
     loadingScreen->SetLoadProgress(0.0f);
     return loadingScreen->Show();
 }
 
-std::shared_ptr<IPromise<>> AppSceneBoot::HideLoadingScreen() {
+IPromisePtr<> AppSceneBoot::HideLoadingScreen() {
     if (!loadingScreen) return Promise<>::Resolved();
     return loadingScreen->Hide();
 }
@@ -33,7 +34,7 @@ void AppSceneBoot::OnLoadingProgressChanged(float progress) {
     if (loadingScreen) loadingScreen->SetLoadProgress(progress);
 }
 
-std::shared_ptr<IPromise<bool>> AppSceneBoot::LoadMainScene() {
+IPromisePtr<bool> AppSceneBoot::LoadMainScene() {
     if (mainScene && mainScene->HasValue()) return mainScene->Load();
     return Promise<bool>::Resolved(true);
 }
@@ -55,7 +56,7 @@ void AppSceneBoot::OnAppWillBeRestarted() {
     if (mainSceneLoaded && mainScene) {
         isUnloading = true;
         std::weak_ptr<bool> weak = sceneAlive;
-        std::shared_ptr<IPromise<>> unloading;
+        IPromisePtr<> unloading;
         try {
             unloading = mainScene->Unload();
         } catch (...) {
@@ -80,5 +81,7 @@ void AppSceneBoot::OnAppWillBeRestarted() {
     }
     ShowLoadingScreen();
 }
+
+void AppSceneBoot::Describe(platform::json::RecordBuilder<AppSceneBoot>& record) { record.Base<AppBoot>(); }
 
 }  // namespace vantor::core

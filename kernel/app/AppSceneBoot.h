@@ -7,6 +7,7 @@
 #include "kernel/promises/TypedPromise.h"
 #include "kernel/app/AppBoot.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -14,8 +15,8 @@ namespace vantor::core {
 class ILoadingScreen {
 public:
     virtual ~ILoadingScreen() = default;
-    virtual std::shared_ptr<IPromise<>> Show() = 0;
-    virtual std::shared_ptr<IPromise<>> Hide() = 0;
+    virtual IPromisePtr<> Show() = 0;
+    virtual IPromisePtr<> Hide() = 0;
     virtual void SetLoadProgress(float progress) = 0;
     virtual void SetVersion(const std::string& version) = 0;
 };
@@ -25,14 +26,16 @@ class IMainSceneLink {
 public:
     virtual ~IMainSceneLink() = default;
     virtual bool HasValue() const = 0;
-    virtual std::shared_ptr<IPromise<bool>> Load() = 0;
-    virtual std::shared_ptr<IPromise<>> Unload() = 0;
+    virtual IPromisePtr<bool> Load() = 0;
+    virtual IPromisePtr<> Unload() = 0;
 };
 
 class AppSceneBoot : public AppBoot {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.AppSceneBoot";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<AppSceneBoot>& record);
 
     ~AppSceneBoot() override { *sceneAlive = false; }
 
@@ -52,13 +55,13 @@ protected:
     bool IsReadyToRestart() override { return !isUnloading; }
 
     virtual void OnMainSceneLoaded() {}
-    virtual std::shared_ptr<IPromise<bool>> LoadMainScene();
+    virtual IPromisePtr<bool> LoadMainScene();
 
     ILoadingScreen* loadingScreen = nullptr;
 
 private:
-    std::shared_ptr<IPromise<>> ShowLoadingScreen();
-    std::shared_ptr<IPromise<>> HideLoadingScreen();
+    IPromisePtr<> ShowLoadingScreen();
+    IPromisePtr<> HideLoadingScreen();
 
     bool isUnloading = false;
     bool mainSceneLoaded = false;

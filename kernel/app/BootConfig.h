@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/assets/DataAsset.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -11,6 +12,8 @@ class BootConfig : public platform::DataAsset {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.BootConfig";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<BootConfig>& record);
     // Found as a singleton asset in the folder "Configs": the address "Configs/BootConfig".
     static constexpr std::string_view kAddrSingletonFolder = "Configs";
     static constexpr std::string_view kAddress = "Configs/BootConfig";

@@ -43,20 +43,20 @@ public:
         for (T* module : subModules) module->SetUp(owner);
     }
 
-    std::shared_ptr<IPromise<>> GetInitPromise() override {
+    IPromisePtr<> GetInitPromise() override {
         auto promise = Promise<>::Create();
         InitNextModule(0, promise, GetApp());
         return promise;
     }
 
-    void InitNextModule(int current, std::shared_ptr<Promise<>> iniPromise, IApp* owner) {
+    void InitNextModule(int current, PromisePtr<> iniPromise, IApp* owner) {
         if (current < 0 || current >= static_cast<int>(subModules.size())) {
             iniPromise->Resolve();
             return;
         }
         std::weak_ptr<bool> weak = alive;
         T* module = subModules[current];
-        std::shared_ptr<IPromise<>> init;
+        IPromisePtr<> init;
         try {
             init = module->Init();
         } catch (...) {

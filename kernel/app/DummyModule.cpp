@@ -8,12 +8,12 @@
 
 namespace vantor::core {
 
-std::shared_ptr<IPromise<>> DummyModule::Init() {
+IPromisePtr<> DummyModule::Init() {
     platform::Log::Warning("Module " + ShortTypeName(typeid(*this)) + " not implemented!");
     return Promise<>::Resolved();
 }
 
-std::shared_ptr<IPromise<>> DummyModule::InitModule() { return Promise<>::Resolved(); }
+IPromisePtr<> DummyModule::InitModule() { return Promise<>::Resolved(); }
 
 std::shared_ptr<Signal<ReInitializationResult>> DummyModule::HandleReInitialization() {
     return Signal<ReInitializationResult>::PreFired(ReInitializationResult::None);

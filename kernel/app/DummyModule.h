@@ -10,9 +10,9 @@ namespace vantor::core {
 
 class DummyModule : public virtual IModule {
 public:
-    std::shared_ptr<IPromise<>> Init() override;
+    IPromisePtr<> Init() override;
     // The shared resolved promise, without a warning.
-    std::shared_ptr<IPromise<>> InitModule();
+    IPromisePtr<> InitModule();
     void Unload() override {}
     void SetUp(IApp* /*app*/) override {}
     ModuleDependencies GetDependencies() override { return {}; }

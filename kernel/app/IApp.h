@@ -25,7 +25,7 @@
 
 namespace vantor::core {
 
-using ModulePromise = std::shared_ptr<IPromise<std::shared_ptr<IModule>>>;
+using ModulePromise = IPromisePtr<std::shared_ptr<IModule>>;
 using ModuleAction = std::function<void(const std::shared_ptr<IModule>&)>;
 // Whether a module implements an interface (a dynamic_cast made where the interface is complete).
 using ImplementsTest = bool (*)(IModule&);
@@ -84,7 +84,7 @@ public:
     }
     // The module of T's link, created when its creation has not started.
     template <typename T>
-    std::shared_ptr<IPromise<std::shared_ptr<T>>> LoadModule() {
+    IPromisePtr<std::shared_ptr<T>> LoadModule() {
         auto result = Promise<std::shared_ptr<T>>::Create();
         LoadModuleOf(typeid(T))
             ->Done([result](const std::shared_ptr<IModule>& module) {
@@ -108,8 +108,7 @@ public:
     virtual void Unload() = 0;
     // Runs `action` behind the windows module's screen transition (at once without one); the
     // answer resolves once what it waits for settles, and never rejects.
-    virtual std::shared_ptr<IPromise<>> MakeTransition(std::shared_ptr<IPromise<>> promiseToWait,
-                                                       std::function<void()> action) = 0;
+    virtual IPromisePtr<> MakeTransition(IPromisePtr<> promiseToWait, std::function<void()> action) = 0;
 
     // The type-erased operations behind the templates.
     virtual std::shared_ptr<IModule> FindModule(std::type_index type, ImplementsTest implements) = 0;

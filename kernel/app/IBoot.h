@@ -18,7 +18,7 @@ public:
     virtual std::shared_ptr<GlobalEvent> AppInitialized() const = 0;
     // Swallows the next pause and its resume (for at most one second of game time).
     virtual void IgnoreNextPauseEvent() = 0;
-    virtual std::shared_ptr<IPromise<>> Restart() = 0;
+    virtual IPromisePtr<> Restart() = 0;
 
     virtual platform::SubscriptionToken AddOnPaused(std::function<void()> handler) = 0;
     virtual bool RemoveOnPaused(platform::SubscriptionToken token) = 0;

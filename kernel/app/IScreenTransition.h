@@ -11,8 +11,7 @@ namespace vantor::core {
 class IScreenTransition {
 public:
     virtual ~IScreenTransition() = default;
-    virtual std::shared_ptr<IPromise<>> MakeTransition(std::shared_ptr<IPromise<>> promiseToWait,
-                                                       std::function<void()> action) = 0;
+    virtual IPromisePtr<> MakeTransition(IPromisePtr<> promiseToWait, std::function<void()> action) = 0;
 };
 
 }  // namespace vantor::core

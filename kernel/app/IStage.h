@@ -12,16 +12,16 @@ class IStageManager;
 class IStage {
 public:
     virtual ~IStage() = default;
-    virtual std::shared_ptr<IPromise<>> CloseStage(IStageManager& stageManager) = 0;
-    virtual std::shared_ptr<IPromise<>> OpenStage(IStageManager& stageManager) = 0;
-    virtual std::shared_ptr<IPromise<>> UnloadStage(IStageManager& stageManager) = 0;
+    virtual IPromisePtr<> CloseStage(IStageManager& stageManager) = 0;
+    virtual IPromisePtr<> OpenStage(IStageManager& stageManager) = 0;
+    virtual IPromisePtr<> UnloadStage(IStageManager& stageManager) = 0;
 };
 
 // The operations of a stage manager that do not depend on its link and view types.
 class IStageManager {
 public:
     virtual ~IStageManager() = default;
-    virtual std::shared_ptr<IPromise<>> LoadPrevious() = 0;
+    virtual IPromisePtr<> LoadPrevious() = 0;
     virtual IStage* ActiveStage() const = 0;
 };
 

@@ -38,7 +38,7 @@ public:
     ~StageManager() override { *alive = false; }
 
     template <typename T>
-    std::shared_ptr<IPromise<T*>> Load(const LinkPtr& stageLink) {
+    IPromisePtr<T*> Load(const LinkPtr& stageLink) {
         if (isLoading->Value())
             return Promise<T*>::Rejected(platform::MakeError<platform::InvalidOperationException>("Already loading stage"));
         isLoading->SetValue(true);
@@ -65,7 +65,7 @@ public:
         return promise;
     }
 
-    std::shared_ptr<IPromise<>> LoadPrevious() override {
+    IPromisePtr<> LoadPrevious() override {
         if (history.empty()) return Promise<>::Resolved();
         LinkPtr previous = history.back();
         history.pop_back();
@@ -93,8 +93,7 @@ public:
 
 private:
     template <typename T>
-    void Switch(const LinkPtr& stageLink, const std::shared_ptr<Promise<T*>>& promise,
-                const std::shared_ptr<Promise<>>& loadPromise) {
+    void Switch(const LinkPtr& stageLink, const PromisePtr<T*>& promise, const PromisePtr<>& loadPromise) {
         const std::string path = stageLink ? stageLink->GetPath() : std::string();
         if (activeStageLink && activeStageLink->GetPath() != path) {
             history.push_back(activeStageLink);
@@ -124,8 +123,7 @@ private:
     }
 
     template <typename T>
-    void Activate(T* stage, const LinkPtr& link, const std::shared_ptr<Promise<T*>>& promise,
-                  const std::shared_ptr<Promise<>>& loadPromise) {
+    void Activate(T* stage, const LinkPtr& link, const PromisePtr<T*>& promise, const PromisePtr<>& loadPromise) {
         activeStage = stage;
         activeStageLink = link;
         if (!stage) {

@@ -21,7 +21,7 @@ class IModule {
 public:
     virtual ~IModule() = default;
     // Starts initialisation once and answers the init promise.
-    virtual std::shared_ptr<IPromise<>> Init() = 0;
+    virtual IPromisePtr<> Init() = 0;
     virtual void Unload() = 0;
     virtual void SetUp(IApp* app) = 0;
     // The modules this one needs (valid after SetUp). By default the interfaces listed by the

@@ -13,8 +13,8 @@ namespace vantor::core {
 class IModuleFactory {
 public:
     virtual ~IModuleFactory() = default;
-    virtual std::shared_ptr<IPromise<>> Init() = 0;
-    virtual std::shared_ptr<IPromise<std::shared_ptr<IModule>>> CreateModule(const ModuleLink& moduleLink) = 0;
+    virtual IPromisePtr<> Init() = 0;
+    virtual IPromisePtr<std::shared_ptr<IModule>> CreateModule(const ModuleLink& moduleLink) = 0;
     virtual std::vector<ModuleLink> GetDefinedModules(ModuleLoadType loadType) = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "kernel/modules/ModuleAttributes.h"
 #include "platform/base/Log.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace vantor::core {
 
@@ -35,5 +36,7 @@ std::vector<std::type_index> Module::GetOtherUsedModules(const platform::reflect
     const auto* mark = moduleType->GetMark<UsesModule>(UsesModule::Key);
     return mark ? mark->dependencies : std::vector<std::type_index>{};
 }
+
+void Module::Describe(platform::json::RecordBuilder<Module>& record) { record.Interface<IModule>().NoFactory(); }
 
 }  // namespace vantor::core

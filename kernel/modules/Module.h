@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kernel/modules/ModuleBase.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/reflect/TypeInfo.h"
 
 namespace vantor::core {
@@ -16,6 +17,8 @@ class Module : public ModuleBase<detail::NoModuleRoot, true> {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.Module";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<Module>& record);
 
     Module() = default;
     // Configurable modules take their config link as the one constructor argument.

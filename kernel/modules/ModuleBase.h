@@ -34,7 +34,7 @@ public:
     ModuleDependencies GetDependencies() override { return DeclaredDependencies(*this, app); }
 
     // Idempotent: the first call asks GetInitPromise and attaches OnInit to its success.
-    std::shared_ptr<IPromise<>> Init() override {
+    IPromisePtr<> Init() override {
         if (initPromise) return initPromise;
         if constexpr (GuardInit) {
             try {
@@ -51,7 +51,7 @@ public:
         return initPromise;
     }
     // Finishes asynchronous set-up; resolved at once unless a module overrides it.
-    virtual std::shared_ptr<IPromise<>> GetInitPromise() { return Promise<>::Resolved(); }
+    virtual IPromisePtr<> GetInitPromise() { return Promise<>::Resolved(); }
     // Runs once, when the init promise resolves.
     virtual void OnInit() {}
 
@@ -60,7 +60,7 @@ public:
     }
 
     bool Initialized() const { return initPromise && initPromise->CurrentState() == PromiseState::Resolved; }
-    const std::shared_ptr<IPromise<>>& InitPromise() const { return initPromise; }
+    const IPromisePtr<>& InitPromise() const { return initPromise; }
     IApp* GetApp() const { return app; }
     void SetConfig(std::shared_ptr<ModuleConfigLink> link) { configLink = std::move(link); }
     const std::shared_ptr<ModuleConfigLink>& ConfigLink() const { return configLink; }
@@ -75,7 +75,7 @@ public:
     // Loads the configuration asset: nothing when it is not a T, rejected with "Module config not
     // found" (key-not-found) without a config link, or with the load's failure.
     template <typename T>
-    std::shared_ptr<IPromise<std::shared_ptr<T>>> GetModuleConfigAsync() const {
+    IPromisePtr<std::shared_ptr<T>> GetModuleConfigAsync() const {
         auto result = Promise<std::shared_ptr<T>>::Create();
         if (!configLink) {
             result->Reject(platform::MakeError<platform::KeyNotFoundException>("Module config not found"));
@@ -93,7 +93,7 @@ protected:
     ModuleBase() = default;
     explicit ModuleBase(std::shared_ptr<ModuleConfigLink> link) : configLink(std::move(link)) {}
 
-    std::shared_ptr<IPromise<>> initPromise;
+    IPromisePtr<> initPromise;
     IApp* app = nullptr;
     std::shared_ptr<ModuleConfigLink> configLink;
 

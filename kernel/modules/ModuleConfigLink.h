@@ -11,7 +11,7 @@ namespace vantor::core {
 
 class ModuleConfigLink : public IAssetLinkOf<ModuleConfig> {
 public:
-    virtual std::shared_ptr<IPromise<std::shared_ptr<ModuleConfig>>> Load() = 0;
+    virtual IPromisePtr<std::shared_ptr<ModuleConfig>> Load() = 0;
     // A new link to the same address.
     virtual std::shared_ptr<ModuleConfigLink> CopyLink() const = 0;
 };

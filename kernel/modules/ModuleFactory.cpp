@@ -11,7 +11,7 @@ namespace vantor::core {
 ModuleFactory::ModuleFactory(PreloadAll preload, Creator create)
     : preloadAll(std::move(preload)), creator(std::move(create)) {}
 
-std::shared_ptr<IPromise<>> ModuleFactory::Init() {
+IPromisePtr<> ModuleFactory::Init() {
     auto promise = Promise<>::Create();
     auto keep = [this, promise](const AssetList& assets) {
         modules.clear();
@@ -36,7 +36,7 @@ std::string ModuleFactory::ManifestLabel() {
     return std::string(ModuleManifest::kLabel);
 }
 
-std::shared_ptr<IPromise<std::shared_ptr<IModule>>> ModuleFactory::CreateModule(const ModuleLink& moduleLink) {
+IPromisePtr<std::shared_ptr<IModule>> ModuleFactory::CreateModule(const ModuleLink& moduleLink) {
     if (!creator)
         return Promise<std::shared_ptr<IModule>>::Rejected(
             platform::MakeError<platform::InvalidOperationException>("No module creation is set up"));

@@ -17,16 +17,16 @@ class ModuleFactory : public IModuleFactory {
 public:
     using AssetList = std::vector<std::shared_ptr<platform::Asset>>;
     // Preloads every asset carrying the label and answers them in order.
-    using PreloadAll = std::function<std::shared_ptr<IPromise<AssetList>>(const std::string& label)>;
-    using Creator = std::function<std::shared_ptr<IPromise<std::shared_ptr<IModule>>>(const ModuleLink& link)>;
+    using PreloadAll = std::function<IPromisePtr<AssetList>(const std::string& label)>;
+    using Creator = std::function<IPromisePtr<std::shared_ptr<IModule>>(const ModuleLink& link)>;
 
     ModuleFactory(PreloadAll preloadAll, Creator creator);
 
     // Resolves once the preload settled, either way; a failed preload leaves no manifests.
-    std::shared_ptr<IPromise<>> Init() override;
+    IPromisePtr<> Init() override;
     // The label whose assets Init preloads: ModuleManifest's AddrLabel mark ("Module").
     static std::string ManifestLabel();
-    std::shared_ptr<IPromise<std::shared_ptr<IModule>>> CreateModule(const ModuleLink& moduleLink) override;
+    IPromisePtr<std::shared_ptr<IModule>> CreateModule(const ModuleLink& moduleLink) override;
     // The links of the enabled manifests whose load type is contained in `loadType`, in order.
     std::vector<ModuleLink> GetDefinedModules(ModuleLoadType loadType) override;
 

@@ -7,6 +7,7 @@
 #include "kernel/modules/ModuleLink.h"
 #include "kernel/modules/ModuleLoadType.h"
 #include "platform/assets/DataAsset.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -18,6 +19,8 @@ public:
     static constexpr std::string_view kLabel = "Module";
 
     struct Options {
+        // Its saved fields, for the type registry.
+        static void Describe(platform::json::RecordBuilder<Options>& record);
         bool createOnAppLoaded = false;
         bool initializeOnLoad = true;
         ModuleState state = ModuleState::Enabled;

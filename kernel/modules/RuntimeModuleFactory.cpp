@@ -13,9 +13,9 @@ namespace vantor::core {
 
 using platform::reflect::TypeInfo;
 
-std::shared_ptr<IPromise<>> RuntimeModuleFactory::Init() { return Promise<>::Resolved(); }
+IPromisePtr<> RuntimeModuleFactory::Init() { return Promise<>::Resolved(); }
 
-std::shared_ptr<IPromise<std::shared_ptr<IModule>>> RuntimeModuleFactory::CreateModule(const ModuleLink& moduleLink) {
+IPromisePtr<std::shared_ptr<IModule>> RuntimeModuleFactory::CreateModule(const ModuleLink& moduleLink) {
     return Promise<std::shared_ptr<IModule>>::Resolved(CreateModuleNow(moduleLink));
 }
 

@@ -17,9 +17,9 @@ public:
         const platform::reflect::TypeRegistry& types = platform::reflect::TypeRegistry::Default())
         : registry(types) {}
 
-    std::shared_ptr<IPromise<>> Init() override;
+    IPromisePtr<> Init() override;
     // A promise already resolved with CreateModuleNow's answer (which may be nothing).
-    std::shared_ptr<IPromise<std::shared_ptr<IModule>>> CreateModule(const ModuleLink& moduleLink) override;
+    IPromisePtr<std::shared_ptr<IModule>> CreateModule(const ModuleLink& moduleLink) override;
     std::vector<ModuleLink> GetDefinedModules(ModuleLoadType loadType) override;
 
     // The module of a link: its implementation class when that resolves (a scene-component module

@@ -1,4 +1,5 @@
 #include "kernel/modules/SerializedType.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace vantor::core {
 
@@ -33,5 +34,9 @@ std::string SerializedType::Name() const {
 }
 
 void SerializedType::OnAfterDeserialize() { cachedType = type.empty() ? nullptr : Registry().Find(type); }
+
+void SerializedType::Describe(platform::json::RecordBuilder<SerializedType>& record) {
+    record.Field("type", &SerializedType::type).AfterRead([](SerializedType& type) { type.OnAfterDeserialize(); });
+}
 
 }  // namespace vantor::core

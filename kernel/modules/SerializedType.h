@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kernel/modules/FixedTypeName.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/reflect/TypeInfo.h"
 #include "platform/reflect/TypeRegistry.h"
 
@@ -14,6 +15,8 @@ namespace vantor::core {
 
 class SerializedType {
 public:
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<SerializedType>& record);
     SerializedType() = default;
     // Stores the name and resolves it (in the default registry unless one is given).
     explicit SerializedType(std::string typeName, const platform::reflect::TypeRegistry* registry = nullptr);

@@ -1,6 +1,8 @@
 #include "kernel/promises/GlobalPromise.h"
 
+#include "platform/assets/DataAsset.h"
 #include "platform/base/Errors.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace vantor::core {
 
@@ -16,12 +18,12 @@ void GlobalPromise::ReportProgress(float progress) {
     if (globalPromise->CurrentState() == PromiseState::Pending) globalPromise->ReportProgress(progress);
 }
 
-std::shared_ptr<IPromise<>> GlobalPromise::Then(std::shared_ptr<Promise<>> promise) {
+IPromisePtr<> GlobalPromise::Then(PromisePtr<> promise) {
     globalPromise->Channel(promise);
     return promise;
 }
 
-std::shared_ptr<IPromise<>> GlobalPromise::Then(Action onSuccess, FailAction onFail) {
+IPromisePtr<> GlobalPromise::Then(Action onSuccess, FailAction onFail) {
     if (!onSuccess) throw platform::ArgumentException("onSuccess is required");
     globalPromise->Done(std::move(onSuccess));
     globalPromise->Catch([onFail = std::move(onFail)](const std::exception_ptr& e) {
@@ -30,11 +32,15 @@ std::shared_ptr<IPromise<>> GlobalPromise::Then(Action onSuccess, FailAction onF
     return globalPromise;
 }
 
-std::shared_ptr<IPromise<>> GlobalPromise::Always(Action action) {
+IPromisePtr<> GlobalPromise::Always(Action action) {
     globalPromise->Always(std::move(action));
     return globalPromise;
 }
 
 void GlobalPromise::ResetPromise() { globalPromise->Dispose(); }
+
+void GlobalPromise::Describe(platform::json::RecordBuilder<GlobalPromise>& record) {
+    record.Base<platform::DataAsset>();
+}
 
 }  // namespace vantor::core

@@ -5,6 +5,7 @@
 
 #include "kernel/promises/Promise.h"
 #include "platform/assets/DataAsset.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -12,6 +13,8 @@ class GlobalPromise : public platform::DataAsset {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.GlobalPromise";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<GlobalPromise>& record);
 
     GlobalPromise() : globalPromise(Promise<>::Create()) {}
 
@@ -21,14 +24,14 @@ public:
     void Reject(std::exception_ptr exception);
     void ReportProgress(float progress);
     // Forwards into `promise` and answers it.
-    std::shared_ptr<IPromise<>> Then(std::shared_ptr<Promise<>> promise);
+    IPromisePtr<> Then(PromisePtr<> promise);
     // `onSuccess` is required; answers the asset's own promise.
-    std::shared_ptr<IPromise<>> Then(Action onSuccess, FailAction onFail = nullptr);
-    std::shared_ptr<IPromise<>> Always(Action action);
+    IPromisePtr<> Then(Action onSuccess, FailAction onFail = nullptr);
+    IPromisePtr<> Always(Action action);
     void ResetPromise();
 
 private:
-    std::shared_ptr<Promise<>> globalPromise;
+    PromisePtr<> globalPromise;
 };
 
 }  // namespace vantor::core

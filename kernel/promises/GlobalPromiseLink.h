@@ -15,11 +15,11 @@ public:
     void Resolve() { Asset()->Resolve(); }
     void Reject(std::exception_ptr exception) { Asset()->Reject(std::move(exception)); }
     void ReportProgress(float progress) { Asset()->ReportProgress(progress); }
-    std::shared_ptr<IPromise<>> Then(std::shared_ptr<Promise<>> promise) { return Asset()->Then(std::move(promise)); }
-    std::shared_ptr<IPromise<>> Then(Action onSuccess, FailAction onFail = nullptr) {
+    IPromisePtr<> Then(PromisePtr<> promise) { return Asset()->Then(std::move(promise)); }
+    IPromisePtr<> Then(Action onSuccess, FailAction onFail = nullptr) {
         return Asset()->Then(std::move(onSuccess), std::move(onFail));
     }
-    std::shared_ptr<IPromise<>> Always(Action action) { return Asset()->Always(std::move(action)); }
+    IPromisePtr<> Always(Action action) { return Asset()->Always(std::move(action)); }
     void ResetPromise() { Asset()->ResetPromise(); }
 
 private:

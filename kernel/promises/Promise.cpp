@@ -28,33 +28,30 @@ void Promise<void>::Init() {
     for (int i = 0; i < POOL_CAPACITY; ++i) Pool().Add(new Promise());
 }
 
-std::shared_ptr<Promise<>> Promise<void>::Create() {
+PromisePtr<> Promise<void>::Create() {
     Promise* promise = Pool().Take();
     if (!promise) promise = new Promise();
     return detail::HandOut(promise);
 }
 
-std::shared_ptr<IPromise<>> Promise<void>::Resolved() {
-    static std::shared_ptr<Promise>* resolvedPromise = new std::shared_ptr<Promise>(Create());
+IPromisePtr<> Promise<void>::Resolved() {
+    static PromiseHandle<Promise>* resolvedPromise = new PromiseHandle<Promise>(Create());
     auto& promise = *resolvedPromise;
     if (promise->state != PromiseState::Resolved) promise->Resolve();
     return promise;
 }
 
-std::shared_ptr<IPromise<>> Promise<void>::Rejected(std::exception_ptr exception) {
+IPromisePtr<> Promise<void>::Rejected(std::exception_ptr exception) {
     auto promise = Create();
     promise->Reject(std::move(exception), false);
     return promise;
 }
 
-std::shared_ptr<IPromise<>> Promise<void>::All(const std::vector<std::shared_ptr<IPromise<>>>& promises,
-                                               ProgressAction progress) {
+IPromisePtr<> Promise<void>::All(const std::vector<IPromisePtr<>>& promises, ProgressAction progress) {
     return AllOf(promises, std::move(progress));
 }
 
-std::shared_ptr<IPromise<>> Promise<void>::Race(const std::vector<std::shared_ptr<IPromise<>>>& promises) {
-    return RaceOf(promises);
-}
+IPromisePtr<> Promise<void>::Race(const std::vector<IPromisePtr<>>& promises) { return RaceOf(promises); }
 
 void Promise<void>::Resolve() {
     if (state != PromiseState::Pending) {
@@ -70,7 +67,7 @@ void Promise<void>::Resolve() {
         const std::uint8_t kinds = entry.kinds;
         entry.kinds = 0;
         Action action = std::move(entry.done);
-        std::shared_ptr<Promise> forward = std::move(entry.forward);
+        PromiseHandle<Promise> forward = std::move(entry.forward);
         if (action) action();
         if (!forward) continue;
         if (kinds & detail::EntryKind::Counting)
@@ -106,7 +103,7 @@ void Promise<void>::Reject(std::exception_ptr exception_, bool waitForMainThread
         entry.kinds = 0;
         FailAction action = std::move(entry.fail);
         Action alwaysAction = (kinds & detail::EntryKind::AlwaysOnFail) ? std::move(entry.done) : Action();
-        std::shared_ptr<Promise> forward = std::move(entry.forward);
+        PromiseHandle<Promise> forward = std::move(entry.forward);
         if (action) action(exception);
         if (alwaysAction) alwaysAction();
         if (!forward) continue;
@@ -129,7 +126,7 @@ void Promise<void>::ReportProgress(float value) {
         if (!(actions[i].kinds & detail::EntryKind::OnProgress)) continue;
         // Copies: the entry stays registered for later reports.
         ProgressAction action = actions[i].progress;
-        std::shared_ptr<Promise> forward = actions[i].forward;
+        PromiseHandle<Promise> forward = actions[i].forward;
         if (action) action(value);
         if (forward) forward->ReportProgress(value);
     }
@@ -179,11 +176,11 @@ Promise<>& Promise<void>::Always(Action action) {
     return *this;
 }
 
-std::shared_ptr<IPromise<>> Promise<void>::Then(Action onSuccess, FailAction onError) {
+IPromisePtr<> Promise<void>::Then(Action onSuccess, FailAction onError) {
     auto p = Create();
     switch (state) {
         case PromiseState::Pending:
-            actions.emplace_back(std::move(onSuccess), std::move(onError), std::shared_ptr<Promise>(p));
+            actions.emplace_back(std::move(onSuccess), std::move(onError), PromiseHandle<Promise>(p));
             break;
         case PromiseState::Resolved:
             p->ReportProgress(progress);
@@ -198,7 +195,7 @@ std::shared_ptr<IPromise<>> Promise<void>::Then(Action onSuccess, FailAction onE
     return p;
 }
 
-Promise<>& Promise<void>::Channel(std::shared_ptr<Promise> otherPromise) {
+Promise<>& Promise<void>::Channel(PromiseHandle<Promise> otherPromise) {
     switch (state) {
         case PromiseState::Pending: actions.emplace_back(Action(), FailAction(), std::move(otherPromise)); break;
         case PromiseState::Resolved:
@@ -214,9 +211,9 @@ Promise<>& Promise<void>::Channel(std::shared_ptr<Promise> otherPromise) {
     return *this;
 }
 
-void Promise<void>::Combine(std::uint8_t kinds, const std::shared_ptr<Promise>& combined) {
+void Promise<void>::Combine(std::uint8_t kinds, const PromiseHandle<Promise>& combined) {
     switch (state) {
-        case PromiseState::Pending: actions.emplace_back(kinds, std::shared_ptr<Promise>(combined)); break;
+        case PromiseState::Pending: actions.emplace_back(kinds, PromiseHandle<Promise>(combined)); break;
         case PromiseState::Resolved:
             if (kinds & detail::EntryKind::Counting)
                 combined->CountInput();
@@ -270,10 +267,7 @@ void Promise<void>::Reclaim() noexcept {
 int Promise<void>::PoolCount() { return Pool().Count(); }
 
 void Promise<void>::ClearPool() {
-    for (Promise* promise : Pool().TakeAll()) {
-        // A control block still alive inside the object (an outliving weak_ptr) keeps it allocated.
-        if (!promise->controlBlock.inUse.load()) delete promise;
-    }
+    for (Promise* promise : Pool().TakeAll()) delete promise;
 }
 
 }  // namespace vantor::core

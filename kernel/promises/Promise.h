@@ -58,27 +58,25 @@ public:
     // Puts POOL_CAPACITY newly constructed promises into the pool (start-up hook).
     static void Init();
     // A Pending promise, from the pool when it holds one.
-    static std::shared_ptr<Promise> Create();
+    static PromiseHandle<Promise> Create();
     // The one shared resolved promise (resolved again first when somebody reset it).
-    static std::shared_ptr<IPromise<>> Resolved();
-    static std::shared_ptr<IPromise<>> Rejected(std::exception_ptr exception);
+    static IPromisePtr<> Resolved();
+    static IPromisePtr<> Rejected(std::exception_ptr exception);
 
     // Resolves once every input resolved; rejects at the first failure. `progress` receives the
     // share of inputs resolved so far.
-    static std::shared_ptr<IPromise<>> All(const std::vector<std::shared_ptr<IPromise<>>>& promises,
-                                           ProgressAction progress = nullptr);
+    static IPromisePtr<> All(const std::vector<IPromisePtr<>>& promises, ProgressAction progress = nullptr);
     template <typename T>
-    static std::shared_ptr<IPromise<>> All(const std::vector<std::shared_ptr<IPromise<T>>>& promises,
-                                           ProgressAction progress = nullptr);
+    static IPromisePtr<> All(const std::vector<IPromisePtr<T>>& promises, ProgressAction progress = nullptr);
     // Settles as the first input to settle does; with no inputs it never settles.
-    static std::shared_ptr<IPromise<>> Race(const std::vector<std::shared_ptr<IPromise<>>>& promises);
+    static IPromisePtr<> Race(const std::vector<IPromisePtr<>>& promises);
     template <typename T>
-    static std::shared_ptr<IPromise<>> Race(const std::vector<std::shared_ptr<IPromise<T>>>& promises);
+    static IPromisePtr<> Race(const std::vector<IPromisePtr<T>>& promises);
     // All and Race over inputs of any promise kind (the value, if any, is not used).
     template <typename P>
-    static std::shared_ptr<IPromise<>> AllOf(const std::vector<std::shared_ptr<P>>& promises, ProgressAction progress);
+    static IPromisePtr<> AllOf(const std::vector<PromiseHandle<P>>& promises, ProgressAction progress);
     template <typename P>
-    static std::shared_ptr<IPromise<>> RaceOf(const std::vector<std::shared_ptr<P>>& promises);
+    static IPromisePtr<> RaceOf(const std::vector<PromiseHandle<P>>& promises);
 
     void Resolve();
     // Always posts Resolve() to the dispatcher, even on the main thread.
@@ -90,8 +88,8 @@ public:
     Promise& Progress(ProgressAction action) override;
     Promise& Catch(FailAction action) override;
     Promise& Always(Action action) override;
-    std::shared_ptr<IPromise<>> Then(Action onSuccess = nullptr, FailAction onError = nullptr) override;
-    Promise& Channel(std::shared_ptr<Promise> otherPromise) override;
+    IPromisePtr<> Then(Action onSuccess = nullptr, FailAction onError = nullptr) override;
+    Promise& Channel(PromiseHandle<Promise> otherPromise) override;
 
     int Id() const override { return id; }
     PromiseState CurrentState() const override { return state; }
@@ -111,10 +109,8 @@ public:
 private:
     template <typename>
     friend class Promise;
-    template <typename>
-    friend struct detail::Reclaimer;
     template <typename P>
-    friend std::shared_ptr<P> detail::HandOut(P*);
+    friend PromiseHandle<P> detail::HandOut(P*) noexcept;
     template <typename>
     friend class detail::PromisePool;
     template <typename>
@@ -128,15 +124,15 @@ private:
         Action done;                       // Done, Always, the success side of Then
         FailAction fail;                   // Catch, the failure side of Then
         ProgressAction progress;           // Progress
-        std::shared_ptr<Promise> forward;  // settled (and told the progress) after the callback
+        PromiseHandle<Promise> forward;    // settled (and told the progress) after the callback
 
         Entry(std::uint8_t k, Action&& a) noexcept : kinds(k), done(std::move(a)) {}
         Entry(std::uint8_t k, FailAction&& a) noexcept : kinds(k), fail(std::move(a)) {}
         Entry(std::uint8_t k, ProgressAction&& a) noexcept : kinds(k), progress(std::move(a)) {}
         // All and Race: forwards into the combined promise.
-        Entry(std::uint8_t k, std::shared_ptr<Promise>&& p) noexcept : kinds(k), forward(std::move(p)) {}
+        Entry(std::uint8_t k, PromiseHandle<Promise>&& p) noexcept : kinds(k), forward(std::move(p)) {}
         // Then and Channel: the success and failure callbacks, then the forwarding.
-        Entry(Action&& onSuccess, FailAction&& onError, std::shared_ptr<Promise>&& p) noexcept
+        Entry(Action&& onSuccess, FailAction&& onError, PromiseHandle<Promise>&& p) noexcept
             : kinds(detail::EntryKind::Forwarding),
               done(std::move(onSuccess)),
               fail(std::move(onError)),
@@ -150,23 +146,26 @@ private:
     Promise();
     ~Promise() override = default;
 
+    void OnLastHandle() noexcept override {
+        if (keep.ReleaseOwners()) OnUnkept();
+    }
     void OnUnkept() noexcept;
     void Reclaim() noexcept;
     void ClearCallbacks() noexcept;
     // All and Race: registers on this input the entry that forwards into `combined`: with Counting,
     // a resolution counts one input of All; otherwise it resolves `combined` while pending. A
     // rejection rejects `combined` while pending.
-    void Combine(std::uint8_t kinds, const std::shared_ptr<Promise>& combined);
+    void Combine(std::uint8_t kinds, const PromiseHandle<Promise>& combined);
     // One more input of All resolved.
     void CountInput();
     // Settling a pending promise that only the walk still holds, with no callbacks and no posted
     // settle waiting, changes nothing.
-    static bool Unobserved(const std::shared_ptr<Promise>& p) noexcept {
+    static bool Unobserved(const PromiseHandle<Promise>& p) noexcept {
         return p.use_count() == 1 && p->actions.empty() && p->state == PromiseState::Pending && p->keep.Unpinned();
     }
     // All's inputs: a new All promise combines over any kind of promise.
     template <typename P>
-    static void CombineInto(P& input, std::uint8_t kinds, const std::shared_ptr<Promise>& combined);
+    static void CombineInto(P& input, std::uint8_t kinds, const PromiseHandle<Promise>& combined);
 
     std::vector<Entry> actions;
     PromiseState state = PromiseState::Pending;
@@ -180,7 +179,6 @@ private:
     bool reclaimPending = false;
     std::uint32_t generation = 0;
     detail::KeepCount keep;
-    detail::ControlBlockSlot controlBlock;
 
     // All: the inputs resolved so far, their number, and the progress callback that hears the share.
     int countDone = 0;
@@ -189,7 +187,7 @@ private:
 };
 
 template <typename P>
-void Promise<void>::CombineInto(P& input, std::uint8_t kinds, const std::shared_ptr<Promise>& combined) {
+void Promise<void>::CombineInto(P& input, std::uint8_t kinds, const PromiseHandle<Promise>& combined) {
     using Target = Promise<typename detail::PromiseValue<P>::type>;
     if constexpr (std::is_same_v<P, Target>) {
         input.Combine(kinds, combined);
@@ -212,8 +210,7 @@ void Promise<void>::CombineInto(P& input, std::uint8_t kinds, const std::shared_
 }
 
 template <typename P>
-std::shared_ptr<IPromise<>> Promise<void>::AllOf(const std::vector<std::shared_ptr<P>>& promises,
-                                                 ProgressAction progress) {
+IPromisePtr<> Promise<void>::AllOf(const std::vector<PromiseHandle<P>>& promises, ProgressAction progress) {
     const int total = static_cast<int>(promises.size());
     if (total == 0) return Resolved();
     detail::RequireNoNullPromise(promises);
@@ -227,7 +224,7 @@ std::shared_ptr<IPromise<>> Promise<void>::AllOf(const std::vector<std::shared_p
 }
 
 template <typename P>
-std::shared_ptr<IPromise<>> Promise<void>::RaceOf(const std::vector<std::shared_ptr<P>>& promises) {
+IPromisePtr<> Promise<void>::RaceOf(const std::vector<PromiseHandle<P>>& promises) {
     detail::RequireNoNullPromise(promises);
     auto result = Create();
     for (const auto& input : promises)
@@ -237,13 +234,12 @@ std::shared_ptr<IPromise<>> Promise<void>::RaceOf(const std::vector<std::shared_
 }
 
 template <typename T>
-std::shared_ptr<IPromise<>> Promise<void>::All(const std::vector<std::shared_ptr<IPromise<T>>>& promises,
-                                               ProgressAction progress) {
+IPromisePtr<> Promise<void>::All(const std::vector<IPromisePtr<T>>& promises, ProgressAction progress) {
     return AllOf(promises, std::move(progress));
 }
 
 template <typename T>
-std::shared_ptr<IPromise<>> Promise<void>::Race(const std::vector<std::shared_ptr<IPromise<T>>>& promises) {
+IPromisePtr<> Promise<void>::Race(const std::vector<IPromisePtr<T>>& promises) {
     return RaceOf(promises);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // Pieces shared by the pools of every promise kind: the home thread that owns the pools and the Id
-// counter, the pool itself, the room that each pooled promise keeps for the control block of the
-// shared_ptr that hands it out, and the keep count that holds a promise back from its pool while a
+// counter, the pool itself, and the keep count that holds a promise back from its pool while a
 // settle posted to the dispatcher waits.
 //
 // The home thread is the one that ran the program's static initialisation (the main thread), or,
@@ -17,9 +16,12 @@
 #include <thread>
 #include <vector>
 
+#include "kernel/promises/PromiseHandle.h"
 #include "platform/base/Errors.h"
 
 namespace vantor::core::detail {
+
+using vantor::core::PromiseHandle;
 
 // The lock of a promise pool's side list. It guards a push or a pop on a vector, so a waiter spins
 // (yielding after a while) instead of sleeping.
@@ -96,6 +98,11 @@ public:
     // Takes back a promise already reset; it draws its next Id here (given back on another thread,
     // again when the home thread adopts it).
     void Give(P* p) {
+        if (OnPromiseHomeThread()) [[likely]] {
+            p->id = homePromiseId++;
+            idle_.push_back(p);
+            return;
+        }
         p->id = NextPromiseId();
         Add(p);
     }
@@ -151,49 +158,7 @@ private:
     std::atomic<bool> hasReturned_{false};
 };
 
-// Memory for one shared_ptr control block, kept inside the pooled object so that handing the
-// object out again allocates nothing. When the previous block is still alive (a weak_ptr outlived
-// the last owner) the next block comes from the heap instead.
-struct ControlBlockSlot {
-    static constexpr std::size_t Size = 64;
-    alignas(std::max_align_t) unsigned char storage[Size];
-    std::atomic<bool> inUse{false};
-};
-
-template <typename T>
-struct SlotAllocator {
-    using value_type = T;
-    ControlBlockSlot* slot = nullptr;
-
-    explicit SlotAllocator(ControlBlockSlot* s) noexcept : slot(s) {}
-    template <typename U>
-    SlotAllocator(const SlotAllocator<U>& other) noexcept : slot(other.slot) {}
-
-    T* allocate(std::size_t n) {
-        if constexpr (sizeof(T) <= ControlBlockSlot::Size && alignof(T) <= alignof(std::max_align_t)) {
-            // Only the one owner of an idle promise hands it out, so nobody else can take the slot
-            // between the test and the store; the old block may still be giving it back.
-            if (n == 1 && slot && !slot->inUse.load(std::memory_order_acquire)) {
-                slot->inUse.store(true, std::memory_order_relaxed);
-                return reinterpret_cast<T*>(slot->storage);
-            }
-        }
-        return static_cast<T*>(::operator new(n * sizeof(T)));
-    }
-    void deallocate(T* p, std::size_t) noexcept {
-        if (slot && reinterpret_cast<unsigned char*>(p) == slot->storage) {
-            slot->inUse.store(false, std::memory_order_release);
-            return;
-        }
-        ::operator delete(p);
-    }
-    template <typename U>
-    friend bool operator==(const SlotAllocator& a, const SlotAllocator<U>& b) noexcept {
-        return a.slot == b.slot;
-    }
-};
-
-// What keeps a handed-out promise from its pool: the owners of its shared_ptr together (bit 0) and
+// What keeps a handed-out promise from its pool: its handles together (bit 0) and
 // each settle posted to the dispatcher that has not run yet (2 each). When the count reaches 0 the
 // promise calls its OnUnkept, which reclaims it (after the walk, if one is running).
 class KeepCount {
@@ -240,20 +205,11 @@ private:
     P* p_;
 };
 
-// Deleter of a handed-out promise: the object goes back to its pool instead of being destroyed,
-// once no posted settle keeps it.
+// Hands a pooled promise out in its first handle.
 template <typename P>
-struct Reclaimer {
-    void operator()(P* promise) const noexcept {
-        if (promise->keep.ReleaseOwners()) promise->OnUnkept();
-    }
-};
-
-// Wraps a pooled promise in a new owner.
-template <typename P>
-std::shared_ptr<P> HandOut(P* promise) {
+PromiseHandle<P> HandOut(P* promise) noexcept {
     promise->keep.HandedOut();
-    return std::shared_ptr<P>(promise, Reclaimer<P>{}, SlotAllocator<P>(&promise->controlBlock));
+    return PromiseHandle<P>(HandOutTag{}, promise);
 }
 
 // What a callback-list entry answers to: resolution, rejection, progress reports; an Always
@@ -270,9 +226,10 @@ inline constexpr std::uint8_t Forwarding = OnDone | OnFail | OnProgress;
 }  // namespace EntryKind
 
 // Empties a callback list one entry at a time, each taken out before it is destroyed. Entries
-// already emptied by a walk hold nothing and are dropped in place.
+// already emptied by a walk hold nothing and are dropped in place (inline: after a settle walk
+// that is usually the whole list).
 template <typename Entry>
-void DrainList(std::vector<Entry>& list) noexcept {
+[[gnu::noinline]] void DrainHeldEntries(std::vector<Entry>& list) noexcept {
     while (!list.empty()) {
         if (list.back().Empty()) {
             list.pop_back();
@@ -282,10 +239,16 @@ void DrainList(std::vector<Entry>& list) noexcept {
         list.pop_back();
     }
 }
+template <typename Entry>
+inline void DrainList(std::vector<Entry>& list) noexcept {
+    while (!list.empty() && list.back().Empty()) list.pop_back();
+    if (!list.empty()) [[unlikely]]
+        DrainHeldEntries(list);
+}
 
 // The combinators refuse a list holding an empty promise pointer before registering anything.
 template <typename P>
-void RequireNoNullPromise(const std::vector<std::shared_ptr<P>>& promises) {
+void RequireNoNullPromise(const std::vector<PromiseHandle<P>>& promises) {
     for (const auto& p : promises)
         if (!p) throw platform::NullReferenceException("The list of promises holds a null promise");
 }

@@ -26,12 +26,12 @@ public:
     static constexpr int POOL_CAPACITY = 8;
     static constexpr int ACTIONS_CAPACITY = 2;
 
-    static std::shared_ptr<Promise> Create();
+    static PromiseHandle<Promise> Create();
     // A new promise, already resolved with `result`, on every call.
-    static std::shared_ptr<IPromise<T>> Resolved(T result);
-    static std::shared_ptr<IPromise<T>> Rejected(std::exception_ptr exception);
+    static IPromisePtr<T> Resolved(T result);
+    static IPromisePtr<T> Rejected(std::exception_ptr exception);
     // Settles as the first input to settle does, with its value.
-    static std::shared_ptr<IPromise<T>> Race(const std::vector<std::shared_ptr<IPromise<T>>>& promises);
+    static IPromisePtr<T> Race(const std::vector<IPromisePtr<T>>& promises);
 
     void Resolve(T result, bool waitForMainThread = false);
     void Reject(std::exception_ptr exception, bool waitForMainThread = false);
@@ -41,8 +41,8 @@ public:
     Promise& Progress(ProgressAction action) override;
     Promise& Catch(FailAction action) override;
     Promise& Always(ActionOf<T> action) override;
-    std::shared_ptr<IPromise<>> Then(ActionOf<T> onSuccess = nullptr, FailAction onError = nullptr) override;
-    Promise& Channel(std::shared_ptr<Promise> otherPromise) override;
+    IPromisePtr<> Then(ActionOf<T> onSuccess = nullptr, FailAction onError = nullptr) override;
+    Promise& Channel(PromiseHandle<Promise> otherPromise) override;
 
     int Id() const override { return id; }
     PromiseState CurrentState() const override { return state; }
@@ -59,10 +59,8 @@ public:
     Promise& operator=(const Promise&) = delete;
 
 private:
-    template <typename>
-    friend struct detail::Reclaimer;
     template <typename P>
-    friend std::shared_ptr<P> detail::HandOut(P*);
+    friend PromiseHandle<P> detail::HandOut(P*) noexcept;
     template <typename>
     friend class detail::PromisePool;
     template <typename>
@@ -76,24 +74,24 @@ private:
         ActionOf<T> done;                  // Done, Always (called with the empty value on rejection), Then
         FailAction fail;                   // Catch, the failure side of Then
         ProgressAction progress;           // Progress
-        std::shared_ptr<Promise<>> then;   // settled after the callback
-        std::shared_ptr<Promise> channel;  // settled with the value
+        PromisePtr<> then;                 // settled after the callback
+        PromiseHandle<Promise> channel;    // settled with the value
 
         Entry(std::uint8_t k, ActionOf<T>&& a) noexcept : kinds(k), done(std::move(a)) {}
         Entry(std::uint8_t k, FailAction&& a) noexcept : kinds(k), fail(std::move(a)) {}
         Entry(std::uint8_t k, ProgressAction&& a) noexcept : kinds(k), progress(std::move(a)) {}
         // Then: the success and failure callbacks, then the derived promise.
-        Entry(ActionOf<T>&& onSuccess, FailAction&& onError, std::shared_ptr<Promise<>>&& p) noexcept
+        Entry(ActionOf<T>&& onSuccess, FailAction&& onError, PromisePtr<>&& p) noexcept
             : kinds(detail::EntryKind::Forwarding),
               done(std::move(onSuccess)),
               fail(std::move(onError)),
               then(std::move(p)) {}
         // Channel.
-        explicit Entry(std::shared_ptr<Promise>&& other) noexcept
+        explicit Entry(PromiseHandle<Promise>&& other) noexcept
             : kinds(detail::EntryKind::Forwarding), channel(std::move(other)) {}
         // All and Race: forwards into the combined promise.
-        Entry(std::uint8_t k, std::shared_ptr<Promise<>>&& p) noexcept : kinds(k), then(std::move(p)) {}
-        Entry(std::uint8_t k, std::shared_ptr<Promise>&& p) noexcept : kinds(k), channel(std::move(p)) {}
+        Entry(std::uint8_t k, PromisePtr<>&& p) noexcept : kinds(k), then(std::move(p)) {}
+        Entry(std::uint8_t k, PromiseHandle<Promise>&& p) noexcept : kinds(k), channel(std::move(p)) {}
 
         bool Empty() const noexcept { return !done && !fail && !progress && !then && !channel; }
     };
@@ -110,6 +108,9 @@ private:
     Promise() : id(detail::NextPromiseId()) { actions.reserve(ACTIONS_CAPACITY); }
     ~Promise() override = default;
 
+    void OnLastHandle() noexcept override {
+        if (keep.ReleaseOwners()) OnUnkept();
+    }
     void OnUnkept() noexcept {
         if (walkDepth > 0) {
             reclaimPending = true;
@@ -120,8 +121,8 @@ private:
     void Reclaim() noexcept;
     void ClearCallbacks() noexcept;
     // All and Race (see the value-less promise): forwards this input into `combined`.
-    void Combine(std::uint8_t kinds, const std::shared_ptr<Promise<>>& combined);
-    void Combine(std::uint8_t kinds, const std::shared_ptr<Promise>& combined);
+    void Combine(std::uint8_t kinds, const PromisePtr<>& combined);
+    void Combine(std::uint8_t kinds, const PromiseHandle<Promise>& combined);
 
     std::vector<Entry> actions;
     PromiseState state = PromiseState::Pending;
@@ -134,32 +135,31 @@ private:
     bool reclaimPending = false;
     std::uint32_t generation = 0;
     detail::KeepCount keep;
-    detail::ControlBlockSlot controlBlock;
 };
 
 template <typename T>
-std::shared_ptr<Promise<T>> Promise<T>::Create() {
+PromisePtr<T> Promise<T>::Create() {
     Promise* promise = Pool().Take();
     if (!promise) promise = new Promise();
     return detail::HandOut(promise);
 }
 
 template <typename T>
-std::shared_ptr<IPromise<T>> Promise<T>::Resolved(T value) {
+IPromisePtr<T> Promise<T>::Resolved(T value) {
     auto promise = Create();
     promise->Resolve(std::move(value), false);
     return promise;
 }
 
 template <typename T>
-std::shared_ptr<IPromise<T>> Promise<T>::Rejected(std::exception_ptr e) {
+IPromisePtr<T> Promise<T>::Rejected(std::exception_ptr e) {
     auto promise = Create();
     promise->Reject(std::move(e), false);
     return promise;
 }
 
 template <typename T>
-std::shared_ptr<IPromise<T>> Promise<T>::Race(const std::vector<std::shared_ptr<IPromise<T>>>& promises) {
+IPromisePtr<T> Promise<T>::Race(const std::vector<IPromisePtr<T>>& promises) {
     detail::RequireNoNullPromise(promises);
     auto outcome = Create();
     for (const auto& input : promises) {
@@ -202,8 +202,8 @@ void Promise<T>::Resolve(T value, bool waitForMainThread) {
         const std::uint8_t kinds = entry.kinds;
         entry.kinds = 0;
         ActionOf<T> action = std::move(entry.done);
-        std::shared_ptr<Promise<>> then = std::move(entry.then);
-        std::shared_ptr<Promise> channel = std::move(entry.channel);
+        PromisePtr<> then = std::move(entry.then);
+        PromiseHandle<Promise> channel = std::move(entry.channel);
         if (action) action(result);
         if (then) {
             if (kinds & detail::EntryKind::Counting)
@@ -242,8 +242,8 @@ void Promise<T>::Reject(std::exception_ptr e, bool waitForMainThread) {
         entry.kinds = 0;
         FailAction action = std::move(entry.fail);
         ActionOf<T> alwaysAction = (kinds & detail::EntryKind::AlwaysOnFail) ? std::move(entry.done) : ActionOf<T>();
-        std::shared_ptr<Promise<>> then = std::move(entry.then);
-        std::shared_ptr<Promise> channel = std::move(entry.channel);
+        PromisePtr<> then = std::move(entry.then);
+        PromiseHandle<Promise> channel = std::move(entry.channel);
         if (action) action(exception);
         if (alwaysAction) alwaysAction(T{});
         const bool ifPending = kinds & (detail::EntryKind::Counting | detail::EntryKind::IfPending);
@@ -270,8 +270,8 @@ void Promise<T>::ReportProgress(float value) {
         if (!(actions[i].kinds & detail::EntryKind::OnProgress)) continue;
         // Copies: the entry stays registered for later reports.
         ProgressAction action = actions[i].progress;
-        std::shared_ptr<Promise<>> then = actions[i].then;
-        std::shared_ptr<Promise> channel = actions[i].channel;
+        PromisePtr<> then = actions[i].then;
+        PromiseHandle<Promise> channel = actions[i].channel;
         if (action) action(value);
         if (then) then->ReportProgress(value);
         if (channel) channel->ReportProgress(value);
@@ -327,11 +327,11 @@ Promise<T>& Promise<T>::Always(ActionOf<T> action) {
 }
 
 template <typename T>
-std::shared_ptr<IPromise<>> Promise<T>::Then(ActionOf<T> onSuccess, FailAction onError) {
+IPromisePtr<> Promise<T>::Then(ActionOf<T> onSuccess, FailAction onError) {
     auto p = Promise<>::Create();
     switch (state) {
         case PromiseState::Pending:
-            actions.emplace_back(std::move(onSuccess), std::move(onError), std::shared_ptr<Promise<>>(p));
+            actions.emplace_back(std::move(onSuccess), std::move(onError), PromisePtr<>(p));
             break;
         case PromiseState::Resolved:
             p->ReportProgress(progress);
@@ -347,7 +347,7 @@ std::shared_ptr<IPromise<>> Promise<T>::Then(ActionOf<T> onSuccess, FailAction o
 }
 
 template <typename T>
-Promise<T>& Promise<T>::Channel(std::shared_ptr<Promise> otherPromise) {
+Promise<T>& Promise<T>::Channel(PromiseHandle<Promise> otherPromise) {
     switch (state) {
         case PromiseState::Pending: actions.emplace_back(std::move(otherPromise)); break;
         case PromiseState::Resolved:
@@ -364,9 +364,9 @@ Promise<T>& Promise<T>::Channel(std::shared_ptr<Promise> otherPromise) {
 }
 
 template <typename T>
-void Promise<T>::Combine(std::uint8_t kinds, const std::shared_ptr<Promise<>>& combined) {
+void Promise<T>::Combine(std::uint8_t kinds, const PromisePtr<>& combined) {
     switch (state) {
-        case PromiseState::Pending: actions.emplace_back(kinds, std::shared_ptr<Promise<>>(combined)); break;
+        case PromiseState::Pending: actions.emplace_back(kinds, PromisePtr<>(combined)); break;
         case PromiseState::Resolved:
             if (kinds & detail::EntryKind::Counting)
                 combined->CountInput();
@@ -380,9 +380,9 @@ void Promise<T>::Combine(std::uint8_t kinds, const std::shared_ptr<Promise<>>& c
 }
 
 template <typename T>
-void Promise<T>::Combine(std::uint8_t kinds, const std::shared_ptr<Promise>& combined) {
+void Promise<T>::Combine(std::uint8_t kinds, const PromiseHandle<Promise>& combined) {
     switch (state) {
-        case PromiseState::Pending: actions.emplace_back(kinds, std::shared_ptr<Promise>(combined)); break;
+        case PromiseState::Pending: actions.emplace_back(kinds, PromiseHandle<Promise>(combined)); break;
         case PromiseState::Resolved:
             if (combined->state == PromiseState::Pending) combined->Resolve(result, false);
             break;
@@ -424,8 +424,7 @@ int Promise<T>::PoolCount() {
 
 template <typename T>
 void Promise<T>::ClearPool() {
-    for (Promise* promise : Pool().TakeAll())
-        if (!promise->controlBlock.inUse.load()) delete promise;
+    for (Promise* promise : Pool().TakeAll()) delete promise;
 }
 
 }  // namespace vantor::core

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "kernel/modules/LinkAddressCodec.h"
+#include "platform/assets/DataAsset.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace vantor::core {
 
@@ -71,6 +74,11 @@ bool GlobalEvent::RemoveListener(const GlobalEventWithArgsHandler& eventHandler)
 void GlobalEvent::RemoveAllListeners() {
     listeners.clear();
     listenersWithArgs.clear();
+}
+
+void GlobalEvent::Describe(platform::json::RecordBuilder<GlobalEvent>& record) {
+    record.Base<platform::DataAsset>().Field("defaultArguments", &GlobalEvent::defaultArguments,
+                                             LinkAddressCodec<EventArgumentsLink>(EventArgumentsLink::kAssetLinkType));
 }
 
 }  // namespace vantor::core

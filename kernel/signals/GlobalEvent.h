@@ -11,6 +11,7 @@
 #include "kernel/signals/EventArgumentsLink.h"
 #include "platform/assets/DataAsset.h"
 #include "platform/base/Event.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -28,6 +29,8 @@ class GlobalEvent : public platform::DataAsset {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.GlobalEvent";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<GlobalEvent>& record);
 
     GlobalEvent() = default;
     // An event made at run time, named as an asset would be after its address.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "kernel/modules/ModuleAttributes.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/runtime/Runtime.h"
 
 namespace vantor::core {
@@ -22,7 +24,7 @@ Clock::Clock(DeviceSeconds source, std::shared_ptr<ISecondValue> value)
     : deviceSeconds(source ? std::move(source) : DeviceSeconds(&DeviceClockSeconds)),
       now(value ? std::move(value) : std::make_shared<SecondValue>(0)) {}
 
-std::shared_ptr<IPromise<>> Clock::GetInitPromise() {
+IPromisePtr<> Clock::GetInitPromise() {
     auto promise = Promise<>::Create();
     GetUnixNow()->Done([promise](const std::int64_t&) { promise->Resolve(); });
     return promise;
@@ -37,14 +39,14 @@ void Clock::Refresh() {
     }
 }
 
-std::shared_ptr<IPromise<std::int64_t>> Clock::GetUnixNow() { return Promise<std::int64_t>::Resolved(deviceSeconds()); }
+IPromisePtr<std::int64_t> Clock::GetUnixNow() { return Promise<std::int64_t>::Resolved(deviceSeconds()); }
 
 ISecondValue& Clock::Now() {
     Refresh();
     return *now;
 }
 
-std::shared_ptr<IPromise<DateTime>> Clock::GetNow() {
+IPromisePtr<DateTime> Clock::GetNow() {
     return Promise<DateTime>::Resolved(DateTime::LocalFromUnixSeconds(deviceSeconds()));
 }
 
@@ -54,6 +56,13 @@ std::int64_t Clock::GetSecondsLeft(std::int64_t timeStamp) {
     const std::int64_t current = now->Value();
     if (timeStamp <= current) return 0;
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(timeStamp) - static_cast<std::uint64_t>(current));
+}
+
+void Clock::Describe(platform::json::RecordBuilder<Clock>& record) {
+    record.Base<BehaviourModule>()
+        .Interface<IClock>()
+        .Mark(ModuleMarks::DefaultModule)
+        .Mark(ModuleMarks::DisallowCustomModuleBehaviours);
 }
 
 }  // namespace vantor::core

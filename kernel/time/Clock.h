@@ -11,6 +11,7 @@
 #include "kernel/time/IClock.h"
 #include "kernel/time/SecondValue.h"
 #include "kernel/promises/TypedPromise.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -20,6 +21,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Vantor.Core.Clock";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<Clock>& record);
 
     // Reads the device clock as whole Unix seconds.
     using DeviceSeconds = std::function<std::int64_t()>;
@@ -29,13 +32,13 @@ public:
     explicit Clock(DeviceSeconds deviceSeconds = nullptr, std::shared_ptr<ISecondValue> now = nullptr);
 
     // Resolved when GetUnixNow resolves, which is at once.
-    std::shared_ptr<IPromise<>> GetInitPromise() override;
+    IPromisePtr<> GetInitPromise() override;
     // The per-frame step.
     void Update() override { Refresh(); }
 
-    std::shared_ptr<IPromise<std::int64_t>> GetUnixNow() override;
+    IPromisePtr<std::int64_t> GetUnixNow() override;
     ISecondValue& Now() override;
-    std::shared_ptr<IPromise<DateTime>> GetNow() override;
+    IPromisePtr<DateTime> GetNow() override;
     // Never negative: a time that has passed, or the current second, leaves 0.
     std::int64_t GetSecondsLeft(std::int64_t timeStamp) override;
 

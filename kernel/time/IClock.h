@@ -10,6 +10,7 @@
 #include "kernel/modules/IModule.h"
 #include "kernel/promises/IPromise.h"
 #include "kernel/time/ISecondValue.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -17,10 +18,12 @@ class IClock : public virtual IModule {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.IClock";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<IClock>& record);
 
-    virtual std::shared_ptr<IPromise<std::int64_t>> GetUnixNow() = 0;
+    virtual IPromisePtr<std::int64_t> GetUnixNow() = 0;
     virtual ISecondValue& Now() = 0;
-    virtual std::shared_ptr<IPromise<DateTime>> GetNow() = 0;
+    virtual IPromisePtr<DateTime> GetNow() = 0;
     // Seconds from now until `timeStamp`.
     virtual std::int64_t GetSecondsLeft(std::int64_t timeStamp) = 0;
 };

@@ -11,17 +11,15 @@ void ManualClock::AddOffset(std::int64_t offset) {
         static_cast<std::int64_t>(static_cast<std::uint64_t>(now->Value()) + static_cast<std::uint64_t>(offset)));
 }
 
-std::shared_ptr<IPromise<>> ManualClock::Init() {
+IPromisePtr<> ManualClock::Init() {
     platform::Log::Warning("Module ManualClock not implemented!");
     if (!initPromise) initPromise = Promise<>::Resolved();
     return initPromise;
 }
 
-std::shared_ptr<IPromise<std::int64_t>> ManualClock::GetUnixNow() {
-    return Promise<std::int64_t>::Resolved(now->Value());
-}
+IPromisePtr<std::int64_t> ManualClock::GetUnixNow() { return Promise<std::int64_t>::Resolved(now->Value()); }
 
-std::shared_ptr<IPromise<DateTime>> ManualClock::GetNow() {
+IPromisePtr<DateTime> ManualClock::GetNow() {
     return Promise<DateTime>::Resolved(DateTime::FromUnixSeconds(now->Value()));
 }
 

@@ -22,12 +22,12 @@ public:
 
     void AddOffset(std::int64_t offset);
     // Logs the warning "Module ManualClock not implemented!" and resolves.
-    std::shared_ptr<IPromise<>> Init() override;
+    IPromisePtr<> Init() override;
 
-    std::shared_ptr<IPromise<std::int64_t>> GetUnixNow() override;
+    IPromisePtr<std::int64_t> GetUnixNow() override;
     ISecondValue& Now() override { return *now; }
     // The UTC date and time of the set second.
-    std::shared_ptr<IPromise<DateTime>> GetNow() override;
+    IPromisePtr<DateTime> GetNow() override;
     std::int64_t GetSecondsLeft(std::int64_t timeStamp) override;
 
 private:

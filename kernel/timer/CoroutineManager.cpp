@@ -1,9 +1,11 @@
 #include "kernel/timer/CoroutineManager.h"
 
+#include "kernel/modules/ModuleAttributes.h"
 #include "kernel/promises/Promise.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace vantor::core {
 
@@ -30,5 +32,12 @@ void CoroutineManager::Begin(platform::Routine routine, platform::RoutineHandle&
 }
 
 void CoroutineManager::Stop(platform::RoutineHandle& handle) { platform::StopRoutine(handle); }
+
+void CoroutineManager::Describe(platform::json::RecordBuilder<CoroutineManager>& record) {
+    record.Base<BehaviourModule>()
+        .Interface<ICoroutineManager>()
+        .Mark(ModuleMarks::DefaultModule)
+        .Mark(ModuleMarks::DisallowCustomModuleBehaviours);
+}
 
 }  // namespace vantor::core

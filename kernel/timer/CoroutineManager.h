@@ -6,11 +6,14 @@
 #include "kernel/modules/FixedTypeName.h"
 #include "kernel/modules/BehaviourModule.h"
 #include "kernel/timer/ICoroutineManager.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
 class CoroutineManager : public BehaviourModule, public ICoroutineManager {
 public:
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<CoroutineManager>& record);
     // Makes the manager on a new scene object named "CoroutineManager", kept across scene changes.
     // Throws InvalidOperationException when no engine world is running.
     static CoroutineManager* Create();

@@ -1,8 +1,10 @@
 #include "kernel/timer/CoroutineTimer.h"
 
+#include "kernel/modules/ModuleAttributes.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/runtime/Time.h"
 
 namespace vantor::core {
@@ -79,7 +81,7 @@ void CoroutineTimer::Update() {
 }
 
 template <typename TRoutine>
-std::shared_ptr<IPromise<>> CoroutineTimer::StartNew(TRoutine routine, std::shared_ptr<Promise<>> promise) {
+IPromisePtr<> CoroutineTimer::StartNew(TRoutine routine, PromisePtr<> promise) {
     const int id = promise->Id();
     EnqueueForMainThread([this, id, routine = std::move(routine)] {
         platform::RoutineHandle handle = platform::StartRoutine(*this, Run(this, routine));
@@ -89,47 +91,47 @@ std::shared_ptr<IPromise<>> CoroutineTimer::StartNew(TRoutine routine, std::shar
     return promise;
 }
 
-void CoroutineTimer::Complete(const std::shared_ptr<Promise<>>& promise) {
+void CoroutineTimer::Complete(const PromisePtr<>& promise) {
     activeCoroutines.erase(promise->Id());
     promise->Resolve();
 }
 
-std::shared_ptr<IPromise<>> CoroutineTimer::WaitFor(float seconds) {
+IPromisePtr<> CoroutineTimer::WaitFor(float seconds) {
     auto promise = Promise<>::Create();
     return StartNew(WaitForCoroutine{seconds, promise}, promise);
 }
 
-std::shared_ptr<IPromise<>> CoroutineTimer::WaitForAll(std::vector<Action> actions) {
+IPromisePtr<> CoroutineTimer::WaitForAll(std::vector<Action> actions) {
     auto promise = Promise<>::Create();
     return StartNew(WaitForAllCoroutine{std::move(actions), promise}, promise);
 }
 
-std::shared_ptr<IPromise<>> CoroutineTimer::WaitForUnscaled(float seconds) {
+IPromisePtr<> CoroutineTimer::WaitForUnscaled(float seconds) {
     auto promise = Promise<>::Create();
     return StartNew(WaitForUnscaledCoroutine{seconds, promise}, promise);
 }
 
-std::shared_ptr<IPromise<>> CoroutineTimer::WaitForNextFrame() {
+IPromisePtr<> CoroutineTimer::WaitForNextFrame() {
     auto promise = Promise<>::Create();
     return StartNew(WaitForNextFrameCoroutine{promise}, promise);
 }
 
-std::shared_ptr<IPromise<>> CoroutineTimer::WaitForFixedUpdate() {
+IPromisePtr<> CoroutineTimer::WaitForFixedUpdate() {
     auto promise = Promise<>::Create();
     return StartNew(WaitForFixedUpdateCoroutine{promise}, promise);
 }
 
-std::shared_ptr<IPromise<>> CoroutineTimer::WaitUntil(Callback<bool()> condition) {
+IPromisePtr<> CoroutineTimer::WaitUntil(Callback<bool()> condition) {
     auto promise = Promise<>::Create();
     return StartNew(WaitUntilCoroutine{std::move(condition), promise}, promise);
 }
 
-std::shared_ptr<IPromise<>> CoroutineTimer::Evaluate(float duration, Callback<void(float)> callback) {
+IPromisePtr<> CoroutineTimer::Evaluate(float duration, Callback<void(float)> callback) {
     auto promise = Promise<>::Create();
     return StartNew(EvaluateCoroutine{duration, std::move(callback), promise}, promise);
 }
 
-bool CoroutineTimer::Cancel(const std::shared_ptr<IPromise<>>& promise) {
+bool CoroutineTimer::Cancel(const IPromisePtr<>& promise) {
     if (!promise) return false;
     auto it = activeCoroutines.find(promise->Id());
     if (it == activeCoroutines.end()) return false;
@@ -140,7 +142,7 @@ bool CoroutineTimer::Cancel(const std::shared_ptr<IPromise<>>& promise) {
     return true;
 }
 
-std::shared_ptr<IPromise<>> CoroutineTimer::WaitForMainThread() {
+IPromisePtr<> CoroutineTimer::WaitForMainThread() {
     auto promise = Promise<>::Create();
     EnqueueForMainThread([promise] { promise->Resolve(); });
     return promise;
@@ -195,6 +197,13 @@ platform::Routine CoroutineTimer::Run(CoroutineTimer* timer, EvaluateCoroutine r
     }
     routine.callback(1.0f);
     timer->Complete(routine.promise);
+}
+
+void CoroutineTimer::Describe(platform::json::RecordBuilder<CoroutineTimer>& record) {
+    record.Base<BehaviourModule>()
+        .Interface<ITimer>()
+        .Mark(ModuleMarks::DefaultModule)
+        .Mark(ModuleMarks::DisallowCustomModuleBehaviours);
 }
 
 }  // namespace vantor::core

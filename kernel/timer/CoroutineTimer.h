@@ -21,12 +21,15 @@
 #include "kernel/modules/BehaviourModule.h"
 #include "kernel/promises/Promise.h"
 #include "kernel/timer/ITimer.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/runtime/Routine.h"
 
 namespace vantor::core {
 
 class CoroutineTimer : public BehaviourModule, public ITimer {
 public:
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<CoroutineTimer>& record);
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr int ACTIVE_COROUTINES_CAPACITY = 64;
 
@@ -44,15 +47,15 @@ public:
     platform::SubscriptionToken AddOnUpdate(Action handler) override;
     bool RemoveOnUpdate(platform::SubscriptionToken token) override;
 
-    std::shared_ptr<IPromise<>> WaitFor(float seconds) override;
-    std::shared_ptr<IPromise<>> WaitForAll(std::vector<Action> actions) override;
-    std::shared_ptr<IPromise<>> WaitForUnscaled(float seconds) override;
-    std::shared_ptr<IPromise<>> WaitForNextFrame() override;
-    std::shared_ptr<IPromise<>> WaitForFixedUpdate() override;
-    std::shared_ptr<IPromise<>> WaitUntil(Callback<bool()> condition) override;
-    std::shared_ptr<IPromise<>> Evaluate(float duration, Callback<void(float)> callback) override;
-    bool Cancel(const std::shared_ptr<IPromise<>>& promise) override;
-    std::shared_ptr<IPromise<>> WaitForMainThread() override;
+    IPromisePtr<> WaitFor(float seconds) override;
+    IPromisePtr<> WaitForAll(std::vector<Action> actions) override;
+    IPromisePtr<> WaitForUnscaled(float seconds) override;
+    IPromisePtr<> WaitForNextFrame() override;
+    IPromisePtr<> WaitForFixedUpdate() override;
+    IPromisePtr<> WaitUntil(Callback<bool()> condition) override;
+    IPromisePtr<> Evaluate(float duration, Callback<void(float)> callback) override;
+    bool Cancel(const IPromisePtr<>& promise) override;
+    IPromisePtr<> WaitForMainThread() override;
 
     // The frame step (see above).
     void Update() override;
@@ -65,32 +68,32 @@ public:
 private:
     struct WaitForCoroutine {
         float seconds;
-        std::shared_ptr<Promise<>> promise;
+        PromisePtr<> promise;
     };
     struct WaitForUnscaledCoroutine {
         float seconds;
-        std::shared_ptr<Promise<>> promise;
+        PromisePtr<> promise;
     };
     struct WaitForNextFrameCoroutine {
-        std::shared_ptr<Promise<>> promise;
+        PromisePtr<> promise;
     };
     struct WaitForFixedUpdateCoroutine {
-        std::shared_ptr<Promise<>> promise;
+        PromisePtr<> promise;
     };
     struct WaitUntilCoroutine {
         Callback<bool()> condition;
-        std::shared_ptr<Promise<>> promise;
+        PromisePtr<> promise;
     };
     struct WaitForAllCoroutine {
         std::vector<Action> actions;
-        std::shared_ptr<Promise<>> promise;
+        PromisePtr<> promise;
         int count = 0;
         int i = 0;
     };
     struct EvaluateCoroutine {
         float duration;
         Callback<void(float)> callback;
-        std::shared_ptr<Promise<>> promise;
+        PromisePtr<> promise;
         float time = 0.0f;
     };
 
@@ -106,9 +109,9 @@ private:
     void EnqueueForMainThread(Action action);
     // Queues the start of `routine`; the started routine is listed under the promise's Id.
     template <typename TRoutine>
-    std::shared_ptr<IPromise<>> StartNew(TRoutine routine, std::shared_ptr<Promise<>> promise);
+    IPromisePtr<> StartNew(TRoutine routine, PromisePtr<> promise);
     // A wait's routine ended: drop its entry, then resolve (callbacks may ask for new waits).
-    void Complete(const std::shared_ptr<Promise<>>& promise);
+    void Complete(const PromisePtr<>& promise);
     void RaiseOnUpdate();
 
     std::unordered_map<int, platform::RoutineHandle> activeCoroutines;

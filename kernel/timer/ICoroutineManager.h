@@ -3,12 +3,15 @@
 // object. Main thread only.
 #include "kernel/modules/FixedTypeName.h"
 #include "kernel/modules/IModule.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/runtime/Routine.h"
 
 namespace vantor::core {
 
 class ICoroutineManager : public virtual IModule {
 public:
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ICoroutineManager>& record);
     // Starts the routine at once (its first step runs inside this call) and returns its handle.
     virtual platform::RoutineHandle Begin(platform::Routine routine) = 0;
     // The same, storing the handle into `current`; a routine `current` held before runs on.

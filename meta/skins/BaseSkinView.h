@@ -3,6 +3,7 @@
 // owners show the view of their equipped skin; a game derives its own skin view from BaseSkinView.
 #include <string_view>
 
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/pools/View.h"
 
 namespace qorvane::skinmanager {
@@ -19,6 +20,8 @@ class BaseSkinView : public vantor::core::View, public ISkinView {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.SkinManager.BaseSkinView";
     static constexpr std::string_view kModuleName = "Qorvane.SkinManager";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<BaseSkinView>& record);
 };
 
 }  // namespace qorvane::skinmanager

@@ -12,6 +12,7 @@
 #include "kernel/modules/IModule.h"
 #include "kernel/promises/IPromise.h"
 #include "meta/skins/SkinLinkFwd.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::core {
 
@@ -19,6 +20,8 @@ class IProgressiveSkinUnlocker : public virtual vantor::core::IModule {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Core.IProgressiveSkinUnlocker";
     static constexpr std::string_view kModuleName = "Qorvane.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<IProgressiveSkinUnlocker>& record);
 
     // Adds one step to the progress (no upper bound). Called once per completed level.
     virtual void IncrementProgress() = 0;
@@ -28,7 +31,7 @@ public:
     virtual shareddata::skins::SkinLinkPtr CurrentSkin() = 0;
     // Pays through the collection's supplier and obtains CurrentSkin; false when every skin is
     // unlocked or the payment failed. Changes neither the progress nor the queue position.
-    virtual std::shared_ptr<vantor::core::IPromise<bool>> GetSkin() = 0;
+    virtual vantor::core::IPromisePtr<bool> GetSkin() = 0;
     virtual bool AllSkinsUnlocked() = 0;
     // The progress is 1 or more.
     virtual bool NewSkinAvailable() = 0;

@@ -12,6 +12,7 @@
 #include "kernel/promises/IPromise.h"
 #include "meta/skins/SkinLinks.h"
 #include "platform/base/Event.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::core {
 
@@ -28,6 +29,8 @@ class ISkinManager : public virtual vantor::core::IModule {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Core.ISkinManager";
     static constexpr std::string_view kModuleName = "Qorvane.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ISkinManager>& record);
 
     // A random skin of a collection was rolled (raised before it is obtained).
     virtual SkinEvent& OnRandomSkinUnlocked() = 0;
@@ -43,10 +46,9 @@ public:
     // The configured owners, in config order.
     virtual const std::vector<SkinOwnerLinkPtr>& GetOwners() = 0;
     // True when the skin was newly purchased (then also made visible and equipped).
-    virtual std::shared_ptr<vantor::core::IPromise<bool>> ObtainSkin(const SkinLinkPtr& skin) = 0;
+    virtual vantor::core::IPromisePtr<bool> ObtainSkin(const SkinLinkPtr& skin) = 0;
     // Rolls and obtains a random skin of the collection (the payment already taken by its supplier).
-    virtual std::shared_ptr<vantor::core::IPromise<SkinLinkPtr>> ObtainRandomSkin(
-        const SkinCollectionLinkPtr& collection) = 0;
+    virtual vantor::core::IPromisePtr<SkinLinkPtr> ObtainRandomSkin(const SkinCollectionLinkPtr& collection) = 0;
     virtual SkinInfo GetSkinInfo(const SkinLinkPtr& skin) = 0;
     // Some skin of the collection is neither purchased nor sold by a supplier of its own.
     virtual bool IsRandomSkinAvailable(const SkinCollectionLinkPtr& collection) = 0;

@@ -13,6 +13,7 @@
 #include "assets/links/ViewLink.h"
 #include "kernel/promises/IPromise.h"
 #include "meta/skins/SkinLinkFwd.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::core {
 
@@ -20,12 +21,14 @@ class ISkinSupplier {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Core.ISkinSupplier";
     static constexpr std::string_view kModuleName = "Qorvane.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ISkinSupplier>& record);
 
     virtual ~ISkinSupplier() = default;
     // (done, target) of the payment for the skin.
     virtual std::pair<int, int> GetSupplyProgress(const shareddata::skins::SkinLinkPtr& skin) = 0;
     // Takes the payment for one skin (none: a collection's random skin); true when paid.
-    virtual std::shared_ptr<vantor::core::IPromise<bool>> Supply(const shareddata::skins::SkinLinkPtr& skinLink) = 0;
+    virtual vantor::core::IPromisePtr<bool> Supply(const shareddata::skins::SkinLinkPtr& skinLink) = 0;
     // The payment is made in several steps.
     virtual bool IsIncremental() const = 0;
     // On false, `errorKey` is a localization key telling why.

@@ -8,6 +8,7 @@
 #include "assets/links/ViewLink.h"
 #include "meta/skins/ISkinSupplier.h"
 #include "platform/assets/DataAsset.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Color.h"
 
 namespace qorvane::shareddata::skins {
@@ -16,6 +17,8 @@ class Skin : public platform::DataAsset {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.SharedData.Skins.Skin";
     static constexpr std::string_view kModuleName = "Qorvane.SharedData";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<Skin>& record);
 
     // Picture shown in the selector.
     std::shared_ptr<vantor::core::SpriteLink> icon;

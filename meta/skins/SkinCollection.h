@@ -8,6 +8,7 @@
 #include "meta/skins/ISkinSupplier.h"
 #include "meta/skins/SkinLinkFwd.h"
 #include "platform/assets/DataAsset.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::shareddata::skins {
 
@@ -15,6 +16,8 @@ class SkinCollection : public platform::DataAsset {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.SharedData.Skins.SkinCollection";
     static constexpr std::string_view kModuleName = "Qorvane.SharedData";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<SkinCollection>& record);
 
     std::vector<SkinLinkPtr> skins;
     // Obtains a random skin of the collection.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assets/helpers/ExtensionMethods.h"
+#include "kernel/modules/ModuleAttributes.h"
 #include "kernel/promises/Promise.h"
 #include "kernel/promises/TypedPromise.h"
 #include "kernel/app/IApp.h"
@@ -13,6 +14,7 @@
 #include "platform/base/Errors.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
+#include "platform/json/RecordBuilder.h"
 #include "ui/windows/IWindowsManager.h"
 
 namespace qorvane::skinmanager {
@@ -22,6 +24,7 @@ using shareddata::skins::Skin;
 using shareddata::skins::SkinCollection;
 using shareddata::skins::SkinOwner;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Link;
 using vantor::core::Promise;
 
@@ -47,7 +50,7 @@ std::shared_ptr<SkinManager::SkinManagerState> SkinManager::GetDefaultState() co
     return std::make_shared<SkinManagerState>();
 }
 
-std::shared_ptr<IPromise<>> SkinManager::GetInitPromise() {
+IPromisePtr<> SkinManager::GetInitPromise() {
     config = GetModuleConfig<SkinManagerConfig>();
     if (!config) {
         platform::Log::Error("SkinManagerConfig not found: the skin manager has no owners");
@@ -197,7 +200,7 @@ const std::vector<SkinOwnerLinkPtr>& SkinManager::GetOwners() {
     return config ? config->owners : none;
 }
 
-std::shared_ptr<IPromise<bool>> SkinManager::ObtainSkin(const SkinLinkPtr& skin) {
+IPromisePtr<bool> SkinManager::ObtainSkin(const SkinLinkPtr& skin) {
     if (!IsRegistered(skin)) return Promise<bool>::Resolved(false);
     SkinState* entry = GetSkinState(skin);
     if (!entry || entry->purchased) return Promise<bool>::Resolved(false);
@@ -223,7 +226,7 @@ void SkinManager::ShowRevealWindow(const SkinLinkPtr& skin) {
         [](const std::exception_ptr& error) { platform::Log::Exception(error); });
 }
 
-std::shared_ptr<IPromise<SkinLinkPtr>> SkinManager::ObtainRandomSkin(const SkinCollectionLinkPtr& collectionLink) {
+IPromisePtr<SkinLinkPtr> SkinManager::ObtainRandomSkin(const SkinCollectionLinkPtr& collectionLink) {
     std::shared_ptr<SkinCollection> collection = collectionLink ? collectionLink->Value() : nullptr;
     if (!collection)
         return Promise<SkinLinkPtr>::Rejected(std::make_exception_ptr(platform::InvalidOperationException(
@@ -278,6 +281,28 @@ bool SkinManager::IsRandomSkinAvailable(const SkinCollectionLinkPtr& collectionL
 
 void SkinManager::SetSkinVisible(const SkinLinkPtr& skin) {
     if (SkinState* entry = FindSkinState(skin)) entry->hidden = false;
+}
+
+void SkinManager::SkinState::Describe(platform::json::RecordBuilder<SkinManager::SkinState>& record) {
+    record.Field("skin", &SkinState::skin)
+        .Field("purchased", &SkinState::purchased)
+        .Field("equipped", &SkinState::equipped)
+        .Field("hidden", &SkinState::hidden);
+}
+
+void SkinManager::SkinManagerState::Describe(platform::json::RecordBuilder<SkinManager::SkinManagerState>& record) {
+    record.Field("skins", &SkinManagerState::skins);
+}
+
+void SkinManager::Describe(platform::json::RecordBuilder<SkinManager>& record) {
+    record.Base<vantor::core::Module>()
+        .Interface<core::ISkinManager>()
+        .Mark(vantor::core::ModuleMarks::Configurable, std::string(SkinManagerConfig::kTypeName))
+        .Type()
+        .FactoryWith<std::shared_ptr<vantor::core::ModuleConfigLink>>(
+            [](const std::shared_ptr<vantor::core::ModuleConfigLink>& config) {
+                return std::make_shared<SkinManager>(config);
+            });
 }
 
 }  // namespace qorvane::skinmanager

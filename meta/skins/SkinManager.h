@@ -20,6 +20,7 @@
 #include "kernel/modules/Module.h"
 #include "meta/skins/ISkinManager.h"
 #include "meta/skins/SkinManagerConfig.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::skinmanager {
 
@@ -27,12 +28,16 @@ class SkinManager : public vantor::core::Module, public qorvane::core::ISkinMana
 public:
     static constexpr std::string_view kTypeName = "Qorvane.SkinManager.SkinManager";
     static constexpr std::string_view kModuleName = "Qorvane.SkinManager";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<SkinManager>& record);
 
     // What the save keeps of one skin.
     class SkinState {
     public:
         static constexpr std::string_view kTypeName = "Qorvane.SkinManager.SkinManager+SkinState";
         static constexpr std::string_view kModuleName = "Qorvane.SkinManager";
+        // Its saved fields, for the type registry.
+        static void Describe(platform::json::RecordBuilder<SkinState>& record);
 
         core::SkinLinkPtr skin;
         bool purchased = false;
@@ -44,6 +49,8 @@ public:
     public:
         static constexpr std::string_view kTypeName = "Qorvane.SkinManager.SkinManager+SkinManagerState";
         static constexpr std::string_view kModuleName = "Qorvane.SkinManager";
+        // Its saved fields, for the type registry.
+        static void Describe(platform::json::RecordBuilder<SkinManagerState>& record);
 
         std::vector<std::shared_ptr<SkinState>> skins;
     };
@@ -58,7 +65,7 @@ public:
 
     // Registers the owners' skins and the saved record; rejected with "Same owner is added twice! {0}"
     // when the config lists an owner twice.
-    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
+    vantor::core::IPromisePtr<> GetInitPromise() override;
     // Hands the storage nothing more.
     void Unload() override;
 
@@ -71,8 +78,8 @@ public:
     // config lists none.
     core::SkinLinkPtr GetEquippedSkin(const core::SkinOwnerLinkPtr& owner = nullptr) override;
     const std::vector<core::SkinOwnerLinkPtr>& GetOwners() override;
-    std::shared_ptr<vantor::core::IPromise<bool>> ObtainSkin(const core::SkinLinkPtr& skin) override;
-    std::shared_ptr<vantor::core::IPromise<core::SkinLinkPtr>> ObtainRandomSkin(
+    vantor::core::IPromisePtr<bool> ObtainSkin(const core::SkinLinkPtr& skin) override;
+    vantor::core::IPromisePtr<core::SkinLinkPtr> ObtainRandomSkin(
         const core::SkinCollectionLinkPtr& collection) override;
     core::SkinInfo GetSkinInfo(const core::SkinLinkPtr& skin) override;
     bool IsRandomSkinAvailable(const core::SkinCollectionLinkPtr& collection) override;

@@ -4,6 +4,7 @@
 
 #include "kernel/modules/ModuleConfig.h"
 #include "meta/skins/SkinLinkFwd.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::skinmanager {
 
@@ -13,6 +14,8 @@ class SkinManagerConfig : public vantor::core::ModuleConfig {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.SkinManager.SkinManagerConfig";
     static constexpr std::string_view kModuleName = "Qorvane.SkinManager";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<SkinManagerConfig>& record);
 
     std::vector<shareddata::skins::SkinOwnerLinkPtr> owners;
 };

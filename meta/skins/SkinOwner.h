@@ -8,6 +8,7 @@
 #include "assets/links/SpriteLink.h"
 #include "meta/skins/SkinLinkFwd.h"
 #include "platform/assets/DataAsset.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::shareddata::skins {
 
@@ -15,6 +16,8 @@ class SkinOwner : public platform::DataAsset {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.SharedData.Skins.SkinOwner";
     static constexpr std::string_view kModuleName = "Qorvane.SharedData";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<SkinOwner>& record);
 
     // Localization key of the owner's tab name.
     std::string nameKey;

@@ -5,6 +5,7 @@
 #include "meta/skins/Skin.h"
 #include "platform/base/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace qorvane::hypercasual::views {
 
@@ -87,6 +88,10 @@ void SkinOwnerBehaviour::OnDestroy() {
         view->ReturnToPool();
     spawnedSkinView = nullptr;
     AppListener::OnDestroy();
+}
+
+void SkinOwnerBehaviour::Describe(platform::json::RecordBuilder<SkinOwnerBehaviour>& record) {
+    record.Base<platform::Component>().Field("owner", &SkinOwnerBehaviour::owner);
 }
 
 }  // namespace qorvane::hypercasual::views

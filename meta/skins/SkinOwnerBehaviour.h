@@ -14,6 +14,7 @@
 #include "kernel/app/AppBoot.h"
 #include "meta/skins/ISkinManager.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/pools/View.h"
 
 namespace vantor::core {
@@ -26,6 +27,8 @@ class SkinOwnerBehaviour : public vantor::core::AppListener {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.HyperCasual.Views.SkinOwnerBehaviour";
     static constexpr std::string_view kModuleName = "Qorvane.HyperCasual";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<SkinOwnerBehaviour>& record);
 
     // Whose equipped skin to show.
     core::SkinOwnerLinkPtr owner;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "meta/skins/SkinLinks.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/windows/WindowWithArgs.h"
 
 namespace qorvane::skinmanager {
@@ -12,6 +13,8 @@ class SkinRevealWindow : public vantor::core::WindowWithArgs<shareddata::skins::
 public:
     static constexpr std::string_view kTypeName = "Qorvane.SkinManager.SkinRevealWindow";
     static constexpr std::string_view kModuleName = "Qorvane.SkinManager";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<SkinRevealWindow>& record);
     static constexpr std::string_view kAddrSingletonFolder = "Windows";
     using Self = SkinRevealWindow;
 };

@@ -9,6 +9,7 @@
 namespace qorvane::ads {
 
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
 vantor::core::ITimer* AdNetworkModule::Timer() const {
@@ -16,7 +17,7 @@ vantor::core::ITimer* AdNetworkModule::Timer() const {
     return app ? app->Timer() : nullptr;
 }
 
-std::shared_ptr<IPromise<bool>> AdNetworkModule::ShowRewardedWithLoadingWindow(const std::string& placementId) {
+IPromisePtr<bool> AdNetworkModule::ShowRewardedWithLoadingWindow(const std::string& placementId) {
     if (showLoadingWindow) return showLoadingWindow(placementId);
     vantor::core::IWindowsManager* windows = app ? app->Windows() : nullptr;
     // The App owns this module for its whole life: the window gets a non-owning pointer.

@@ -18,7 +18,7 @@ public:
 
     // Shows the loading window for a placement and answers its result; set by tests. By default
     // the windows manager's AdLoadingWindow with this module as its ads module.
-    std::function<std::shared_ptr<vantor::core::IPromise<bool>>(const std::string& placementId)> showLoadingWindow;
+    std::function<vantor::core::IPromisePtr<bool>(const std::string& placementId)> showLoadingWindow;
     // The timer for the module's waits; the App's when not set.
     vantor::core::ITimer* timer = nullptr;
 
@@ -33,7 +33,7 @@ public:
     ErrorEvent& OnRewardedError() override { return onRewardedError; }
     PlainEvent& OnInterstitialWatched() override { return onInterstitialWatched; }
 
-    std::shared_ptr<vantor::core::IPromise<bool>> ShowRewardedWithLoadingWindow(const std::string& placementId) override;
+    vantor::core::IPromisePtr<bool> ShowRewardedWithLoadingWindow(const std::string& placementId) override;
 
 protected:
     vantor::core::ITimer* Timer() const;

@@ -20,15 +20,15 @@ bool AdsAvailability::IsRewardedReady(vantor::core::IApp* app) {
     return false;
 }
 
-std::shared_ptr<vantor::core::IPromise<bool>> AdsAvailability::ShowRewardedAd(vantor::core::IApp* app,
-                                                                              const std::optional<std::string>& placement,
-                                                                              bool showInterstitialAfter) {
+vantor::core::IPromisePtr<bool> AdsAvailability::ShowRewardedAd(vantor::core::IApp* app,
+                                                                const std::optional<std::string>& placement,
+                                                                bool showInterstitialAfter) {
     if (auto wrapper = Wrapper(app)) return wrapper->ShowRewardedAd(placement, showInterstitialAfter);
     return vantor::core::Promise<bool>::Resolved(false);
 }
 
-std::shared_ptr<vantor::core::IPromise<>> AdsAvailability::ShowInterstitial(vantor::core::IApp* app,
-                                                                           const std::optional<std::string>& placement) {
+vantor::core::IPromisePtr<> AdsAvailability::ShowInterstitial(vantor::core::IApp* app,
+                                                              const std::optional<std::string>& placement) {
     if (auto wrapper = Wrapper(app)) return wrapper->ShowInterstitial(placement);
     return vantor::core::Promise<>::Rejected(
         std::make_exception_ptr(platform::InvalidOperationException("Ads are not available")));

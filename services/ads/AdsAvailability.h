@@ -23,12 +23,12 @@ public:
     // The wrapper's answer, else the ads module's; false with neither.
     static bool IsRewardedReady(vantor::core::IApp* app);
     // Through the wrapper; resolved false without one.
-    static std::shared_ptr<vantor::core::IPromise<bool>> ShowRewardedAd(vantor::core::IApp* app,
-                                                                         const std::optional<std::string>& placement,
-                                                                         bool showInterstitialAfter);
+    static vantor::core::IPromisePtr<bool> ShowRewardedAd(vantor::core::IApp* app,
+                                                          const std::optional<std::string>& placement,
+                                                          bool showInterstitialAfter);
     // Through the wrapper; rejected (invalid operation "Ads are not available") without one.
-    static std::shared_ptr<vantor::core::IPromise<>> ShowInterstitial(vantor::core::IApp* app,
-                                                                      const std::optional<std::string>& placement);
+    static vantor::core::IPromisePtr<> ShowInterstitial(vantor::core::IApp* app,
+                                                        const std::optional<std::string>& placement);
 };
 
 }  // namespace qorvane::core

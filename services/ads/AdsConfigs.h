@@ -8,6 +8,7 @@
 
 #include "kernel/modules/ModuleConfig.h"
 #include "kernel/modules/ModuleLink.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::ads {
 
@@ -16,6 +17,8 @@ class AdsMediatorConfig : public vantor::core::ModuleConfig {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Ads.AdsMediatorConfig";
     static constexpr std::string_view kModuleName = "Qorvane.Ads";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<AdsMediatorConfig>& record);
 
     std::vector<vantor::core::ModuleLink> adManagers;
 };
@@ -26,6 +29,8 @@ class AdsWrapperConfig : public vantor::core::ModuleConfig {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Ads.AdsWrapperConfig";
     static constexpr std::string_view kModuleName = "Qorvane.Ads";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<AdsWrapperConfig>& record);
     // The key of the remote entry (the config's short type name).
     static constexpr std::string_view kRemoteKey = "AdsWrapperConfig";
 
@@ -33,6 +38,8 @@ public:
     struct InterstitialConfig {
         static constexpr std::string_view kTypeName = "Qorvane.Ads.AdsWrapperConfig+InterstitialConfig";
         static constexpr std::string_view kModuleName = "Qorvane.Ads";
+        // Its saved fields, for the type registry.
+        static void Describe(platform::json::RecordBuilder<InterstitialConfig>& record);
         int adFrequencyAfterRewardedAdRefused = 1;
         int adFrequencyAfterRewardedAd = 1;
     };

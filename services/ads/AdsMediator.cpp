@@ -1,16 +1,20 @@
 #include "services/ads/AdsMediator.h"
 
+#include "kernel/modules/ModuleAttributes.h"
 #include "kernel/promises/Promise.h"
 #include "kernel/promises/TypedPromise.h"
 #include "kernel/app/IApp.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace qorvane::ads {
 
 using core::RewardedShowResult;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
+using vantor::core::PromisePtr;
 
 namespace {
 
@@ -29,7 +33,7 @@ const std::optional<std::string>& AdsMediator::NetworkOverride() { return Overri
 
 AdsMediator::AdsMediator(std::shared_ptr<vantor::core::ModuleConfigLink> link) : Module(std::move(link)) {}
 
-std::shared_ptr<IPromise<>> AdsMediator::GetInitPromise() {
+IPromisePtr<> AdsMediator::GetInitPromise() {
     if (!config) config = GetModuleConfig<AdsMediatorConfig>();
     if (!config) config = std::make_shared<AdsMediatorConfig>();
     links = config->adManagers;
@@ -45,7 +49,7 @@ std::shared_ptr<IPromise<>> AdsMediator::GetInitPromise() {
     return done;
 }
 
-void AdsMediator::CreateFrom(size_t index, const std::shared_ptr<Promise<>>& done) {
+void AdsMediator::CreateFrom(size_t index, const PromisePtr<>& done) {
     if (index >= links.size()) {
         done->Resolve();
         return;
@@ -141,21 +145,32 @@ std::shared_ptr<core::IAdsManager> AdsMediator::FirstRewardedReady() {
     return nullptr;
 }
 
-std::shared_ptr<IPromise<RewardedShowResult>> AdsMediator::ShowRewarded(const std::string& placementId) {
+IPromisePtr<RewardedShowResult> AdsMediator::ShowRewarded(const std::string& placementId) {
     if (auto m = FirstRewardedReady()) return m->ShowRewarded(placementId);
     return Promise<RewardedShowResult>::Resolved(RewardedShowResult::NotReady);
 }
 
-std::shared_ptr<IPromise<bool>> AdsMediator::ShowRewardedWithLoadingWindow(const std::string& placementId) {
+IPromisePtr<bool> AdsMediator::ShowRewardedWithLoadingWindow(const std::string& placementId) {
     if (auto m = FirstRewardedReady()) return m->ShowRewardedWithLoadingWindow(placementId);
     if (!managers.empty()) return managers.front()->ShowRewardedWithLoadingWindow(placementId);
     return Promise<bool>::Resolved(false);
 }
 
-std::shared_ptr<IPromise<>> AdsMediator::ShowInterstitial(const std::string& placementId) {
+IPromisePtr<> AdsMediator::ShowInterstitial(const std::string& placementId) {
     for (auto& m : managers)
         if (m->IsInterstitialReady()) return m->ShowInterstitial(placementId);
     return Promise<>::Rejected(platform::MakeError<platform::Exception>("Not ready"));
+}
+
+void AdsMediator::Describe(platform::json::RecordBuilder<AdsMediator>& record) {
+    record.Base<vantor::core::Module>()
+        .Interface<IAdsManager>()
+        .Mark(vantor::core::ModuleMarks::Configurable, std::string(AdsMediatorConfig::kTypeName))
+        .Type()
+        .FactoryWith<std::shared_ptr<vantor::core::ModuleConfigLink>>(
+            [](const std::shared_ptr<vantor::core::ModuleConfigLink>& link) {
+                return std::make_shared<ads::AdsMediator>(link);
+            });
 }
 
 }  // namespace qorvane::ads

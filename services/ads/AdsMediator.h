@@ -19,6 +19,7 @@
 #include "assets/values/StatefulEvent.h"
 #include "kernel/modules/Module.h"
 #include "platform/base/Event.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "services/ads/AdsConfigs.h"
 #include "services/ads/IAdsManager.h"
 
@@ -28,6 +29,8 @@ class AdsMediator : public vantor::core::Module, public core::IAdsManager {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Ads.AdsMediator";
     static constexpr std::string_view kModuleName = "Qorvane.Ads";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<AdsMediator>& record);
 
     explicit AdsMediator(std::shared_ptr<vantor::core::ModuleConfigLink> configLink = nullptr);
 
@@ -39,7 +42,7 @@ public:
     static void SetNetworkOverride(std::optional<std::string> implementationType);
     static const std::optional<std::string>& NetworkOverride();
 
-    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
+    vantor::core::IPromisePtr<> GetInitPromise() override;
     void Unload() override;
 
     // The created networks, in creation order.
@@ -60,15 +63,15 @@ public:
     bool IsInterstitialReady() override;
     bool IsBannerEnabled() const override;
     void SetBannerShown(bool shown) override;
-    std::shared_ptr<vantor::core::IPromise<core::RewardedShowResult>> ShowRewarded(const std::string& placementId) override;
-    std::shared_ptr<vantor::core::IPromise<bool>> ShowRewardedWithLoadingWindow(const std::string& placementId) override;
-    std::shared_ptr<vantor::core::IPromise<>> ShowInterstitial(const std::string& placementId) override;
+    vantor::core::IPromisePtr<core::RewardedShowResult> ShowRewarded(const std::string& placementId) override;
+    vantor::core::IPromisePtr<bool> ShowRewardedWithLoadingWindow(const std::string& placementId) override;
+    vantor::core::IPromisePtr<> ShowInterstitial(const std::string& placementId) override;
 
     // Takes a created network: relays its events and banner state and appends it.
     void AddManager(const std::shared_ptr<core::IAdsManager>& manager);
 
 private:
-    void CreateFrom(size_t index, const std::shared_ptr<vantor::core::Promise<>>& done);
+    void CreateFrom(size_t index, const vantor::core::PromisePtr<>& done);
     std::shared_ptr<core::IAdsManager> FirstRewardedReady();
 
     // The links being created: the config's, or the override.

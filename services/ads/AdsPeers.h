@@ -8,6 +8,7 @@
 
 #include "kernel/modules/IModule.h"
 #include "kernel/modules/ModuleConfig.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::core {
 
@@ -16,6 +17,8 @@ class ICountrySource : public virtual vantor::core::IModule {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Core.ICountrySource";
     static constexpr std::string_view kModuleName = "Qorvane.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ICountrySource>& record);
     virtual std::optional<std::string> Country() const = 0;
 };
 

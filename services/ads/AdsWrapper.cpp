@@ -2,17 +2,20 @@
 
 #include <algorithm>
 
+#include "kernel/modules/ModuleAttributes.h"
 #include "kernel/promises/Promise.h"
 #include "kernel/promises/TypedPromise.h"
 #include "kernel/app/App.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
+#include "platform/json/RecordBuilder.h"
 #include "services/ads/AdPlacements.h"
 #include "services/backend/ICloudConfigManager.h"
 
 namespace qorvane::ads {
 
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
 namespace {
@@ -25,7 +28,7 @@ AdsWrapper::AdsWrapper(std::shared_ptr<vantor::core::ModuleConfigLink> link) : M
 
 AdsWrapper::~AdsWrapper() { *alive = false; }
 
-std::shared_ptr<IPromise<>> AdsWrapper::GetInitPromise() {
+IPromisePtr<> AdsWrapper::GetInitPromise() {
     if (!config) config = GetModuleConfig<AdsWrapperConfig>();
     if (!config) config = std::make_shared<AdsWrapperConfig>();
     vantor::core::App::ExecuteOnLoad([this, weak = std::weak_ptr<bool>(alive)] {
@@ -103,8 +106,7 @@ void AdsWrapper::SetBannerShown(bool shown) {
 
 bool AdsWrapper::IsRewardedReady() { return adsManager && adsManager->IsRewardedReady(); }
 
-std::shared_ptr<IPromise<bool>> AdsWrapper::ShowRewardedAd(const std::optional<std::string>& placement,
-                                                          bool showInterstitialAfter) {
+IPromisePtr<bool> AdsWrapper::ShowRewardedAd(const std::optional<std::string>& placement, bool showInterstitialAfter) {
     // The frequency is the one chosen now, whatever a remote overwrite does during the ad.
     const int frequency = GetAdsConfig().adFrequencyAfterRewardedAd;
     auto result = Promise<bool>::Create();
@@ -140,13 +142,13 @@ std::shared_ptr<IPromise<bool>> AdsWrapper::ShowRewardedAd(const std::optional<s
     return result;
 }
 
-std::shared_ptr<IPromise<>> AdsWrapper::ShowInterstitial(const std::optional<std::string>& placement) {
+IPromisePtr<> AdsWrapper::ShowInterstitial(const std::optional<std::string>& placement) {
     if (AdsRemoved()) return Promise<>::Rejected(Refusal("Ads are removed!"));
     if (!adsManager) return Promise<>::Rejected(Refusal("Ads module not ready"));
     return adsManager->ShowInterstitial(core::AdPlacements::Resolve(placement));
 }
 
-std::shared_ptr<IPromise<>> AdsWrapper::ShowInterstitialAfterRewardedAdRefused(const std::optional<std::string>& placement) {
+IPromisePtr<> AdsWrapper::ShowInterstitialAfterRewardedAdRefused(const std::optional<std::string>& placement) {
     const int frequency = GetAdsConfig().adFrequencyAfterRewardedAdRefused;
     auto result = Promise<>::Create();
     if (frequency <= 0) {
@@ -167,6 +169,18 @@ std::shared_ptr<IPromise<>> AdsWrapper::ShowInterstitialAfterRewardedAdRefused(c
         })
         .Catch([result](const std::exception_ptr& e) { result->Reject(e); });
     return result;
+}
+
+void AdsWrapper::Describe(platform::json::RecordBuilder<AdsWrapper>& record) {
+    record.Base<vantor::core::Module>()
+        .Interface<IAdsWrapper>()
+        .Mark(vantor::core::DependsOnModules::Key, vantor::core::DependsOnModules::Of<qorvane::core::IAdsManager>())
+        .Mark(vantor::core::ModuleMarks::Configurable, std::string(AdsWrapperConfig::kTypeName))
+        .Type()
+        .FactoryWith<std::shared_ptr<vantor::core::ModuleConfigLink>>(
+            [](const std::shared_ptr<vantor::core::ModuleConfigLink>& link) {
+                return std::make_shared<ads::AdsWrapper>(link);
+            });
 }
 
 }  // namespace qorvane::ads

@@ -13,6 +13,7 @@
 
 #include "kernel/modules/Module.h"
 #include "kernel/timer/ITimer.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "services/ads/AdsConfigs.h"
 #include "services/ads/AdsPeers.h"
 #include "services/ads/IAdsManager.h"
@@ -24,6 +25,8 @@ class AdsWrapper : public vantor::core::Module, public core::IAdsWrapper {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Ads.AdsWrapper";
     static constexpr std::string_view kModuleName = "Qorvane.Ads";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<AdsWrapper>& record);
 
     explicit AdsWrapper(std::shared_ptr<vantor::core::ModuleConfigLink> configLink = nullptr);
     ~AdsWrapper() override;
@@ -34,17 +37,17 @@ public:
     // The timer for the banner delay; the App's when not set.
     vantor::core::ITimer* timer = nullptr;
 
-    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
+    vantor::core::IPromisePtr<> GetInitPromise() override;
 
     // The set-up run once the app is initialised: the country source, the ads module, the banner
     // delay and the remote overwrite, as three independent waits (any of them may never come).
     void OnAppInitialized();
 
     void SetAdsRemoved(std::function<bool()> adsAreRemoved) override;
-    std::shared_ptr<vantor::core::IPromise<bool>> ShowRewardedAd(const std::optional<std::string>& placement,
-                                                                 bool showInterstitialAfter) override;
-    std::shared_ptr<vantor::core::IPromise<>> ShowInterstitial(const std::optional<std::string>& placement) override;
-    std::shared_ptr<vantor::core::IPromise<>> ShowInterstitialAfterRewardedAdRefused(
+    vantor::core::IPromisePtr<bool> ShowRewardedAd(const std::optional<std::string>& placement,
+                                                   bool showInterstitialAfter) override;
+    vantor::core::IPromisePtr<> ShowInterstitial(const std::optional<std::string>& placement) override;
+    vantor::core::IPromisePtr<> ShowInterstitialAfterRewardedAdRefused(
         const std::optional<std::string>& placement) override;
     void SetBannerShown(bool shown) override;
     bool IsRewardedReady() override;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kernel/modules/ModuleConfig.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::ads {
 
@@ -13,6 +14,8 @@ class AppLovinMaxConfig : public vantor::core::ModuleConfig {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Ads.AppLovinMaxConfig";
     static constexpr std::string_view kModuleName = "Qorvane.Ads";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<AppLovinMaxConfig>& record);
 
     std::string key;
     bool useBanner = false;
@@ -28,6 +31,8 @@ public:
     struct Simulation {
         static constexpr std::string_view kTypeName = "Qorvane.Ads.AppLovinMaxConfig+Simulation";
         static constexpr std::string_view kModuleName = "Qorvane.Ads";
+        // Its saved fields, for the type registry.
+        static void Describe(platform::json::RecordBuilder<Simulation>& record);
         float initDelay = 0.5f;
         double rewardedFill = 1;
         std::vector<std::string> rewardedFillScript;

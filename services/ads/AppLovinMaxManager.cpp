@@ -2,9 +2,11 @@
 
 #include "kernel/app/IApp.h"
 #include "kernel/app/IBoot.h"
+#include "kernel/modules/ModuleAttributes.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/runtime/Time.h"
 #include "platform/sdk/OnScreen.h"
@@ -16,6 +18,7 @@ namespace qorvane::ads {
 
 using core::RewardedShowResult;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
 AppLovinMaxManager::AppLovinMaxManager(std::shared_ptr<vantor::core::ModuleConfigLink> link)
@@ -67,7 +70,7 @@ std::shared_ptr<platform::sdk::IMediationSdk> AppLovinMaxManager::MakeEmbeddedSd
     return sim;
 }
 
-std::shared_ptr<IPromise<>> AppLovinMaxManager::GetInitPromise() {
+IPromisePtr<> AppLovinMaxManager::GetInitPromise() {
     auto init = Promise<>::Create();
     if (!config) config = GetModuleConfig<AppLovinMaxConfig>();
     if (!config) config = std::make_shared<AppLovinMaxConfig>();
@@ -187,7 +190,7 @@ void AppLovinMaxManager::SetBannerShown(bool shown) {
     else sdk->hideBanner(config->bannerId);
 }
 
-std::shared_ptr<IPromise<RewardedShowResult>> AppLovinMaxManager::ShowRewarded(const std::string& placementId) {
+IPromisePtr<RewardedShowResult> AppLovinMaxManager::ShowRewarded(const std::string& placementId) {
     // A show still in progress is settled, not dropped: its caller must not wait for ever.
     if (IsShowingRewardedAd()) rewardedPromise->Resolve(RewardedShowResult::Error);
     rewardedPromise = Promise<RewardedShowResult>::Create();
@@ -240,7 +243,7 @@ void AppLovinMaxManager::TryLoadRewardedAd() {
     After(true, rest, [this] { TryLoadRewardedAd(); });
 }
 
-std::shared_ptr<IPromise<>> AppLovinMaxManager::ShowInterstitial(const std::string&) {
+IPromisePtr<> AppLovinMaxManager::ShowInterstitial(const std::string&) {
     auto promise = Promise<>::Create();
     if (IsInterstitialReady()) {
         if (auto earlier = std::exchange(interstitialPromise, nullptr))
@@ -278,6 +281,17 @@ void AppLovinMaxManager::Resolve(RewardedShowResult result) {
     auto promise = std::exchange(rewardedPromise, nullptr);
     promise->Resolve(result);
     TryLoadRewardedAd();
+}
+
+void AppLovinMaxManager::Describe(platform::json::RecordBuilder<AppLovinMaxManager>& record) {
+    record.Base<vantor::core::Module>()
+        .Interface<IAdsManager>()
+        .Mark(vantor::core::ModuleMarks::Configurable, std::string(AppLovinMaxConfig::kTypeName))
+        .Type()
+        .FactoryWith<std::shared_ptr<vantor::core::ModuleConfigLink>>(
+            [](const std::shared_ptr<vantor::core::ModuleConfigLink>& link) {
+                return std::make_shared<ads::AppLovinMaxManager>(link);
+            });
 }
 
 }  // namespace qorvane::ads

@@ -19,6 +19,7 @@
 
 #include "kernel/promises/Promise.h"
 #include "kernel/promises/TypedPromise.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/sdk/ads/IMediationSdk.h"
 #include "platform/sdk/ads/SimulatedMediationSdk.h"
 #include "services/ads/AdNetworkModule.h"
@@ -30,6 +31,8 @@ class AppLovinMaxManager : public AdNetworkModule {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Ads.AppLovinMaxManager";
     static constexpr std::string_view kModuleName = "Qorvane.Ads";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<AppLovinMaxManager>& record);
 
     explicit AppLovinMaxManager(std::shared_ptr<vantor::core::ModuleConfigLink> configLink = nullptr);
     ~AppLovinMaxManager() override;
@@ -49,15 +52,15 @@ public:
     // Receives each log line as well (tests).
     std::function<void(const std::string&)> logSink;
 
-    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
+    vantor::core::IPromisePtr<> GetInitPromise() override;
     void Unload() override;
 
     bool IsRewardedReady() override;
     bool IsInterstitialReady() override;
     bool IsBannerEnabled() const override { return config && config->useBanner; }
     void SetBannerShown(bool shown) override;
-    std::shared_ptr<vantor::core::IPromise<core::RewardedShowResult>> ShowRewarded(const std::string& placementId) override;
-    std::shared_ptr<vantor::core::IPromise<>> ShowInterstitial(const std::string& placementId) override;
+    vantor::core::IPromisePtr<core::RewardedShowResult> ShowRewarded(const std::string& placementId) override;
+    vantor::core::IPromisePtr<> ShowInterstitial(const std::string& placementId) override;
 
     void CancelRewardedShow() { Resolve(core::RewardedShowResult::Canceled); }
     float GetTimeSinceAdClosed() const { return Now() - adCloseTime; }
@@ -83,8 +86,8 @@ private:
     void SubscribeInterstitial();
     std::shared_ptr<platform::sdk::IMediationSdk> MakeEmbeddedSdk();
 
-    std::shared_ptr<vantor::core::Promise<core::RewardedShowResult>> rewardedPromise;
-    std::shared_ptr<vantor::core::Promise<>> interstitialPromise;
+    vantor::core::PromisePtr<core::RewardedShowResult> rewardedPromise;
+    vantor::core::PromisePtr<> interstitialPromise;
     float adCloseTime = 0;
     bool rewarded = false;
     float lastRewardedLoadAttempt = 0;

@@ -2,14 +2,16 @@
 
 #include "kernel/promises/Promise.h"
 #include "kernel/promises/TypedPromise.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace qorvane::ads {
 
 using core::RewardedShowResult;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
-std::shared_ptr<IPromise<RewardedShowResult>> DummyAds::ShowRewarded(const std::string&) {
+IPromisePtr<RewardedShowResult> DummyAds::ShowRewarded(const std::string&) {
     auto result = Promise<RewardedShowResult>::Create();
     vantor::core::ITimer* t = Timer();
     if (!t) {
@@ -21,6 +23,10 @@ std::shared_ptr<IPromise<RewardedShowResult>> DummyAds::ShowRewarded(const std::
     return result;
 }
 
-std::shared_ptr<IPromise<>> DummyAds::ShowInterstitial(const std::string&) { return Promise<>::Resolved(); }
+IPromisePtr<> DummyAds::ShowInterstitial(const std::string&) { return Promise<>::Resolved(); }
+
+void DummyAds::Describe(platform::json::RecordBuilder<DummyAds>& record) {
+    record.Base<vantor::core::Module>().Interface<IAdsManager>();
+}
 
 }  // namespace qorvane::ads

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/json/RecordBuilderFwd.h"
 #include "services/ads/AdNetworkModule.h"
 
 namespace qorvane::ads {
@@ -14,14 +15,16 @@ class DummyAds : public AdNetworkModule {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Ads.DummyAds";
     static constexpr std::string_view kModuleName = "Qorvane.Ads";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<DummyAds>& record);
     static constexpr float kRewardedSeconds = 0.2f;
 
     bool IsRewardedReady() override { return true; }
     bool IsInterstitialReady() override { return true; }
     bool IsBannerEnabled() const override { return true; }
     void SetBannerShown(bool shown) override { bannerShown.SetValue(shown); }
-    std::shared_ptr<vantor::core::IPromise<core::RewardedShowResult>> ShowRewarded(const std::string& placementId) override;
-    std::shared_ptr<vantor::core::IPromise<>> ShowInterstitial(const std::string& placementId) override;
+    vantor::core::IPromisePtr<core::RewardedShowResult> ShowRewarded(const std::string& placementId) override;
+    vantor::core::IPromisePtr<> ShowInterstitial(const std::string& placementId) override;
 };
 
 }  // namespace qorvane::ads

@@ -12,6 +12,7 @@
 #include "kernel/modules/IModule.h"
 #include "kernel/promises/IPromise.h"
 #include "platform/base/Event.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "services/ads/RewardedAdErrorArgs.h"
 #include "services/ads/RewardedShowResult.h"
 
@@ -21,6 +22,8 @@ class IAdsManager : public virtual vantor::core::IModule {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Core.IAdsManager";
     static constexpr std::string_view kModuleName = "Qorvane.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<IAdsManager>& record);
 
     using PlacementEvent = platform::Event<std::string>;
     using PlainEvent = platform::Event<>;
@@ -52,11 +55,11 @@ public:
     virtual bool IsRewardedReady() = 0;
     virtual void SetBannerShown(bool shown) = 0;
     // One attempt to show a rewarded ad; resolves its outcome and never rejects.
-    virtual std::shared_ptr<vantor::core::IPromise<RewardedShowResult>> ShowRewarded(const std::string& placementId) = 0;
+    virtual vantor::core::IPromisePtr<RewardedShowResult> ShowRewarded(const std::string& placementId) = 0;
     // A rewarded ad under the loading window; true only when it was watched.
-    virtual std::shared_ptr<vantor::core::IPromise<bool>> ShowRewardedWithLoadingWindow(const std::string& placementId) = 0;
+    virtual vantor::core::IPromisePtr<bool> ShowRewardedWithLoadingWindow(const std::string& placementId) = 0;
     // Resolves when the interstitial is closed.
-    virtual std::shared_ptr<vantor::core::IPromise<>> ShowInterstitial(const std::string& placementId) = 0;
+    virtual vantor::core::IPromisePtr<> ShowInterstitial(const std::string& placementId) = 0;
     // An interstitial can be shown now.
     virtual bool IsInterstitialReady() = 0;
     // The module serves a banner.

@@ -14,6 +14,7 @@
 
 #include "kernel/modules/IModule.h"
 #include "kernel/promises/IPromise.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::core {
 
@@ -21,12 +22,14 @@ class IAdsWrapper : public virtual vantor::core::IModule {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Core.IAdsWrapper";
     static constexpr std::string_view kModuleName = "Qorvane.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<IAdsWrapper>& record);
 
     virtual void SetAdsRemoved(std::function<bool()> adsAreRemoved) = 0;
-    virtual std::shared_ptr<vantor::core::IPromise<bool>> ShowRewardedAd(const std::optional<std::string>& placement,
-                                                                         bool showInterstitialAfter) = 0;
-    virtual std::shared_ptr<vantor::core::IPromise<>> ShowInterstitial(const std::optional<std::string>& placement) = 0;
-    virtual std::shared_ptr<vantor::core::IPromise<>> ShowInterstitialAfterRewardedAdRefused(
+    virtual vantor::core::IPromisePtr<bool> ShowRewardedAd(const std::optional<std::string>& placement,
+                                                           bool showInterstitialAfter) = 0;
+    virtual vantor::core::IPromisePtr<> ShowInterstitial(const std::optional<std::string>& placement) = 0;
+    virtual vantor::core::IPromisePtr<> ShowInterstitialAfterRewardedAdRefused(
         const std::optional<std::string>& placement) = 0;
     virtual void SetBannerShown(bool shown) = 0;
     virtual bool IsRewardedReady() = 0;

@@ -27,7 +27,7 @@ int64_t AdsLogger::Now() const {
     return clock ? clock->Now().Value() : 0;
 }
 
-std::shared_ptr<vantor::core::IPromise<>> AdsLogger::GetInitPromise() {
+vantor::core::IPromisePtr<> AdsLogger::GetInitPromise() {
     lastReportTime = Now();
     if (!app) return Module::GetInitPromise();
     // The cloud-function module is waited for, not declared (it is still resolving while the login

@@ -47,7 +47,7 @@ public:
 
     ~AdsLogger() override;
 
-    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
+    vantor::core::IPromisePtr<> GetInitPromise() override;
 
     int64_t reportFrequency = 125;
     int64_t lastReportTime = 0;

@@ -9,6 +9,7 @@ namespace qorvane::playfab {
 
 namespace sdk = platform::sdk::backend;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
 namespace {
@@ -31,7 +32,7 @@ void BackendConfig::Describe(platform::json::RecordBuilder<BackendConfig>& recor
 
 BackendModule::~BackendModule() = default;
 
-std::shared_ptr<IPromise<>> BackendModule::GetInitPromise() {
+IPromisePtr<> BackendModule::GetInitPromise() {
     auto config = GetModuleConfig<BackendConfig>();
     if (!config) config = std::make_shared<BackendConfig>();
     sdk::BackendSelection selection;

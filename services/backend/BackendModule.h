@@ -43,7 +43,7 @@ public:
     using Module::Module;
     ~BackendModule() override;
 
-    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
+    vantor::core::IPromisePtr<> GetInitPromise() override;
     platform::sdk::backend::IBackendClient* Client() override { return connection_ ? &connection_->Client() : nullptr; }
     // The embedded server (nothing in the http mode).
     platform::sdk::backend::EmbeddedBackendServer* Server() { return connection_ ? connection_->Server() : nullptr; }

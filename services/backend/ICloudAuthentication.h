@@ -31,7 +31,7 @@ public:
     virtual std::optional<std::string> DisplayName() const = 0;
     // The avatar picture; pending for good when the profile names no avatar address or the download
     // fails.
-    virtual std::shared_ptr<IPromise<std::shared_ptr<Texture>>> Avatar() const = 0;
+    virtual IPromisePtr<std::shared_ptr<Texture>> Avatar() const = 0;
     virtual bool LinkedToFacebook() const = 0;
 };
 
@@ -49,14 +49,14 @@ public:
     virtual bool LoggedIn() const = 0;
     virtual IStatefulEvent<bool>& Connected() = 0;
     // Rejects "Not connected" without a request while not connected; backend errors give UnknownError.
-    virtual std::shared_ptr<IPromise<SetDisplayNameResult>> SetDisplayName(const std::string& name) = 0;
+    virtual IPromisePtr<SetDisplayNameResult> SetDisplayName(const std::string& name) = 0;
     virtual std::shared_ptr<ICloudProfile> Profile() const = 0;
     // Success at once when a profile is held, the connection is up and the backend client is logged
     // in; else LoginWithDeviceId().
-    virtual std::shared_ptr<IPromise<CloudActionResult>> Login() = 0;
+    virtual IPromisePtr<CloudActionResult> Login() = 0;
     // Always logs in anew; resolves Timeout after 5 s of unscaled time without an answer (a later
     // answer is still processed). Rejects only "PLAYFAB: Empty payload!".
-    virtual std::shared_ptr<IPromise<CloudActionResult>> LoginWithDeviceId() = 0;
+    virtual IPromisePtr<CloudActionResult> LoginWithDeviceId() = 0;
     // Runs `callback` once logged in and connected (logging in first when needed); a login that ends
     // otherwise calls `reject` with the result's name, or with the login's failure.
     virtual void CheckLogin(std::function<void()> callback, std::function<void(std::exception_ptr)> reject) = 0;

@@ -20,14 +20,13 @@ namespace vantor::core {
 class ICloudConfigManager : public virtual IModule {
 public:
     // A new record of `type` read from the fetched entry, else the local copy, else nothing.
-    virtual std::shared_ptr<IPromise<platform::reflect::AnyObject>> LoadConfigOf(
-        const platform::reflect::TypeInfo& type) = 0;
+    virtual IPromisePtr<platform::reflect::AnyObject> LoadConfigOf(const platform::reflect::TypeInfo& type) = 0;
     // Overwrites the fields of `config` in place (members the entry lacks keep their values); resolves
     // also when nothing could be fetched.
-    virtual std::shared_ptr<IPromise<>> LoadConfigInto(const platform::reflect::AnyObject& config) = 0;
+    virtual IPromisePtr<> LoadConfigInto(const platform::reflect::AnyObject& config) = 0;
 
     template <typename T>
-    std::shared_ptr<IPromise<std::shared_ptr<T>>> LoadConfig() {
+    IPromisePtr<std::shared_ptr<T>> LoadConfig() {
         // Its local copy must read back after a restart.
         (void)SavedRecordListing<T>::listed;
         auto result = Promise<std::shared_ptr<T>>::Create();
@@ -42,7 +41,7 @@ public:
         return result;
     }
     template <typename T>
-    std::shared_ptr<IPromise<>> LoadConfig(const std::shared_ptr<T>& configToOverride) {
+    IPromisePtr<> LoadConfig(const std::shared_ptr<T>& configToOverride) {
         return LoadConfigInto(platform::reflect::AnyObject::From(configToOverride));
     }
 };

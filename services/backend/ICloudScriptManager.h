@@ -22,13 +22,12 @@ namespace vantor::core {
 class ICloudScriptManager : public virtual IModule {
 public:
     // The type-erased call: the function's result, unparsed.
-    virtual std::shared_ptr<IPromise<RawCloudResult>> ExecuteRaw(const std::string& method, platform::json::Dom args,
-                                                                 bool logStreamEvent, bool executeLatestRevision) = 0;
+    virtual IPromisePtr<RawCloudResult> ExecuteRaw(const std::string& method, platform::json::Dom args,
+                                                   bool logStreamEvent, bool executeLatestRevision) = 0;
 
     template <typename T>
-    std::shared_ptr<IPromise<CloudResult<T>>> ExecuteCloudScript(const std::string& method, platform::json::Dom args,
-                                                                 bool logStreamEvent = false,
-                                                                 bool executeLatestRevision = false) {
+    IPromisePtr<CloudResult<T>> ExecuteCloudScript(const std::string& method, platform::json::Dom args,
+                                                   bool logStreamEvent = false, bool executeLatestRevision = false) {
         auto result = Promise<CloudResult<T>>::Create();
         ExecuteRaw(method, std::move(args), logStreamEvent, executeLatestRevision)
             ->Done([result, method](const RawCloudResult& raw) { result->Resolve(Parse<T>(method, raw)); });

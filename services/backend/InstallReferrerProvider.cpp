@@ -7,13 +7,15 @@
 namespace qorvane::playfab {
 
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
+using vantor::core::PromisePtr;
 
 AndroidReferrerProvider::AndroidReferrerProvider()
     : service_(std::make_shared<platform::device::DesktopInstallReferrerService>()),
       platform_(platform::device::PlatformInfo::Current()) {}
 
-std::shared_ptr<IPromise<InstallReferrer>> AndroidReferrerProvider::GetReferrer() {
+IPromisePtr<InstallReferrer> AndroidReferrerProvider::GetReferrer() {
     if (platform_.inEditor) {
         const auto now = std::chrono::system_clock::now();
         return Promise<InstallReferrer>::Resolved(InstallReferrer{kEditorReferrer, now, now});
@@ -42,7 +44,7 @@ std::shared_ptr<IPromise<InstallReferrer>> AndroidReferrerProvider::GetReferrer(
 }
 
 void AndroidReferrerProvider::OnCollected(const platform::device::InstallReferrerInfo& info,
-                                          const std::shared_ptr<Promise<InstallReferrer>>& result) {
+                                          const PromisePtr<InstallReferrer>& result) {
     platform::Log::Info("AndroidReferrerProvider referrer: " + info.referrer);
     if (!info.error.empty() || info.referrer.empty()) {
         platform::Log::Error(

@@ -24,7 +24,7 @@ struct InstallReferrer {
 
 class IInstallReferrerProvider : public virtual vantor::core::IModule {
 public:
-    virtual std::shared_ptr<vantor::core::IPromise<InstallReferrer>> GetReferrer() = 0;
+    virtual vantor::core::IPromisePtr<InstallReferrer> GetReferrer() = 0;
 };
 
 class AndroidReferrerProvider : public vantor::core::Module, public IInstallReferrerProvider {
@@ -35,7 +35,7 @@ public:
 
     AndroidReferrerProvider();
 
-    std::shared_ptr<vantor::core::IPromise<InstallReferrer>> GetReferrer() override;
+    vantor::core::IPromisePtr<InstallReferrer> GetReferrer() override;
 
     void SetService(std::shared_ptr<platform::device::IInstallReferrerService> service) {
         service_ = std::move(service);
@@ -44,7 +44,7 @@ public:
 
 private:
     void OnCollected(const platform::device::InstallReferrerInfo& info,
-                     const std::shared_ptr<vantor::core::Promise<InstallReferrer>>& result);
+                     const vantor::core::PromisePtr<InstallReferrer>& result);
 
     std::shared_ptr<platform::device::IInstallReferrerService> service_;
     platform::device::PlatformInfo platform_;

@@ -25,7 +25,9 @@ namespace qorvane::playfab {
 namespace sdk = platform::sdk::backend;
 using vantor::core::CloudActionResult;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
+using vantor::core::PromisePtr;
 using vantor::core::SetDisplayNameResult;
 
 namespace {
@@ -103,7 +105,7 @@ void PlayfabAuthManager::Quit() {
     if (platform::Runtime* runtime = platform::Runtime::Current()) runtime->Close();
 }
 
-std::shared_ptr<IPromise<>> PlayfabAuthManager::GetInitPromise() {
+IPromisePtr<> PlayfabAuthManager::GetInitPromise() {
     auto init = Promise<>::Create();
     vantor::core::ISaveStorage* storage = app ? app->Storage() : nullptr;
     if (storage && storage->Exists<PlayfabProfile>()) profile_ = storage->Load<PlayfabProfile>();
@@ -125,7 +127,7 @@ std::shared_ptr<IPromise<>> PlayfabAuthManager::GetInitPromise() {
     }
     client_->SetTitleId(config->TitleId());
 
-    std::shared_ptr<IPromise<bool>> consent;
+    IPromisePtr<bool> consent;
     if (auto provider = app ? app->GetModule<IPrivacyPolicyProvider>() : nullptr) {
         consent = provider->Comply();
     } else {
@@ -156,7 +158,7 @@ std::shared_ptr<IPromise<>> PlayfabAuthManager::GetInitPromise() {
     return init;
 }
 
-std::shared_ptr<IPromise<std::string>> PlayfabAuthManager::ChooseLoginId() {
+IPromisePtr<std::string> PlayfabAuthManager::ChooseLoginId() {
     const auto config = Config();
     if (!config->useAdvertisementdIdForAuth || platform_.inEditor) {
         if (platform_.inEditor && !config->debugEditorDeviceId.empty())
@@ -237,12 +239,12 @@ CloudActionResult PlayfabAuthManager::GetLoginResultFromCode(int code) {
 }
 
 void PlayfabAuthManager::ProcessExternalLogin(std::optional<sdk::CombinedInfoPayload> payload,
-                                              const std::shared_ptr<Promise<CloudActionResult>>& promise) {
+                                              const PromisePtr<CloudActionResult>& promise) {
     ProcessProfile(std::move(payload), promise);
 }
 
 void PlayfabAuthManager::ProcessProfile(std::optional<sdk::CombinedInfoPayload> payload,
-                                        const std::shared_ptr<Promise<CloudActionResult>>& promise) {
+                                        const PromisePtr<CloudActionResult>& promise) {
     if (!payload) {
         PLog("ProcessPlayerInfo failed! Empty payload");
         promise->Reject(platform::MakeError<platform::InvalidOperationException>("PLAYFAB: Empty payload!"));
@@ -280,7 +282,7 @@ void PlayfabAuthManager::CheckLogin(std::function<void()> callback, std::functio
         });
 }
 
-std::shared_ptr<IPromise<SetDisplayNameResult>> PlayfabAuthManager::SetDisplayName(const std::string& name) {
+IPromisePtr<SetDisplayNameResult> PlayfabAuthManager::SetDisplayName(const std::string& name) {
     if (!connected_.Value() || !client_)
         return Promise<SetDisplayNameResult>::Rejected(
             platform::MakeError<platform::InvalidOperationException>("Not connected"));
@@ -401,7 +403,7 @@ void PlayfabAuthManager::SendInstallReferrerReport() {
         .Catch([](const std::exception_ptr&) {});
 }
 
-std::shared_ptr<IPromise<std::string>> PlayfabAuthManager::GetTitleData(const std::string& key) {
+IPromisePtr<std::string> PlayfabAuthManager::GetTitleData(const std::string& key) {
     auto result = Promise<std::string>::Create();
     if (!client_) {
         result->Reject(platform::MakeError<platform::InvalidOperationException>("Not connected"));
@@ -423,7 +425,7 @@ std::shared_ptr<IPromise<std::string>> PlayfabAuthManager::GetTitleData(const st
     return result;
 }
 
-std::shared_ptr<IPromise<sdk::PlayerProfileModel>> PlayfabAuthManager::GetProfile(const std::string& playFabId) {
+IPromisePtr<sdk::PlayerProfileModel> PlayfabAuthManager::GetProfile(const std::string& playFabId) {
     auto result = Promise<sdk::PlayerProfileModel>::Create();
     if (!client_) {
         result->Reject(platform::MakeError<platform::InvalidOperationException>("Not connected"));
@@ -440,7 +442,7 @@ std::shared_ptr<IPromise<sdk::PlayerProfileModel>> PlayfabAuthManager::GetProfil
     return result;
 }
 
-std::shared_ptr<IPromise<>> PlayfabAuthManager::LinkNewCustomId(const std::string& newId) {
+IPromisePtr<> PlayfabAuthManager::LinkNewCustomId(const std::string& newId) {
     auto result = Promise<>::Create();
     if (!client_) {
         result->Reject(platform::MakeError<platform::InvalidOperationException>("Not connected"));

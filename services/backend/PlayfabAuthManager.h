@@ -64,14 +64,14 @@ public:
     static constexpr float kLoginSeconds = 5.0f;
 
     using CloudActionResult = vantor::core::CloudActionResult;
-    using ResultPromise = std::shared_ptr<vantor::core::IPromise<CloudActionResult>>;
+    using ResultPromise = vantor::core::IPromisePtr<CloudActionResult>;
     // Shows the leave-the-game pop-up with `message`; runs `onOkay` when the player agrees.
     using Confirm = std::function<void(const std::string& message, std::function<void()> onOkay)>;
 
     using Module::Module;
     ~PlayfabAuthManager() override;
 
-    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
+    vantor::core::IPromisePtr<> GetInitPromise() override;
 
     const std::string& Host() const override { return host_; }
     platform::Event<>& OnLogin() override { return onLogin_; }
@@ -82,8 +82,7 @@ public:
 
     bool LoggedIn() const override { return profile_ != nullptr; }
     vantor::core::IStatefulEvent<bool>& Connected() override { return connected_; }
-    std::shared_ptr<vantor::core::IPromise<vantor::core::SetDisplayNameResult>> SetDisplayName(
-        const std::string& name) override;
+    vantor::core::IPromisePtr<vantor::core::SetDisplayNameResult> SetDisplayName(const std::string& name) override;
     std::shared_ptr<vantor::core::ICloudProfile> Profile() const override { return profile_; }
     ResultPromise Login() override;
     ResultPromise LoginWithDeviceId() override;
@@ -97,14 +96,13 @@ public:
     ResultPromise LoginWithCustomId(const std::string& id, bool createAccount);
     // Adopts the payload of another login (none: the empty-payload failure) into `promise`.
     void ProcessExternalLogin(std::optional<platform::sdk::backend::CombinedInfoPayload> payload,
-                              const std::shared_ptr<vantor::core::Promise<CloudActionResult>>& promise);
+                              const vantor::core::PromisePtr<CloudActionResult>& promise);
     static CloudActionResult GetLoginResultFromCode(int code);
 
     // Operations no game path calls.
-    std::shared_ptr<vantor::core::IPromise<std::string>> GetTitleData(const std::string& key);
-    std::shared_ptr<vantor::core::IPromise<platform::sdk::backend::PlayerProfileModel>> GetProfile(
-        const std::string& playFabId);
-    std::shared_ptr<vantor::core::IPromise<>> LinkNewCustomId(const std::string& newId);
+    vantor::core::IPromisePtr<std::string> GetTitleData(const std::string& key);
+    vantor::core::IPromisePtr<platform::sdk::backend::PlayerProfileModel> GetProfile(const std::string& playFabId);
+    vantor::core::IPromisePtr<> LinkNewCustomId(const std::string& newId);
 
     // What the module runs on; each has a working default (the App's backend module, the desktop's
     // identity, the current platform, the windows module's pop-up, the runtime's close).
@@ -118,9 +116,9 @@ public:
     void SetQuit(std::function<void()> quit) { quit_ = std::move(quit); }
 
 private:
-    std::shared_ptr<vantor::core::IPromise<std::string>> ChooseLoginId();
+    vantor::core::IPromisePtr<std::string> ChooseLoginId();
     void ProcessProfile(std::optional<platform::sdk::backend::CombinedInfoPayload> payload,
-                        const std::shared_ptr<vantor::core::Promise<CloudActionResult>>& promise);
+                        const vantor::core::PromisePtr<CloudActionResult>& promise);
     void ListenToAds();
     void ReportInterstitial();
     void ReportRewarded(const std::string& placement);

@@ -11,7 +11,9 @@ namespace qorvane::playfab {
 namespace sdk = platform::sdk::backend;
 using vantor::core::CloudScriptResponseCode;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
+using vantor::core::PromisePtr;
 using vantor::core::RawCloudResult;
 
 void PlayfabCloudScriptManager::CloudScriptConfig::Describe(platform::json::RecordBuilder<CloudScriptConfig>& record) {
@@ -65,9 +67,8 @@ void PlayfabCloudScriptManager::SetFlag(bool useFunctions, bool fromRemote) {
     if (fromRemote) platform::Log::Info(platform::Format("Using Playfab Functions: {0}", useFunctions));
 }
 
-std::shared_ptr<IPromise<RawCloudResult>> PlayfabCloudScriptManager::ExecuteRaw(const std::string& method,
-                                                                                platform::json::Dom args, bool,
-                                                                                bool executeLatestRevision) {
+IPromisePtr<RawCloudResult> PlayfabCloudScriptManager::ExecuteRaw(const std::string& method, platform::json::Dom args,
+                                                                  bool, bool executeLatestRevision) {
     auto result = Promise<RawCloudResult>::Create();
     vantor::core::ITimer* timer = app ? app->Timer() : nullptr;
     if (!timer) {
@@ -85,8 +86,7 @@ std::shared_ptr<IPromise<RawCloudResult>> PlayfabCloudScriptManager::ExecuteRaw(
 }
 
 void PlayfabCloudScriptManager::Send(const std::string& method, const platform::json::Dom& args,
-                                     bool executeLatestRevision,
-                                     const std::shared_ptr<Promise<RawCloudResult>>& result) {
+                                     bool executeLatestRevision, const PromisePtr<RawCloudResult>& result) {
     sdk::IBackendClient* client = Client();
     if (!client) {
         LogError("Cannot call " + method + ": there is no backend client");
@@ -119,7 +119,7 @@ void PlayfabCloudScriptManager::Send(const std::string& method, const platform::
 }
 
 void PlayfabCloudScriptManager::OnSdkError(const std::string& method, const sdk::BackendError& error,
-                                           const std::shared_ptr<Promise<RawCloudResult>>& result) {
+                                           const PromisePtr<RawCloudResult>& result) {
     Log(platform::Format("Cloud Script Call Error - {0}: {1}", method,
                          error.name.empty() ? sdk::ToName(error.code) : error.name));
     if (error.Is(sdk::BackendErrorCode::ServiceUnavailable)) {
@@ -132,7 +132,7 @@ void PlayfabCloudScriptManager::OnSdkError(const std::string& method, const sdk:
 }
 
 void PlayfabCloudScriptManager::OnSdkResult(const sdk::FunctionCallResult& answer,
-                                            const std::shared_ptr<Promise<RawCloudResult>>& result) {
+                                            const PromisePtr<RawCloudResult>& result) {
     const std::string text = answer.FunctionResult.dump(-1, ' ', false, sdk::Json::error_handler_t::replace);
     Log("Cloud Script Call Response: " + text);
     if (answer.Error) {

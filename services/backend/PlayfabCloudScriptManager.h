@@ -41,8 +41,9 @@ public:
     bool EnableDebugLog() const override { return platform_.inEditor; }
     void OnInit() override;
 
-    std::shared_ptr<vantor::core::IPromise<vantor::core::RawCloudResult>> ExecuteRaw(
-        const std::string& method, platform::json::Dom args, bool logStreamEvent, bool executeLatestRevision) override;
+    vantor::core::IPromisePtr<vantor::core::RawCloudResult> ExecuteRaw(const std::string& method,
+                                                                       platform::json::Dom args, bool logStreamEvent,
+                                                                       bool executeLatestRevision) override;
 
     const std::optional<bool>& UseFunctions() const { return useFunctions_; }
 
@@ -52,11 +53,11 @@ public:
 private:
     void SetFlag(bool useFunctions, bool fromRemote);
     void Send(const std::string& method, const platform::json::Dom& args, bool executeLatestRevision,
-              const std::shared_ptr<vantor::core::Promise<vantor::core::RawCloudResult>>& result);
+              const vantor::core::PromisePtr<vantor::core::RawCloudResult>& result);
     void OnSdkError(const std::string& method, const platform::sdk::backend::BackendError& error,
-                    const std::shared_ptr<vantor::core::Promise<vantor::core::RawCloudResult>>& result);
+                    const vantor::core::PromisePtr<vantor::core::RawCloudResult>& result);
     void OnSdkResult(const platform::sdk::backend::FunctionCallResult& answer,
-                     const std::shared_ptr<vantor::core::Promise<vantor::core::RawCloudResult>>& result);
+                     const vantor::core::PromisePtr<vantor::core::RawCloudResult>& result);
     platform::sdk::backend::IBackendClient* Client();
 
     std::shared_ptr<vantor::core::ICloudAuthentication> auth_;

@@ -14,6 +14,7 @@ namespace sdk = platform::sdk::backend;
 using platform::reflect::AnyObject;
 using vantor::core::CloudActionResult;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
 namespace {
@@ -62,14 +63,14 @@ sdk::IBackendClient* PlayfabConfigManager::Client() {
     return client_;
 }
 
-std::shared_ptr<IPromise<std::shared_ptr<platform::DataAsset>>> PlayfabConfigManager::LoadAsset(
+IPromisePtr<std::shared_ptr<platform::DataAsset>> PlayfabConfigManager::LoadAsset(
     const vantor::core::ScriptableLink& link) {
     if (loader_) return loader_(link);
     auto copy = link;
     return copy.Load();
 }
 
-std::shared_ptr<IPromise<>> PlayfabConfigManager::GetInitPromise() {
+IPromisePtr<> PlayfabConfigManager::GetInitPromise() {
     const auto config = Config();
     auth_ = app ? app->GetModule<vantor::core::ICloudAuthentication>() : nullptr;
     vantor::core::ISaveStorage* storage = app ? app->Storage() : nullptr;
@@ -102,7 +103,7 @@ std::shared_ptr<IPromise<>> PlayfabConfigManager::GetInitPromise() {
     return Promise<>::Resolved();
 }
 
-std::shared_ptr<IPromise<>> PlayfabConfigManager::SyncConfigs() {
+IPromisePtr<> PlayfabConfigManager::SyncConfigs() {
     const auto config = Config();
     if (config->configsToSync.empty()) return Promise<>::Resolved();
     vantor::core::ITimer* timer = app ? app->Timer() : nullptr;
@@ -180,7 +181,7 @@ void PlayfabConfigManager::FetchWithLogin(const std::string& key, Fetched fetche
         .Catch([notLoggedIn](const std::exception_ptr&) { notLoggedIn(); });
 }
 
-std::shared_ptr<IPromise<AnyObject>> PlayfabConfigManager::LoadConfigOf(const platform::reflect::TypeInfo& type) {
+IPromisePtr<AnyObject> PlayfabConfigManager::LoadConfigOf(const platform::reflect::TypeInfo& type) {
     auto result = Promise<AnyObject>::Create();
     vantor::core::ISaveStorage* storage = app ? app->Storage() : nullptr;
     const std::string fullName = type.FullName();
@@ -230,7 +231,7 @@ std::shared_ptr<IPromise<AnyObject>> PlayfabConfigManager::LoadConfigOf(const pl
     return result;
 }
 
-std::shared_ptr<IPromise<>> PlayfabConfigManager::LoadConfigInto(const AnyObject& config) {
+IPromisePtr<> PlayfabConfigManager::LoadConfigInto(const AnyObject& config) {
     auto result = Promise<>::Create();
     if (!config) {
         result->Resolve();

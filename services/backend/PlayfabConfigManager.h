@@ -46,18 +46,18 @@ public:
     ~PlayfabConfigManager() override;
 
     bool EnableDebugLog() const override { return true; }
-    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
+    vantor::core::IPromisePtr<> GetInitPromise() override;
 
-    std::shared_ptr<vantor::core::IPromise<platform::reflect::AnyObject>> LoadConfigOf(
+    vantor::core::IPromisePtr<platform::reflect::AnyObject> LoadConfigOf(
         const platform::reflect::TypeInfo& type) override;
-    std::shared_ptr<vantor::core::IPromise<>> LoadConfigInto(const platform::reflect::AnyObject& config) override;
+    vantor::core::IPromisePtr<> LoadConfigInto(const platform::reflect::AnyObject& config) override;
 
     // One pass over `configsToSync`; resolves when every asset's load settled.
-    std::shared_ptr<vantor::core::IPromise<>> SyncConfigs();
+    vantor::core::IPromisePtr<> SyncConfigs();
 
     void SetClient(platform::sdk::backend::IBackendClient* client) { client_ = client; }
     // Loads the assets of `configsToSync` (the links' own load unless replaced, e.g. by tests).
-    using AssetLoader = std::function<std::shared_ptr<vantor::core::IPromise<std::shared_ptr<platform::DataAsset>>>(
+    using AssetLoader = std::function<vantor::core::IPromisePtr<std::shared_ptr<platform::DataAsset>>(
         const vantor::core::ScriptableLink&)>;
     void SetAssetLoader(AssetLoader loader) { loader_ = std::move(loader); }
 
@@ -67,14 +67,13 @@ private:
     void FetchWithLogin(const std::string& key, Fetched fetched, std::function<void()> otherwise);
     std::shared_ptr<PlayfabConfigManagerConfig> Config() const;
     platform::sdk::backend::IBackendClient* Client();
-    std::shared_ptr<vantor::core::IPromise<std::shared_ptr<platform::DataAsset>>> LoadAsset(
-        const vantor::core::ScriptableLink& link);
+    vantor::core::IPromisePtr<std::shared_ptr<platform::DataAsset>> LoadAsset(const vantor::core::ScriptableLink& link);
 
     std::shared_ptr<vantor::core::ICloudAuthentication> auth_;
     platform::sdk::backend::IBackendClient* client_ = nullptr;
     AssetLoader loader_;
     platform::SubscriptionToken loginToken_ = 0;
-    std::shared_ptr<vantor::core::IPromise<>> pendingPass_;
+    vantor::core::IPromisePtr<> pendingPass_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

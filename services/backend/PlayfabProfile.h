@@ -32,9 +32,7 @@ public:
 
     std::optional<std::string> Id() const override;
     std::optional<std::string> DisplayName() const override;
-    std::shared_ptr<vantor::core::IPromise<std::shared_ptr<vantor::core::Texture>>> Avatar() const override {
-        return avatar_;
-    }
+    vantor::core::IPromisePtr<std::shared_ptr<vantor::core::Texture>> Avatar() const override { return avatar_; }
     bool LinkedToFacebook() const override;
     // Sets the payload's display name when it has a player profile.
     void SetName(const std::string& displayName);
@@ -42,7 +40,7 @@ public:
     platform::sdk::backend::CombinedInfoPayload info;
 
 private:
-    std::shared_ptr<vantor::core::Promise<std::shared_ptr<vantor::core::Texture>>> avatar_ =
+    vantor::core::PromisePtr<std::shared_ptr<vantor::core::Texture>> avatar_ =
         vantor::core::Promise<std::shared_ptr<vantor::core::Texture>>::Create();
 };
 

@@ -10,6 +10,7 @@
 namespace qorvane::playfab {
 
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 using platform::prefs::Prefs;
 
@@ -26,7 +27,7 @@ bool PrivacyPolicyProvider::IsInCompliance() const {
     return Prefs::IsOpen() && Prefs::HasKey(PRIVACY_POLICY_ACCEPTED_KEY);
 }
 
-std::shared_ptr<IPromise<bool>> PrivacyPolicyProvider::Comply() {
+IPromisePtr<bool> PrivacyPolicyProvider::Comply() {
     auto config = GetModuleConfig<PrivacyPolicyConfig>();
     if (!config) config = std::make_shared<PrivacyPolicyConfig>();
     const PrivacyPolicyConfig& settings = *config;
@@ -49,7 +50,7 @@ std::shared_ptr<IPromise<bool>> PrivacyPolicyProvider::Comply() {
     return result;
 }
 
-std::shared_ptr<IPromise<bool>> PrivacyPolicyProvider::ShowWindow(const Args& args) {
+IPromisePtr<bool> PrivacyPolicyProvider::ShowWindow(const Args& args) {
     if (prompt_) return prompt_(args);
     auto* windows = app ? app->Windows() : nullptr;
     if (!windows)

@@ -21,7 +21,7 @@ namespace qorvane::playfab {
 class IPrivacyPolicyProvider : public virtual vantor::core::IModule {
 public:
     virtual bool IsInCompliance() const = 0;
-    virtual std::shared_ptr<vantor::core::IPromise<bool>> Comply() = 0;
+    virtual vantor::core::IPromisePtr<bool> Comply() = 0;
 };
 
 class PrivacyPolicyConfig : public vantor::core::ModuleConfig {
@@ -45,18 +45,18 @@ public:
 
     using Args = qorvane::utils::ui::PrivacyPolicyWindowArgs;
     // Shows the consent window and answers its result.
-    using Prompt = std::function<std::shared_ptr<vantor::core::IPromise<bool>>(const Args&)>;
+    using Prompt = std::function<vantor::core::IPromisePtr<bool>(const Args&)>;
 
     using Module::Module;
 
     bool IsInCompliance() const override;
-    std::shared_ptr<vantor::core::IPromise<bool>> Comply() override;
+    vantor::core::IPromisePtr<bool> Comply() override;
 
     // Replaces the windows module's consent window (tests).
     void SetPrompt(Prompt prompt) { prompt_ = std::move(prompt); }
 
 private:
-    std::shared_ptr<vantor::core::IPromise<bool>> ShowWindow(const Args& args);
+    vantor::core::IPromisePtr<bool> ShowWindow(const Args& args);
     Prompt prompt_;
 };
 

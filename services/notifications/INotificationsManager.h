@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "kernel/modules/IModule.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::notifications {
 
@@ -17,6 +18,8 @@ class INotificationsManager : public virtual vantor::core::IModule {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Notifications.INotificationsManager";
     static constexpr std::string_view kModuleName = "Qorvane.Notifications";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<INotificationsManager>& record);
 
     // Text id: the link's path followed by extraId.
     virtual void Schedule(const std::shared_ptr<NotificationLink>& notificationLink, int64_t secondsDelay,

@@ -48,6 +48,8 @@ class NotificationChannelLink : public vantor::core::LinkToScriptable<Notificati
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Notifications.NotificationChannelLink";
     static constexpr std::string_view kModuleName = "Qorvane.Notifications";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<NotificationChannelLink>& record);
     using LinkToScriptable::LinkToScriptable;
     NotificationChannelLink() = default;
 };
@@ -57,6 +59,8 @@ class NotificationLink : public vantor::core::LinkToScriptable<Notification> {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Notifications.NotificationLink";
     static constexpr std::string_view kModuleName = "Qorvane.Notifications";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<NotificationLink>& record);
     using LinkToScriptable::LinkToScriptable;
     NotificationLink() = default;
 };

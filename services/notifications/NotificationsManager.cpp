@@ -7,6 +7,7 @@
 #include "assets/save/ISaveStorage.h"
 #include "kernel/app/IApp.h"
 #include "kernel/app/IBoot.h"
+#include "kernel/modules/ModuleAttributes.h"
 #include "kernel/promises/TypedPromise.h"
 #include "kernel/time/IClock.h"
 #include "kernel/timer/ITimer.h"
@@ -14,6 +15,7 @@
 #include "platform/base/Log.h"
 #include "platform/device/DataFolder.h"
 #include "platform/input/Screen.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/sdk/OnScreen.h"
 #include "platform/sdk/notifications/SqliteNotificationPlatform.h"
 #include "ui/windows/IWindowsManager.h"
@@ -23,6 +25,7 @@ namespace qorvane::notifications {
 using platform::sdk::LocalDateTimeText;
 using platform::sdk::PlatformNotification;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
 int PlatformImportance(NotificationImportance importance) {
@@ -182,7 +185,7 @@ std::shared_ptr<platform::sdk::INotificationPlatform> AndroidNotificationsManage
 
 std::string AndroidNotificationsManager::ChannelId() const { return channelId; }
 
-std::shared_ptr<IPromise<>> AndroidNotificationsManager::GetInitPromise() {
+IPromisePtr<> AndroidNotificationsManager::GetInitPromise() {
     LoadConfig();
     if (!platform) {
         try {
@@ -286,7 +289,7 @@ void AndroidNotificationsManager::SetNewNotification(const PlatformNotification&
 
 // --- iOS (bookkeeping only) ----------------------------------------------------------------------------
 
-std::shared_ptr<IPromise<>> IOSNotificationsManager::GetInitPromise() {
+IPromisePtr<> IOSNotificationsManager::GetInitPromise() {
     LoadConfig();
     SubscribePause();
     return Module::GetInitPromise();
@@ -307,6 +310,28 @@ void IOSNotificationsManager::ScheduleDefault(const std::string& titleKey, const
     if (!fireTime) return;
     Log("Notification not sent on this platform: " + titleKey + messageKey + extraId.value_or("") +
         ", time: " + LocalDateTimeText(*fireTime));
+}
+
+void AndroidNotificationsManager::Describe(platform::json::RecordBuilder<AndroidNotificationsManager>& record) {
+    record.Base<vantor::core::Module>()
+        .Interface<INotificationsManager>()
+        .Mark(vantor::core::ModuleMarks::Configurable, std::string(NotificationsConfig::kTypeName))
+        .Type()
+        .FactoryWith<std::shared_ptr<vantor::core::ModuleConfigLink>>(
+            [](const std::shared_ptr<vantor::core::ModuleConfigLink>& link) {
+                return std::make_shared<AndroidNotificationsManager>(link);
+            });
+}
+
+void IOSNotificationsManager::Describe(platform::json::RecordBuilder<IOSNotificationsManager>& record) {
+    record.Base<vantor::core::Module>()
+        .Interface<INotificationsManager>()
+        .Mark(vantor::core::ModuleMarks::Configurable, std::string(NotificationsConfig::kTypeName))
+        .Type()
+        .FactoryWith<std::shared_ptr<vantor::core::ModuleConfigLink>>(
+            [](const std::shared_ptr<vantor::core::ModuleConfigLink>& link) {
+                return std::make_shared<IOSNotificationsManager>(link);
+            });
 }
 
 }  // namespace qorvane::notifications

@@ -21,6 +21,7 @@
 
 #include "kernel/modules/Module.h"
 #include "platform/base/Event.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/sdk/notifications/INotificationPlatform.h"
 #include "services/notifications/INotificationsManager.h"
 #include "services/notifications/NotificationAssets.h"
@@ -81,6 +82,8 @@ class AndroidNotificationsManager : public NotificationsManagerBase {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Notifications.AndroidNotificationsManager";
     static constexpr std::string_view kModuleName = "Qorvane.Notifications";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<AndroidNotificationsManager>& record);
 
     using NotificationsManagerBase::NotificationsManagerBase;
     ~AndroidNotificationsManager() override;
@@ -88,7 +91,7 @@ public:
     // The device's notifications; the embedded SQLite platform when none is set before init.
     std::shared_ptr<platform::sdk::INotificationPlatform> platform;
 
-    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
+    vantor::core::IPromisePtr<> GetInitPromise() override;
     void Unload() override;
 
     void Schedule(const std::shared_ptr<NotificationLink>& notificationLink, int64_t secondsDelay,
@@ -116,10 +119,12 @@ class IOSNotificationsManager : public NotificationsManagerBase {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Notifications.IOSNotificationsManager";
     static constexpr std::string_view kModuleName = "Qorvane.Notifications";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<IOSNotificationsManager>& record);
 
     using NotificationsManagerBase::NotificationsManagerBase;
 
-    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
+    vantor::core::IPromisePtr<> GetInitPromise() override;
     void Schedule(const std::shared_ptr<NotificationLink>& notificationLink, int64_t secondsDelay,
                   const std::optional<std::string>& extraId) override;
     void ScheduleDefault(const std::string& titleKey, const std::string& messageKey, int64_t secondsDelay,

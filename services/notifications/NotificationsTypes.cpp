@@ -2,10 +2,11 @@
 
 #include "assets/links/Link.h"
 #include "assets/links/LinkMarks.h"
-#include "kernel/modules/ModuleAttributes.h"
 #include "kernel/modules/ModuleConfigLink.h"
 #include "platform/json/RecordBuilder.h"
 #include "platform/json/RecordDescription.h"
+#include "services/notifications/INotificationsManager.h"
+#include "services/notifications/NotificationAssets.h"
 #include "services/notifications/NotificationsManager.h"
 
 namespace qorvane::notifications {
@@ -52,32 +53,17 @@ void NotificationsCache::Describe(platform::json::RecordBuilder<NotificationsCac
 void RegisterNotificationsTypes(platform::reflect::TypeRegistry& registry) {
     if (registry.IsRegistered<INotificationsManager>()) return;
     using platform::json::DescribeRecord;
-    using platform::json::RegisterRecord;
-    using vantor::core::ModuleConfigLink;
-    registry.Register<INotificationsManager>().Interface<vantor::core::IModule>();
+    DescribeRecord<INotificationsManager>(registry);
     DescribeRecord<NotificationChannel>(registry);
     DescribeRecord<Notification>(registry);
-    RegisterRecord<NotificationChannelLink>(registry).Base<vantor::core::Link>();
-    RegisterRecord<NotificationLink>(registry).Base<vantor::core::Link>();
+    DescribeRecord<NotificationChannelLink>(registry);
+    DescribeRecord<NotificationLink>(registry);
     DescribeRecord<NotificationsConfig::ComeBackNotification>(registry);
     DescribeRecord<NotificationsConfig>(registry);
     DescribeRecord<NotificationsCache::NotificationCache>(registry);
     DescribeRecord<NotificationsCache>(registry);
-    auto configured = std::string(NotificationsConfig::kTypeName);
-    registry.Register<AndroidNotificationsManager>()
-        .Base<vantor::core::Module>()
-        .Interface<INotificationsManager>()
-        .Mark(vantor::core::ModuleMarks::Configurable, configured)
-        .FactoryWith<std::shared_ptr<ModuleConfigLink>>([](const std::shared_ptr<ModuleConfigLink>& link) {
-            return std::make_shared<AndroidNotificationsManager>(link);
-        });
-    registry.Register<IOSNotificationsManager>()
-        .Base<vantor::core::Module>()
-        .Interface<INotificationsManager>()
-        .Mark(vantor::core::ModuleMarks::Configurable, configured)
-        .FactoryWith<std::shared_ptr<ModuleConfigLink>>([](const std::shared_ptr<ModuleConfigLink>& link) {
-            return std::make_shared<IOSNotificationsManager>(link);
-        });
+    DescribeRecord<AndroidNotificationsManager>(registry);
+    DescribeRecord<IOSNotificationsManager>(registry);
 }
 
 }  // namespace qorvane::notifications

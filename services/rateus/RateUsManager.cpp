@@ -4,6 +4,7 @@
 
 #include "assets/save/ISaveStorage.h"
 #include "kernel/app/IApp.h"
+#include "kernel/modules/ModuleAttributes.h"
 #include "kernel/time/IClock.h"
 #include "platform/base/Log.h"
 #include "platform/json/RecordBuilder.h"
@@ -14,7 +15,9 @@
 namespace qorvane::rateus {
 
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
+using vantor::core::PromisePtr;
 
 void RateUsSettings::Describe(platform::json::RecordBuilder<RateUsSettings>& record) {
     record.Base<vantor::core::ModuleConfig>()
@@ -49,7 +52,7 @@ int64_t RateUsManager::Now() const {
         .count();
 }
 
-std::shared_ptr<IPromise<>> RateUsManager::GetInitPromise() {
+IPromisePtr<> RateUsManager::GetInitPromise() {
     if (!settings) settings = GetModuleConfig<RateUsSettings>();
     if (!settings) settings = std::make_shared<RateUsSettings>();
     if (!platformInfo)
@@ -77,7 +80,7 @@ void RateUsManager::SetGameRated(bool value) {
     SaveState();
 }
 
-std::shared_ptr<IPromise<bool>> RateUsManager::TryToRateUs() {
+IPromisePtr<bool> RateUsManager::TryToRateUs() {
     auto result = Promise<bool>::Create();
     if (!state) {
         platform::Log::Error("RateUs: TryToRateUs before the module is initialised");
@@ -103,7 +106,7 @@ std::shared_ptr<IPromise<bool>> RateUsManager::TryToRateUs() {
     return result;
 }
 
-void RateUsManager::Listen(RateUsWindow* window, const std::shared_ptr<Promise<bool>>& result) {
+void RateUsManager::Listen(RateUsWindow* window, const PromisePtr<bool>& result) {
     window->platformInfo = platformInfo;
     window->urlOpener = urlOpener;
     window->storeHost = settings ? settings->storeHost : window->storeHost;
@@ -129,6 +132,21 @@ void RateUsManager::Listen(RateUsWindow* window, const std::shared_ptr<Promise<b
         tokens->hidden = w->OnWindowHidden().Subscribe([release, window](vantor::core::IWindow* hidden) {
             if (hidden == static_cast<vantor::core::IWindow*>(window)) release();
         });
+}
+
+void IRateUsManager::Describe(platform::json::RecordBuilder<IRateUsManager>& record) {
+    record.Interface<vantor::core::IModule>();
+}
+
+void RateUsManager::Describe(platform::json::RecordBuilder<RateUsManager>& record) {
+    record.Base<vantor::core::Module>()
+        .Interface<IRateUsManager>()
+        .Mark(vantor::core::ModuleMarks::Configurable, std::string(RateUsSettings::kTypeName))
+        .Type()
+        .FactoryWith<std::shared_ptr<vantor::core::ModuleConfigLink>>(
+            [](const std::shared_ptr<vantor::core::ModuleConfigLink>& link) {
+                return std::make_shared<RateUsManager>(link);
+            });
 }
 
 }  // namespace qorvane::rateus

@@ -33,7 +33,9 @@ class IRateUsManager : public virtual vantor::core::IModule {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.RateUs.IRateUsManager";
     static constexpr std::string_view kModuleName = "Qorvane.RateUs";
-    virtual std::shared_ptr<vantor::core::IPromise<bool>> TryToRateUs() = 0;
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<IRateUsManager>& record);
+    virtual vantor::core::IPromisePtr<bool> TryToRateUs() = 0;
 };
 
 // The platform as the store path sees it (read from this settings asset).
@@ -53,6 +55,8 @@ class RateUsManager : public vantor::core::Module, public IRateUsManager {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.RateUs.RateUsManager";
     static constexpr std::string_view kModuleName = "Qorvane.RateUs";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<RateUsManager>& record);
     static constexpr int64_t kSecondsBetweenPrompts = 14400;
 
     struct RateUsState {
@@ -75,8 +79,8 @@ public:
     std::shared_ptr<IPlatformInfo> platformInfo;
     std::shared_ptr<IUrlOpener> urlOpener;
 
-    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
-    std::shared_ptr<vantor::core::IPromise<bool>> TryToRateUs() override;
+    vantor::core::IPromisePtr<> GetInitPromise() override;
+    vantor::core::IPromisePtr<bool> TryToRateUs() override;
     void SetGameRated(bool value);
     const RateUsState& State() const { return *state; }
 
@@ -85,7 +89,7 @@ private:
     int64_t Now() const;
     vantor::core::ISaveStorage* Storage() const;
     vantor::core::IWindowsManager* Windows() const;
-    void Listen(RateUsWindow* window, const std::shared_ptr<vantor::core::Promise<bool>>& result);
+    void Listen(RateUsWindow* window, const vantor::core::PromisePtr<bool>& result);
 
     std::shared_ptr<RateUsState> state;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

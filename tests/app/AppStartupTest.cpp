@@ -16,16 +16,11 @@
 #include "kernel/app/App.h"
 #include "platform/runtime/Runtime.h"
 #include "tests/assets/boot/StoredSave.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path FreshDir(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("tessary-startup-test-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(dir);
-    return dir;
-}
 
 std::string Slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -52,7 +47,8 @@ TEST(AppStartup, TheAppIsReadyWithinTheFramesAndUnloadsAtTheClose) {
     tessary::app::AppOptions options;
     options.headless = true;
     options.frames = 60;
-    options.dataDir = FreshDir("inproc").string();
+    const testsupport::TempFolder scratch("tessary-startup-test-inproc");
+    options.dataDir = (scratch / "data").string();  // made by the app
     std::string days;
     vantor::core::AppState stateAfterFrames = vantor::core::AppState::Asleep;
     bool appAfterClose = true;
@@ -76,11 +72,10 @@ TEST(AppStartup, TheAppIsReadyWithinTheFramesAndUnloadsAtTheClose) {
     EXPECT_FALSE(appAfterClose);
     // The close (focus lost, pause, quit) reached the App: its save storage wrote the save.
     EXPECT_GE(StoredSaveVersion(options.dataDir), 1);
-    fs::remove_all(options.dataDir);
 }
 
 TEST(AppStartup, EachRunOfTheBinaryWritesTheSaveItReadBackOneVersionUp) {
-    fs::path scratch = FreshDir("bin");
+    const testsupport::TempFolder scratch("tessary-startup-test-bin");
     fs::path data = scratch / "data";
     std::string err;
     ASSERT_EQ(RunBinary("--headless --frames 120 --data-dir '" + data.string() + "'", scratch, &err), 0) << err;
@@ -91,11 +86,10 @@ TEST(AppStartup, EachRunOfTheBinaryWritesTheSaveItReadBackOneVersionUp) {
     // A run that did not read the save back would write the same version again.
     ASSERT_EQ(RunBinary("--headless --frames 120 --data-dir '" + data.string() + "'", scratch, &err), 0) << err;
     EXPECT_GT(StoredSaveVersion(data), first);
-    fs::remove_all(scratch);
 }
 
 TEST(AppStartup, ADeeplyNestedPreferenceFileIsSetAsideAndEveryStartRuns) {
-    fs::path scratch = FreshDir("deep-prefs");
+    const testsupport::TempFolder scratch("tessary-startup-test-deep-prefs");
     fs::path data = scratch / "data";
     fs::create_directories(data);
     // About 100,000 levels in one entry, then a sibling entry: this crashed every start.
@@ -116,5 +110,4 @@ TEST(AppStartup, ADeeplyNestedPreferenceFileIsSetAsideAndEveryStartRuns) {
         }
     EXPECT_EQ(damaged, 1u);
     EXPECT_GE(StoredSaveVersion(data), 1);
-    fs::remove_all(scratch);
 }

@@ -14,6 +14,7 @@
 #include "platform/base/Random.h"
 #include "platform/core/GameObject.h"
 #include "platform/runtime/Runtime.h"
+#include "tests/support/TempFolder.h"
 
 using namespace tessary::app;
 namespace fs = std::filesystem;
@@ -25,12 +26,6 @@ struct Parsed {
     bool ok;
     std::string error;  // for the failing cases
 };
-
-fs::path FreshDir(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("tessary-app-test-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(dir);
-    return dir;
-}
 
 std::string Slurp(const fs::path& p) {
     std::ifstream in(p);
@@ -120,7 +115,8 @@ TEST(AppRun, FramesThenClosesAsTheWindowDoes) {
     options.headless = true;
     options.frames = 30;
     options.seed = 7;
-    options.dataDir = FreshDir("inproc").string();
+    const testsupport::TempFolder scratch("tessary-app-test-inproc");
+    options.dataDir = (scratch / "data").string();  // made by the app
     std::vector<std::string> journal;
     double gameTime = 0;
     AppHooks hooks;
@@ -138,11 +134,10 @@ TEST(AppRun, FramesThenClosesAsTheWindowDoes) {
     int first = platform::EngineRandom().Range(0, 1000000);
     RunApp(options);
     EXPECT_EQ(platform::EngineRandom().Range(0, 1000000), first);
-    fs::remove_all(options.dataDir);
 }
 
 TEST(AppBinary, HeadlessFramesOnAFreshDataFolderExitsZero) {
-    fs::path scratch = FreshDir("bin");
+    const testsupport::TempFolder scratch("tessary-app-test-bin");
     fs::path data = scratch / "fresh" / "data";
     RunResult r = RunBinary("--headless --frames 120 --data-dir '" + data.string() + "'", scratch);
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -162,5 +157,4 @@ TEST(AppBinary, HeadlessFramesOnAFreshDataFolderExitsZero) {
     RunResult missing = RunBinary("--headless --frames 1 --content '" + (scratch / "nowhere").string() + "'", scratch);
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("content folder"), std::string::npos);
-    fs::remove_all(scratch);
 }

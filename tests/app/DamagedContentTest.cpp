@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -61,10 +63,9 @@ TEST(DamagedContent, AStartWithoutItsCatalogOrFirstSceneExitsOneWithOneErrorLine
          {{"catalog.json", R"({"firstScene": "Scenes/Main", "assets": [)" + scene + "]}"}, {"main.json", "{\"objects\": [1,"}},
          "The first scene 'Scenes/Main' could not be loaded"},
     };
-    const fs::path root = fs::temp_directory_path() / ("tessary-damaged-" + std::to_string(::getpid()));
+    const testsupport::TempFolder root("tessary-damaged");
     for (const Case& c : cases) {
         const fs::path dir = root / std::to_string(&c - cases.data());
-        fs::remove_all(dir);
         const fs::path content = dir / "content";
         fs::create_directories(content);
         for (const auto& [path, text] : c.files) Write(content / path, text);
@@ -82,7 +83,6 @@ TEST(DamagedContent, AStartWithoutItsCatalogOrFirstSceneExitsOneWithOneErrorLine
         // The run stopped before any frame.
         EXPECT_EQ(err.find("Closing after"), std::string::npos) << c.name << "\n" << err;
     }
-    fs::remove_all(root);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "tests/support/TempFolder.h"
 
 using namespace tessary::app;
 using namespace platform;
@@ -136,13 +137,6 @@ TEST(DemoScene, DrawnTwiceFromScratchGivesIdenticalPng) {
     EXPECT_EQ(first, second);
 }
 
-fs::path Scratch(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("tessary-demo-test-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 TEST(DemoScene, ContentSceneDrawsAsTheSceneMadeInCode) {
     std::vector<uint8_t> fromCode, fromContent;
     {
@@ -161,7 +155,7 @@ TEST(DemoScene, ContentSceneDrawsAsTheSceneMadeInCode) {
 }
 
 TEST(DemoScene, ABrokenContentSceneFallsBackToCodeWithAWarning) {
-    const fs::path dir = Scratch("content");
+    const testsupport::TempFolder dir("tessary-demo-test-content");
     fs::create_directories(dir / "scenes");
     std::ofstream(dir / "catalog.json")
         << R"({"assets": [{"address": "Scenes/Demo3D", "kind": "scene", "file": "scenes/demo3d.json"}]})";
@@ -191,11 +185,10 @@ TEST(DemoScene, ABrokenContentSceneFallsBackToCodeWithAWarning) {
     DemoDrawing missing((dir / "nowhere").string());
     EXPECT_FALSE(missing.demo.fromContent);
     EXPECT_EQ(log->Count(LogLevel::Warning), 1u);
-    fs::remove_all(dir);
 }
 
 TEST(DemoScene, ClicksOnTheButtonAndTheLinkArriveThroughTheInput) {
-    const fs::path dir = Scratch("click");
+    const testsupport::TempFolder dir("tessary-demo-test-click");
     AppOptions options;
     options.headless = true;
     options.frames = 8;
@@ -232,7 +225,6 @@ TEST(DemoScene, ClicksOnTheButtonAndTheLinkArriveThroughTheInput) {
     EXPECT_EQ(presentation.demo().clicks, 1);
     EXPECT_EQ(presentation.demo().linkClicks, 1);
     EXPECT_TRUE(fs::exists(options.screenshot));
-    fs::remove_all(dir);
 }
 
 TEST(WindowInput, EventsBecomeInputAndApplicationEvents) {
@@ -336,7 +328,7 @@ int RunTessary(const std::string& args, const fs::path& dir, std::string& err) {
 }
 
 TEST(AppBinary, HeadlessScreenshotWritesAPngOfTheDemoScene) {
-    const fs::path dir = Scratch("bin");
+    const testsupport::TempFolder dir("tessary-demo-test-bin");
     std::string err;
     const fs::path shot = dir / "out.png";
     ASSERT_EQ(RunTessary("--headless --scene Scenes/Demo3D --frames 60 --screenshot '" + shot.string() + "' --data-dir '" +
@@ -368,7 +360,6 @@ TEST(AppBinary, HeadlessScreenshotWritesAPngOfTheDemoScene) {
     fs::create_directories(dir / "taken.png");
     EXPECT_EQ(RunTessary("--headless --frames 1 --screenshot '" + (dir / "taken.png").string() + "'", dir, err), 1);
     EXPECT_NE(err.find("could not be written"), std::string::npos) << err;
-    fs::remove_all(dir);
 }
 
 }  // namespace
@@ -380,7 +371,7 @@ TEST(AppWindow, OpensAWindowDrawsTheDemoAndWritesItsLastFrame) {
         if (std::getenv("TESSARY_REQUIRE_DISPLAY")) FAIL() << "no display, but one was required";
         GTEST_SKIP() << "no display";
     }
-    const fs::path dir = Scratch("window");
+    const testsupport::TempFolder dir("tessary-demo-test-window");
     const fs::path shot = dir / "window.png";
     std::string err;
     ASSERT_EQ(RunTessary("--scene Scenes/Demo3D --frames 20 --window 300x500 --screenshot '" + shot.string() + "'", dir, err), 0) << err;
@@ -390,7 +381,6 @@ TEST(AppWindow, OpensAWindowDrawsTheDemoAndWritesItsLastFrame) {
     EXPECT_EQ(image.Width(), 300);
     EXPECT_EQ(image.Height(), 500);
     EXPECT_GT(DistinctColours(image), 20u);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -25,6 +25,8 @@
 #include "platform/input/Screen.h"
 #include "platform/runtime/Runtime.h"
 #include "tools/levels/LevelFile.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/Catalog.h"
 
 using namespace tessary::app;
 using tessary::tools::SwipeDirection;
@@ -34,7 +36,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const fs::path kContent = fs::path(TESSARY_SOURCE_DIR) / "content";
+const fs::path kContent = testsupport::ContentFolder();
 
 struct Sample {
     bool held;
@@ -243,7 +245,7 @@ TEST(LevelTemplates, EveryLevelFileBecomesATemplateWithItsTilesAtTheirExactPosit
 }
 
 TEST(LevelTemplates, TheCatalogGetsOneTemplatePerLevelFileAndTheShellPlaysThemInFileOrder) {
-    auto catalog = platform::AssetCatalog::Load(kContent.string());
+    auto catalog = testsupport::ShippedCatalog();
     const std::vector<std::string> added = AddLevelTemplates(*catalog, kContent / "levels");
     ASSERT_EQ(added.size(), tessary::tools::LevelFile::ListFolder(kContent / "levels").size());
     EXPECT_EQ(added.front(), "Levels/level_01");
@@ -265,8 +267,7 @@ TEST(LevelTemplates, TheCatalogGetsOneTemplatePerLevelFileAndTheShellPlaysThemIn
     EXPECT_EQ(listed, added);
 
     // A broken level file is left out with an error; the others still come.
-    const fs::path scratch = fs::temp_directory_path() / ("tessary-levels-" + std::to_string(::getpid()));
-    fs::create_directories(scratch);
+    const testsupport::TempFolder scratch("tessary-levels");
     fs::copy_file(kContent / "levels" / "level_01.json", scratch / "a.json", fs::copy_options::overwrite_existing);
     std::ofstream(scratch / "b.json") << "{\"rows\": [\"..\", \"S#S\"]}";
     platform::AssetCatalog other;
@@ -274,7 +275,6 @@ TEST(LevelTemplates, TheCatalogGetsOneTemplatePerLevelFileAndTheShellPlaysThemIn
     EXPECT_EQ(AddLevelTemplates(other, scratch), std::vector<std::string>{"Levels/a"});
     ASSERT_EQ(log.Sink().Messages(platform::LogLevel::Error).size(), 1u);
     EXPECT_NE(log.Sink().Messages(platform::LogLevel::Error)[0].find("b.json is left out"), std::string::npos);
-    fs::remove_all(scratch);
 }
 
 // The same autoplay in the window (run on a virtual display by the xvfb test).
@@ -283,9 +283,7 @@ TEST(AppWindow, AutoplayPlaysTwoLevelsInTheWindowAndCloses) {
         if (std::getenv("TESSARY_REQUIRE_DISPLAY")) FAIL() << "no display, but one was required";
         GTEST_SKIP() << "no display";
     }
-    const fs::path dir = fs::temp_directory_path() / ("tessary-window-autoplay-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const testsupport::TempFolder dir("tessary-window-autoplay");
     const std::string cmd = std::string("'") + TESSARY_BINARY + "' --autoplay --levels 2 --data-dir '" +
                             (dir / "D").string() + "' >/dev/null 2>'" + (dir / "err").string() + "'";
     const int status = std::system(cmd.c_str());
@@ -293,7 +291,6 @@ TEST(AppWindow, AutoplayPlaysTwoLevelsInTheWindowAndCloses) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
     EXPECT_EQ(err.find("running headless"), std::string::npos) << err;
     EXPECT_NE(err.find("Autoplay: 2 levels completed; closing"), std::string::npos) << err;
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/lib/LevelTemplates.h"
 #include "platform/assets/AssetCatalog.h"
 #include "platform/base/Log.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -43,9 +44,7 @@ TEST(LevelLoader, ALevelThatFailsTheStructuralChecksIsLeftOutAndTheListGoesOn) {
          "The grid spacing is 0.3; levels use a spacing of 0.5"},
         {"h_line.json", Level("", {"S.."}), ""},
     };
-    const fs::path folder = fs::temp_directory_path() / ("tessary-level-loader-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const testsupport::TempFolder folder("tessary-level-loader");
     for (const Case& c : cases) std::ofstream(folder / c.file) << c.text;
 
     platform::ScopedLogCapture log;
@@ -66,7 +65,6 @@ TEST(LevelLoader, ALevelThatFailsTheStructuralChecksIsLeftOutAndTheListGoesOn) {
                 found = true;
         EXPECT_TRUE(found) << c.file << " should be refused for: " << c.rule;
     }
-    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "app/lib/AppStartup.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/runtime/Runtime.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -98,13 +99,12 @@ std::vector<std::string> ReadLines(const fs::path& file) {
 TEST(StartupTypes, TheStartUpRegistersTheCheckedInListInItsOrder) {
     TypeRegistry& registry = TypeRegistry::Default();
     registry.Clear();
-    const fs::path dataDir = fs::temp_directory_path() / ("tessary-startup-types-" + std::to_string(::getpid()));
-    fs::remove_all(dataDir);
+    const testsupport::TempFolder scratch("tessary-startup-types");
 
     tessary::app::AppOptions options;
     options.headless = true;
     options.frames = 1;
-    options.dataDir = dataDir.string();
+    options.dataDir = (scratch / "data").string();
     std::vector<std::string> registered;
     tessary::app::AppHooks inner;
     inner.beforeBoot = [&](platform::Runtime&, const tessary::app::AppOptions&) {
@@ -114,7 +114,6 @@ TEST(StartupTypes, TheStartUpRegistersTheCheckedInListInItsOrder) {
         tessary::app::AppStartup startup;
         EXPECT_EQ(tessary::app::RunApp(options, startup.Wrap(inner)), 0);
     }
-    fs::remove_all(dataDir);
 
     const fs::path expectedFile = fs::path(TESSARY_SOURCE_DIR) / "tests/app/data/startup_types.txt";
     if (const char* out = std::getenv("TESSARY_WRITE_STARTUP_TYPES")) {

@@ -28,6 +28,8 @@
 #include "platform/boot/PlatformLayer.h"
 #include "ui/boot/UiLayer.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Preload.h"
+#include "tests/support/Catalog.h"
 
 namespace economytest {
 
@@ -83,32 +85,20 @@ struct EconomyFixture : ::testing::Test {
 
     void AddData(std::string address, std::string content, std::string type,
                  std::vector<std::string> labels = {"Prewarm"}) {
-        platform::AssetEntry e;
-        e.address = std::move(address);
-        e.kind = platform::AssetKind::DataAsset;
-        e.content = std::move(content);
-        e.labels = std::move(labels);
-        e.type = std::move(type);
-        catalog->Add(std::move(e));
+        testsupport::AddEntry(*catalog, std::move(address), platform::AssetKind::DataAsset, std::move(content),
+                              std::move(labels), std::move(type));
     }
     void AddCurrency(std::string address, const std::string& initial, const std::string& max = "0",
                      const std::string& view = "") {
         AddData(std::move(address), Currency(initial, max, view), "Qorvane.Core.SharedData.Funds.FundsSource");
     }
     void AddTemplate(std::string address, std::string content) {
-        platform::AssetEntry e;
-        e.address = std::move(address);
-        e.kind = platform::AssetKind::Template;
-        e.content = std::move(content);
-        catalog->Add(std::move(e));
+        testsupport::AddEntry(*catalog, std::move(address), platform::AssetKind::Template, std::move(content));
     }
 
     platform::AssetSystem& Assets() {
         if (!assets) {
-            platform::AssetSystemSettings settings;
-            settings.catalog = catalog;
-            settings.registry = &Registry();
-            assets = std::make_unique<platform::AssetSystem>(runtime, settings);
+            assets = testsupport::MakeAssetSystem(runtime, catalog, &Registry());
         }
         return *assets;
     }
@@ -117,9 +107,7 @@ struct EconomyFixture : ::testing::Test {
 
     void Preload() {
         Assets();
-        auto promise = vantor::core::AssetCache::PreloadAll("Prewarm");
-        for (int i = 0; i < 5 && promise->CurrentState() == vantor::core::PromiseState::Pending; ++i) Frame();
-        ASSERT_EQ(promise->CurrentState(), vantor::core::PromiseState::Resolved);
+        ASSERT_TRUE(testsupport::Preloaded(runtime));
     }
 
     // The currency read through a new link, as users read it.

@@ -15,7 +15,7 @@ namespace outcomes {
 
 // The value of a resolved promise (the empty value otherwise).
 template <typename T>
-T ResultOf(const std::shared_ptr<vantor::core::IPromise<T>>& promise) {
+T ResultOf(const vantor::core::IPromisePtr<T>& promise) {
     T value{};
     promise->Done([&](const T& v) { value = v; });
     return value;
@@ -23,7 +23,7 @@ T ResultOf(const std::shared_ptr<vantor::core::IPromise<T>>& promise) {
 
 // The message of a rejected promise's failure; "<no failure>" while it is not rejected.
 template <typename T>
-std::string FailureText(const std::shared_ptr<vantor::core::IPromise<T>>& promise) {
+std::string FailureText(const vantor::core::IPromisePtr<T>& promise) {
     std::string text = "<no failure>";
     promise->Catch([&](const std::exception_ptr& e) { text = platform::MessageOf(e); });
     return text;
@@ -31,7 +31,7 @@ std::string FailureText(const std::shared_ptr<vantor::core::IPromise<T>>& promis
 
 // The kind of a rejected promise's failure; Generic while it is not rejected or for a foreign one.
 template <typename T>
-platform::ErrorKind FailureKind(const std::shared_ptr<vantor::core::IPromise<T>>& promise) {
+platform::ErrorKind FailureKind(const vantor::core::IPromisePtr<T>& promise) {
     platform::ErrorKind kind = platform::ErrorKind::Generic;
     promise->Catch([&](const std::exception_ptr& e) {
         try {

@@ -4,16 +4,20 @@
 #include <stdlib.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include <gtest/gtest.h>
 
 #include "platform/prefs/Prefs.h"
 
 namespace testsupport {
 
 // A new, empty folder under the system's temporary folder ("<prefix>-XXXXXX", made by mkdtemp, so
-// parallel test processes never share one), removed with all it holds when this goes.
+// parallel test processes never share one), removed with all it holds when this goes (unless
+// KeepIfFailed() was called and the running test has failed: then it stays, and its path is printed).
 class TempFolder {
 public:
     explicit TempFolder(const std::string& prefix = "tessary-test") {
@@ -23,6 +27,10 @@ public:
         path_ = pattern;
     }
     ~TempFolder() {
+        if (keepIfFailed_ && ::testing::Test::HasFailure()) {
+            std::printf("The test's files are kept in %s\n", path_.c_str());
+            return;
+        }
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
@@ -31,9 +39,17 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     operator const std::filesystem::path&() const { return path_; }
+    std::string string() const { return path_.string(); }
+    friend std::filesystem::path operator/(const TempFolder& folder, const std::filesystem::path& relative) {
+        return folder.path_ / relative;
+    }
+
+    // Leaves the folder in place when the running test has failed, to look at.
+    void KeepIfFailed() { keepIfFailed_ = true; }
 
 private:
     std::filesystem::path path_;
+    bool keepIfFailed_ = false;
 };
 
 // The preference store (Prefs) opened in a fresh temporary folder for the life of this object;

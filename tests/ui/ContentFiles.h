@@ -1,21 +1,10 @@
 #pragma once
-// The shipped content's JSON files, read from the source tree.
-#include <fstream>
-#include <optional>
-#include <sstream>
-#include <string>
-
-#include "platform/json/JsonText.h"
+// The shipped content's JSON files: moved to tests/support/Catalog.h (testsupport::ReadContentJson);
+// this name stays for tests written against it.
+#include "tests/support/Catalog.h"
 
 namespace uitest {
 
-// The JSON document at `relative` below content/; nothing when it is missing or no JSON.
-inline std::optional<platform::json::Dom> ReadContentJson(const std::string& relative) {
-    std::ifstream in(std::string(TESSARY_SOURCE_DIR) + "/content/" + relative);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    return platform::json::JsonText::Parse(text.str());
-}
+using testsupport::ReadContentJson;
 
 }  // namespace uitest

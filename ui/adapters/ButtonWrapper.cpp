@@ -1,3 +1,4 @@
+#include "platform/json/RecordBuilder.h"
 #include "ui/adapters/ButtonWrapper.h"
 
 namespace vantor::utils::ui {
@@ -12,4 +13,16 @@ void ButtonWrapper::RemoveAllListeners() {
     added.clear();
 }
 
+void ButtonWrapper::Describe(platform::json::RecordBuilder<ButtonWrapper>& record) {
+    record.Base<platform::ui::Button>();
+}
+
 }  // namespace vantor::utils::ui
+
+namespace qorvane::utils::ui {
+
+void ButtonWrapper::Describe(platform::json::RecordBuilder<ButtonWrapper>& record) {
+    record.Base<vantor::utils::ui::ButtonWrapper>();
+}
+
+}  // namespace qorvane::utils::ui

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/ui/Button.h"
 #include "ui/adapters/IButton.h"
 
@@ -14,6 +15,8 @@ class ButtonWrapper : public platform::ui::Button, public vantor::core::IButton 
 public:
     static constexpr std::string_view kTypeName = "Vantor.Utils.UI.ButtonWrapper";
     static constexpr std::string_view kModuleName = "Vantor.Utils";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ButtonWrapper>& record);
     bool Interactable() const override { return interactable(); }
     // Through the toolkit, which also refreshes the button's look.
     void SetInteractable(bool value) override { platform::ui::Button::SetInteractable(value); }
@@ -34,6 +37,8 @@ class ButtonWrapper : public vantor::utils::ui::ButtonWrapper {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.ButtonWrapper";
     static constexpr std::string_view kModuleName = "Qorvane.Utils";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ButtonWrapper>& record);
 };
 
 }  // namespace qorvane::utils::ui

@@ -11,7 +11,7 @@ public:
     using InterfaceComponentField::InterfaceComponentField;
     // The target animation's promise; the shared resolved promise when no target is assigned or the
     // target carries no animation.
-    std::shared_ptr<IPromise<>> Animate() const {
+    IPromisePtr<> Animate() const {
         if (HasValue())
             if (IGenericAnimation* animation = Value()) return animation->Animate();
         return Promise<>::Resolved();

@@ -12,7 +12,7 @@ class IGenericAnimation {
 public:
     static constexpr std::string_view kInterfaceName = "IGenericAnimation";
     virtual ~IGenericAnimation() = default;
-    virtual std::shared_ptr<IPromise<>> Animate() = 0;
+    virtual IPromisePtr<> Animate() = 0;
 };
 
 }  // namespace vantor::core

@@ -25,11 +25,11 @@ public:
     virtual void SetText(std::string value) = 0;
 
     template <typename T>
-    void SetAsync(const std::shared_ptr<IPromise<T>>& promise) {
+    void SetAsync(const IPromisePtr<T>& promise) {
         SetAsync(promise, "{0}");
     }
     template <typename T>
-    void SetAsync(const std::shared_ptr<IPromise<T>>& promise, std::string format) {
+    void SetAsync(const IPromisePtr<T>& promise, std::string format) {
         std::function<void(const std::string&)> complete = BeginAsync(std::move(format));
         if (!promise || !complete) return;
         promise->Done([complete](const T& value) { complete(platform::ToText(value)); });

@@ -2,6 +2,7 @@
 
 #include "assets/links/SpriteLink.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilder.h"
 #include "ui/adapters/PictureSprite.h"
 
 namespace qorvane::utils::ui {
@@ -49,5 +50,7 @@ void ImageWrapper::SetAlpha(float alpha) {
     c.a = alpha;
     platform::ui::Image::SetColor(c);
 }
+
+void ImageWrapper::Describe(platform::json::RecordBuilder<ImageWrapper>& record) { record.Base<platform::ui::Image>(); }
 
 }  // namespace qorvane::utils::ui

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/ui/Image.h"
 #include "ui/adapters/IImage.h"
 
@@ -22,6 +23,8 @@ class ImageWrapper : public platform::ui::Image, public vantor::core::IImage {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.ImageWrapper";
     static constexpr std::string_view kModuleName = "Qorvane.Utils";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ImageWrapper>& record);
     // How a loaded sprite asset becomes the picture an image draws (set by the drawing layer; by
     // default an asset that carries a picture, see PictureSprite).
     using PictureResolver =

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/ui/InputField.h"
 #include "ui/adapters/IInputText.h"
 
@@ -13,6 +14,8 @@ class InputTextWrapper : public platform::ui::InputField, public vantor::core::I
 public:
     static constexpr std::string_view kTypeName = "Vantor.Utils.UI.InputTextWrapper";
     static constexpr std::string_view kModuleName = "Vantor.Utils";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<InputTextWrapper>& record);
     int CharacterLimit() const override { return characterLimit(); }
     void SetCharacterLimit(int value) override { platform::ui::InputField::SetCharacterLimit(value); }
     std::string Text() const override { return text(); }

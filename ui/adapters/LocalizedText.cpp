@@ -1,9 +1,13 @@
 #include "ui/adapters/LocalizedText.h"
 
 #include "assets/localization/ILocalizationManager.h"
+#include "assets/misc/AnimationCurveCodec.h"
 #include "assets/misc/ObjectExtensions.h"
+#include "kernel/modules/LinkAddressCodec.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/RecordBuilder.h"
 #include "ui/adapters/RichTextWrapper.h"
 #include "ui/pools/AppLookups.h"
 
@@ -57,10 +61,18 @@ void LocalizedText::Translate() {
     label->SetText(local->GetText(key));
 }
 
+void LocalizedText::Describe(platform::json::RecordBuilder<LocalizedText>& record) {
+    record.Base<platform::Component>().Field("key", &LocalizedText::key);
+}
+
 }  // namespace vantor::utils::ui
 
 namespace qorvane::utils::ui {
 
 vantor::core::IText* LocalizedRichText::GetText() { return GetComponent<RichTextWrapper>(); }
+
+void LocalizedRichText::Describe(platform::json::RecordBuilder<LocalizedRichText>& record) {
+    record.Base<vantor::utils::ui::LocalizedText>();
+}
 
 }  // namespace qorvane::utils::ui

@@ -10,6 +10,7 @@
 #include "platform/base/Event.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/adapters/IText.h"
 
 namespace vantor::core {
@@ -23,6 +24,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Utils.UI.LocalizedText";
     static constexpr std::string_view kModuleName = "Vantor.Utils";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<LocalizedText>& record);
     std::string key;
 
     void Start() override;
@@ -50,6 +53,8 @@ class LocalizedRichText : public vantor::utils::ui::LocalizedText {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.LocalizedRichText";
     static constexpr std::string_view kModuleName = "Qorvane.Utils";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<LocalizedRichText>& record);
 
 protected:
     vantor::core::IText* GetText() override;

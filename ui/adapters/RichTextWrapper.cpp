@@ -1,3 +1,7 @@
+#include "assets/misc/AnimationCurveCodec.h"
+#include "kernel/modules/LinkAddressCodec.h"
+#include "platform/assets/ReferenceCodec.h"
+#include "platform/json/RecordBuilder.h"
 #include "ui/adapters/RichTextWrapper.h"
 
 namespace qorvane::utils::ui {
@@ -36,6 +40,10 @@ std::function<void(const std::string&)> RichTextWrapper::BeginAsync(std::string 
         if (!wrapper || wrapper->latestRequest != request) return;
         wrapper->SetText(FillFormat(format, value));
     };
+}
+
+void RichTextWrapper::Describe(platform::json::RecordBuilder<RichTextWrapper>& record) {
+    record.Base<platform::Component>().Field("text", &RichTextWrapper::text);
 }
 
 }  // namespace qorvane::utils::ui

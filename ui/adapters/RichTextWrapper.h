@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/ui/Text.h"
 #include "ui/adapters/IText.h"
 
@@ -17,6 +18,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.RichTextWrapper";
     static constexpr std::string_view kModuleName = "Qorvane.Utils";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<RichTextWrapper>& record);
     platform::Ref<platform::ui::Text> text;
 
     void Awake() override { Label(); }

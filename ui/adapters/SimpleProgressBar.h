@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/adapters/GenericText.h"
 #include "ui/adapters/IProgressBar.h"
 
@@ -17,6 +18,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.Views.SimpleProgressBar";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<SimpleProgressBar>& record);
     platform::Ref<platform::Transform> bar;
     GenericText progressText;
 

@@ -3,6 +3,7 @@
 #include <string_view>
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/ui/Slider.h"
 #include "ui/adapters/IProgressBar.h"
 #include "ui/adapters/SimpleProgressBar.h"
@@ -14,6 +15,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.Views.SliderProgressBar";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<SliderProgressBar>& record);
     platform::Ref<platform::ui::Slider> slider;
 
     void SetUp(float progressNormalized) override {

@@ -1,9 +1,14 @@
 #include "ui/animations/AppearDelay.h"
 
+#include "assets/misc/AnimationCurveCodec.h"
+#include "kernel/modules/LinkAddressCodec.h"
 #include "kernel/timer/ITimer.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Log.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilder.h"
 #include "ui/pools/AppLookups.h"
+#include "ui/adapters/TargetFieldCodec.h"
 
 namespace vantor::core {
 
@@ -21,6 +26,13 @@ void AppearDelay::OnEnable() {
         appear->objectToAppear.SetActive(true);
         appear->objectToAppear.Animate();
     });
+}
+
+void AppearDelay::Describe(platform::json::RecordBuilder<AppearDelay>& record) {
+    record.Base<platform::Component>()
+        .Field("delay", &AppearDelay::delay)
+        .Field("objectToAppear", &AppearDelay::objectToAppear, WriteTargetField<GenericAnimation>,
+               ReadTargetField<GenericAnimation>);
 }
 
 }  // namespace vantor::core

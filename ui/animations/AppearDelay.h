@@ -4,6 +4,7 @@
 // shows the object when it ends (while this component exists).
 #include <string_view>
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/adapters/GenericAnimation.h"
 
 namespace vantor::core {
@@ -13,6 +14,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.AppearDelay";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<AppearDelay>& record);
     float delay = 1;
     GenericAnimation objectToAppear;
 

@@ -1,9 +1,13 @@
 #include "ui/animations/BounceAnimation.h"
 
+#include "assets/misc/AnimationCurveCodec.h"
 #include "assets/sound/ISoundManager.h"
+#include "kernel/modules/LinkAddressCodec.h"
 #include "kernel/timer/ICoroutineManager.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/runtime/Time.h"
 #include "ui/pools/AppLookups.h"
 
@@ -67,6 +71,12 @@ void BounceAnimation::Release() {
 void BounceAnimation::Click() {
     if (!clickSound || clickSound->IsEmpty()) return;
     if (auto sound = soundManager.lock()) sound->PlayOnce(*clickSound, vantor::sound::SoundType::SFX, 1.0f);
+}
+
+void BounceAnimation::Describe(platform::json::RecordBuilder<BounceAnimation>& record) {
+    record.Base<platform::Component>()
+        .Field("animationDuration", &BounceAnimation::animationDuration)
+        .Field("scaleDownPercent", &BounceAnimation::scaleDownPercent);
 }
 
 }  // namespace vantor::core

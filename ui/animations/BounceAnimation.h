@@ -9,6 +9,7 @@
 #include "assets/links/AudioClipLink.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Vector.h"
 #include "platform/runtime/Routine.h"
 
@@ -23,6 +24,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.BounceAnimation";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<BounceAnimation>& record);
     float animationDuration = 0.15f;
     float scaleDownPercent = 0.9f;
     std::shared_ptr<AudioClipLink> clickSound = std::make_shared<AudioClipLink>("Sounds/button_click");

@@ -5,6 +5,7 @@
 #include "platform/anim/AnimationCurve.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/ui/CanvasGroup.h"
 #include "ui/adapters/IAppearAnimationHandler.h"
 
@@ -15,6 +16,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.BounceAppearAnimation";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<BounceAppearAnimation>& record);
     platform::AnimationCurve showCurve = platform::AnimationCurve::Linear(0, 0, 1, 1);
     platform::AnimationCurve hideCurve = platform::AnimationCurve::Linear(0, 0, 1, 1);
     platform::Ref<platform::ui::CanvasGroup> canvas;

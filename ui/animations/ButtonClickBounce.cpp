@@ -1,6 +1,7 @@
 #include "ui/animations/ButtonClickBounce.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace vantor::core {
 
@@ -35,6 +36,10 @@ void ButtonClickBounce::OnPointerExit(platform::ui::PointerEventData&) {
 void ButtonClickBounce::OnPointerClick(platform::ui::PointerEventData&) {
     if (Blocked()) return;
     if (BounceAnimation* b = bounce_.Get()) b->Click();
+}
+
+void ButtonClickBounce::Describe(platform::json::RecordBuilder<ButtonClickBounce>& record) {
+    record.Base<platform::Component>();
 }
 
 }  // namespace vantor::core

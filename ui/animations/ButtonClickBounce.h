@@ -5,6 +5,7 @@
 #include <string_view>
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventInterfaces.h"
 #include "ui/animations/BounceAnimation.h"
@@ -20,6 +21,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.ButtonClickBounce";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ButtonClickBounce>& record);
     void Awake() override;
     void OnPointerDown(platform::ui::PointerEventData& eventData) override;
     void OnPointerUp(platform::ui::PointerEventData& eventData) override;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include "platform/anim/AnimationCurve.h"
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/runtime/Time.h"
 
 namespace vantor::core {
@@ -14,6 +15,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Vantor.Core.CustomLoopAnimation";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<CustomLoopAnimation>& record);
     platform::AnimationCurve curve = platform::AnimationCurve::Linear(0, 0, 1, 1);
     float duration = 1;
     float delay = 0;

@@ -1,7 +1,11 @@
 #include "ui/animations/ManualAnimator.h"
 
+#include "assets/misc/AnimationCurveCodec.h"
+#include "kernel/modules/LinkAddressCodec.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/math/Mathf.h"
 
 namespace vantor::core {
@@ -42,6 +46,12 @@ void ManualAnimator::Evaluate(float timeNormalized, int stateIndex) {
 void ManualAnimator::FillStateHashes() {
     stateHashes.clear();
     for (const auto& name : stateNames) stateHashes.push_back(platform::Animator::StringToHash(name));
+}
+
+void ManualAnimator::Describe(platform::json::RecordBuilder<ManualAnimator>& record) {
+    record.Base<platform::Component>()
+        .Field("anim", &ManualAnimator::anim)
+        .Field("stateNames", &ManualAnimator::stateNames);
 }
 
 }  // namespace vantor::core

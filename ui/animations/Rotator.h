@@ -3,6 +3,7 @@
 #include <string_view>
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Quaternion.h"
 #include "platform/runtime/Time.h"
 
@@ -13,6 +14,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Vantor.Core.Rotator";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<Rotator>& record);
     float speed = 360;
 
     void Update() override {

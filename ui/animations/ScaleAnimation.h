@@ -9,6 +9,7 @@
 #include "kernel/promises/Promise.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Vector.h"
 #include "platform/runtime/Routine.h"
 #include "ui/adapters/IGenericAnimation.h"
@@ -20,14 +21,16 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.ScaleAnimation";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ScaleAnimation>& record);
     bool unscaledTime = true;
     shareddata::CustomAnimation customAnimation;
     platform::Vector3 startScale = platform::Vector3::one();
 
-    std::shared_ptr<IPromise<>> Animate() override;
+    IPromisePtr<> Animate() override;
 
 private:
-    static platform::Routine ScaleRoutine(platform::Ref<ScaleAnimation> self, std::shared_ptr<Promise<>> promise);
+    static platform::Routine ScaleRoutine(platform::Ref<ScaleAnimation> self, PromisePtr<> promise);
 };
 
 }  // namespace vantor::core

@@ -5,6 +5,7 @@
 #include <string_view>
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Vector.h"
 #include "platform/render/Camera.h"
 
@@ -15,6 +16,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::LateUpdate; }
     static constexpr std::string_view kTypeName = "Vantor.Core.CameraAnchor";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<CameraAnchor>& record);
     enum class AnchorType : int {
         UpperLeft = 0,
         UpperCenter = 1,

@@ -1,5 +1,9 @@
 #include "ui/cameras/CameraDrag.h"
 
+#include "assets/misc/AnimationCurveCodec.h"
+#include "kernel/modules/LinkAddressCodec.h"
+#include "platform/assets/ReferenceCodec.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/math/Mathf.h"
 #include "platform/runtime/Time.h"
 #include "ui/pools/AppLookups.h"
@@ -44,6 +48,13 @@ void CameraDrag::Update() {
             dragVelocity = platform::Vector3::Lerp(dragVelocity, platform::Vector3::zero(), damping * dt);
         Move(dragVelocity);
     }
+}
+
+void CameraDrag::Describe(platform::json::RecordBuilder<CameraDrag>& record) {
+    record.Base<IsometricCameraHandler>()
+        .Field("damping", &CameraDrag::damping)
+        .Field("dragStartThresholdDistance", &CameraDrag::dragStartThresholdDistance)
+        .Field("dragSpeed", &CameraDrag::dragSpeed);
 }
 
 }  // namespace vantor::core

@@ -2,12 +2,15 @@
 // A free drag of the view within `bounds` (taken as centred on the origin), with inertia after the
 // release. Nothing happens with the pointer before the App is initialised.
 #include <string_view>
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/cameras/IsometricCameraHandler.h"
 
 namespace vantor::core {
 
 class CameraDrag : public IsometricCameraHandler {
 public:
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<CameraDrag>& record);
     platform::FramePhase FramePhasesUsed() const override {
         return platform::FramePhase::Update | platform::FramePhase::LateUpdate;
     }

@@ -3,6 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "assets/misc/AnimationCurveCodec.h"
+#include "kernel/modules/LinkAddressCodec.h"
+#include "platform/assets/ReferenceCodec.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/math/Mathf.h"
 #include "platform/runtime/Time.h"
 #include "ui/pools/AppLookups.h"
@@ -70,6 +74,18 @@ void CameraScroll::Update() {
         dragVelocity = platform::Mathf::Lerp(dragVelocity, 0.0f, damping * dt);
     }
     Move(dragVelocity);
+}
+
+void CameraScroll::Describe(platform::json::RecordBuilder<CameraScroll>& record) {
+    record.Base<IsometricCameraHandler>()
+        .Field("damping", &CameraScroll::damping)
+        .Field("maxWidth", &CameraScroll::maxWidth)
+        .Field("minWidth", &CameraScroll::minWidth)
+        .Field("referenceHeight", &CameraScroll::referenceHeight)
+        .Field("topPadding", &CameraScroll::topPadding)
+        .Field("bottomPadding", &CameraScroll::bottomPadding)
+        .Field("scrollStartThresholdDistance", &CameraScroll::scrollStartThresholdDistance)
+        .Field("scrollSpeed", &CameraScroll::scrollSpeed);
 }
 
 }  // namespace vantor::core

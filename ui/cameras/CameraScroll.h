@@ -3,6 +3,7 @@
 // minWidth and maxWidth the view keeps referenceHeight; outside them the width is kept instead.
 #include <string_view>
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/cameras/ICameraLimitHandler.h"
 #include "ui/cameras/IsometricCameraHandler.h"
 
@@ -10,6 +11,8 @@ namespace vantor::core {
 
 class CameraScroll : public IsometricCameraHandler {
 public:
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<CameraScroll>& record);
     platform::FramePhase FramePhasesUsed() const override {
         return platform::FramePhase::Update | platform::FramePhase::LateUpdate;
     }

@@ -1,7 +1,11 @@
 #include "ui/cameras/IsometricCameraHandler.h"
 
+#include "assets/misc/AnimationCurveCodec.h"
+#include "kernel/modules/LinkAddressCodec.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/ui/EventSystem.h"
 #include "ui/pools/AppLookups.h"
 
@@ -48,6 +52,10 @@ platform::Vector3 IsometricCameraHandler::GetWorldPointer() const {
     const float h = static_cast<float>(platform::Screen::height());
     if (w <= 0 || h <= 0) return platform::Vector3::zero();
     return {pointer.x / w * 2.0f * size * aspect, 2.0f * size * pointer.y / h, 0};
+}
+
+void IsometricCameraHandler::Describe(platform::json::RecordBuilder<IsometricCameraHandler>& record) {
+    record.Base<platform::Component>().NoFactory().Field("cameraSize", &IsometricCameraHandler::cameraSize);
 }
 
 }  // namespace vantor::core

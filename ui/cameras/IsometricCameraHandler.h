@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector.h"
 #include "platform/render/Camera.h"
@@ -19,6 +20,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::LateUpdate; }
     static constexpr std::string_view kTypeName = "Vantor.Core.IsometricCameraHandler";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<IsometricCameraHandler>& record);
     float cameraSize = 5;
 
     void OnEnable() override;

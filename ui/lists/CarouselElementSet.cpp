@@ -3,7 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/math/Mathf.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/RectTransform.h"
@@ -139,6 +141,15 @@ void CarouselElementSet::Update() {
     }
     if (std::fabs(x - a) > platform::Mathf::Epsilon)
         SetX(platform::Mathf::Lerp(x, a, platform::Time::unscaledDeltaTime() * drag));
+}
+
+void CarouselElementSet::Describe(platform::json::RecordBuilder<CarouselElementSet>& record) {
+    record.Base<ElementSet>()
+        .Field("dragSpeedMultiplier", &CarouselElementSet::dragSpeedMultiplier)
+        .Field("drag", &CarouselElementSet::drag)
+        .Field("swipeThreshold", &CarouselElementSet::swipeThreshold)
+        .Field("indicator", &CarouselElementSet::indicator)
+        .Field("maxSwipeThresholdPercent", &CarouselElementSet::maxSwipeThresholdPercent);
 }
 
 }  // namespace vantor::utils::ui

@@ -14,6 +14,7 @@
 
 #include "platform/base/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/ui/EventInterfaces.h"
 #include "ui/lists/CarouselIndicator.h"
 #include "ui/lists/ElementSet.h"
@@ -34,6 +35,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Vantor.Utils.UI.CarouselElementSet";
     static constexpr std::string_view kModuleName = "Vantor.Utils";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<CarouselElementSet>& record);
 
     // Binds as the plain set, prepares the indicator, sizes every page to the viewport and puts
     // the set on the selected page; an index beyond the pages then becomes 0 without an event.

@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "kernel/timer/ITimer.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/math/Mathf.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/RectTransform.h"
@@ -83,6 +85,12 @@ void CarouselIndicator::Update() {
     const float dy = target.y - position.y;
     if (dx * dx + dy * dy > platform::Mathf::Epsilon)
         highlight->SetCanvasPosition(platform::Vector2::Lerp(position, target, platform::Time::unscaledDeltaTime() * dotMoveSpeed));
+}
+
+void CarouselIndicator::Describe(platform::json::RecordBuilder<CarouselIndicator>& record) {
+    record.Base<ElementSet>()
+        .Field("activeDot", &CarouselIndicator::activeDot)
+        .Field("dotMoveSpeed", &CarouselIndicator::dotMoveSpeed);
 }
 
 }  // namespace vantor::utils::ui

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/lists/ElementSet.h"
 
 namespace platform::ui {
@@ -21,6 +22,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Vantor.Utils.UI.CarouselIndicator";
     static constexpr std::string_view kModuleName = "Vantor.Utils";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<CarouselIndicator>& record);
 
     // Shows a dot per page (when there is more than one) and puts the highlight on the dot of
     // `currentPageIndex` at the end of the next frame. A click on a dot calls `onDotClick` with

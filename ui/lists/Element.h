@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace platform::ui {
 class RectTransform;
@@ -16,6 +17,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Utils.UI.Element";
     static constexpr std::string_view kModuleName = "Vantor.Utils";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<Element>& record);
 
     virtual void Clear() {}
     virtual void Init() {}

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/base/Event.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/ui/EventInterfaces.h"
 #include "ui/lists/Element.h"
 
@@ -56,6 +57,8 @@ class NumericElement : public ElementFor<int> {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Utils.UI.NumericElement";
     static constexpr std::string_view kModuleName = "Vantor.Utils";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<NumericElement>& record);
     void OnClicked() override {}
     void OnSetUp(const int&) override {}
 };

@@ -1,7 +1,9 @@
 #include "ui/lists/ElementSet.h"
 
 #include "platform/assets/Instantiate.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Log.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace vantor::utils::ui {
 
@@ -62,6 +64,10 @@ int ElementSet::ActiveElementsCount() const {
     for (auto& ref : elements)
         if (Element* e = ref.Get(); e && e->gameObject()->activeSelf()) ++count;
     return count;
+}
+
+void ElementSet::Describe(platform::json::RecordBuilder<ElementSet>& record) {
+    record.Base<platform::Component>().Field("element", &ElementSet::element);
 }
 
 }  // namespace vantor::utils::ui

@@ -19,6 +19,7 @@
 #include "platform/base/Errors.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/lists/ElementFor.h"
 #include "ui/pools/ShortName.h"
 
@@ -29,6 +30,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Utils.UI.ElementSet";
     static constexpr std::string_view kModuleName = "Vantor.Utils";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ElementSet>& record);
 
     // What the core needs to know of the element type.
     struct ElementType {

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Checked.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 
@@ -116,6 +118,12 @@ void InfiniteElementSet::Step(int pivot, const std::function<void(Element&, int)
             rect->SetAnchoredPosition({p.x, p.y + ringLength});
         }
     }
+}
+
+void InfiniteElementSet::Describe(platform::json::RecordBuilder<InfiniteElementSet>& record) {
+    record.Base<ElementSet>()
+        .Field("spacing", &InfiniteElementSet::spacing)
+        .Field("scrollRect", &InfiniteElementSet::scrollRect);
 }
 
 }  // namespace vantor::utils::ui

@@ -14,6 +14,7 @@
 
 #include "platform/base/Errors.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/lists/ElementSet.h"
 
 namespace platform::ui {
@@ -27,6 +28,8 @@ class InfiniteElementSet : public ElementSet {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Utils.UI.InfiniteElementSet";
     static constexpr std::string_view kModuleName = "Vantor.Utils";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<InfiniteElementSet>& record);
 
     // Builds the ring at rows 0 to v - 1 under the scroll view's content (neither Init nor Show
     // is called on its elements) and sizes the content for every value. False, with an error

@@ -1,11 +1,12 @@
 #include "ui/lists/ListTypes.h"
 
-#include "platform/assets/ReferenceCodec.h"
-#include "platform/json/RecordBuilder.h"
+#include "platform/json/RecordDescription.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "ui/lists/CarouselElementSet.h"
 #include "ui/lists/CarouselIndicator.h"
+#include "ui/lists/Element.h"
+#include "ui/lists/ElementFor.h"
 #include "ui/lists/ElementSet.h"
 #include "ui/lists/InfiniteElementSet.h"
 
@@ -13,24 +14,12 @@ namespace vantor::utils::ui {
 
 void RegisterListTypes(platform::reflect::TypeRegistry& registry) {
     if (registry.Find<ElementSet>()) return;
-    platform::json::RegisterRecord<Element>(registry).Base<platform::Component>();
-    platform::json::RegisterRecord<NumericElement>(registry).Base<Element>();
-    platform::json::RegisterRecord<ElementSet>(registry).Base<platform::Component>().Field("element", &ElementSet::element);
-    platform::json::RegisterRecord<InfiniteElementSet>(registry)
-        .Base<ElementSet>()
-        .Field("spacing", &InfiniteElementSet::spacing)
-        .Field("scrollRect", &InfiniteElementSet::scrollRect);
-    platform::json::RegisterRecord<CarouselIndicator>(registry)
-        .Base<ElementSet>()
-        .Field("activeDot", &CarouselIndicator::activeDot)
-        .Field("dotMoveSpeed", &CarouselIndicator::dotMoveSpeed);
-    platform::json::RegisterRecord<CarouselElementSet>(registry)
-        .Base<ElementSet>()
-        .Field("dragSpeedMultiplier", &CarouselElementSet::dragSpeedMultiplier)
-        .Field("drag", &CarouselElementSet::drag)
-        .Field("swipeThreshold", &CarouselElementSet::swipeThreshold)
-        .Field("indicator", &CarouselElementSet::indicator)
-        .Field("maxSwipeThresholdPercent", &CarouselElementSet::maxSwipeThresholdPercent);
+    platform::json::DescribeRecord<Element>(registry);
+    platform::json::DescribeRecord<NumericElement>(registry);
+    platform::json::DescribeRecord<ElementSet>(registry);
+    platform::json::DescribeRecord<InfiniteElementSet>(registry);
+    platform::json::DescribeRecord<CarouselIndicator>(registry);
+    platform::json::DescribeRecord<CarouselElementSet>(registry);
 }
 
 }  // namespace vantor::utils::ui

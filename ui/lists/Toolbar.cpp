@@ -1,7 +1,10 @@
 #include "ui/lists/Toolbar.h"
 
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Log.h"
+#include "platform/json/RecordBuilder.h"
 #include "ui/lists/ToolbarButton.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace vantor::utils::ui {
 
@@ -40,6 +43,10 @@ void Toolbar::OnTabClick(ElementFor<std::shared_ptr<ITab>>& clicked) {
         }
         ++i;
     }
+}
+
+void Toolbar::Describe(platform::json::RecordBuilder<Toolbar>& record) {
+    record.Base<platform::Component>().Field("tabsSet", &Toolbar::tabsSet);
 }
 
 }  // namespace vantor::utils::ui

@@ -12,6 +12,7 @@
 #include "assets/values/StatefulEvent.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/lists/ElementSet.h"
 #include "ui/lists/ITab.h"
 
@@ -24,6 +25,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Utils.UI.Toolbar";
     static constexpr std::string_view kModuleName = "Vantor.Utils";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<Toolbar>& record);
 
     vantor::core::IStatefulEvent<int>& SelectedTab() { return selectedTab; }
     void SetUp(const std::vector<std::shared_ptr<ITab>>& tabs, int selectedIndex);

@@ -1,7 +1,10 @@
 #include "ui/lists/ToolbarButton.h"
 
 #include "assets/links/SpriteLink.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/RecordBuilder.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace vantor::utils::ui {
 
@@ -16,6 +19,14 @@ void ToolbarButton::SetSelected(bool value) {
     selected = value;
     if (platform::GameObject* on = selectedState.Get()) on->SetActive(value);
     if (platform::GameObject* off = unSelectedState.Get()) off->SetActive(!value);
+}
+
+void ToolbarButton::Describe(platform::json::RecordBuilder<ToolbarButton>& record) {
+    record.Base<vantor::utils::ui::Element>()
+        .Field("nameText", &ToolbarButton::nameText)
+        .Field("icon", &ToolbarButton::icon)
+        .Field("selectedState", &ToolbarButton::selectedState)
+        .Field("unSelectedState", &ToolbarButton::unSelectedState);
 }
 
 }  // namespace vantor::utils::ui

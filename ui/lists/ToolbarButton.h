@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/adapters/GenericImage.h"
 #include "ui/adapters/GenericText.h"
 #include "ui/lists/ElementFor.h"
@@ -16,6 +17,8 @@ class ToolbarButton : public ElementFor<std::shared_ptr<ITab>> {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Utils.UI.ToolbarButton";
     static constexpr std::string_view kModuleName = "Vantor.Utils";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ToolbarButton>& record);
 
     void OnClicked() override {}
     void OnSetUp(const std::shared_ptr<ITab>& tab) override;

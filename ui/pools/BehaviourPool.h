@@ -73,7 +73,7 @@ public:
         for (int i = 0; i < capacity; ++i)
             if (!Create()) break;
     }
-    std::shared_ptr<IPromise<>> WarmUpAsync(int capacity) override {
+    IPromisePtr<> WarmUpAsync(int capacity) override {
         std::weak_ptr<IPool> weak = weak_from_this();
         return detail::WarmUpOverFrames(weak, [this, weak] {
             if (weak.lock()) Create();

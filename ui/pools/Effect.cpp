@@ -1,8 +1,12 @@
 #include "ui/pools/Effect.h"
 
+#include "assets/misc/AnimationCurveCodec.h"
+#include "kernel/modules/LinkAddressCodec.h"
 #include "kernel/timer/ITimer.h"
 #include "platform/assets/Instantiate.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Log.h"
+#include "platform/json/RecordBuilder.h"
 #include "ui/pools/AppLookups.h"
 
 namespace vantor::utils {
@@ -35,6 +39,10 @@ void Effect::Play(platform::Vector3 point) {
         auto p = weakPool.lock();
         if (p && played) p->Return(played.Get());
     });
+}
+
+void Effect::Describe(platform::json::RecordBuilder<Effect>& record) {
+    record.Base<platform::Component>().Field("capacity", &Effect::capacity).Field("fx", &Effect::fx);
 }
 
 }  // namespace vantor::utils

@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Vector.h"
 #include "platform/render/ParticleSystem.h"
 #include "ui/pools/BehaviourPool.h"
@@ -18,6 +19,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Utils.Effect";
     static constexpr std::string_view kModuleName = "Vantor.Utils";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<Effect>& record);
 
     int capacity = 5;
     platform::Ref<platform::ParticleSystem> fx;

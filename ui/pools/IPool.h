@@ -29,7 +29,7 @@ public:
     // Creates `capacity` items now (none for 0 or less).
     virtual void WarmUp(int capacity) = 0;
     // Creates the same items, one per frame, through the App's timer.
-    virtual std::shared_ptr<IPromise<>> WarmUpAsync(int capacity) = 0;
+    virtual IPromisePtr<> WarmUpAsync(int capacity) = 0;
     // Returns every taken item.
     virtual void ReturnAll() = 0;
     // Destroys the idle items.

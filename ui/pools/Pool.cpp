@@ -170,7 +170,7 @@ void Pool::WarmUp(int capacity) {
         if (!AddInstanceToPool()) break;
 }
 
-std::shared_ptr<IPromise<>> Pool::WarmUpAsync(int capacity) {
+IPromisePtr<> Pool::WarmUpAsync(int capacity) {
     std::weak_ptr<Pool> weak = std::static_pointer_cast<Pool>(IPool::shared_from_this());
     return detail::WarmUpOverFrames(weak, [weak] {
         if (auto self = weak.lock()) self->AddInstanceToPool();

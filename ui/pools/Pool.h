@@ -83,7 +83,7 @@ public:
     int CurrentCapacity() const override { return static_cast<int>(poolStack.size()); }
     void Return(IPooled* pooledObject) override;
     void WarmUp(int capacity) override;
-    std::shared_ptr<IPromise<>> WarmUpAsync(int capacity) override;
+    IPromisePtr<> WarmUpAsync(int capacity) override;
     void ReturnAll() override;
     // Disposes the idle items (a throwing item is skipped silently); taken items stay.
     void Dispose() override;

@@ -9,7 +9,7 @@
 
 namespace vantor::core::detail {
 
-std::shared_ptr<IPromise<>> WarmUpOverFrames(std::weak_ptr<void> alive, std::function<void()> createOne, int count) {
+IPromisePtr<> WarmUpOverFrames(std::weak_ptr<void> alive, std::function<void()> createOne, int count) {
     ITimer* timer = AppLookups::Timer();
     if (!timer)
         return Promise<>::Rejected(platform::MakeError<platform::InvalidOperationException>(

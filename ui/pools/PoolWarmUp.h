@@ -10,6 +10,6 @@ namespace vantor::core::detail {
 // Runs `createOne` `count` times, one per frame, through ITimer::WaitForAll; each call first checks
 // that `alive` still holds (a pool disposed meanwhile creates nothing more). Rejects with an
 // invalid-operation error when no timer is ready.
-std::shared_ptr<IPromise<>> WarmUpOverFrames(std::weak_ptr<void> alive, std::function<void()> createOne, int count);
+IPromisePtr<> WarmUpOverFrames(std::weak_ptr<void> alive, std::function<void()> createOne, int count);
 
 }  // namespace vantor::core::detail

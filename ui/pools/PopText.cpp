@@ -1,8 +1,13 @@
 #include "ui/pools/PopText.h"
 
+#include "assets/misc/AnimationCurveCodec.h"
 #include "assets/views/IViewPool.h"
+#include "kernel/modules/LinkAddressCodec.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/math/Mathf.h"
+#include "ui/adapters/TargetFieldCodec.h"
 
 namespace vantor::core {
 
@@ -41,6 +46,15 @@ void PopText::ReturnToPool() {
 
 void PopText::Dispose() {
     if (platform::Object::IsAlive(gameObject())) platform::Object::Destroy(gameObject());
+}
+
+void PopText::Describe(platform::json::RecordBuilder<PopText>& record) {
+    record.Base<platform::Component>()
+        .Field("text", &PopText::text, WriteTargetField<GenericText>, ReadTargetField<GenericText>)
+        .Field("flyUpCurve", &PopText::flyUpCurve)
+        .Field("scaleCurve", &PopText::scaleCurve)
+        .Field("duration", &PopText::duration)
+        .Field("speed", &PopText::speed);
 }
 
 }  // namespace vantor::core

@@ -10,6 +10,7 @@
 #include "platform/anim/AnimationCurve.h"
 #include "platform/anim/Gradient.h"
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector.h"
 #include "ui/adapters/GenericText.h"
@@ -24,6 +25,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.PopText";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<PopText>& record);
 
     GenericText text;
     platform::Gradient gradient;

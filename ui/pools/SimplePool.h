@@ -65,7 +65,7 @@ public:
     void WarmUp(int capacity) override {
         for (int i = 0; i < capacity; ++i) Create();
     }
-    std::shared_ptr<IPromise<>> WarmUpAsync(int capacity) override {
+    IPromisePtr<> WarmUpAsync(int capacity) override {
         std::weak_ptr<IPool> weak = weak_from_this();
         return detail::WarmUpOverFrames(weak, [this, weak] {
             if (weak.lock()) Create();

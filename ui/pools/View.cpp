@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/core/GameObject.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace vantor::core {
 
@@ -64,6 +65,10 @@ void View::Dispose() {
     ForgetPool();
     OnBeforeDestroy();
     platform::Object::Destroy(root);
+}
+
+void View::Describe(platform::json::RecordBuilder<View>& record) {
+    record.Base<platform::Component>().NoFactory().Field("poolCapacity", &View::poolCapacity);
 }
 
 }  // namespace vantor::core

@@ -14,6 +14,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/pools/IPool.h"
 
 namespace vantor::core {
@@ -23,6 +24,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.View";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<View>& record);
     int poolCapacity = 1;
 
     void Init(IPool& pool) final;

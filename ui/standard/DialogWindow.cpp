@@ -1,8 +1,11 @@
 #include "ui/standard/DialogWindow.h"
 
 #include "assets/localization/ILocalizationManager.h"
+#include "platform/assets/ReferenceCodec.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/ui/Button.h"
 #include "ui/pools/AppLookups.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace vantor::utils::ui {
 
@@ -19,9 +22,8 @@ void DialogWindow::Init(vantor::core::WindowsManager* manager) {
         });
 }
 
-std::shared_ptr<vantor::core::IPromise<bool>> DialogWindow::ShowDialog(const std::string& messageKey,
-                                                                       const std::string& yesKey,
-                                                                       const std::string& cancelKey) {
+vantor::core::IPromisePtr<bool> DialogWindow::ShowDialog(const std::string& messageKey, const std::string& yesKey,
+                                                         const std::string& cancelKey) {
     promise = vantor::core::Promise<bool>::Create();
     auto local = vantor::core::AppLookups::Localization();
     auto text = [&local](const std::string& key) { return local ? local->GetText(key) : key; };
@@ -34,6 +36,15 @@ std::shared_ptr<vantor::core::IPromise<bool>> DialogWindow::ShowDialog(const std
 void DialogWindow::Answer(bool yes) {
     if (auto answered = std::exchange(promise, nullptr)) answered->Resolve(yes);
     Hide();
+}
+
+void DialogWindow::Describe(platform::json::RecordBuilder<DialogWindow>& record) {
+    record.Base<vantor::core::Window>()
+        .Field("messageText", &DialogWindow::messageText)
+        .Field("cancelText", &DialogWindow::cancelText)
+        .Field("yesText", &DialogWindow::yesText)
+        .Field("yesButton", &DialogWindow::yesButton)
+        .Field("cancelButton", &DialogWindow::cancelButton);
 }
 
 }  // namespace vantor::utils::ui

@@ -7,6 +7,7 @@
 
 #include "kernel/promises/TypedPromise.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/adapters/GenericText.h"
 #include "ui/windows/Window.h"
 
@@ -20,11 +21,13 @@ class DialogWindow : public vantor::core::Window {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Utils.UI.DialogWindow";
     static constexpr std::string_view kModuleName = "Vantor.Utils";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<DialogWindow>& record);
     using Self = DialogWindow;
 
     void Init(vantor::core::WindowsManager* manager) override;
-    std::shared_ptr<vantor::core::IPromise<bool>> ShowDialog(const std::string& messageKey, const std::string& yesKey,
-                                                             const std::string& cancelKey);
+    vantor::core::IPromisePtr<bool> ShowDialog(const std::string& messageKey, const std::string& yesKey,
+                                               const std::string& cancelKey);
     void OnYesClick() { Answer(true); }
     void OnCancelClick() { Answer(false); }
 
@@ -33,7 +36,7 @@ public:
 
 private:
     void Answer(bool yes);
-    std::shared_ptr<vantor::core::Promise<bool>> promise;
+    vantor::core::PromisePtr<bool> promise;
 };
 
 }  // namespace vantor::utils::ui

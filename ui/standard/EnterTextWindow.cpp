@@ -1,10 +1,13 @@
 #include "ui/standard/EnterTextWindow.h"
 
 #include "assets/localization/ILocalizationManager.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/codec/Utf.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/ui/Button.h"
 #include "ui/pools/AppLookups.h"
 #include "ui/standard/PopUpMessage.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 #include "ui/windows/WindowsManager.h"
 
 namespace vantor::utils::ui {
@@ -37,6 +40,13 @@ void EnterTextWindow::OnConfirmClick() {
     }
     Resolve(text);
     Hide();
+}
+
+void EnterTextWindow::Describe(platform::json::RecordBuilder<EnterTextWindow>& record) {
+    record.Base<vantor::core::Window>()
+        .Field("textField", &EnterTextWindow::textField)
+        .Field("title", &EnterTextWindow::title)
+        .Field("confirmButton", &EnterTextWindow::confirmButton);
 }
 
 }  // namespace vantor::utils::ui

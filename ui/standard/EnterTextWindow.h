@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/adapters/GenericInputText.h"
 #include "ui/adapters/GenericText.h"
 #include "ui/standard/EnterTextArgs.h"
@@ -21,6 +22,8 @@ class EnterTextWindow : public vantor::core::WindowWithArgsAndResult<EnterTextAr
 public:
     static constexpr std::string_view kTypeName = "Vantor.Utils.UI.EnterTextWindow";
     static constexpr std::string_view kModuleName = "Vantor.Utils";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<EnterTextWindow>& record);
     using Self = EnterTextWindow;
 
     void Init(vantor::core::WindowsManager* manager) override;

@@ -2,7 +2,10 @@
 
 #include "assets/links/SpriteLink.h"
 #include "assets/localization/ILocalizationManager.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/RecordBuilder.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace vantor::utils::ui {
 
@@ -36,6 +39,17 @@ void LanguageSelectorWindow::OnLanguageButtonClick(ElementFor<LanguageView>& but
     const platform::device::DeviceLanguage language = button.GetValue().Language;
     Arguments->SetLanguage(language);
     UpdateContnent();
+}
+
+void LanguageButton::Describe(platform::json::RecordBuilder<LanguageButton>& record) {
+    record.Base<Element>()
+        .Field("icon", &LanguageButton::icon)
+        .Field("languageName", &LanguageButton::languageName)
+        .Field("selectionFrame", &LanguageButton::selectionFrame);
+}
+
+void LanguageSelectorWindow::Describe(platform::json::RecordBuilder<LanguageSelectorWindow>& record) {
+    record.Base<vantor::core::Window>().Field("languageButtonSet", &LanguageSelectorWindow::languageButtonSet);
 }
 
 }  // namespace vantor::utils::ui

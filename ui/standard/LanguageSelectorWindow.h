@@ -8,6 +8,7 @@
 
 #include "platform/core/Ref.h"
 #include "platform/device/DeviceLanguage.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/adapters/GenericImage.h"
 #include "ui/adapters/GenericText.h"
 #include "ui/lists/ElementSet.h"
@@ -29,6 +30,8 @@ class LanguageButton : public ElementFor<LanguageView> {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Utils.UI.LanguageButton";
     static constexpr std::string_view kModuleName = "Vantor.Utils";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<LanguageButton>& record);
     void OnClicked() override {}
     void OnSetUp(const LanguageView& lang) override;
 
@@ -41,6 +44,8 @@ class LanguageSelectorWindow : public vantor::core::WindowWithArgs<std::shared_p
 public:
     static constexpr std::string_view kTypeName = "Vantor.Utils.UI.LanguageSelectorWindow";
     static constexpr std::string_view kModuleName = "Vantor.Utils";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<LanguageSelectorWindow>& record);
     using Self = LanguageSelectorWindow;
 
     void OnStartShowing(const std::shared_ptr<vantor::core::ILocalizationManager>& local) override;

@@ -2,8 +2,11 @@
 
 #include "assets/localization/ILocalizationManager.h"
 #include "kernel/timer/ITimer.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilder.h"
 #include "ui/pools/AppLookups.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace vantor::utils::ui {
 
@@ -18,6 +21,12 @@ void PopUpMessage::OnStartShowing(const std::string& key) {
     timer->WaitForUnscaled(showDuration)->Done([self] {
         if (PopUpMessage* w = self.Get()) w->Hide();
     });
+}
+
+void PopUpMessage::Describe(platform::json::RecordBuilder<PopUpMessage>& record) {
+    record.Base<vantor::core::Window>()
+        .Field("showDuration", &PopUpMessage::showDuration)
+        .Field("messageText", &PopUpMessage::messageText);
 }
 
 }  // namespace vantor::utils::ui

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/adapters/GenericText.h"
 #include "ui/windows/WindowWithArgs.h"
 
@@ -13,6 +14,8 @@ class PopUpMessage : public vantor::core::WindowWithArgs<std::string> {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Utils.UI.PopUpMessage";
     static constexpr std::string_view kModuleName = "Vantor.Utils";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<PopUpMessage>& record);
     static constexpr std::string_view kAddrSingletonFolder = "";
     using Self = PopUpMessage;
 

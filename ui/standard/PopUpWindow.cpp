@@ -1,9 +1,12 @@
 #include "ui/standard/PopUpWindow.h"
 
 #include "assets/localization/ILocalizationManager.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/ui/Button.h"
 #include "ui/pools/AppLookups.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace vantor::utils::ui {
 
@@ -44,6 +47,13 @@ void PopUpWindow::OnOkayClicked() {
 
 void PopUpWindow::SetCancelActive(bool active) {
     if (platform::ui::Button* cancel = cancelButton.Get()) cancel->gameObject()->SetActive(active);
+}
+
+void PopUpWindow::Describe(platform::json::RecordBuilder<PopUpWindow>& record) {
+    record.Base<vantor::core::Window>()
+        .Field("messageText", &PopUpWindow::messageText)
+        .Field("okayButton", &PopUpWindow::okayButton)
+        .Field("cancelButton", &PopUpWindow::cancelButton);
 }
 
 }  // namespace vantor::utils::ui

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/adapters/GenericText.h"
 #include "ui/windows/WindowWithArgs.h"
 
@@ -22,6 +23,8 @@ class PopUpWindow : public vantor::core::WindowWithArgs<std::string> {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Utils.UI.PopUpWindow";
     static constexpr std::string_view kModuleName = "Vantor.Utils";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<PopUpWindow>& record);
     static constexpr std::string_view kAddrSingletonFolder = "Windows";
     using Self = PopUpWindow;
 

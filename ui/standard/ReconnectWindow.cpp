@@ -2,8 +2,11 @@
 
 #include "kernel/app/App.h"
 #include "kernel/timer/ITimer.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/RecordBuilder.h"
 #include "ui/pools/AppLookups.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 #include "ui/windows/WindowsManager.h"
 
 namespace vantor::utils::ui {
@@ -80,6 +83,15 @@ void ReconnectWindow::OnConnectionResult(bool connected) {
     timer->WaitFor(1)->Done([self] {
         if (ReconnectWindow* w = self.Get()) w->Hide();
     });
+}
+
+void ReconnectWindow::Describe(platform::json::RecordBuilder<ReconnectWindow>& record) {
+    record.Base<vantor::core::Window>()
+        .Field("reconnectButton", &ReconnectWindow::reconnectButton)
+        .Field("checkConnectionMessage", &ReconnectWindow::checkConnectionMessage)
+        .Field("connectingMessage", &ReconnectWindow::connectingMessage)
+        .Field("successMessage", &ReconnectWindow::successMessage)
+        .Field("connectionDelay", &ReconnectWindow::connectionDelay);
 }
 
 }  // namespace vantor::utils::ui

@@ -12,6 +12,7 @@
 #include "kernel/promises/TypedPromise.h"
 #include "platform/base/Log.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/adapters/GenericButton.h"
 #include "ui/windows/IWindowsManager.h"
 #include "ui/windows/WindowWithArgs.h"
@@ -27,6 +28,8 @@ class ReconnectWindow : public vantor::core::WindowWithArgs<ReconnectArgs> {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Utils.UI.ReconnectWindow";
     static constexpr std::string_view kModuleName = "Vantor.Utils";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ReconnectWindow>& record);
     static constexpr std::string_view kAddrSingletonFolder = "";
     using Self = ReconnectWindow;
 
@@ -38,13 +41,12 @@ public:
     // Runs the operation; while it fails, lets the player retry it through this window. Never
     // rejects: resolves with the first successful attempt.
     template <typename T>
-    static std::shared_ptr<vantor::core::IPromise<>> WrapPromise(
-        std::function<std::shared_ptr<vantor::core::IPromise<>>(T)> promiseHandler, T args,
-        vantor::core::IWindowsManager* manager = nullptr);
+    static vantor::core::IPromisePtr<> WrapPromise(std::function<vantor::core::IPromisePtr<>(T)> promiseHandler, T args,
+                                                   vantor::core::IWindowsManager* manager = nullptr);
     template <typename T, typename T2>
-    static std::shared_ptr<vantor::core::IPromise<T2>> WrapPromise(
-        std::function<std::shared_ptr<vantor::core::IPromise<T2>>(T)> promiseHandler, T args,
-        std::function<bool(const T2&)> successHandler, vantor::core::IWindowsManager* manager = nullptr);
+    static vantor::core::IPromisePtr<T2> WrapPromise(std::function<vantor::core::IPromisePtr<T2>(T)> promiseHandler,
+                                                     T args, std::function<bool(const T2&)> successHandler,
+                                                     vantor::core::IWindowsManager* manager = nullptr);
 
     void Init(vantor::core::WindowsManager* manager) override;
     void OnStartShowing() override;
@@ -60,9 +62,8 @@ private:
 };
 
 template <typename T>
-std::shared_ptr<vantor::core::IPromise<>> ReconnectWindow::WrapPromise(
-    std::function<std::shared_ptr<vantor::core::IPromise<>>(T)> promiseHandler, T args,
-    vantor::core::IWindowsManager* manager) {
+vantor::core::IPromisePtr<> ReconnectWindow::WrapPromise(std::function<vantor::core::IPromisePtr<>(T)> promiseHandler,
+                                                         T args, vantor::core::IWindowsManager* manager) {
     using namespace vantor::core;
     auto result = Promise<>::Create();
     promiseHandler(args)
@@ -82,8 +83,8 @@ std::shared_ptr<vantor::core::IPromise<>> ReconnectWindow::WrapPromise(
 }
 
 template <typename T, typename T2>
-std::shared_ptr<vantor::core::IPromise<T2>> ReconnectWindow::WrapPromise(
-    std::function<std::shared_ptr<vantor::core::IPromise<T2>>(T)> promiseHandler, T args,
+vantor::core::IPromisePtr<T2> ReconnectWindow::WrapPromise(
+    std::function<vantor::core::IPromisePtr<T2>(T)> promiseHandler, T args,
     std::function<bool(const T2&)> successHandler, vantor::core::IWindowsManager* manager) {
     using namespace vantor::core;
     auto result = Promise<T2>::Create();

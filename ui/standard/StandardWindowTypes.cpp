@@ -1,7 +1,6 @@
 #include "ui/standard/StandardWindowTypes.h"
 
-#include "platform/assets/ReferenceCodec.h"
-#include "platform/json/RecordBuilder.h"
+#include "platform/json/RecordDescription.h"
 #include "platform/ui/Button.h"
 #include "ui/standard/DialogWindow.h"
 #include "ui/lists/ListTypes.h"
@@ -10,7 +9,6 @@
 #include "ui/standard/PopUpMessage.h"
 #include "ui/standard/PopUpWindow.h"
 #include "ui/standard/ReconnectWindow.h"
-#include "ui/windows/InterfaceFieldCodec.h"
 #include "ui/windows/WindowTypes.h"
 
 namespace vantor::utils::ui {
@@ -19,44 +17,13 @@ void RegisterStandardWindowTypes(platform::reflect::TypeRegistry& registry) {
     if (registry.Find<PopUpWindow>()) return;
     vantor::core::RegisterWindowTypes(registry);
     RegisterListTypes(registry);
-    using vantor::core::Window;
-    using platform::json::RegisterRecord;
-    RegisterRecord<PopUpWindow>(registry)
-        .Base<Window>()
-        .Field("messageText", &PopUpWindow::messageText)
-        .Field("okayButton", &PopUpWindow::okayButton)
-        .Field("cancelButton", &PopUpWindow::cancelButton);
-    RegisterRecord<PopUpMessage>(registry)
-        .Base<Window>()
-        .Field("showDuration", &PopUpMessage::showDuration)
-        .Field("messageText", &PopUpMessage::messageText);
-    RegisterRecord<EnterTextWindow>(registry)
-        .Base<Window>()
-        .Field("textField", &EnterTextWindow::textField)
-        .Field("title", &EnterTextWindow::title)
-        .Field("confirmButton", &EnterTextWindow::confirmButton);
-    RegisterRecord<DialogWindow>(registry)
-        .Base<Window>()
-        .Field("messageText", &DialogWindow::messageText)
-        .Field("cancelText", &DialogWindow::cancelText)
-        .Field("yesText", &DialogWindow::yesText)
-        .Field("yesButton", &DialogWindow::yesButton)
-        .Field("cancelButton", &DialogWindow::cancelButton);
-    RegisterRecord<ReconnectWindow>(registry)
-        .Base<Window>()
-        .Field("reconnectButton", &ReconnectWindow::reconnectButton)
-        .Field("checkConnectionMessage", &ReconnectWindow::checkConnectionMessage)
-        .Field("connectingMessage", &ReconnectWindow::connectingMessage)
-        .Field("successMessage", &ReconnectWindow::successMessage)
-        .Field("connectionDelay", &ReconnectWindow::connectionDelay);
-    RegisterRecord<LanguageButton>(registry)
-        .Base<Element>()
-        .Field("icon", &LanguageButton::icon)
-        .Field("languageName", &LanguageButton::languageName)
-        .Field("selectionFrame", &LanguageButton::selectionFrame);
-    RegisterRecord<LanguageSelectorWindow>(registry)
-        .Base<Window>()
-        .Field("languageButtonSet", &LanguageSelectorWindow::languageButtonSet);
+    platform::json::DescribeRecord<PopUpWindow>(registry);
+    platform::json::DescribeRecord<PopUpMessage>(registry);
+    platform::json::DescribeRecord<EnterTextWindow>(registry);
+    platform::json::DescribeRecord<DialogWindow>(registry);
+    platform::json::DescribeRecord<ReconnectWindow>(registry);
+    platform::json::DescribeRecord<LanguageButton>(registry);
+    platform::json::DescribeRecord<LanguageSelectorWindow>(registry);
 }
 
 }  // namespace vantor::utils::ui

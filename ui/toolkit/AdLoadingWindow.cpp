@@ -2,6 +2,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/runtime/Routine.h"
 #include "ui/standard/PopUpWindow.h"
 #include "ui/windows/WindowsManager.h"
@@ -89,6 +90,10 @@ void AdLoadingWindow::HandleResult(qorvane::core::RewardedShowResult outcome, un
     Hide();
     if (windowsManager) windowsManager->Show<vantor::utils::ui::PopUpWindow, std::string>(std::string("generic_error"));
     Resolve(false);
+}
+
+void AdLoadingWindow::Describe(platform::json::RecordBuilder<AdLoadingWindow>& record) {
+    record.Base<vantor::core::Window>();
 }
 
 }  // namespace qorvane::utils::ui

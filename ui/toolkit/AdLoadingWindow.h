@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/json/RecordBuilderFwd.h"
 #include "services/ads/IAdsManager.h"
 #include "ui/windows/WindowWithArgsAndResult.h"
 
@@ -33,6 +34,8 @@ class AdLoadingWindow : public vantor::core::WindowWithArgsAndResult<AdLoadingWi
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.AdLoadingWindow";
     static constexpr std::string_view kModuleName = "Qorvane.Utils";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<AdLoadingWindow>& record);
     static constexpr std::string_view kAddrSingletonFolder = "Windows";
     using Self = AdLoadingWindow;
     using Args = AdLoadingWindowArgs;

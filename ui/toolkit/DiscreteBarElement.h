@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/lists/ElementFor.h"
 
 namespace qorvane::utils::ui {
@@ -11,6 +12,8 @@ class DiscreteBarElement : public vantor::utils::ui::ElementFor<bool> {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.DiscreteBarElement";
     static constexpr std::string_view kModuleName = "Qorvane.Utils";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<DiscreteBarElement>& record);
 
     void OnClicked() override {}
     void OnSetUp(const bool& value) override;

@@ -2,8 +2,11 @@
 
 #include <vector>
 
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Log.h"
+#include "platform/json/RecordBuilder.h"
 #include "ui/toolkit/DiscreteBarElement.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace qorvane::utils::ui {
 
@@ -24,6 +27,10 @@ void DiscreteProgressBar::OnSetUp(const std::pair<int, int>& value) {
     if (total > 0) flags.reserve(static_cast<size_t>(total));
     for (int i = 0; i < total; ++i) flags.push_back(i < current);
     set->SetUp<DiscreteBarElement, bool>(flags);
+}
+
+void DiscreteProgressBar::Describe(platform::json::RecordBuilder<DiscreteProgressBar>& record) {
+    record.Base<vantor::utils::ui::Element>().Field("elements", &DiscreteProgressBar::elements);
 }
 
 }  // namespace qorvane::utils::ui

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/adapters/IProgressBar.h"
 #include "ui/lists/ElementFor.h"
 #include "ui/lists/ElementSet.h"
@@ -15,6 +16,8 @@ class DiscreteProgressBar : public vantor::utils::ui::ElementFor<std::pair<int, 
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.DiscreteProgressBar";
     static constexpr std::string_view kModuleName = "Qorvane.Utils";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<DiscreteProgressBar>& record);
 
     using ElementFor::SetUp;
     void SetUp(int current, int total) override;

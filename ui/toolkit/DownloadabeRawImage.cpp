@@ -1,14 +1,17 @@
 #include "ui/toolkit/DownloadabeRawImage.h"
 
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/gfx/TextureRegistry.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/render/SceneRenderer.h"
 #include "kernel/promises/TypedPromise.h"
 #include "platform/base/Log.h"
 #include "platform/math/Quaternion.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/RawImage.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace qorvane::utils::ui {
 
@@ -17,7 +20,7 @@ platform::ui::RawImage* DownloadabeRawImage::Image() {
     return image.Get();
 }
 
-void DownloadabeRawImage::SetUp(std::shared_ptr<vantor::core::IPromise<platform::gfx::TextureId>> promise) {
+void DownloadabeRawImage::SetUp(vantor::core::IPromisePtr<platform::gfx::TextureId> promise) {
     const unsigned request = ++latestRequest;
     if (!promise) {
         Show(fallbackTexture);
@@ -36,9 +39,9 @@ void DownloadabeRawImage::SetUp(std::shared_ptr<vantor::core::IPromise<platform:
     });
 }
 
-void DownloadabeRawImage::SetUp(std::shared_ptr<vantor::core::IPromise<std::shared_ptr<platform::gfx::Image>>> promise) {
+void DownloadabeRawImage::SetUp(vantor::core::IPromisePtr<std::shared_ptr<platform::gfx::Image>> promise) {
     if (!promise) {
-        SetUp(std::shared_ptr<vantor::core::IPromise<platform::gfx::TextureId>>());
+        SetUp(vantor::core::IPromisePtr<platform::gfx::TextureId>());
         return;
     }
     auto texture = vantor::core::Promise<platform::gfx::TextureId>::Create();
@@ -91,6 +94,12 @@ void DownloadabeRawImage::Update() {
     if (!icon || !icon->gameObject()->activeInHierarchy()) return;
     const float angle = kSpinSpeed * platform::Time::unscaledDeltaTime();
     icon->SetLocalRotation(icon->localRotation() * platform::Quaternion::Euler({0, 0, angle}));
+}
+
+void DownloadabeRawImage::Describe(platform::json::RecordBuilder<DownloadabeRawImage>& record) {
+    record.Base<platform::Component>()
+        .Field("loadingIcon", &DownloadabeRawImage::loadingIcon)
+        .Field("image", &DownloadabeRawImage::image);
 }
 
 }  // namespace qorvane::utils::ui

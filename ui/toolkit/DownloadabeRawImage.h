@@ -16,6 +16,7 @@
 #include "platform/core/Ref.h"
 #include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/Image.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace platform::gfx {
 class TextureRegistry;
@@ -31,16 +32,18 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.DownloadabeRawImage";
     static constexpr std::string_view kModuleName = "Qorvane.Utils";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<DownloadabeRawImage>& record);
 
     // Degrees per second of real time.
     static constexpr float kSpinSpeed = 360;
 
     // The raw image, found on its own object on first use and kept.
     platform::ui::RawImage* Image();
-    void SetUp(std::shared_ptr<vantor::core::IPromise<platform::gfx::TextureId>> promise);
-    void SetUp(std::shared_ptr<vantor::core::IPromise<std::shared_ptr<platform::gfx::Image>>> promise);
+    void SetUp(vantor::core::IPromisePtr<platform::gfx::TextureId> promise);
+    void SetUp(vantor::core::IPromisePtr<std::shared_ptr<platform::gfx::Image>> promise);
     // No promise: the fallback.
-    void SetUp(std::nullptr_t) { SetUp(std::shared_ptr<vantor::core::IPromise<platform::gfx::TextureId>>()); }
+    void SetUp(std::nullptr_t) { SetUp(vantor::core::IPromisePtr<platform::gfx::TextureId>()); }
     void Update() override;
     void OnDestroy() override;
 

@@ -1,9 +1,12 @@
 #include "ui/toolkit/HyperLink.h"
 
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Log.h"
 #include "platform/device/UrlOpener.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/Text.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace qorvane::utils::ui {
 
@@ -64,6 +67,12 @@ void HyperLink::ClickAt(platform::Vector2 screenPoint) {
         return;
     }
     platform::device::UrlOpener::OpenURL(linkId);
+}
+
+void HyperLink::Describe(platform::json::RecordBuilder<HyperLink>& record) {
+    record.Base<platform::Component>()
+        .Field("openLinkOnClick", &HyperLink::openLinkOnClick)
+        .Field("text", &HyperLink::text);
 }
 
 }  // namespace qorvane::utils::ui

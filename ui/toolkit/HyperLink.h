@@ -10,6 +10,7 @@
 #include "platform/base/Event.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/ui/EventInterfaces.h"
 
 namespace platform::ui {
@@ -23,6 +24,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.HyperLink";
     static constexpr std::string_view kModuleName = "Qorvane.Utils";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<HyperLink>& record);
 
     // The label, found on its own object on first use and kept.
     platform::ui::Text* Text();

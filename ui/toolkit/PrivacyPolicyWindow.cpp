@@ -1,9 +1,12 @@
 #include "ui/toolkit/PrivacyPolicyWindow.h"
 
+#include "platform/assets/ReferenceCodec.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "ui/toolkit/HyperLink.h"
 #include "ui/widgets/SimpleToggle.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace qorvane::utils::ui {
 
@@ -37,6 +40,13 @@ void PrivacyPolicyWindow::OnAccepClick() {
 
 void PrivacyPolicyWindow::SetAcceptUsable(bool usable) {
     if (platform::ui::Button* accept = acceptButton.Get()) accept->SetInteractable(usable);
+}
+
+void PrivacyPolicyWindow::Describe(platform::json::RecordBuilder<PrivacyPolicyWindow>& record) {
+    record.Base<vantor::core::Window>()
+        .Field("acceptButton", &PrivacyPolicyWindow::acceptButton)
+        .Field("agreementToggle", &PrivacyPolicyWindow::agreementToggle)
+        .Field("privacyText", &PrivacyPolicyWindow::privacyText);
 }
 
 }  // namespace qorvane::utils::ui

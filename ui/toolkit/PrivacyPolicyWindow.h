@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/windows/WindowWithArgsAndResult.h"
 
 namespace platform::ui {
@@ -29,6 +30,8 @@ class PrivacyPolicyWindow : public vantor::core::WindowWithArgsAndResult<Privacy
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.PrivacyPolicyWindow";
     static constexpr std::string_view kModuleName = "Qorvane.Utils";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<PrivacyPolicyWindow>& record);
     static constexpr std::string_view kAddrSingletonFolder = "Windows";
     using Self = PrivacyPolicyWindow;
     using Args = PrivacyPolicyWindowArgs;

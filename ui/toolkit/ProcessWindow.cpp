@@ -1,9 +1,12 @@
 #include "ui/toolkit/ProcessWindow.h"
 
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/math/Quaternion.h"
 #include "platform/runtime/Time.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace qorvane::utils::ui {
 
@@ -13,7 +16,7 @@ void SetActive(platform::GameObject* object, bool active) {
 }
 }  // namespace
 
-void ProcessWindow::OnStartShowing(const std::shared_ptr<vantor::core::IPromise<>>& promise) {
+void ProcessWindow::OnStartShowing(const vantor::core::IPromisePtr<>& promise) {
     WindowWithArgs::OnStartShowing(promise);
     SetActive(errorPanel.Get(), false);
     SetCloseButtonActive(false);
@@ -44,6 +47,13 @@ void ProcessWindow::Update() {
     if (!icon || !icon->gameObject()->activeInHierarchy()) return;
     const float angle = kSpinSpeed * platform::Time::unscaledDeltaTime();
     icon->SetLocalRotation(icon->localRotation() * platform::Quaternion::Euler({0, 0, angle}));
+}
+
+void ProcessWindow::Describe(platform::json::RecordBuilder<ProcessWindow>& record) {
+    record.Base<vantor::core::Window>()
+        .Field("errorPanel", &ProcessWindow::errorPanel)
+        .Field("progressIcon", &ProcessWindow::progressIcon)
+        .Field("processPanel", &ProcessWindow::processPanel);
 }
 
 }  // namespace qorvane::utils::ui

@@ -7,6 +7,7 @@
 
 #include "kernel/promises/IPromise.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/windows/WindowWithArgs.h"
 
 namespace platform {
@@ -16,18 +17,20 @@ class Transform;
 
 namespace qorvane::utils::ui {
 
-class ProcessWindow : public vantor::core::WindowWithArgs<std::shared_ptr<vantor::core::IPromise<>>> {
+class ProcessWindow : public vantor::core::WindowWithArgs<vantor::core::IPromisePtr<>> {
 public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Qorvane.Utils.UI.ProcessWindow";
     static constexpr std::string_view kModuleName = "Qorvane.Utils";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ProcessWindow>& record);
     using Self = ProcessWindow;
 
     // Degrees per second of real time.
     static constexpr float kSpinSpeed = 360;
 
     using WindowWithArgs::OnStartShowing;
-    void OnStartShowing(const std::shared_ptr<vantor::core::IPromise<>>& promise) override;
+    void OnStartShowing(const vantor::core::IPromisePtr<>& promise) override;
     void Update() override;
 
     platform::Ref<platform::GameObject> errorPanel;

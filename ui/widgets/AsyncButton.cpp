@@ -1,6 +1,10 @@
 #include "ui/widgets/AsyncButton.h"
 
+#include "assets/misc/AnimationCurveCodec.h"
+#include "kernel/modules/LinkAddressCodec.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/RecordBuilder.h"
 
 namespace vantor::core {
 
@@ -27,7 +31,7 @@ void AsyncButton::ShowGroups(bool busy) {
 void AsyncButton::OnClick() {
     if (!promise || loading) return;
     loading = true;
-    std::shared_ptr<IPromise<>> running;
+    IPromisePtr<> running;
     try {
         running = promise();
     } catch (...) {
@@ -48,6 +52,12 @@ void AsyncButton::OnClick() {
         return;
     }
     running->Always(finish);
+}
+
+void AsyncButton::Describe(platform::json::RecordBuilder<AsyncButton>& record) {
+    record.Base<platform::Component>()
+        .Field("loadingGroup", &AsyncButton::loadingGroup)
+        .Field("mainGroup", &AsyncButton::mainGroup);
 }
 
 }  // namespace vantor::core

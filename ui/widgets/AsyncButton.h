@@ -8,6 +8,7 @@
 #include "kernel/promises/IPromise.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/ui/Button.h"
 
 namespace vantor::core {
@@ -17,7 +18,9 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.AsyncButton";
     static constexpr std::string_view kModuleName = "Vantor.Core";
-    using Operation = std::function<std::shared_ptr<IPromise<>>()>;
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<AsyncButton>& record);
+    using Operation = std::function<IPromisePtr<>()>;
 
     platform::Ref<platform::GameObject> loadingGroup;
     platform::Ref<platform::GameObject> mainGroup;

@@ -4,7 +4,11 @@
 #include <cstdio>
 #include <ctime>
 
+#include "assets/misc/AnimationCurveCodec.h"
+#include "kernel/modules/LinkAddressCodec.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/runtime/Runtime.h"
 
@@ -98,6 +102,13 @@ void ClickReminder::OnClick() {
     if (!platform::prefs::Prefs::IsOpen()) return;
     platform::prefs::Prefs::SetString(Key(), FormatTime(NowSeconds()));
     platform::prefs::Prefs::Save();
+}
+
+void ClickReminder::Describe(platform::json::RecordBuilder<ClickReminder>& record) {
+    record.Base<platform::Component>()
+        .Field("button", &ClickReminder::button)
+        .Field("durationHours", &ClickReminder::durationHours)
+        .Field("reminderIcon", &ClickReminder::reminderIcon);
 }
 
 }  // namespace vantor::core

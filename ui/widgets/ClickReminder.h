@@ -10,6 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/ui/Button.h"
 
 namespace vantor::core {
@@ -19,6 +20,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.ClickReminder";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<ClickReminder>& record);
     platform::Ref<platform::ui::Button> button;
     float durationHours = 24;
     platform::Ref<platform::GameObject> reminderIcon;

@@ -7,6 +7,7 @@
 
 #include "kernel/signals/GlobalEventLink.h"
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/ui/EventInterfaces.h"
 
 namespace vantor::core {
@@ -19,6 +20,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.EventButton";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<EventButton>& record);
 
     std::shared_ptr<GlobalEventLink> click;
     std::shared_ptr<GlobalEventLink> up;

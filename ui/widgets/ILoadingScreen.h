@@ -10,8 +10,8 @@ namespace vantor::core {
 class ILoadingScreen {
 public:
     virtual ~ILoadingScreen() = default;
-    virtual std::shared_ptr<IPromise<>> Show() = 0;
-    virtual std::shared_ptr<IPromise<>> Hide() = 0;
+    virtual IPromisePtr<> Show() = 0;
+    virtual IPromisePtr<> Hide() = 0;
     virtual void SetLoadProgress(float progress) = 0;
     virtual void SetVersion(std::string version) = 0;
 };

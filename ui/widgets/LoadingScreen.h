@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/adapters/GenericText.h"
 #include "ui/adapters/ProgressBar.h"
 #include "ui/widgets/ILoadingScreen.h"
@@ -17,12 +18,14 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Vantor.Core.LoadingScreen";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<LoadingScreen>& record);
     ProgressBar loadingBar;
     GenericText versionText;
     float currentLoadingProgress = 0;
 
-    std::shared_ptr<IPromise<>> Show() override;
-    std::shared_ptr<IPromise<>> Hide() override;
+    IPromisePtr<> Show() override;
+    IPromisePtr<> Hide() override;
     void SetLoadProgress(float progress) override { currentLoadingProgress = progress; }
     void SetVersion(std::string version) override { versionText.SetText(std::move(version)); }
     void Update() override;

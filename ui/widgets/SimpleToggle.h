@@ -6,6 +6,7 @@
 #include "platform/base/Event.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/ui/EventInterfaces.h"
 
 namespace vantor::core {
@@ -17,6 +18,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.SimpleToggle";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<SimpleToggle>& record);
     bool isOn = false;
     ToggleEvent onValueChanged;
     platform::Ref<platform::GameObject> enabledStateObject;

@@ -1,6 +1,7 @@
 #include "ui/widgets/SoundToggle.h"
 
 #include "assets/sound/ISoundManager.h"
+#include "platform/json/RecordBuilder.h"
 #include "ui/pools/AppLookups.h"
 
 namespace vantor::utils::ui {
@@ -22,5 +23,7 @@ void SoundToggle::Awake() {
         });
     });
 }
+
+void SoundToggle::Describe(platform::json::RecordBuilder<SoundToggle>& record) { record.Base<SimpleToggle>(); }
 
 }  // namespace vantor::utils::ui

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/assets/ReferenceCodec.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/ui/CanvasGroup.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace vantor::core {
 
@@ -25,6 +28,14 @@ void BounceWindowAnimation::ProcessShowing(float t) {
 void BounceWindowAnimation::ProcessHiding(float t) {
     SetAlpha(1 - speed * t);
     SetScale(hideCurve, std::min(1.0f, speed * t));
+}
+
+void BounceWindowAnimation::Describe(platform::json::RecordBuilder<BounceWindowAnimation>& record) {
+    record.Base<platform::Component>()
+        .Field("speed", &BounceWindowAnimation::speed)
+        .Field("canvasGroup", &BounceWindowAnimation::canvasGroup)
+        .Field("showCurve", &BounceWindowAnimation::showCurve)
+        .Field("hideCurve", &BounceWindowAnimation::hideCurve);
 }
 
 }  // namespace vantor::core

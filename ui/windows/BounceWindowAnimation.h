@@ -7,6 +7,7 @@
 #include "assets/misc/CurveLink.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/adapters/IAppearAnimationHandler.h"
 
 namespace platform::ui {
@@ -19,6 +20,8 @@ class BounceWindowAnimation : public platform::Component, public IAppearAnimatio
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.Windows.BounceWindowAnimation";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<BounceWindowAnimation>& record);
 
     // Showing: scale = showCurve at min(1, speed t), then alpha = speed t.
     void ProcessShowing(float timeNormalized) override;

@@ -1,8 +1,11 @@
 #include "ui/windows/FadeWindowAnimation.h"
 
 #include "platform/anim/Keyframe.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/ui/CanvasGroup.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace vantor::core {
 
@@ -22,5 +25,9 @@ void FadeWindowAnimation::Apply(float alpha, float scale) {
 void FadeWindowAnimation::ProcessShowing(float t) { Apply(speed * t, scaleCurve.Evaluate(speed * t)); }
 
 void FadeWindowAnimation::ProcessHiding(float t) { Apply(1 - speed * t, scaleCurve.Evaluate(1 - speed * t)); }
+
+void FadeWindowAnimation::Describe(platform::json::RecordBuilder<FadeWindowAnimation>& record) {
+    record.Base<platform::Component>().Field("speed", &FadeWindowAnimation::speed);
+}
 
 }  // namespace vantor::core

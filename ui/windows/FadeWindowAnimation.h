@@ -6,6 +6,7 @@
 #include "platform/anim/AnimationCurve.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/adapters/IAppearAnimationHandler.h"
 
 namespace platform::ui {
@@ -19,6 +20,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.Windows.FadeWindowAnimation";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<FadeWindowAnimation>& record);
 
     FadeWindowAnimation();
     void ProcessShowing(float timeNormalized) override;

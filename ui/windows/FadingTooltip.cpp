@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "platform/anim/Keyframe.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace vantor::core {
 
@@ -50,6 +53,13 @@ bool FadingTooltip::Step(float dt) {
             label->SetColor(faded);
         }
     return true;
+}
+
+void FadingTooltip::Describe(platform::json::RecordBuilder<FadingTooltip>& record) {
+    record.Base<View>()
+        .Field("moveUpSpeed", &FadingTooltip::moveUpSpeed)
+        .Field("damping", &FadingTooltip::damping)
+        .Field("messageText", &FadingTooltip::messageText);
 }
 
 }  // namespace vantor::core

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/anim/AnimationCurve.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/adapters/GenericText.h"
 #include "ui/pools/View.h"
 #include "ui/windows/ITooltip.h"
@@ -16,6 +17,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Vantor.Core.Windows.FadingTooltip";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<FadingTooltip>& record);
 
     FadingTooltip();
     void Show(platform::Vector2 screenPoint, platform::ui::RectTransform* parent, const std::string& message, float duration,

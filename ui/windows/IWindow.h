@@ -22,7 +22,7 @@ public:
     virtual bool IsFullScreen() const = 0;
     virtual bool IsShown() const = 0;
     virtual platform::ui::RectTransform* LayoutRect() = 0;
-    virtual std::shared_ptr<IPromise<>> HidePromise() = 0;
+    virtual IPromisePtr<> HidePromise() = 0;
     virtual CanvasType GetCanvasType() const = 0;
     virtual bool ShowToolbarBackButton() const = 0;
 };

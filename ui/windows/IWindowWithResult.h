@@ -7,7 +7,7 @@ namespace vantor::core {
 template <typename R>
 class IWindowWithResult : public virtual IWindow {
 public:
-    virtual std::shared_ptr<IPromise<R>> Result() const = 0;
+    virtual IPromisePtr<R> Result() const = 0;
     virtual void CreateNewResultPromise() = 0;
 };
 

@@ -25,6 +25,7 @@
 #include "kernel/promises/Promise.h"
 #include "kernel/promises/TypedPromise.h"
 #include "platform/base/Event.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector.h"
 #include "ui/windows/CanvasType.h"
@@ -63,23 +64,25 @@ class IWindowsManager : public virtual IModule {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.IWindowsManager";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<IWindowsManager>& record);
 
     // --- the type-erased core ---
     // The instance of `type` (by type when `link` is null), created on first request.
-    virtual std::shared_ptr<IPromise<Window*>> FetchWindow(const WindowRequestType& type, const WindowLink* link) = 0;
+    virtual IPromisePtr<Window*> FetchWindow(const WindowRequestType& type, const WindowLink* link) = 0;
     virtual void Show(Window* window) = 0;
     virtual void Hide(Window* window) = 0;
-    virtual std::shared_ptr<IPromise<Window*>> ShowChainedWindow(const WindowRequestType& type, const WindowLink* link,
-                                                                 std::function<void(Window*)> onShow) = 0;
-    virtual std::shared_ptr<IPromise<>> SetStackOfTypes(CanvasType type, std::vector<WindowRequestType> windows) = 0;
+    virtual IPromisePtr<Window*> ShowChainedWindow(const WindowRequestType& type, const WindowLink* link,
+                                                   std::function<void(Window*)> onShow) = 0;
+    virtual IPromisePtr<> SetStackOfTypes(CanvasType type, std::vector<WindowRequestType> windows) = 0;
 
     // --- requests by link ---
-    virtual std::shared_ptr<IPromise<IWindow*>> Show(const WindowLink& link) = 0;
+    virtual IPromisePtr<IWindow*> Show(const WindowLink& link) = 0;
     virtual void Hide(const WindowLink& link) = 0;
 
     // --- typed requests ---
     template <WindowClass T>
-    std::shared_ptr<IPromise<T*>> GetWindow(const WindowLink* link = nullptr) {
+    IPromisePtr<T*> GetWindow(const WindowLink* link = nullptr) {
         auto result = Promise<T*>::Create();
         FetchWindow(WindowRequestTypeOf<T>(), link)
             ->Done([result](Window* window) { result->Resolve(dynamic_cast<T*>(window)); })
@@ -88,7 +91,7 @@ public:
     }
 
     template <WindowClass T>
-    std::shared_ptr<IPromise<T*>> Show(const WindowLink* link = nullptr) {
+    IPromisePtr<T*> Show(const WindowLink* link = nullptr) {
         auto result = Promise<T*>::Create();
         GetWindow<T>(link)
             ->Done([this, result](T* window) {
@@ -100,8 +103,7 @@ public:
     }
 
     template <WindowClass T, typename R>
-        requires std::derived_from<T, IWindowWithResult<R>>
-    std::shared_ptr<IPromise<R>> Show(const WindowLink* link = nullptr) {
+    requires std::derived_from<T, IWindowWithResult<R>> IPromisePtr<R> Show(const WindowLink* link = nullptr) {
         auto result = Promise<R>::Create();
         GetWindow<T>(link)
             ->Done([this, result](T* window) {
@@ -114,8 +116,7 @@ public:
     }
 
     template <WindowClass T, typename A>
-        requires std::derived_from<T, IWindowWithArgs<A>>
-    std::shared_ptr<IPromise<T*>> Show(A args, const WindowLink* link = nullptr) {
+    requires std::derived_from<T, IWindowWithArgs<A>> IPromisePtr<T*> Show(A args, const WindowLink* link = nullptr) {
         auto result = Promise<T*>::Create();
         GetWindow<T>(link)
             ->Done([this, result, args = std::move(args)](T* window) mutable {
@@ -128,8 +129,8 @@ public:
     }
 
     template <WindowClass T, typename A, typename R>
-        requires std::derived_from<T, IWindowWithArgsAndResult<A, R>>
-    std::shared_ptr<IPromise<R>> Show(A args, const WindowLink* link = nullptr) {
+    requires std::derived_from<T, IWindowWithArgsAndResult<A, R>> IPromisePtr<R> Show(
+        A args, const WindowLink* link = nullptr) {
         auto result = Promise<R>::Create();
         GetWindow<T>(link)
             ->Done([this, result, args = std::move(args)](T* window) mutable {
@@ -148,13 +149,13 @@ public:
     }
 
     template <WindowClass T>
-    std::shared_ptr<IPromise<T*>> ShowChained(const WindowLink* link = nullptr) {
+    IPromisePtr<T*> ShowChained(const WindowLink* link = nullptr) {
         return Typed<T>(ShowChainedWindow(WindowRequestTypeOf<T>(), link, nullptr));
     }
 
     template <WindowClass T, typename A>
-        requires std::derived_from<T, IWindowWithArgs<A>>
-    std::shared_ptr<IPromise<T*>> ShowChained(A args, const WindowLink* link = nullptr) {
+    requires std::derived_from<T, IWindowWithArgs<A>> IPromisePtr<T*> ShowChained(A args,
+                                                                                  const WindowLink* link = nullptr) {
         return Typed<T>(ShowChainedWindow(WindowRequestTypeOf<T>(), link, [args = std::move(args)](Window* window) {
             if (auto* typed = dynamic_cast<T*>(window)) typed->SetArgs(args);
         }));
@@ -162,12 +163,11 @@ public:
 
     // Replaces the layer's stack with one window of each class, the first at the bottom.
     template <WindowClass... Ws>
-        requires(sizeof...(Ws) >= 1)
-    std::shared_ptr<IPromise<>> SetStack(CanvasType type) {
+    requires(sizeof...(Ws) >= 1) IPromisePtr<> SetStack(CanvasType type) {
         return SetStackOfTypes(type, {WindowRequestTypeOf<Ws>()...});
     }
-    virtual std::shared_ptr<IPromise<>> SetStack(CanvasType type, const std::vector<WindowLink>& windows) = 0;
-    virtual std::shared_ptr<IPromise<>> SetStack(const std::vector<IWindow*>& windows, CanvasType type) = 0;
+    virtual IPromisePtr<> SetStack(CanvasType type, const std::vector<WindowLink>& windows) = 0;
+    virtual IPromisePtr<> SetStack(const std::vector<IWindow*>& windows, CanvasType type) = 0;
 
     // --- layers ---
     virtual IWindow* GetBottomWindow(CanvasType type) const = 0;
@@ -182,8 +182,7 @@ public:
     virtual IRootCanvas* GetRootCanvas(CanvasType type) = 0;
 
     // --- transition and tooltips ---
-    virtual std::shared_ptr<IPromise<>> MakeTransition(std::shared_ptr<IPromise<>> promiseToWait,
-                                                       std::function<void()> action) = 0;
+    virtual IPromisePtr<> MakeTransition(IPromisePtr<> promiseToWait, std::function<void()> action) = 0;
     virtual bool IsInTransition() const = 0;
     virtual void ShowTooltip(const std::string& message, platform::Vector3 screenPoint, float duration,
                              std::optional<platform::Color> color = std::nullopt) = 0;
@@ -199,7 +198,7 @@ public:
 
 private:
     template <typename R>
-    static void Follow(const std::shared_ptr<IPromise<R>>& source, const std::shared_ptr<Promise<R>>& target) {
+    static void Follow(const IPromisePtr<R>& source, const PromisePtr<R>& target) {
         if (!source) {
             target->Reject(std::make_exception_ptr(platform::InvalidOperationException("Window has no result promise")));
             return;
@@ -208,7 +207,7 @@ private:
             .Catch([target](const std::exception_ptr& e) { target->Reject(e); });
     }
     template <typename T>
-    static std::shared_ptr<IPromise<T*>> Typed(const std::shared_ptr<IPromise<Window*>>& source) {
+    static IPromisePtr<T*> Typed(const IPromisePtr<Window*>& source) {
         auto result = Promise<T*>::Create();
         source->Done([result](Window* window) { result->Resolve(dynamic_cast<T*>(window)); })
             .Catch([result](const std::exception_ptr& e) { result->Reject(e); });

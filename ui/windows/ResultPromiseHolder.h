@@ -17,7 +17,7 @@ public:
         resultPromise = Promise<R>::Create();
         resolved = false;
     }
-    std::shared_ptr<IPromise<R>> Current() const { return resultPromise; }
+    IPromisePtr<R> Current() const { return resultPromise; }
     bool Resolved() const { return resolved; }
 
     // Only the first answer per request counts. Without a request there is nobody to answer: the
@@ -42,7 +42,7 @@ public:
     }
 
 private:
-    std::shared_ptr<Promise<R>> resultPromise;
+    PromisePtr<R> resultPromise;
     bool resolved = false;
 };
 

@@ -4,14 +4,17 @@
 #include <optional>
 
 #include "kernel/timer/ITimer.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Screen.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/pools/AppLookups.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace vantor::core {
 
@@ -126,6 +129,16 @@ void RootCanvas::ApplySafeArea(const platform::Rect& area, float width, float he
     if (!(width > 0) || !(height > 0)) return;
     safe->SetAnchorMin({area.x / width, area.y / height});
     safe->SetAnchorMax({(area.x + area.width) / width, (area.y + area.height) / height});
+}
+
+void RootCanvas::Describe(platform::json::RecordBuilder<RootCanvas>& record) {
+    record.Base<platform::Component>()
+        .Field("renderMode", &RootCanvas::renderMode)
+        .Field("planeDistance", &RootCanvas::planeDistance)
+        .Field("type", &RootCanvas::type)
+        .Field("safeAreaRect", &RootCanvas::safeAreaRect)
+        .Field("useCustomCamera", &RootCanvas::useCustomCamera)
+        .Field("customCameraTag", &RootCanvas::customCameraTag);
 }
 
 }  // namespace vantor::core

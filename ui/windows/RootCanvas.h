@@ -16,6 +16,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Rect.h"
 #include "platform/ui/Canvas.h"
 #include "ui/windows/CanvasType.h"
@@ -35,6 +36,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::Update; }
     static constexpr std::string_view kTypeName = "Vantor.Core.Windows.RootCanvas";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<RootCanvas>& record);
 
     CanvasType Type() const { return type; }
     void SetType(CanvasType value) { type = value; }

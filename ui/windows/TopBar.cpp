@@ -1,11 +1,14 @@
 #include "ui/windows/TopBar.h"
 
 #include "kernel/app/App.h"
+#include "platform/assets/ReferenceCodec.h"
+#include "platform/json/RecordBuilder.h"
 #include "ui/pools/AppLookups.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/windows/IWindowsManager.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace vantor::core {
 
@@ -51,6 +54,10 @@ void TopBar::OnInit() {
         if (!bar || !window || !bar->backButton.HasValue() || !window->IsFullScreen()) return;
         bar->backButton.SetActive(window->ShowToolbarBackButton());
     });
+}
+
+void TopBar::Describe(platform::json::RecordBuilder<TopBar>& record) {
+    record.Base<platform::Component>().Field("backButton", &TopBar::backButton);
 }
 
 }  // namespace vantor::core

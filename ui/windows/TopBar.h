@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/adapters/GenericButton.h"
 #include "ui/windows/ITopBar.h"
 
@@ -22,6 +23,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.Windows.TopBar";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<TopBar>& record);
 
     void Init() override;
     bool IsShown() const override { return shown; }

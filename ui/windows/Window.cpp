@@ -4,12 +4,16 @@
 
 #include <cstdlib>
 
+#include "assets/cache/AddrGroups.h"
+#include "platform/assets/ReferenceCodec.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 #include "ui/windows/WindowsManager.h"
 
 namespace vantor::core {
@@ -57,7 +61,7 @@ platform::ui::RectTransform* Window::LayoutRect() {
     return layoutRect.Get();
 }
 
-std::shared_ptr<IPromise<>> Window::HidePromise() {
+IPromisePtr<> Window::HidePromise() {
     if (!hidePromise) hidePromise = Promise<>::Create();
     return hidePromise;
 }
@@ -100,6 +104,20 @@ void Window::SetHidden() {
 
 void Window::SetAlpha(float alpha) {
     if (platform::ui::CanvasGroup* group = canvasGroup.Get()) group->SetAlpha(alpha);
+}
+
+void Window::Describe(platform::json::RecordBuilder<Window>& record) {
+    record.Base<platform::Component>()
+        .NoFactory()
+        .Mark(AddrLabel::Key, AddrLabel{{"Window"}})
+        .Mark(AddrGroup::Key, AddrGroup{std::string(AddrGroups::Windows)})
+        .Field("animationHandler", &Window::animationHandler)
+        .Field("animationObject", &Window::animationObject)
+        .Field("canvasType", &Window::canvasType)
+        .Field("isFullScreen", &Window::isFullScreen)
+        .Field("showTopBar", &Window::showTopBar)
+        .Field("closeButton", &Window::closeButton)
+        .Field("showTopBarBackButton", &Window::showTopBarBackButton);
 }
 
 }  // namespace vantor::core

@@ -12,6 +12,7 @@
 #include "kernel/promises/Promise.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Vector.h"
 #include "ui/adapters/AppearAnimationHandler.h"
 #include "ui/windows/IWindow.h"
@@ -31,6 +32,8 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::None; }
     static constexpr std::string_view kTypeName = "Vantor.Core.Windows.Window";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<Window>& record);
     // Every concrete window names itself: `using Self = MyWindow;` guards requests by type against
     // a class that silently inherits its base's name and singleton address.
     using Self = Window;
@@ -42,7 +45,7 @@ public:
     bool IsFullScreen() const override { return isFullScreen; }
     bool IsShown() const override { return isShown; }
     platform::ui::RectTransform* LayoutRect() override;
-    std::shared_ptr<IPromise<>> HidePromise() override;
+    IPromisePtr<> HidePromise() override;
     CanvasType GetCanvasType() const override { return canvasType; }
     bool ShowToolbarBackButton() const override { return showTopBarBackButton; }
 
@@ -83,7 +86,7 @@ protected:
     platform::Ref<platform::ui::RectTransform> layoutRect;
     WindowsManager* windowsManager = nullptr;
     platform::Ref<platform::ui::CanvasGroup> canvasGroup;
-    std::shared_ptr<Promise<>> hidePromise;
+    PromisePtr<> hidePromise;
     platform::Vector3 defaultLocalPosition;
 };
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "assets/links/LinkToPrefab.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/windows/Window.h"
 
 namespace vantor::core {
@@ -12,6 +13,8 @@ class WindowLink : public LinkToPrefab<Window> {
 public:
     static constexpr std::string_view kTypeName = "Vantor.Core.WindowLink";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its base, interfaces and marks, for the type registry.
+    static void Describe(platform::json::RecordBuilder<WindowLink>& record);
 
     WindowLink() = default;
     explicit WindowLink(std::string path) : LinkToPrefab<Window>(std::move(path)) {}

@@ -13,7 +13,7 @@ public:
     void Show() override { WindowWithArgs<T>::Show(); }
     void Show(T arguments) override { WindowWithArgs<T>::Show(std::move(arguments)); }
     void SetArgs(T arguments) override { WindowWithArgs<T>::SetArgs(std::move(arguments)); }
-    std::shared_ptr<IPromise<R>> Result() const override { return result.Current(); }
+    IPromisePtr<R> Result() const override { return result.Current(); }
     void CreateNewResultPromise() override { result.CreateNew(); }
     bool Resolved() const { return result.Resolved(); }
     void Resolve(R value) { result.Resolve(std::move(value), this->ClassName()); }

@@ -9,7 +9,7 @@ namespace vantor::core {
 template <typename R>
 class WindowWithResult : public Window, public virtual IWindowWithResult<R> {
 public:
-    std::shared_ptr<IPromise<R>> Result() const override { return result.Current(); }
+    IPromisePtr<R> Result() const override { return result.Current(); }
     void CreateNewResultPromise() override { result.CreateNew(); }
     bool Resolved() const { return result.Resolved(); }
     void Resolve(R value) { result.Resolve(std::move(value), ClassName()); }

@@ -6,6 +6,8 @@
 #include "assets/cache/AssetCache.h"
 #include "assets/links/ViewLink.h"
 #include "assets/views/IViewFactory.h"
+#include "platform/assets/ReferenceCodec.h"
+#include "platform/json/RecordBuilder.h"
 #include "ui/windows/FadingTooltip.h"
 #include "kernel/app/App.h"
 #include "ui/pools/AppLookups.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/windows/InterfaceFieldCodec.h"
 
 namespace vantor::core {
 
@@ -59,7 +62,7 @@ struct ClearOnThrow {
 
 // --- initialisation -----------------------------------------------------------------------------
 
-std::shared_ptr<IPromise<>> WindowsManager::GetInitPromise() {
+IPromisePtr<> WindowsManager::GetInitPromise() {
     canvases.clear();
     for (RootCanvas* canvas : gameObject()->GetComponentsInChildren<RootCanvas>(false)) {
         canvases.emplace_back(canvas);
@@ -145,12 +148,12 @@ std::optional<std::string> WindowsManager::InstantiateWindow(Window* windowPrefa
 
 // --- fetching -----------------------------------------------------------------------------------
 
-std::shared_ptr<IPromise<Window*>> WindowsManager::LoadTemplate(const std::string& address) {
+IPromisePtr<Window*> WindowsManager::LoadTemplate(const std::string& address) {
     if (templateLoader) return templateLoader(address);
     return AssetCache::LoadPrefab<Window>(address);
 }
 
-std::shared_ptr<IPromise<Window*>> WindowsManager::LoadLinkTemplate(const WindowLink& link) {
+IPromisePtr<Window*> WindowsManager::LoadLinkTemplate(const WindowLink& link) {
     if (templateLoader) {
         if (link.IsEmpty())
             return Promise<Window*>::Rejected(
@@ -161,12 +164,12 @@ std::shared_ptr<IPromise<Window*>> WindowsManager::LoadLinkTemplate(const Window
     return entry->second.Load();
 }
 
-std::shared_ptr<IPromise<Window*>> WindowsManager::Deliver(const WindowRequestType& type, Window* instance) {
+IPromisePtr<Window*> WindowsManager::Deliver(const WindowRequestType& type, Window* instance) {
     if (type.isInstance(*instance)) return Promise<Window*>::Resolved(instance);
     return Promise<Window*>::Rejected(CastError(instance->ClassName(), type.className));
 }
 
-std::shared_ptr<IPromise<Window*>> WindowsManager::FetchWindow(const WindowRequestType& type, const WindowLink* link) {
+IPromisePtr<Window*> WindowsManager::FetchWindow(const WindowRequestType& type, const WindowLink* link) {
     if (link) {
         if (auto found = windowInstances.find(link->Path); found != windowInstances.end())
             return Deliver(type, found->second);
@@ -197,11 +200,11 @@ std::shared_ptr<IPromise<Window*>> WindowsManager::FetchWindow(const WindowReque
     if (auto found = singletonWindowInstances.find(type.type); found != singletonWindowInstances.end())
         return Deliver(type, found->second);
     auto result = Promise<Window*>::Create();
-    std::shared_ptr<IPromise<Window*>> load =
-        type.singletonAddress
-            ? LoadTemplate(*type.singletonAddress)
-            : Promise<Window*>::Rejected(std::make_exception_ptr(platform::InvalidOperationException(
-                  "Cannot load prefab of type " + type.className + " as a singleton. [AddrSingleton] attribute is missing!")));
+    IPromisePtr<Window*> load =
+        type.singletonAddress ? LoadTemplate(*type.singletonAddress)
+                              : Promise<Window*>::Rejected(std::make_exception_ptr(platform::InvalidOperationException(
+                                    "Cannot load prefab of type " + type.className +
+                                    " as a singleton. [AddrSingleton] attribute is missing!")));
     load->Done([this, result, type](Window* prefab) {
             std::optional<std::string> refusal;
             try {
@@ -228,7 +231,7 @@ std::shared_ptr<IPromise<Window*>> WindowsManager::FetchWindow(const WindowReque
     return result;
 }
 
-std::shared_ptr<IPromise<IWindow*>> WindowsManager::Show(const WindowLink& link) {
+IPromisePtr<IWindow*> WindowsManager::Show(const WindowLink& link) {
     auto result = Promise<IWindow*>::Create();
     FetchWindow(AnyWindow(), &link)
         ->Done([this, result](Window* window) {
@@ -528,9 +531,8 @@ void WindowsManager::OnBackClick(Window* window) {
 
 // --- chained windows and stacks -------------------------------------------------------------------
 
-std::shared_ptr<IPromise<Window*>> WindowsManager::ShowChainedWindow(const WindowRequestType& type,
-                                                                     const WindowLink* link,
-                                                                     std::function<void(Window*)> onShow) {
+IPromisePtr<Window*> WindowsManager::ShowChainedWindow(const WindowRequestType& type, const WindowLink* link,
+                                                       std::function<void(Window*)> onShow) {
     auto result = Promise<Window*>::Create();
     auto entry = Promise<>::Create();
     std::optional<WindowLink> linkCopy;
@@ -554,15 +556,14 @@ std::shared_ptr<IPromise<Window*>> WindowsManager::ShowChainedWindow(const Windo
                 finish();
             });
     };
-    std::shared_ptr<Promise<>> previous =
-        currentChainedWindowQueue.empty() ? nullptr : currentChainedWindowQueue.back();
+    PromisePtr<> previous = currentChainedWindowQueue.empty() ? nullptr : currentChainedWindowQueue.back();
     currentChainedWindowQueue.push_back(entry);
     if (!previous) turn();
     else previous->Done(turn);
     return result;
 }
 
-std::shared_ptr<IPromise<>> WindowsManager::SetStack(const std::vector<IWindow*>& windows, CanvasType type) {
+IPromisePtr<> WindowsManager::SetStack(const std::vector<IWindow*>& windows, CanvasType type) {
     auto result = Promise<>::Create();
     std::vector<Window*> list;
     for (IWindow* w : windows)
@@ -587,8 +588,8 @@ struct StackFetch {
 
 }  // namespace
 
-std::shared_ptr<IPromise<>> WindowsManager::SetStackFromFetches(
-    CanvasType type, size_t count, std::function<std::shared_ptr<IPromise<Window*>>(size_t)> fetch) {
+IPromisePtr<> WindowsManager::SetStackFromFetches(CanvasType type, size_t count,
+                                                  std::function<IPromisePtr<Window*>(size_t)> fetch) {
     auto result = Promise<>::Create();
     Enqueue([this, result, type, count, fetch = std::move(fetch)] {
         auto state = std::make_shared<StackFetch>();
@@ -621,21 +622,20 @@ std::shared_ptr<IPromise<>> WindowsManager::SetStackFromFetches(
     return result;
 }
 
-std::shared_ptr<IPromise<>> WindowsManager::SetStackOfTypes(CanvasType type, std::vector<WindowRequestType> windows) {
+IPromisePtr<> WindowsManager::SetStackOfTypes(CanvasType type, std::vector<WindowRequestType> windows) {
     const size_t count = windows.size();
     return SetStackFromFetches(type, count, [this, windows = std::move(windows)](size_t i) {
         return FetchWindow(windows[i], nullptr);
     });
 }
 
-std::shared_ptr<IPromise<>> WindowsManager::SetStack(CanvasType type, const std::vector<WindowLink>& links) {
+IPromisePtr<> WindowsManager::SetStack(CanvasType type, const std::vector<WindowLink>& links) {
     return SetStackFromFetches(type, links.size(), [this, links](size_t i) { return FetchWindow(AnyWindow(), &links[i]); });
 }
 
 // --- transition -----------------------------------------------------------------------------------
 
-std::shared_ptr<IPromise<>> WindowsManager::MakeTransition(std::shared_ptr<IPromise<>> promiseToWait,
-                                                           std::function<void()> action) {
+IPromisePtr<> WindowsManager::MakeTransition(IPromisePtr<> promiseToWait, std::function<void()> action) {
     auto result = Promise<>::Create();
     if (isInTransition) {
         result->Reject(std::make_exception_ptr(platform::InvalidOperationException("Already in transition!")));
@@ -734,6 +734,18 @@ void WindowsManager::ShowTooltip(const std::string& message, platform::Vector3 s
     views->CreateAsync<FadingTooltip>(std::make_shared<ViewLink>(tooltip), [=](FadingTooltip* view) {
         if (view && parent) view->Show({screenPoint.x, screenPoint.y}, parent.Get(), message, duration, shown);
     });
+}
+
+void WindowsManager::Describe(platform::json::RecordBuilder<WindowsManager>& record) {
+    record.Base<BehaviourModule>()
+        .Interface<IWindowsManager>()
+        .Field("topBarAnimation", &WindowsManager::topBarAnimation)
+        .Field("topBarObject", &WindowsManager::topBarObject)
+        .Field("tooltipCanvas", &WindowsManager::tooltipCanvas)
+        .Field("transitionPanel", &WindowsManager::transitionPanel)
+        .Field("tooltip", &WindowsManager::tooltip)
+        .Field("transitionDuration", &WindowsManager::transitionDuration)
+        .Field("animationDuration", &WindowsManager::animationDuration);
 }
 
 }  // namespace vantor::core

@@ -26,6 +26,7 @@
 #include "kernel/modules/BehaviourModule.h"
 #include "kernel/app/IScreenTransition.h"
 #include "platform/core/Ref.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "ui/adapters/AppearAnimationHandler.h"
 #include "ui/windows/IWindowsManager.h"
 #include "ui/windows/RootCanvas.h"
@@ -42,27 +43,29 @@ public:
     platform::FramePhase FramePhasesUsed() const override { return platform::FramePhase::LateUpdate; }
     static constexpr std::string_view kTypeName = "Vantor.Core.Windows.WindowsManager";
     static constexpr std::string_view kModuleName = "Vantor.Core";
+    // Its saved fields, for the type registry.
+    static void Describe(platform::json::RecordBuilder<WindowsManager>& record);
 
     // Loads a window template by address; the asset cache by default. Tests and tools may replace it.
-    using TemplateLoader = std::function<std::shared_ptr<IPromise<Window*>>(const std::string& address)>;
+    using TemplateLoader = std::function<IPromisePtr<Window*>(const std::string& address)>;
 
-    std::shared_ptr<IPromise<>> GetInitPromise() override;
+    IPromisePtr<> GetInitPromise() override;
     void LateUpdate() override;
 
     // --- IWindowsManager core ---
-    std::shared_ptr<IPromise<Window*>> FetchWindow(const WindowRequestType& type, const WindowLink* link) override;
+    IPromisePtr<Window*> FetchWindow(const WindowRequestType& type, const WindowLink* link) override;
     void Show(Window* window) override;
     void Hide(Window* window) override;
-    std::shared_ptr<IPromise<Window*>> ShowChainedWindow(const WindowRequestType& type, const WindowLink* link,
-                                                         std::function<void(Window*)> onShow) override;
-    std::shared_ptr<IPromise<>> SetStackOfTypes(CanvasType type, std::vector<WindowRequestType> windows) override;
-    std::shared_ptr<IPromise<IWindow*>> Show(const WindowLink& link) override;
+    IPromisePtr<Window*> ShowChainedWindow(const WindowRequestType& type, const WindowLink* link,
+                                           std::function<void(Window*)> onShow) override;
+    IPromisePtr<> SetStackOfTypes(CanvasType type, std::vector<WindowRequestType> windows) override;
+    IPromisePtr<IWindow*> Show(const WindowLink& link) override;
     void Hide(const WindowLink& link) override;
     using IWindowsManager::Hide;
     using IWindowsManager::SetStack;
     using IWindowsManager::Show;
-    std::shared_ptr<IPromise<>> SetStack(CanvasType type, const std::vector<WindowLink>& windows) override;
-    std::shared_ptr<IPromise<>> SetStack(const std::vector<IWindow*>& windows, CanvasType type) override;
+    IPromisePtr<> SetStack(CanvasType type, const std::vector<WindowLink>& windows) override;
+    IPromisePtr<> SetStack(const std::vector<IWindow*>& windows, CanvasType type) override;
 
     IWindow* GetBottomWindow(CanvasType type) const override;
     IWindow* GetTopWindow(CanvasType type) const override;
@@ -74,8 +77,7 @@ public:
     ITopBar* GetTopBar() const override { return topBar; }
     IRootCanvas* GetRootCanvas(CanvasType type) override { return FindCanvas(type); }
 
-    std::shared_ptr<IPromise<>> MakeTransition(std::shared_ptr<IPromise<>> promiseToWait,
-                                               std::function<void()> action) override;
+    IPromisePtr<> MakeTransition(IPromisePtr<> promiseToWait, std::function<void()> action) override;
     bool IsInTransition() const override { return isInTransition; }
     void ShowTooltip(const std::string& message, platform::Vector3 screenPoint, float duration,
                      std::optional<platform::Color> color = std::nullopt) override;
@@ -115,8 +117,7 @@ public:
 private:
     // Fetches `count` windows (fetch(i) gives the i-th) and makes them the stack of `type`, in index
     // order, once all have arrived; the first failure rejects.
-    std::shared_ptr<IPromise<>> SetStackFromFetches(CanvasType type, size_t count,
-                                                    std::function<std::shared_ptr<IPromise<Window*>>(size_t)> fetch);
+    IPromisePtr<> SetStackFromFetches(CanvasType type, size_t count, std::function<IPromisePtr<Window*>(size_t)> fetch);
     struct Batch {
         bool running = false;
         int64_t startFrame = 0;
@@ -129,8 +130,8 @@ private:
         int64_t startFrame = 0;
         float a = 0;
         float held = 0;
-        std::shared_ptr<IPromise<>> promiseToWait;
-        std::shared_ptr<Promise<>> promise;
+        IPromisePtr<> promiseToWait;
+        PromisePtr<> promise;
         std::exception_ptr failure;
         std::function<void()> action;
     };
@@ -154,9 +155,9 @@ private:
     void ResetTopBarPos();
     void StepTransition(float dt);
     void FinishTransition();
-    std::shared_ptr<IPromise<Window*>> LoadTemplate(const std::string& address);
-    std::shared_ptr<IPromise<Window*>> LoadLinkTemplate(const WindowLink& link);
-    std::shared_ptr<IPromise<Window*>> Deliver(const WindowRequestType& type, Window* instance);
+    IPromisePtr<Window*> LoadTemplate(const std::string& address);
+    IPromisePtr<Window*> LoadLinkTemplate(const WindowLink& link);
+    IPromisePtr<Window*> Deliver(const WindowRequestType& type, Window* instance);
 
     std::array<std::vector<Window*>, kCanvasTypeCount> layers;
     std::unordered_map<std::type_index, Window*> singletonWindowInstances;
@@ -173,7 +174,7 @@ private:
     WindowEvent onWindowShown, onWindowWillBeShown, onWindowHidden, onWindowWillBeHidden, onWindowJustEnabled;
     bool isInTransition = false;
     Transition transition;
-    std::vector<std::shared_ptr<Promise<>>> currentChainedWindowQueue;
+    std::vector<PromisePtr<>> currentChainedWindowQueue;
 };
 
 }  // namespace vantor::core

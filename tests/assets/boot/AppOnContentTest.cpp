@@ -35,6 +35,8 @@
 #include "tests/assets/boot/StoredSave.h"
 #include "kernel/boot/KernelLayer.h"
 #include "platform/boot/PlatformLayer.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/Catalog.h"
 
 namespace boottest {
 
@@ -85,7 +87,7 @@ public:
         App::Environment() = AppEnvironment{};
         platform::device::DataFolder::SetOverride(dataDir);
         platform::prefs::Prefs::Open(platform::device::DataFolder::Path());
-        auto catalog = platform::AssetCatalog::Load(TESSARY_SOURCE_DIR "/content");
+        auto catalog = testsupport::ShippedCatalog();
         catalog->Add(platform::AssetEntry{
             .address = "Modules/Probe",
             .kind = platform::AssetKind::DataAsset,
@@ -95,9 +97,7 @@ public:
             .content = R"({"module": {"interfaceType": {"type": "Game.Tests.IProbe"},
                                       "implementationType": {"type": "Game.Tests.Probe"}}})",
             .document = {}});
-        platform::AssetSystemSettings settings;
-        settings.catalog = catalog;
-        assets = std::make_unique<platform::AssetSystem>(runtime, settings);
+        assets = testsupport::MakeAssetSystem(runtime, catalog);
         AttachAssetsLayer(*assets);
         boot = AppBoot::BootUp();
     }
@@ -122,7 +122,7 @@ public:
 
     platform::Runtime runtime;
     std::unique_ptr<platform::AssetSystem> assets;
-    std::shared_ptr<IPromise<>> boot;
+    IPromisePtr<> boot;
 };
 
 class AppOnContentTest : public ::testing::Test {
@@ -132,16 +132,11 @@ protected:
         RegisterKernelLayer();
         RegisterAssetsLayer();
         RegisterProbe();
-        static std::atomic<int> counter{0};
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("tessary-boot-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
     }
-    void TearDown() override { std::filesystem::remove_all(dataDir); }
 
     platform::ScopedLogCapture log;
-    std::filesystem::path dataDir;
+    testsupport::TempFolder dataFolder{"tessary-boot"};
+    const std::filesystem::path& dataDir = dataFolder.path();
 };
 
 TEST_F(AppOnContentTest, BootsOnTheContentModulesAndEveryBuiltInAnswers) {

@@ -19,6 +19,7 @@
 #include "platform/runtime/Runtime.h"
 #include "tests/kernel/Outcomes.h"
 #include "tests/platform/assets/InMemoryAssets.h"
+#include "tests/support/Preload.h"
 
 namespace linktest {
 
@@ -42,9 +43,7 @@ struct AssetLayerFixture : ::testing::Test, assettest::InMemoryAssets {
     // Preloads a label and steps until it settles.
     void Preload(const std::string& label) {
         Assets();
-        auto promise = vantor::core::AssetCache::PreloadAll(label);
-        for (int i = 0; i < 5 && promise->CurrentState() == vantor::core::PromiseState::Pending; ++i) Frame();
-        ASSERT_EQ(promise->CurrentState(), vantor::core::PromiseState::Resolved);
+        ASSERT_TRUE(testsupport::Preloaded(runtime, label));
     }
 
     // Every message logged at `level` that contains `text`.

@@ -19,6 +19,7 @@ namespace linktest {
 
 using vantor::core::BigNumber;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
 struct Chest : platform::DataAsset {
@@ -43,13 +44,13 @@ struct FakePrice : platform::DataAsset, vantor::core::IPrice {
 
     std::shared_ptr<vantor::core::SpriteLink> Icon() override { return nullptr; }
     std::string GetPriceString(const BigNumber& amount, float) override { return amount.ToString() + " gold"; }
-    std::shared_ptr<IPromise<bool>> Pay(const BigNumber& amount, float discount) override {
+    IPromisePtr<bool> Pay(const BigNumber& amount, float discount) override {
         calls.push_back("Pay " + amount.ToString() + " " + std::to_string(discount));
         const bool ok = mpz_class(funds) >= amount.Value();
         if (ok) funds -= static_cast<int>(amount.Value().get_si());
         return Promise<bool>::Resolved(ok);
     }
-    std::shared_ptr<IPromise<bool>> Refund(const BigNumber& amount, float penalty) override {
+    IPromisePtr<bool> Refund(const BigNumber& amount, float penalty) override {
         calls.push_back("Refund " + amount.ToString() + " " + std::to_string(penalty));
         return Promise<bool>::Resolved(true);
     }
@@ -65,7 +66,7 @@ struct FakeReward : platform::DataAsset, vantor::core::IReward {
     bool IsAvailable() override { return true; }
     std::string GetDescription() override { return "fake"; }
     BigNumber GetAmount() override { return BigNumber(1); }
-    std::shared_ptr<IPromise<>> AddReward(platform::Vector3) override {
+    IPromisePtr<> AddReward(platform::Vector3) override {
         ++granted;
         return Promise<>::Resolved();
     }

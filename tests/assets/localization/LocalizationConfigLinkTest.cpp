@@ -7,9 +7,11 @@
 
 using namespace loctest;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::ModuleConfig;
 using vantor::core::ModuleConfigLink;
 using vantor::core::Promise;
+using vantor::core::PromisePtr;
 using vantor::core::PromiseState;
 
 namespace {
@@ -20,9 +22,9 @@ public:
     bool IsEmpty() const override { return false; }
     std::string GetPath() const override { return "Configs/LocalizationConfig"; }
     std::shared_ptr<ModuleConfig> Value() const override { return nullptr; }
-    std::shared_ptr<IPromise<std::shared_ptr<ModuleConfig>>> Load() override { return load; }
+    IPromisePtr<std::shared_ptr<ModuleConfig>> Load() override { return load; }
     std::shared_ptr<ModuleConfigLink> CopyLink() const override { return std::make_shared<HeldConfigLink>(); }
-    std::shared_ptr<Promise<std::shared_ptr<ModuleConfig>>> load = Promise<std::shared_ptr<ModuleConfig>>::Create();
+    PromisePtr<std::shared_ptr<ModuleConfig>> load = Promise<std::shared_ptr<ModuleConfig>>::Create();
 };
 
 class LocalizationConfigLinkTest : public LocalizationFixture {

@@ -9,6 +9,7 @@
 #include "platform/runtime/Runtime.h"
 #include "tests/assets/localization/LocalizationTestSupport.h"
 #include "tests/platform/net/LoopbackServer.h"
+#include "tests/support/TempFolder.h"
 
 using namespace loctest;
 using nettest::FrameLoop;
@@ -147,7 +148,7 @@ TEST_F(LocalizationManagerTest, CacheFileWithByteOrderMarkAndCsvExtension) {
 // A sheet whose load fails, to show that the next sheets still load.
 class FailingSheet : public vantor::core::LocalizationSheet {
 public:
-    std::shared_ptr<vantor::core::IPromise<Rows>> LoadSheet(vantor::core::INetworkManager*, LazyLoad) override {
+    vantor::core::IPromisePtr<Rows> LoadSheet(vantor::core::INetworkManager*, LazyLoad) override {
         return vantor::core::Promise<Rows>::Rejected(std::make_exception_ptr(platform::Exception("boom")));
     }
 };
@@ -237,9 +238,7 @@ TEST_F(LocalizationManagerTest, ShippedSheetsCoverEveryLanguageOfTheirHeader) {
 }
 
 TEST(ShippedSheetsTest, MissingOrMalformedListsAreErrors) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "shipped-sheets-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const std::filesystem::path folder = pattern;
+    const testsupport::TempFolder folder("shipped-sheets");
     EXPECT_THROW(vantor::core::ShippedLocalizationSheets::Load(folder), platform::NotFoundException);
     std::ofstream(folder / "sheets.json") << R"({"sheets":[{"name":"Main","file":"../outside.tsv"}]})";
     EXPECT_THROW(vantor::core::ShippedLocalizationSheets::Load(folder), platform::FormatException);
@@ -249,7 +248,6 @@ TEST(ShippedSheetsTest, MissingOrMalformedListsAreErrors) {
     ASSERT_EQ(sheets.size(), 1u);
     EXPECT_EQ(sheets[0]->sheetExtension, vantor::core::SheetExtension::CSV);
     EXPECT_EQ(sheets[0]->downloadedSheet, (Rows{"KEY,English", "k,v"}));
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/support/Preload.h"
+#include "tests/support/Catalog.h"
 
 using vantor::core::ObjectExtensions;
 using vantor::core::PromiseState;
@@ -43,25 +45,16 @@ protected:
             {"Prewarm"});
         Add("Sprites/Coin", platform::AssetKind::Texture, "png", {"Prewarm"});
         Add("Sprites/Gem", platform::AssetKind::Texture, "png");
-        platform::AssetSystemSettings settings;
-        settings.catalog = catalog;
-        assets = std::make_unique<platform::AssetSystem>(runtime, settings);
+        assets = testsupport::MakeAssetSystem(runtime, catalog);
         assets->SetLoader(platform::AssetKind::Texture, [](const platform::AssetEntry& entry, const std::string&) {
             return std::make_shared<TestSprite>(entry.address);
         });
-        auto preload = vantor::core::AssetCache::PreloadAll("Prewarm");
-        for (int i = 0; i < 5 && preload->CurrentState() == PromiseState::Pending; ++i) runtime.Step(1.0f / 60.0f);
-        ASSERT_EQ(preload->CurrentState(), PromiseState::Resolved);
+        ASSERT_TRUE(testsupport::Preloaded(runtime));
     }
     void TearDown() override { vantor::core::AssetCache::Dispose(); }
 
     void Add(std::string address, platform::AssetKind kind, std::string content, std::vector<std::string> labels = {}) {
-        platform::AssetEntry e;
-        e.address = std::move(address);
-        e.kind = kind;
-        e.content = std::move(content);
-        e.labels = std::move(labels);
-        catalog->Add(std::move(e));
+        testsupport::AddEntry(*catalog, std::move(address), kind, std::move(content), std::move(labels));
     }
 
     platform::ScopedLogCapture log;

@@ -197,10 +197,10 @@ TEST(TypeHelpers, DisplayNamesChildTypesAndMarks) {
 TEST(PromiseAdapters, LogOnlyTheirOwnOutcomeAndReturnTheSamePromise) {
     platform::ScopedLogCapture log;
     auto ok = Promise<>::Create();
-    std::shared_ptr<vantor::core::IPromise<>> okView = ok;
+    vantor::core::IPromisePtr<> okView = ok;
     EXPECT_EQ(ObjectExtensions::LogAll(okView), okView);
     auto failing = Promise<>::Create();
-    std::shared_ptr<vantor::core::IPromise<>> failingView = failing;
+    vantor::core::IPromisePtr<> failingView = failing;
     EXPECT_EQ(ObjectExtensions::LogAll(failingView), failingView);
     EXPECT_TRUE(log->Messages().empty());
 
@@ -218,7 +218,7 @@ TEST(PromiseAdapters, LogOnlyTheirOwnOutcomeAndReturnTheSamePromise) {
 
     log->Clear();
     auto number = Promise<int>::Create();
-    std::shared_ptr<vantor::core::IPromise<int>> numberView = number;
+    vantor::core::IPromisePtr<int> numberView = number;
     EXPECT_EQ(ObjectExtensions::LogAll<int>(numberView), numberView);
     number->Resolve(42);
     ASSERT_EQ(log->Messages(LogLevel::Info).size(), 1u);

@@ -29,7 +29,7 @@ constexpr float kFrame = 0.25f;
 
 // The value a resolved promise gives its callbacks ("<pending>" otherwise).
 template <typename T>
-std::string ValueOf(const std::shared_ptr<vantor::core::IPromise<T>>& promise) {
+std::string ValueOf(const vantor::core::IPromisePtr<T>& promise) {
     std::string value = "<pending>";
     promise->Done([&](const T& v) { value = v; });
     return value;

@@ -382,7 +382,7 @@ TEST_F(SoundModule, ConfigSetsThePoolSizes) {
         bool IsEmpty() const override { return false; }
         std::shared_ptr<vantor::core::ModuleConfig> Value() const override { return value; }
         std::string GetPath() const override { return "Configs/SoundManagerConfig"; }
-        std::shared_ptr<vantor::core::IPromise<std::shared_ptr<vantor::core::ModuleConfig>>> Load() override {
+        vantor::core::IPromisePtr<std::shared_ptr<vantor::core::ModuleConfig>> Load() override {
             return vantor::core::Promise<std::shared_ptr<vantor::core::ModuleConfig>>::Resolved(value);
         }
         std::shared_ptr<vantor::core::ModuleConfigLink> CopyLink() const override { return nullptr; }

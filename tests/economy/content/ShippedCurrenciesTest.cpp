@@ -17,6 +17,7 @@
 #include "kernel/boot/KernelLayer.h"
 #include "platform/boot/PlatformLayer.h"
 #include "ui/boot/UiLayer.h"
+#include "tests/support/Catalog.h"
 
 namespace {
 
@@ -32,11 +33,8 @@ TEST(ShippedCurrencies, CoinsAndKeysLoadFromTheContent) {
     qorvane::core::RegisterEconomyLayer(registry);
     platform::ScopedLogCapture log;
     platform::Runtime runtime;
-    auto catalog = platform::AssetCatalog::Load(TESSARY_SOURCE_DIR "/content");
-    platform::AssetSystemSettings settings;
-    settings.catalog = catalog;
-    settings.registry = &registry;
-    platform::AssetSystem assets(runtime, settings);
+    auto catalog = testsupport::ShippedCatalog();
+    auto assets = testsupport::MakeAssetSystem(runtime, catalog, &registry);
 
     struct Case {
         const char* address;
@@ -62,7 +60,7 @@ TEST(ShippedCurrencies, CoinsAndKeysLoadFromTheContent) {
         const platform::AssetEntry* view = catalog->Find(c.flight);
         ASSERT_NE(view, nullptr) << c.flight;
         EXPECT_EQ(view->kind, platform::AssetKind::Template);
-        std::ifstream file(std::string(TESSARY_SOURCE_DIR "/content/") + view->file);
+        std::ifstream file(testsupport::ContentFolder() / view->file);
         const auto document = nlohmann::json::parse(file);
         std::vector<std::string> types;
         for (const auto& component : document["components"]) types.push_back(component["type"]);

@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kStateName = "Qorvane.Core.SharedData.Inventory.InventoryItemState";
 
-bool ResultOf(const std::shared_ptr<vantor::core::IPromise<bool>>& promise) {
+bool ResultOf(const vantor::core::IPromisePtr<bool>& promise) {
     bool value = false;
     promise->Done([&](bool v) { value = v; });
     return value;

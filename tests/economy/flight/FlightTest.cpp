@@ -39,7 +39,7 @@ using Label = uitest::KeptText;
 struct CountingSounds : vantor::sound::ISoundManager {
     int played = 0;
     float lastVolume = 0;
-    std::shared_ptr<vantor::core::IPromise<>> Init() override { return vantor::core::Promise<>::Resolved(); }
+    vantor::core::IPromisePtr<> Init() override { return vantor::core::Promise<>::Resolved(); }
     void Unload() override {}
     void SetUp(vantor::core::IApp*) override {}
     std::shared_ptr<vantor::core::Signal<vantor::core::ReInitializationResult>> HandleReInitialization() override {

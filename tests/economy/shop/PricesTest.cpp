@@ -91,7 +91,7 @@ TEST_F(PricesTest, CurrencyRefundsGiveBackTheKeptShare) {
 TEST_F(PricesTest, MissingCurrencyResolvesFalseWithItsMessages) {
     auto price = Price("Configs/Prices/Missing", "10");
     // The currency's load fails in a later frame.
-    auto settle = [&](const std::shared_ptr<vantor::core::IPromise<bool>>& promise) {
+    auto settle = [&](const vantor::core::IPromisePtr<bool>& promise) {
         for (int i = 0; i < 5 && promise->CurrentState() == vantor::core::PromiseState::Pending; ++i) Frame();
         return Settled(promise);
     };

@@ -22,7 +22,9 @@
 namespace shoptest {
 
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
+using vantor::core::PromisePtr;
 
 // A store module that records what it is asked; purchases stay pending until the test settles them
 // (or resolve at once with `answer` when it is set).
@@ -30,18 +32,18 @@ class RecordingStore : public vantor::core::Module, public qorvane::core::IInApp
 public:
     std::vector<std::string> calls;
     std::optional<bool> answer;
-    std::vector<std::shared_ptr<Promise<bool>>> pending;
+    std::vector<PromisePtr<bool>> pending;
     std::map<std::string, bool> subscribed, owned;
     std::map<std::string, std::string> prices;
 
     vantor::core::IStatefulEvent<bool>& PurchasingInitialized() override { return initialized; }
-    std::shared_ptr<IPromise<bool>> Buy(const std::string& productId) override {
+    IPromisePtr<bool> Buy(const std::string& productId) override {
         calls.push_back("Buy " + productId);
         if (answer) return Promise<bool>::Resolved(*answer);
         pending.push_back(Promise<bool>::Create());
         return pending.back();
     }
-    std::shared_ptr<IPromise<bool>> RestorePurchases() override {
+    IPromisePtr<bool> RestorePurchases() override {
         calls.push_back("RestorePurchases");
         return Promise<bool>::Resolved(true);
     }
@@ -167,7 +169,7 @@ struct ShopFixture : economytest::EconomyFixture {
 
     // The outcome of a promise that settled inside the call (nothing while pending).
     template <typename T>
-    static std::optional<T> Settled(const std::shared_ptr<IPromise<T>>& promise) {
+    static std::optional<T> Settled(const IPromisePtr<T>& promise) {
         std::optional<T> value;
         promise->Done([&](T v) { value = v; });
         return value;

@@ -30,6 +30,7 @@
 namespace decortest {
 
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
 // The game-shell module as the decor sees it: the current level, its number and the load event.
@@ -53,17 +54,17 @@ public:
     platform::Event<>& OnLevelLoaded() override { return levelLoaded; }
     platform::Event<>& OnLevelCompleted() override { return levelCompleted; }
     platform::Event<std::shared_ptr<vantor::core::ViewLink>>& OnSceneLoaded() override { return sceneLoaded; }
-    std::shared_ptr<IPromise<>> LoadScene(std::shared_ptr<vantor::core::ViewLink>) override { return Promise<>::Resolved(); }
-    std::shared_ptr<IPromise<>> LoadActiveScene() override { return Promise<>::Resolved(); }
+    IPromisePtr<> LoadScene(std::shared_ptr<vantor::core::ViewLink>) override { return Promise<>::Resolved(); }
+    IPromisePtr<> LoadActiveScene() override { return Promise<>::Resolved(); }
     qorvane::hypercasual::views::SceneView* ActiveScene() const override { return nullptr; }
     std::shared_ptr<vantor::core::ViewLink> ActiveSceneLink() const override { return nullptr; }
-    std::shared_ptr<IPromise<>> LoadLevel(int) override { return Promise<>::Resolved(); }
-    std::shared_ptr<IPromise<>> LoadCurrentLevel() override { return Promise<>::Resolved(); }
-    std::shared_ptr<IPromise<>> CompleteLevel() override { return Promise<>::Resolved(); }
-    std::shared_ptr<IPromise<>> BeginLevel() override { return Promise<>::Resolved(); }
-    std::shared_ptr<IPromise<>> FailLevel() override { return Promise<>::Resolved(); }
-    std::shared_ptr<IPromise<>> RestartLevel() override { return Promise<>::Resolved(); }
-    std::shared_ptr<IPromise<>> SkipLevel() override { return Promise<>::Resolved(); }
+    IPromisePtr<> LoadLevel(int) override { return Promise<>::Resolved(); }
+    IPromisePtr<> LoadCurrentLevel() override { return Promise<>::Resolved(); }
+    IPromisePtr<> CompleteLevel() override { return Promise<>::Resolved(); }
+    IPromisePtr<> BeginLevel() override { return Promise<>::Resolved(); }
+    IPromisePtr<> FailLevel() override { return Promise<>::Resolved(); }
+    IPromisePtr<> RestartLevel() override { return Promise<>::Resolved(); }
+    IPromisePtr<> SkipLevel() override { return Promise<>::Resolved(); }
     void ProceedToNextLevel() override {}
     int CurrentLevelNumber() const override { return levelNumber; }
 };
@@ -86,7 +87,7 @@ struct Button : platform::Component, vantor::core::IButton {
 // An animation that counts its plays.
 struct Animation : platform::Component, vantor::core::IGenericAnimation {
     int plays = 0;
-    std::shared_ptr<IPromise<>> Animate() override {
+    IPromisePtr<> Animate() override {
         ++plays;
         return Promise<>::Resolved();
     }

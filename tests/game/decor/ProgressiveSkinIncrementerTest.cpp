@@ -24,7 +24,7 @@ public:
     void IncrementProgress() override { journal->push_back("increment"); }
     std::pair<float, float> GetProgress() override { return {0, 0}; }
     qorvane::shareddata::skins::SkinLinkPtr CurrentSkin() override { return nullptr; }
-    std::shared_ptr<vantor::core::IPromise<bool>> GetSkin() override { return vantor::core::Promise<bool>::Resolved(false); }
+    vantor::core::IPromisePtr<bool> GetSkin() override { return vantor::core::Promise<bool>::Resolved(false); }
     bool AllSkinsUnlocked() override { return false; }
     bool NewSkinAvailable() override { return false; }
     void MarkNewSkinAsSeen() override {}
@@ -34,7 +34,7 @@ public:
 struct After : platform::Component, qorvane::hypercasual::ICompleteLevelHandler {
     std::vector<std::string>* journal = nullptr;
     int Priority() const override { return 0; }
-    std::shared_ptr<vantor::core::IPromise<>> Handle() override {
+    vantor::core::IPromisePtr<> Handle() override {
         journal->push_back("after");
         return vantor::core::Promise<>::Resolved();
     }

@@ -17,6 +17,8 @@
 #include "tests/assets/boot/StoredSave.h"
 #include "tools/levels/LevelFile.h"
 #include "tests/game/e2e/E2eSupport.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/Catalog.h"
 
 namespace {
 
@@ -24,14 +26,7 @@ namespace fs = std::filesystem;
 using e2etest::SavedRecord;
 using Json = nlohmann::ordered_json;
 
-const fs::path kLevels = fs::path(TESSARY_SOURCE_DIR) / "content" / "levels";
-
-fs::path Scratch(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("tessary-e2e-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+const fs::path kLevels = testsupport::ContentFolder() / "levels";
 
 int RunTessary(const std::string& args, const fs::path& dir, std::string& err) {
     const std::string cmd = std::string("'") + TESSARY_BINARY + "' " + args + " >'" + (dir / "out").string() + "' 2>'" +
@@ -43,7 +38,7 @@ int RunTessary(const std::string& args, const fs::path& dir, std::string& err) {
 
 
 TEST(GameAsAPersonSeesIt, AutoplayPlaysThreeLevelsHeadlessAndStopsOnTheFourth) {
-    const fs::path dir = Scratch("autoplay");
+    const testsupport::TempFolder dir("tessary-e2e-autoplay");
     const fs::path data = dir / "D";
     const fs::path shot = dir / "shot.png";
     std::string err;
@@ -104,18 +99,16 @@ TEST(GameAsAPersonSeesIt, AutoplayPlaysThreeLevelsHeadlessAndStopsOnTheFourth) {
     const double expectY = maxY - tileH * 0.5 - fz * (maxY - minY - tileH);
     EXPECT_NEAR(pieceX, expectX, tileW * 0.5) << "piece at " << pieceX << "," << pieceY;
     EXPECT_NEAR(pieceY, expectY, tileH * 0.5) << "piece at " << pieceX << "," << pieceY;
-    fs::remove_all(dir);
 }
 
 TEST(GameAsAPersonSeesIt, AnAutoplayWithNothingToPlayEndsWithAnErrorInsteadOfRunningForEver) {
-    const fs::path dir = Scratch("nothing");
+    const testsupport::TempFolder dir("tessary-e2e-nothing");
     std::string err;
     EXPECT_EQ(RunTessary("--headless --scene Scenes/Demo3D --autoplay --levels 1 --data-dir '" + (dir / "D").string() + "'",
                          dir, err),
               1);
     EXPECT_NE(err.find("Autoplay: no progress in 6000 frames (no game-shell module); giving up"), std::string::npos)
         << err;
-    fs::remove_all(dir);
 }
 
 }  // namespace

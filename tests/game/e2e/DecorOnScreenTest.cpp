@@ -36,6 +36,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/game/e2e/E2eSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -85,9 +86,8 @@ struct Seen {
 };
 
 TEST(DecorOnScreen, HintFrameSlotsToggleCollectedCoinsAndTheirFlightShowInARealRun) {
-    const fs::path dir = fs::temp_directory_path() / ("tessary-e2e-decor-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    testsupport::TempFolder dir("tessary-e2e-decor");
+    dir.KeepIfFailed();  // the pictures, to look at
     tessary::app::AppOptions options;
     options.headless = true;
     options.dataDir = (dir / "D").string();
@@ -235,10 +235,6 @@ TEST(DecorOnScreen, HintFrameSlotsToggleCollectedCoinsAndTheirFlightShowInARealR
     EXPECT_GT(Count(*seen.flight, 0, 220, 539, 900, Gold), 1000);
     EXPECT_LT(seen.balanceAtFlight, BigNumber(7));
     EXPECT_EQ(seen.balanceAfter.ToDecimalString(), "7");
-    if (!HasFailure())
-        fs::remove_all(dir);
-    else
-        std::printf("The pictures are in %s\n", dir.c_str());
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/ui/Button.h"
 #include "tests/game/e2e/E2eSupport.h"
 #include "tools/levels/LevelFile.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -41,11 +42,10 @@ TEST(EveryShippedLevel, IsPlayedToItsEndByItsSwipesThroughThePointerWithItsRewar
         shortest += size_t(grid.shortestSolution.value_or(0));
     }
 
-    const fs::path data = fs::temp_directory_path() / ("tessary-e2e-every-" + std::to_string(::getpid()));
-    fs::remove_all(data);
+    const testsupport::TempFolder data("tessary-e2e-every");
     tessary::app::AppOptions options;
     options.headless = true;
-    options.dataDir = data.string();
+    options.dataDir = (data / "data").string();  // made by the app
     options.autoplay = true;
     options.levels = int(files.size());
     e2etest::GameRun run;
@@ -83,15 +83,13 @@ TEST(EveryShippedLevel, IsPlayedToItsEndByItsSwipesThroughThePointerWithItsRewar
     if (rewards.count(1)) {
         EXPECT_EQ(rewards[1], std::to_string(flatTiles[0]));
     }
-    fs::remove_all(data);
 }
 
 TEST(EveryShippedLevel, ACompletedLevelWhoseNextButtonNeverComesUpEndsTheRunWithAnError) {
-    const fs::path data = fs::temp_directory_path() / ("tessary-e2e-no-next-" + std::to_string(::getpid()));
-    fs::remove_all(data);
+    const testsupport::TempFolder data("tessary-e2e-no-next");
     tessary::app::AppOptions options;
     options.headless = true;
-    options.dataDir = data.string();
+    options.dataDir = (data / "data").string();  // made by the app
     options.autoplay = true;
     options.levels = 2;
     e2etest::GameRun run;
@@ -114,7 +112,6 @@ TEST(EveryShippedLevel, ACompletedLevelWhoseNextButtonNeverComesUpEndsTheRunWith
     EXPECT_EQ(run.controls.autoplay()->NextPresses(), 0);
     EXPECT_TRUE(log->Contains(platform::LogLevel::Error,
                               "Autoplay: no Next button came up in 180 frames of the completed level 1; giving up"));
-    fs::remove_all(data);
 }
 
 }  // namespace

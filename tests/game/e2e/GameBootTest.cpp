@@ -18,6 +18,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/runtime/Runtime.h"
 #include "tests/game/e2e/E2eSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -27,11 +28,10 @@ using qorvane::core::HyperCasualGamePhase;
 
 
 TEST(GameBoot, TheShippedGameStartsAndItsFirstLevelBecomesPlayable) {
-    const fs::path data = fs::temp_directory_path() / ("tessary-e2e-boot-" + std::to_string(::getpid()));
-    fs::remove_all(data);
+    const testsupport::TempFolder data("tessary-e2e-boot");
     tessary::app::AppOptions options;
     options.headless = true;
-    options.dataDir = data.string();
+    options.dataDir = (data / "data").string();  // made by the app
     e2etest::GameRun run;
     tessary::app::AppHooks& hooks = run.hooks;
     platform::ScopedLogCapture log;
@@ -51,7 +51,6 @@ TEST(GameBoot, TheShippedGameStartsAndItsFirstLevelBecomesPlayable) {
     EXPECT_TRUE(playable) << "after " << frames << " frames";
     for (const std::string& m : log.Sink().Messages(platform::LogLevel::Error)) ADD_FAILURE() << m;
     for (const std::string& m : log.Sink().Messages(platform::LogLevel::Exception)) ADD_FAILURE() << m;
-    fs::remove_all(data);
 }
 
 }  // namespace

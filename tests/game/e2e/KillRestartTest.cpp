@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/assets/boot/StoredSave.h"
+#include "tests/support/TempFolder.h"
 
 extern char** environ;
 
@@ -28,13 +29,6 @@ using clock_type = std::chrono::steady_clock;
 
 constexpr auto kBootAndPlay = std::chrono::seconds(90);  // generous: the debug build on a busy machine
 constexpr auto kExit = std::chrono::seconds(30);
-
-fs::path Scratch(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("tessary-kill-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 std::string ReadOrEmpty(const fs::path& path) {
     try {
@@ -124,7 +118,7 @@ int SavedLevelsDone(const fs::path& data) {
 }
 
 TEST(KilledGame, AKillRightAfterACompletedLevelKeepsItAndTheNextStartGoesOnAfterIt) {
-    const fs::path dir = Scratch("sigkill");
+    const testsupport::TempFolder dir("tessary-kill-sigkill");
     const fs::path data = dir / "D";
     int done = 0;
     {
@@ -159,7 +153,7 @@ TEST(KilledGame, AKillRightAfterACompletedLevelKeepsItAndTheNextStartGoesOnAfter
 TEST(KilledGame, HangUpKeepsTheProgressAsTerminateAndInterruptDo) {
     for (int signal : {SIGHUP, SIGTERM, SIGINT}) {
         const std::string name = strsignal(signal);
-        const fs::path dir = Scratch("signal-" + std::to_string(signal));
+        const testsupport::TempFolder dir("tessary-kill-signal-" + std::to_string(signal));
         const fs::path data = dir / "D";
         GameProcess game(dir, data, {});
         ASSERT_TRUE(game.Started()) << name;

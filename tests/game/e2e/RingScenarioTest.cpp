@@ -48,6 +48,8 @@
 #include "tools/levels/LevelFile.h"
 #include "ui/windows/IWindowsManager.h"
 #include "tests/game/e2e/E2eSupport.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/Catalog.h"
 
 namespace {
 
@@ -67,7 +69,7 @@ std::string Slurp(const fs::path& p) {
     return ss.str();
 }
 
-const fs::path kContent = fs::path(TESSARY_SOURCE_DIR) / "content";
+const fs::path kContent = testsupport::ContentFolder();
 
 // The shipped catalog with the Ring levels, their config and a pure red skin in place of the shipped
 // ones (every other entry as shipped).
@@ -174,11 +176,10 @@ bool ShowsText(platform::GameObject& root, const std::string& text) {
 }
 
 TEST(RingScenario, AWholeLevelFromStartUpToTheNextLevel) {
-    const fs::path data = fs::temp_directory_path() / ("tessary-e2e-ring-" + std::to_string(::getpid()));
-    fs::remove_all(data);
+    const testsupport::TempFolder data("tessary-e2e-ring");
     tessary::app::AppOptions options;
     options.headless = true;
-    options.dataDir = data.string();
+    options.dataDir = (data / "data").string();  // made by the app
     tessary::app::Presentation presentation;
     tessary::app::AppStartup startup;
     startup.UseCatalog(RingCatalog());
@@ -303,7 +304,6 @@ TEST(RingScenario, AWholeLevelFromStartUpToTheNextLevel) {
         else
             ADD_FAILURE() << m;
     EXPECT_EQ(noUnlockerLogs, 1);
-    fs::remove_all(data);
 }
 
 }  // namespace

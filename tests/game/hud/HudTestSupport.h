@@ -36,7 +36,7 @@
 #include "platform/ui/RectTransform.h"
 #include "services/ads/IAdsWrapper.h"
 #include "tests/economy/EconomyTestSupport.h"
-#include "tests/ui/ContentFiles.h"
+#include "tests/support/Catalog.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/adapters/ButtonWrapper.h"
 #include "ui/adapters/UiFrameworkTypes.h"
@@ -49,7 +49,9 @@ namespace hudtest {
 using qorvane::core::HyperCasualGamePhase;
 using vantor::core::BigNumber;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
+using vantor::core::PromisePtr;
 using vantor::core::PromiseState;
 
 // The game shell as the windows see it. Every call is recorded by name; the promised calls
@@ -57,7 +59,7 @@ using vantor::core::PromiseState;
 class FakeGame : public vantor::core::Module, public qorvane::core::IHyperCasualGame {
 public:
     std::vector<std::string> calls;
-    std::map<std::string, std::shared_ptr<Promise<>>> pending;
+    std::map<std::string, PromisePtr<>> pending;
     bool hasLevel = true;
     int levelNumber = 1;
     // Runs on BeginLevel, as the puzzle level's begin does with the collector.
@@ -70,20 +72,20 @@ public:
     platform::Event<>& OnLevelLoaded() override { return loaded; }
     platform::Event<>& OnLevelCompleted() override { return completed; }
     platform::Event<std::shared_ptr<vantor::core::ViewLink>>& OnSceneLoaded() override { return sceneLoaded; }
-    std::shared_ptr<IPromise<>> LoadScene(std::shared_ptr<vantor::core::ViewLink>) override { return Call("LoadScene"); }
-    std::shared_ptr<IPromise<>> LoadActiveScene() override { return Call("LoadActiveScene"); }
+    IPromisePtr<> LoadScene(std::shared_ptr<vantor::core::ViewLink>) override { return Call("LoadScene"); }
+    IPromisePtr<> LoadActiveScene() override { return Call("LoadActiveScene"); }
     qorvane::hypercasual::views::SceneView* ActiveScene() const override { return nullptr; }
     std::shared_ptr<vantor::core::ViewLink> ActiveSceneLink() const override { return nullptr; }
-    std::shared_ptr<IPromise<>> LoadLevel(int) override { return Call("LoadLevel"); }
-    std::shared_ptr<IPromise<>> LoadCurrentLevel() override { return Call("LoadCurrentLevel"); }
-    std::shared_ptr<IPromise<>> CompleteLevel() override { return Call("CompleteLevel"); }
-    std::shared_ptr<IPromise<>> BeginLevel() override {
+    IPromisePtr<> LoadLevel(int) override { return Call("LoadLevel"); }
+    IPromisePtr<> LoadCurrentLevel() override { return Call("LoadCurrentLevel"); }
+    IPromisePtr<> CompleteLevel() override { return Call("CompleteLevel"); }
+    IPromisePtr<> BeginLevel() override {
         if (onBegin) onBegin();
         return Call("BeginLevel");
     }
-    std::shared_ptr<IPromise<>> FailLevel() override { return Call("FailLevel"); }
-    std::shared_ptr<IPromise<>> RestartLevel() override { return Call("RestartLevel"); }
-    std::shared_ptr<IPromise<>> SkipLevel() override { return Call("SkipLevel"); }
+    IPromisePtr<> FailLevel() override { return Call("FailLevel"); }
+    IPromisePtr<> RestartLevel() override { return Call("RestartLevel"); }
+    IPromisePtr<> SkipLevel() override { return Call("SkipLevel"); }
     void ProceedToNextLevel() override {
         calls.push_back("ProceedToNextLevel");
         ++levelNumber;
@@ -100,7 +102,7 @@ public:
     vantor::core::StatefulEvent<HyperCasualGamePhase> phase{HyperCasualGamePhase::InTransition};
 
 private:
-    std::shared_ptr<IPromise<>> Call(const std::string& name) {
+    IPromisePtr<> Call(const std::string& name) {
         calls.push_back(name);
         auto promise = Promise<>::Create();
         pending[name] = promise;
@@ -113,14 +115,14 @@ private:
 struct FakeAds : vantor::core::Module, qorvane::core::IAdsWrapper {
     int interstitials = 0;
     void SetAdsRemoved(std::function<bool()>) override {}
-    std::shared_ptr<IPromise<bool>> ShowRewardedAd(const std::optional<std::string>&, bool) override {
+    IPromisePtr<bool> ShowRewardedAd(const std::optional<std::string>&, bool) override {
         return Promise<bool>::Resolved(true);
     }
-    std::shared_ptr<IPromise<>> ShowInterstitial(const std::optional<std::string>&) override {
+    IPromisePtr<> ShowInterstitial(const std::optional<std::string>&) override {
         ++interstitials;
         return Promise<>::Resolved();
     }
-    std::shared_ptr<IPromise<>> ShowInterstitialAfterRewardedAdRefused(const std::optional<std::string>&) override {
+    IPromisePtr<> ShowInterstitialAfterRewardedAdRefused(const std::optional<std::string>&) override {
         return Promise<>::Resolved();
     }
     void SetBannerShown(bool) override {}
@@ -142,7 +144,7 @@ public:
     }
 };
 
-using uitest::ReadContentJson;
+using testsupport::ReadContentJson;
 
 // The fakes outlive the runtime (a base constructed first goes last), so windows and scenarios
 // destroyed with the scene still find the game they listen to.
@@ -216,7 +218,7 @@ struct HudFixture : HudFakes, economytest::EconomyFixture {
             canvas->AddComponent<vantor::core::RootCanvas>()->SetType(type);
         }
         manager = managerObject->AddComponent<vantor::core::WindowsManager>();
-        manager->templateLoader = [this](const std::string& address) -> std::shared_ptr<IPromise<vantor::core::Window*>> {
+        manager->templateLoader = [this](const std::string& address) -> IPromisePtr<vantor::core::Window*> {
             auto found = templates.find(address);
             if (found == templates.end() || !found->second)
                 return Promise<vantor::core::Window*>::Rejected(

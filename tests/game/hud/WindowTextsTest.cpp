@@ -25,7 +25,7 @@ void CollectKeys(const platform::json::Dom& node, std::set<std::string>& keys) {
 }
 
 TEST(WindowTexts, EveryKeyOfTheTemplatesHasItsEnglishAndGermanText) {
-    std::ifstream sheet(std::string(TESSARY_SOURCE_DIR) + "/content/localization/Main.tsv");
+    std::ifstream sheet(testsupport::ContentFolder() / "localization" / "Main.tsv");
     ASSERT_TRUE(sheet);
     std::string line;
     std::getline(sheet, line);

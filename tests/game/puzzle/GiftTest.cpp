@@ -14,6 +14,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/runtime/Runtime.h"
+#include "tests/support/TempFolder.h"
 
 using namespace tessary::core;
 using platform::GameObject;
@@ -26,9 +27,6 @@ namespace {
 class GiftTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / ("puzzle-gifts-" + std::to_string(getpid()));
-        std::filesystem::remove_all(folder);
-        prefs::Prefs::Use(std::make_shared<prefs::PreferenceStore>(folder));
         platform::SharedRandom().Seed(7);
         GameObject* root = GameObject::Create("level");
         level = root->AddComponent<Level>();
@@ -45,10 +43,6 @@ protected:
         }
         level->CollectBlocks();
     }
-    void TearDown() override {
-        prefs::Prefs::Close();
-        std::filesystem::remove_all(folder);
-    }
     static int Displayed() { return prefs::Prefs::GetInt("Displayed"); }
     int GiftsShown() const {
         int n = 0;
@@ -58,7 +52,8 @@ protected:
     }
 
     platform::Runtime runtime;
-    std::filesystem::path folder;
+    testsupport::TempPrefs store{"puzzle-gifts"};
+    const std::filesystem::path& folder = store.folder();
     Level* level = nullptr;
     const std::vector<ChancePair> chances{{2, 1}, {4, 3}};
 };

@@ -67,6 +67,8 @@
 #include "tools/levels/SwipeDirection.h"
 #include "tests/game/puzzle/SwipeDrags.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Preload.h"
+#include "tests/support/Catalog.h"
 
 namespace leveltest {
 
@@ -103,7 +105,7 @@ public:
         auto pool = Pool(link->GetPath());
         return pool ? pool->TakeView() : nullptr;
     }
-    std::shared_ptr<vantor::core::IPromise<>> WarmUpView(const std::shared_ptr<ViewLink>&, int, std::string_view) override {
+    vantor::core::IPromisePtr<> WarmUpView(const std::shared_ptr<ViewLink>&, int, std::string_view) override {
         return vantor::core::Promise<>::Resolved();
     }
     void CreateViewAsync(const std::shared_ptr<ViewLink>& link, ViewAction onLoad, FailCallback onError,
@@ -179,10 +181,10 @@ public:
     }
     qorvane::core::SkinLinkPtr GetEquippedSkin(const qorvane::core::SkinOwnerLinkPtr&) override { return equipped; }
     const std::vector<qorvane::core::SkinOwnerLinkPtr>& GetOwners() override { return owners; }
-    std::shared_ptr<vantor::core::IPromise<bool>> ObtainSkin(const qorvane::core::SkinLinkPtr&) override {
+    vantor::core::IPromisePtr<bool> ObtainSkin(const qorvane::core::SkinLinkPtr&) override {
         return vantor::core::Promise<bool>::Resolved(false);
     }
-    std::shared_ptr<vantor::core::IPromise<qorvane::core::SkinLinkPtr>> ObtainRandomSkin(
+    vantor::core::IPromisePtr<qorvane::core::SkinLinkPtr> ObtainRandomSkin(
         const qorvane::core::SkinCollectionLinkPtr&) override {
         return vantor::core::Promise<qorvane::core::SkinLinkPtr>::Resolved(nullptr);
     }
@@ -209,7 +211,7 @@ struct Sounds : vantor::core::IClipPlayer {
 struct Transition : qorvane::hypercasual::behaviours::ILevelTransition {
     std::map<std::string, GameObject*> templates;
     bool IsInTransition() const override { return false; }
-    std::shared_ptr<vantor::core::IPromise<qorvane::hypercasual::views::ILevelContext*>> DoLevelTransition(
+    vantor::core::IPromisePtr<qorvane::hypercasual::views::ILevelContext*> DoLevelTransition(
         qorvane::hypercasual::views::ILevelContext* previous,
         const std::shared_ptr<vantor::core::EngineComponentLink>& link) override {
         using Result = vantor::core::Promise<qorvane::hypercasual::views::ILevelContext*>;
@@ -226,9 +228,9 @@ struct Transition : qorvane::hypercasual::behaviours::ILevelTransition {
 
 // A begin handler that holds the begin chain until released.
 struct HoldingBeginHandler : platform::Component, qorvane::hypercasual::IBeginLevelHandler {
-    std::shared_ptr<vantor::core::Promise<>> pending;
+    vantor::core::PromisePtr<> pending;
     int Priority() const override { return 100; }
-    std::shared_ptr<vantor::core::IPromise<>> Handle() override {
+    vantor::core::IPromisePtr<> Handle() override {
         pending = vantor::core::Promise<>::Create();
         return pending;
     }
@@ -401,12 +403,8 @@ protected:
     // Content, the collector and the shell; `handlers` adds the collector's begin hook.
     void Start(bool collectorHook = true) {
         AddContent();
-        platform::AssetSystemSettings settings;
-        settings.catalog = catalog;
-        assets = std::make_unique<platform::AssetSystem>(runtime, settings);
-        auto preload = vantor::core::AssetCache::PreloadAll("Prewarm");
-        for (int i = 0; i < 5 && preload->CurrentState() == PromiseState::Pending; ++i) Step();
-        ASSERT_EQ(preload->CurrentState(), PromiseState::Resolved);
+        assets = testsupport::MakeAssetSystem(runtime, catalog);
+        ASSERT_TRUE(testsupport::Preloaded(runtime));
         skins->equipped = vantor::core::Link::Create<qorvane::shareddata::skins::SkinLink>("Skins/Red");
 
         collector = std::make_shared<qorvane::fundscollector::FundsCollector>();

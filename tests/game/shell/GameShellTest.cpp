@@ -34,14 +34,16 @@ using namespace qorvane::hypercasual::views;
 using qorvane::core::HyperCasualGamePhase;
 using Phase = HyperCasualGamePhase;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
+using vantor::core::PromisePtr;
 using vantor::core::PromiseState;
 
 struct ShellLevelConfig : platform::DataAsset, ILevelConfig {};
 
 struct TestLevel : LevelContext<ShellLevelConfig> {
-    std::shared_ptr<IPromise<>> beginAnswer;
-    std::shared_ptr<IPromise<>> HandleBegin() override { return beginAnswer ? beginAnswer : LevelContext::HandleBegin(); }
+    IPromisePtr<> beginAnswer;
+    IPromisePtr<> HandleBegin() override { return beginAnswer ? beginAnswer : LevelContext::HandleBegin(); }
 };
 
 using shelltest::Failure;
@@ -52,7 +54,7 @@ std::vector<std::string>* g_ran = nullptr;
 struct Handler : platform::Component {
     Handler(std::string n, int p) : name(std::move(n)), priority(p) {}
     int Priority() const { return priority; }
-    std::shared_ptr<IPromise<>> Run() {
+    IPromisePtr<> Run() {
         if (g_ran) g_ran->push_back(name);
         return Promise<>::Resolved();
     }
@@ -62,34 +64,34 @@ struct Handler : platform::Component {
 struct BeginHandler : Handler, IBeginLevelHandler {
     using Handler::Handler;
     int Priority() const override { return Handler::Priority(); }
-    std::shared_ptr<IPromise<>> Handle() override { return Run(); }
+    IPromisePtr<> Handle() override { return Run(); }
 };
 struct CompleteHandler : Handler, ICompleteLevelHandler {
     using Handler::Handler;
     int Priority() const override { return Handler::Priority(); }
-    std::shared_ptr<IPromise<>> Handle() override { return Run(); }
+    IPromisePtr<> Handle() override { return Run(); }
 };
 struct EndHandler : Handler, IEndLevelHandler {
     using Handler::Handler;
     int Priority() const override { return Handler::Priority(); }
-    std::shared_ptr<IPromise<>> Handle() override { return Run(); }
+    IPromisePtr<> Handle() override { return Run(); }
 };
 
 struct FakeAds : vantor::core::Module, qorvane::core::IAdsWrapper {
     std::vector<std::string> asked;
-    std::shared_ptr<Promise<bool>> answer;
+    PromisePtr<bool> answer;
     void SetAdsRemoved(std::function<bool()>) override {}
-    std::shared_ptr<IPromise<bool>> ShowRewardedAd(const std::optional<std::string>& placement, bool after) override {
+    IPromisePtr<bool> ShowRewardedAd(const std::optional<std::string>& placement, bool after) override {
         asked.push_back(placement.value_or("") + (after ? "+interstitial" : ""));
         answer = Promise<bool>::Create();
         return answer;
     }
-    std::shared_ptr<IPromise<>> ShowInterstitial(const std::optional<std::string>& placement) override {
+    IPromisePtr<> ShowInterstitial(const std::optional<std::string>& placement) override {
         asked.push_back("interstitial:" + placement.value_or("null"));
         if (g_ran) g_ran->push_back("ad");
         return Promise<>::Resolved();
     }
-    std::shared_ptr<IPromise<>> ShowInterstitialAfterRewardedAdRefused(const std::optional<std::string>&) override {
+    IPromisePtr<> ShowInterstitialAfterRewardedAdRefused(const std::optional<std::string>&) override {
         return Promise<>::Resolved();
     }
     void SetBannerShown(bool) override {}
@@ -143,7 +145,7 @@ struct GameShell : shelltest::StoredShellTest {
 
     Phase Now() { return shell->CurrentPhase().Value(); }
 
-    std::shared_ptr<Promise<>> nextBegin;
+    PromisePtr<> nextBegin;
 };
 
 TEST_F(GameShell, ConfigWithoutLevelsRejectsInit) {
@@ -157,7 +159,7 @@ TEST_F(GameShell, ConfigWithoutLevelsRejectsInit) {
 TEST_F(GameShell, RefusalsBeforeAnyLoadLeaveThePhase) {
     Init();
     struct Case {
-        std::function<std::shared_ptr<IPromise<>>()> call;
+        std::function<IPromisePtr<>()> call;
         std::string message;
         platform::ErrorKind kind;
     };

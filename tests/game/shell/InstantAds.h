@@ -19,18 +19,16 @@ struct InstantAds : vantor::core::Module, qorvane::core::IAdsWrapper {
     std::vector<std::string> asked;
 
     void SetAdsRemoved(std::function<bool()>) override {}
-    std::shared_ptr<vantor::core::IPromise<bool>> ShowRewardedAd(const std::optional<std::string>& placement,
-                                                                 bool after) override {
+    vantor::core::IPromisePtr<bool> ShowRewardedAd(const std::optional<std::string>& placement, bool after) override {
         asked.push_back(placement.value_or("") + (after ? "+interstitial" : ""));
         auto p = vantor::core::Promise<bool>::Create();
         p->Resolve(watch);
         return p;
     }
-    std::shared_ptr<vantor::core::IPromise<>> ShowInterstitial(const std::optional<std::string>&) override {
+    vantor::core::IPromisePtr<> ShowInterstitial(const std::optional<std::string>&) override {
         return vantor::core::Promise<>::Resolved();
     }
-    std::shared_ptr<vantor::core::IPromise<>> ShowInterstitialAfterRewardedAdRefused(
-        const std::optional<std::string>&) override {
+    vantor::core::IPromisePtr<> ShowInterstitialAfterRewardedAdRefused(const std::optional<std::string>&) override {
         return vantor::core::Promise<>::Resolved();
     }
     void SetBannerShown(bool) override {}

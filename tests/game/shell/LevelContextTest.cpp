@@ -27,10 +27,10 @@ struct RingConfig : platform::DataAsset, ILevelConfig {
 struct OtherConfig : platform::DataAsset, ILevelConfig {};
 
 struct RingLevel : LevelContext<RingConfig> {
-    std::shared_ptr<vantor::core::Promise<>> beginAnswer;
+    vantor::core::PromisePtr<> beginAnswer;
     std::vector<IView*> added;
     int disposedCalls = 0;
-    std::shared_ptr<vantor::core::IPromise<>> HandleBegin() override {
+    vantor::core::IPromisePtr<> HandleBegin() override {
         if (beginAnswer) return beginAnswer;
         return LevelContext::HandleBegin();
     }

@@ -19,6 +19,7 @@ namespace {
 
 using namespace qorvane::hypercasual;
 using vantor::core::Promise;
+using vantor::core::PromisePtr;
 using vantor::core::PromiseState;
 
 std::vector<std::string>* g_calls = nullptr;
@@ -27,7 +28,7 @@ std::vector<std::string>* g_calls = nullptr;
 struct TestHandler : platform::Component, IBeginLevelHandler, IEndLevelHandler {
     TestHandler(std::string n, int p) : name(std::move(n)), priority(p) {}
     int Priority() const override { return priority; }
-    std::shared_ptr<vantor::core::IPromise<>> Handle() override {
+    vantor::core::IPromisePtr<> Handle() override {
         if (g_calls) g_calls->push_back(name);
         if (throws) throw platform::InvalidOperationException("handler broke");
         pending = Promise<>::Create();
@@ -39,12 +40,12 @@ struct TestHandler : platform::Component, IBeginLevelHandler, IEndLevelHandler {
     int priority;
     int settle = 1;  // 0 pending, 1 resolved, 2 rejected
     bool throws = false;
-    std::shared_ptr<Promise<>> pending;
+    PromisePtr<> pending;
 };
 
 struct OnlyComplete : platform::Component, ICompleteLevelHandler {
     int Priority() const override { return 7; }
-    std::shared_ptr<vantor::core::IPromise<>> Handle() override { return Promise<>::Resolved(); }
+    vantor::core::IPromisePtr<> Handle() override { return Promise<>::Resolved(); }
 };
 
 struct Chains : ::testing::Test {

@@ -34,18 +34,20 @@ using namespace qorvane::hypercasual;
 using namespace qorvane::hypercasual::views;
 using Phase = qorvane::core::HyperCasualGamePhase;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
+using vantor::core::PromisePtr;
 using vantor::core::PromiseState;
 
 struct RecoveryConfig : platform::DataAsset, ILevelConfig {};
 
 // A level whose complete and fail steps answer what the test gives them.
 struct AnsweringLevel : LevelContext<RecoveryConfig> {
-    std::shared_ptr<IPromise<>> completeAnswer, failAnswer;
-    std::shared_ptr<IPromise<>> HandleCompleted() override {
+    IPromisePtr<> completeAnswer, failAnswer;
+    IPromisePtr<> HandleCompleted() override {
         return completeAnswer ? std::exchange(completeAnswer, nullptr) : LevelContext::HandleCompleted();
     }
-    std::shared_ptr<IPromise<>> HandleFailed() override {
+    IPromisePtr<> HandleFailed() override {
         return failAnswer ? std::exchange(failAnswer, nullptr) : LevelContext::HandleFailed();
     }
 };
@@ -55,18 +57,18 @@ using shelltest::FakeTransition;
 
 struct RecordingAds : vantor::core::Module, qorvane::core::IAdsWrapper {
     std::vector<std::string> asked;
-    std::shared_ptr<Promise<bool>> answer;
+    PromisePtr<bool> answer;
     void SetAdsRemoved(std::function<bool()>) override {}
-    std::shared_ptr<IPromise<bool>> ShowRewardedAd(const std::optional<std::string>& placement, bool) override {
+    IPromisePtr<bool> ShowRewardedAd(const std::optional<std::string>& placement, bool) override {
         asked.push_back(placement.value_or(""));
         answer = Promise<bool>::Create();
         return answer;
     }
-    std::shared_ptr<IPromise<>> ShowInterstitial(const std::optional<std::string>&) override {
+    IPromisePtr<> ShowInterstitial(const std::optional<std::string>&) override {
         asked.push_back("interstitial");
         return Promise<>::Resolved();
     }
-    std::shared_ptr<IPromise<>> ShowInterstitialAfterRewardedAdRefused(const std::optional<std::string>&) override {
+    IPromisePtr<> ShowInterstitialAfterRewardedAdRefused(const std::optional<std::string>&) override {
         return Promise<>::Resolved();
     }
     void SetBannerShown(bool) override {}
@@ -77,7 +79,7 @@ std::vector<std::string>* g_order = nullptr;
 
 struct ChestRoom : platform::Component, IEndLevelHandler {
     int Priority() const override { return 10; }
-    std::shared_ptr<IPromise<>> Handle() override {
+    IPromisePtr<> Handle() override {
         if (g_order) g_order->push_back("chests");
         return Promise<>::Resolved();
     }
@@ -114,7 +116,7 @@ struct Recovery : shelltest::StoredShellTest {
         ASSERT_EQ(shell->Init()->CurrentState(), PromiseState::Resolved);
     }
     Phase Now() { return shell->CurrentPhase().Value(); }
-    static std::shared_ptr<IPromise<>> Refused(const char* why) {
+    static IPromisePtr<> Refused(const char* why) {
         return Promise<>::Rejected(platform::MakeError<platform::InvalidOperationException>(why));
     }
 };

@@ -68,7 +68,7 @@ public:
         if (IsMissing(link)) return nullptr;
         return Make(link);
     }
-    std::shared_ptr<vantor::core::IPromise<>> WarmUpView(const std::shared_ptr<ViewLink>&, int, std::string_view) override {
+    vantor::core::IPromisePtr<> WarmUpView(const std::shared_ptr<ViewLink>&, int, std::string_view) override {
         return vantor::core::Promise<>::Resolved();
     }
     void CreateViewAsync(const std::shared_ptr<ViewLink>& link, ViewAction onLoad, FailCallback onError,
@@ -134,8 +134,7 @@ struct ShellTest : ::testing::Test {
 };
 
 // The message (and kind) a promise was rejected with; "<not rejected>" when it was not.
-inline std::string Failure(const std::shared_ptr<vantor::core::IPromise<>>& promise,
-                           platform::ErrorKind* kind = nullptr) {
+inline std::string Failure(const vantor::core::IPromisePtr<>& promise, platform::ErrorKind* kind = nullptr) {
     std::string message = "<not rejected>";
     promise->Catch([&](const std::exception_ptr& e) {
         try {
@@ -167,7 +166,7 @@ struct FakeTransition : qorvane::hypercasual::behaviours::ILevelTransition {
             if (missing == level.GetPath()) return false;
         return true;
     }
-    std::shared_ptr<vantor::core::IPromise<qorvane::hypercasual::views::ILevelContext*>> DoLevelTransition(
+    vantor::core::IPromisePtr<qorvane::hypercasual::views::ILevelContext*> DoLevelTransition(
         qorvane::hypercasual::views::ILevelContext* previous,
         const std::shared_ptr<vantor::core::EngineComponentLink>& link) override {
         using qorvane::hypercasual::views::ILevelContext;

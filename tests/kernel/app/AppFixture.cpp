@@ -28,7 +28,7 @@ void RegisterFixtureTypes() {
 
 // Answers on the next frame, as the asset system does.
 template <typename T>
-std::shared_ptr<IPromise<T>> NextFrame(T value) {
+IPromisePtr<T> NextFrame(T value) {
     auto promise = Promise<T>::Create();
     auto* runtime = platform::Runtime::Current();
     auto token = std::make_shared<platform::CallbackToken>(0);
@@ -45,7 +45,7 @@ AppFixture::AppFixture() {
     RegisterFixtureTypes();
     App::ResetStaticStateForTests();
     App::Environment() = AppEnvironment{};
-    App::Environment().preloadAll = [this](const std::string& label) -> std::shared_ptr<IPromise<AppEnvironment::AssetList>> {
+    App::Environment().preloadAll = [this](const std::string& label) -> IPromisePtr<AppEnvironment::AssetList> {
         if (label == "Prewarm") {
             if (prewarm) return prewarm(label);
             return Promise<AppEnvironment::AssetList>::Resolved({});
@@ -88,9 +88,7 @@ std::shared_ptr<ModuleFactory> AppFixture::MakeFactory() {
         });
 }
 
-std::shared_ptr<IPromise<>> AppFixture::CreateApp(bool debug, IBoot* boot) {
-    return App::Create(boot, logger, MakeFactory(), debug);
-}
+IPromisePtr<> AppFixture::CreateApp(bool debug, IBoot* boot) { return App::Create(boot, logger, MakeFactory(), debug); }
 
 BootForTests* AppFixture::AddBoot() {
     auto* object = platform::GameObject::Create("Boot");

@@ -93,10 +93,10 @@ class ViewsService : public Module, public IViewsService {
 public:
     static constexpr std::string_view kTypeName = "Game.Tests.ViewsService";
     static constexpr std::string_view kModuleName = "Game.Tests";
-    std::function<std::shared_ptr<IPromise<void*>>(const std::string& path)> make;
+    std::function<IPromisePtr<void*>(const std::string& path)> make;
     std::vector<std::string> created;
     template <typename T, typename L>
-    std::shared_ptr<IPromise<T*>> CreateAsync(const std::shared_ptr<L>& link) {
+    IPromisePtr<T*> CreateAsync(const std::shared_ptr<L>& link) {
         created.push_back(link->GetPath());
         auto result = Promise<T*>::Create();
         make(link->GetPath())
@@ -173,9 +173,9 @@ private:
 template <typename Iface>
 class TestModule : public Module, public Iface {
 public:
-    std::shared_ptr<IPromise<>> init = Promise<>::Resolved();
+    IPromisePtr<> init = Promise<>::Resolved();
     std::function<void()> onSetUp, onInit, onUnload;
-    std::shared_ptr<IPromise<>> GetInitPromise() override { return init; }
+    IPromisePtr<> GetInitPromise() override { return init; }
     void OnSetUp(IApp*) override {
         if (onSetUp) onSetUp();
     }
@@ -230,7 +230,7 @@ protected:
     void AddBuiltIns();
     std::shared_ptr<ModuleFactory> MakeFactory();
     // App.Create with the fixture's logger and a new factory.
-    std::shared_ptr<IPromise<>> CreateApp(bool debug = false, IBoot* boot = nullptr);
+    IPromisePtr<> CreateApp(bool debug = false, IBoot* boot = nullptr);
     // A boot component on a new object; it boots at the next frame.
     BootForTests* AddBoot();
     void Step(int frames = 1) { runtime.StepFrames(frames, kFrame); }
@@ -243,7 +243,7 @@ protected:
     std::vector<std::shared_ptr<ModuleManifest>> manifests;
     // The "Module" preload answers at once instead of in the next frame.
     bool synchronousAssets = false;
-    std::function<std::shared_ptr<IPromise<AppEnvironment::AssetList>>(const std::string&)> prewarm;
+    std::function<IPromisePtr<AppEnvironment::AssetList>(const std::string&)> prewarm;
     // How often the factory was asked to make each link.
     std::vector<std::string> factoryCalls;
     int factoryInits = 0;

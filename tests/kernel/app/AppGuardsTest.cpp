@@ -66,7 +66,7 @@ class PlainPart : public platform::Component, public IResPart {
 public:
     static constexpr std::string_view kTypeName = "Game.GuardTests.PlainPart";
     static constexpr std::string_view kModuleName = "Game.GuardTests";
-    std::shared_ptr<IPromise<>> Init() override { return Promise<>::Resolved(); }
+    IPromisePtr<> Init() override { return Promise<>::Resolved(); }
     void Unload() override {}
     void SetUp(IApp*) override {}
     std::shared_ptr<Signal<ReInitializationResult>> HandleReInitialization() override { return nullptr; }

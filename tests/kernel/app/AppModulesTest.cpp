@@ -27,24 +27,24 @@ APPTEST_INTERFACE(IMiddle)
 APPTEST_INTERFACE(ITop)
 #undef APPTEST_INTERFACE
 
-#define APPTEST_MODULE(Name, Base, ...)                                        \
-    class Name : public Base, __VA_ARGS__ {                                    \
-    public:                                                                    \
-        static constexpr std::string_view kTypeName = "Game.Tests." #Name;     \
-        static constexpr std::string_view kModuleName = "Game.Tests";          \
-        int initCalls = 0;                                                     \
-        std::shared_ptr<IPromise<>> Init() override {                          \
-            ++initCalls;                                                       \
-            return Base::Init();                                               \
+#define APPTEST_MODULE(Name, Base, ...)                                    \
+    class Name : public Base, __VA_ARGS__ {                                \
+    public:                                                                \
+        static constexpr std::string_view kTypeName = "Game.Tests." #Name; \
+        static constexpr std::string_view kModuleName = "Game.Tests";      \
+        int initCalls = 0;                                                 \
+        IPromisePtr<> Init() override {                                    \
+            ++initCalls;                                                   \
+            return Base::Init();                                           \
         }
 #define APPTEST_END };
 
 APPTEST_MODULE(XImpl, Module, public IX)
 APPTEST_END
 APPTEST_MODULE(YImpl, Module, public IY)
-    std::shared_ptr<IPromise<>> GetInitPromise() override {
-        return Promise<>::Rejected(platform::MakeError<platform::InvalidOperationException>("boom"));
-    }
+IPromisePtr<> GetInitPromise() override {
+    return Promise<>::Rejected(platform::MakeError<platform::InvalidOperationException>("boom"));
+}
 APPTEST_END
 APPTEST_MODULE(ZImpl, Module, public IZ)
 APPTEST_END
@@ -60,17 +60,19 @@ APPTEST_MODULE(QImpl, Module, public IQ)
 APPTEST_END
 // The ads mediator and a network that also answers as an ads module.
 APPTEST_MODULE(AdsMediator, Module, public IAds)
-    std::shared_ptr<IPromise<>> GetInitPromise() override {
-        auto done = Promise<>::Create();
-        GetApp()->CreateModule(GetApp()->GetModuleLink<IAdNetwork>())->Then([done](const std::shared_ptr<IModule>&) { done->Resolve(); });
-        return done;
-    }
+IPromisePtr<> GetInitPromise() override {
+    auto done = Promise<>::Create();
+    GetApp()->CreateModule(GetApp()->GetModuleLink<IAdNetwork>())->Then([done](const std::shared_ptr<IModule>&) {
+        done->Resolve();
+    });
+    return done;
+}
 APPTEST_END
 APPTEST_MODULE(AdNetwork, Module, public IAdNetwork, public IAds)
 APPTEST_END
 // A scene-component module whose init throws (the base does not guard it).
 APPTEST_MODULE(ThrowingBehaviour, BehaviourModule, public IThrowing)
-    std::shared_ptr<IPromise<>> GetInitPromise() override { throw platform::InvalidOperationException("init throws"); }
+IPromisePtr<> GetInitPromise() override { throw platform::InvalidOperationException("init throws"); }
 APPTEST_END
 // Fails its init, answers Failed, then Success once the test says so.
 APPTEST_MODULE(Recovering, Module, public IRecovering)
@@ -80,7 +82,7 @@ APPTEST_MODULE(Recovering, Module, public IRecovering)
     }
     Recovering() { Last() = this; }
     std::shared_ptr<Signal<ReInitializationResult>> answer = std::make_shared<Signal<ReInitializationResult>>();
-    std::shared_ptr<IPromise<>> GetInitPromise() override {
+    IPromisePtr<> GetInitPromise() override {
         return Promise<>::Rejected(platform::MakeError<platform::InvalidOperationException>("offline"));
     }
     std::shared_ptr<Signal<ReInitializationResult>> HandleReInitialization() override { return answer; }
@@ -90,19 +92,19 @@ APPTEST_MODULE(Recovering, Module, public IRecovering)
     }
 APPTEST_END
 APPTEST_MODULE(WindowsLike, Module, public IWindowsLike, public IScreenTransition)
-    std::shared_ptr<Promise<>> cover = Promise<>::Create();
-    std::shared_ptr<IPromise<>> MakeTransition(std::shared_ptr<IPromise<>>, std::function<void()> action) override {
-        action();
-        return cover;
-    }
+PromisePtr<> cover = Promise<>::Create();
+IPromisePtr<> MakeTransition(IPromisePtr<>, std::function<void()> action) override {
+    action();
+    return cover;
+}
 APPTEST_END
 // Ready only when the test says so.
 APPTEST_MODULE(GatedImpl, Module, public IGated)
-static std::shared_ptr<Promise<>>& Gate() {
-    static std::shared_ptr<Promise<>> gate;
+static PromisePtr<>& Gate() {
+    static PromisePtr<> gate;
     return gate;
 }
-std::shared_ptr<IPromise<>> GetInitPromise() override { return Gate(); }
+IPromisePtr<> GetInitPromise() override { return Gate(); }
 APPTEST_END
 APPTEST_MODULE(MiddleImpl, Module, public IMiddle)
 APPTEST_END
@@ -419,9 +421,7 @@ public:
     }
     std::optional<ModuleLink> GetModuleLink(const platform::reflect::TypeInfo*) override { return std::nullopt; }
     void Unload() override {}
-    std::shared_ptr<IPromise<>> MakeTransition(std::shared_ptr<IPromise<>>, std::function<void()>) override {
-        return nullptr;
-    }
+    IPromisePtr<> MakeTransition(IPromisePtr<>, std::function<void()>) override { return nullptr; }
     std::shared_ptr<IModule> FindModule(std::type_index, ImplementsTest) override { return nullptr; }
     std::shared_ptr<IModule> GetReadyModule(const ModuleLink&) override { return nullptr; }
     void WaitForModuleOf(std::type_index, ImplementsTest, ModuleAction) override {}

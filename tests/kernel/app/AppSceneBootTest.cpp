@@ -21,21 +21,21 @@ public:
 
 class FakeScene : public IMainSceneLink {
 public:
-    std::shared_ptr<Promise<bool>> loading = Promise<bool>::Create();
-    std::shared_ptr<Promise<>> unloading = Promise<>::Create();
+    PromisePtr<bool> loading = Promise<bool>::Create();
+    PromisePtr<> unloading = Promise<>::Create();
     bool HasValue() const override { return true; }
-    std::shared_ptr<IPromise<bool>> Load() override { return loading; }
-    std::shared_ptr<IPromise<>> Unload() override { return unloading; }
+    IPromisePtr<bool> Load() override { return loading; }
+    IPromisePtr<> Unload() override { return unloading; }
 };
 
 class LoadingScreen : public platform::Component, public ILoadingScreen {
 public:
     std::vector<std::string> calls;
-    std::shared_ptr<IPromise<>> Show() override {
+    IPromisePtr<> Show() override {
         calls.push_back("show");
         return Promise<>::Resolved();
     }
-    std::shared_ptr<IPromise<>> Hide() override {
+    IPromisePtr<> Hide() override {
         calls.push_back("hide");
         return Promise<>::Resolved();
     }

@@ -75,20 +75,20 @@ class Fails : public Module, public IFails {
 public:
     static constexpr std::string_view kTypeName = "Game.Tests.Fails";
     static constexpr std::string_view kModuleName = "Game.Tests";
-    std::shared_ptr<IPromise<>> GetInitPromise() override {
+    IPromisePtr<> GetInitPromise() override {
         return Promise<>::Rejected(platform::MakeError<platform::InvalidOperationException>("fails at once"));
     }
 };
 // Its init waits for the test.
-std::shared_ptr<Promise<>>& SlowInit() {
-    static std::shared_ptr<Promise<>> init;
+PromisePtr<>& SlowInit() {
+    static PromisePtr<> init;
     return init;
 }
 class Slow : public Module, public ISlow {
 public:
     static constexpr std::string_view kTypeName = "Game.Tests.Slow";
     static constexpr std::string_view kModuleName = "Game.Tests";
-    std::shared_ptr<IPromise<>> GetInitPromise() override { return SlowInit(); }
+    IPromisePtr<> GetInitPromise() override { return SlowInit(); }
 };
 
 // An event asset link whose asset is loaded.

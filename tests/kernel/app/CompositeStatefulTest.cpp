@@ -15,8 +15,8 @@ class IPart : public virtual IModule {};
 
 class Part : public BehaviourModule, public IPart {
 public:
-    std::shared_ptr<IPromise<>> init = Promise<>::Resolved();
-    std::shared_ptr<IPromise<>> GetInitPromise() override { return init; }
+    IPromisePtr<> init = Promise<>::Resolved();
+    IPromisePtr<> GetInitPromise() override { return init; }
 };
 
 class Composite : public CompositeModule<IPart>, public IPart {

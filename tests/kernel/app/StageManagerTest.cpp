@@ -22,16 +22,16 @@ struct FakeFlag {
 class Stage : public IStage {
 public:
     std::vector<std::string> calls;
-    std::shared_ptr<IPromise<>> open = Promise<>::Resolved();
-    std::shared_ptr<IPromise<>> CloseStage(IStageManager&) override {
+    IPromisePtr<> open = Promise<>::Resolved();
+    IPromisePtr<> CloseStage(IStageManager&) override {
         calls.push_back("close");
         return Promise<>::Resolved();
     }
-    std::shared_ptr<IPromise<>> OpenStage(IStageManager&) override {
+    IPromisePtr<> OpenStage(IStageManager&) override {
         calls.push_back("open");
         return open;
     }
-    std::shared_ptr<IPromise<>> UnloadStage(IStageManager&) override {
+    IPromisePtr<> UnloadStage(IStageManager&) override {
         calls.push_back("unload");
         return Promise<>::Resolved();
     }
@@ -46,7 +46,7 @@ protected:
         CreateApp();
         EXPECT_TRUE(StepUntilInitialized());
         views = App::Core()->Views<ViewsService>();
-        views->make = [this](const std::string& path) -> std::shared_ptr<IPromise<void*>> {
+        views->make = [this](const std::string& path) -> IPromisePtr<void*> {
             if (path == "missing")
                 return Promise<void*>::Rejected(platform::MakeError<platform::NotFoundException>("no such view"));
             auto& stage = stages[path];
@@ -137,7 +137,7 @@ class BusyWindows : public Module, public IBusyWindows, public IScreenTransition
 public:
     static constexpr std::string_view kTypeName = "Game.Tests.BusyWindows";
     static constexpr std::string_view kModuleName = "Game.Tests";
-    std::shared_ptr<IPromise<>> MakeTransition(std::shared_ptr<IPromise<>>, std::function<void()>) override {
+    IPromisePtr<> MakeTransition(IPromisePtr<>, std::function<void()>) override {
         return Promise<>::Rejected(platform::MakeError<platform::InvalidOperationException>("Already in transition!"));
     }
 };

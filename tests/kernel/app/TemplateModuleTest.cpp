@@ -5,6 +5,7 @@
 #include "platform/assets/AssetCatalog.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/core/GameObject.h"
+#include "tests/support/Catalog.h"
 
 namespace apptest {
 namespace {
@@ -43,9 +44,7 @@ protected:
         entry.kind = platform::AssetKind::Template;
         entry.content = R"({"name": "Templated", "components": [{"type": "Game.Tests.TemplatedModule"}]})";
         catalog->Add(std::move(entry));
-        platform::AssetSystemSettings settings;
-        settings.catalog = catalog;
-        assets = std::make_unique<platform::AssetSystem>(runtime, settings);
+        assets = testsupport::MakeAssetSystem(runtime, catalog);
     }
     ~TemplateModuleTest() override {
         if (std::shared_ptr<App> app = App::CoreShared()) app->Unload();

@@ -31,7 +31,7 @@ public:
     std::shared_ptr<ModuleConfig> Value() const override { return asset; }
     std::string GetPath() const override { return "Configs/Demo"; }
     std::shared_ptr<ModuleConfigLink> CopyLink() const override { return std::make_shared<FakeConfigLink>(*this); }
-    std::shared_ptr<IPromise<std::shared_ptr<ModuleConfig>>> Load() override {
+    IPromisePtr<std::shared_ptr<ModuleConfig>> Load() override {
         if (loadFailure) return Promise<std::shared_ptr<ModuleConfig>>::Rejected(loadFailure);
         return Promise<std::shared_ptr<ModuleConfig>>::Resolved(asset);
     }
@@ -42,14 +42,14 @@ template <typename Base>
 class Recording : public Base {
 public:
     using Base::Base;
-    std::shared_ptr<IPromise<>> next = Promise<>::Resolved();
+    IPromisePtr<> next = Promise<>::Resolved();
     bool throwInGetInitPromise = false;
     bool debugOverride = false;
     int getInitCalls = 0, onInitCalls = 0;
     int* onInitsSeen = nullptr;  // outlives the module: counts OnInit calls from outside
     std::vector<std::string> order;
 
-    std::shared_ptr<IPromise<>> GetInitPromise() override {
+    IPromisePtr<> GetInitPromise() override {
         ++getInitCalls;
         if (throwInGetInitPromise) throw platform::InvalidOperationException("init failed");
         return next;

@@ -28,7 +28,7 @@ public:
     bool IsEmpty() const override { return path == "null"; }
     std::string GetPath() const override { return path; }
     std::shared_ptr<ModuleConfig> Value() const override { return asset; }
-    std::shared_ptr<IPromise<std::shared_ptr<ModuleConfig>>> Load() override {
+    IPromisePtr<std::shared_ptr<ModuleConfig>> Load() override {
         return Promise<std::shared_ptr<ModuleConfig>>::Resolved(asset);
     }
     std::shared_ptr<ModuleConfigLink> CopyLink() const override { return std::make_shared<Link>(path, asset); }

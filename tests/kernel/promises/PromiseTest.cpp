@@ -238,7 +238,7 @@ TEST_F(PromiseTest, AllOfNothingIsTheSharedResolvedPromise) {
 
 TEST_F(PromiseTest, ResolvedIsResolvedAgainAfterADispose) {
     auto shared = Promise<>::Resolved();
-    std::static_pointer_cast<Promise<>>(shared)->Dispose();
+    StaticPromiseCast<Promise<>>(shared)->Dispose();
     EXPECT_EQ(shared->CurrentState(), PromiseState::Pending);
     auto again = Promise<>::Resolved();
     EXPECT_EQ(again.get(), shared.get());
@@ -367,7 +367,7 @@ TEST_F(PromisePoolTest, ConstructedPromisesDrawConsecutiveIdsFromOneCounter) {
 TEST_F(PromisePoolTest, InitFillsThePoolAndCreateTakesTheLastPushedFirst) {
     Promise<>::Init();
     EXPECT_EQ(Promise<>::PoolCount(), Promise<>::POOL_CAPACITY);
-    std::vector<std::shared_ptr<Promise<>>> taken;
+    std::vector<PromisePtr<>> taken;
     for (int i = 0; i < 8; ++i) taken.push_back(Promise<>::Create());
     EXPECT_EQ(Promise<>::PoolCount(), 0);
     // Init constructed eight promises with consecutive Ids; the pool hands them back in reverse.
@@ -410,36 +410,59 @@ TEST_F(PromisePoolTest, DroppingTheLastReferenceReclaimsTheObjectAsNew) {
 }
 
 TEST_F(PromisePoolTest, APromiseStillHeldIsNeverHandedOut) {
-    std::vector<std::shared_ptr<Promise<>>> held;
-    std::weak_ptr<Promise<>> weak;
+    std::vector<PromisePtr<>> held;
+    int heldId;
     {
         auto p = Promise<>::Create();
-        weak = p;
-        held.push_back(p);           // a second owner
+        heldId = p->Id();
+        held.push_back(p);           // a second handle
         auto derived = p->Then();    // and callbacks that forward into another promise
-        held.push_back(std::static_pointer_cast<Promise<>>(derived));
+        held.push_back(StaticPromiseCast<Promise<>>(derived));
     }
     for (int i = 0; i < 20; ++i) {
         auto fresh = Promise<>::Create();
         for (auto& h : held) EXPECT_NE(fresh.get(), h.get());
     }
-    EXPECT_FALSE(weak.expired());
+    EXPECT_EQ(held[0]->Id(), heldId);  // never reclaimed (a reclaim draws a new Id)
+    EXPECT_EQ(held[0].use_count(), 1);
 }
 
-TEST_F(PromisePoolTest, AWeakReferenceOutlivingTheOwnerIsHarmless) {
-    std::weak_ptr<Promise<>> weak;
-    Promise<>* raw;
-    {
-        auto p = Promise<>::Create();
-        raw = p.get();
-        weak = p;
-    }
-    EXPECT_TRUE(weak.expired());
-    auto again = Promise<>::Create();  // same object, a control block of its own
-    EXPECT_EQ(again.get(), raw);
-    EXPECT_TRUE(weak.expired());
-    EXPECT_EQ(weak.lock(), nullptr);
-    weak.reset();
+// The handle counts inside the promise: copies, moves, conversions to a base handle and casts back
+// all count, and only the last one gone gives the promise back, whichever kind of handle it is.
+TEST_F(PromisePoolTest, HandlesOfEveryKindCountTowardsOnePromise) {
+    auto p = Promise<int>::Create();
+    Promise<int>* raw = p.get();
+    IPromisePtr<int> asInterface = p;
+    IBasePromisePtr asBase = asInterface;
+    EXPECT_EQ(p.use_count(), 3);
+    EXPECT_TRUE(asBase == p);
+    EXPECT_FALSE(asBase == nullptr);
+    PromisePtr<int> back = StaticPromiseCast<Promise<int>>(asInterface);
+    PromisePtr<int> checked = DynamicPromiseCast<Promise<int>>(asBase);
+    EXPECT_EQ(checked.get(), raw);
+    EXPECT_EQ(DynamicPromiseCast<Promise<std::string>>(asBase), nullptr);
+    EXPECT_EQ(p.use_count(), 5);
+    IPromisePtr<int> moved = std::move(asInterface);
+    EXPECT_EQ(asInterface, nullptr);
+    EXPECT_EQ(p.use_count(), 5);
+    p.reset();
+    back = nullptr;
+    asBase = moved;  // the same promise: the count stays
+    EXPECT_EQ(checked.use_count(), 3);
+    moved.reset();
+    EXPECT_EQ(checked.use_count(), 2);
+    EXPECT_EQ(Promise<int>::PoolCount(), 0);
+    asBase.reset();
+    EXPECT_EQ(Promise<int>::PoolCount(), 0);
+    checked.reset();  // the last one, through a handle of the concrete kind
+    EXPECT_EQ(Promise<int>::PoolCount(), 1);
+    EXPECT_EQ(Promise<int>::Create().get(), raw);
+
+    // The last one gone through a handle of the base kind gives it back as well.
+    IBasePromisePtr only = Promise<int>::Create();
+    EXPECT_EQ(only.get(), raw);
+    only.reset();
+    EXPECT_EQ(Promise<int>::PoolCount(), 1);
 }
 
 TEST_F(PromisePoolTest, DisposeInsideACallbackStopsTheWalkAndRearmsThePromise) {
@@ -459,7 +482,7 @@ TEST_F(PromisePoolTest, DisposeInsideACallbackStopsTheWalkAndRearmsThePromise) {
 }
 
 TEST_F(PromisePoolTest, LastReferenceDroppedInsideACallbackReclaimsAfterTheWalk) {
-    auto holder = std::make_shared<std::shared_ptr<Promise<>>>(Promise<>::Create());
+    auto holder = std::make_shared<PromisePtr<>>(Promise<>::Create());
     Promise<>* raw = holder->get();
     int later = 0;
     (*holder)->Done([holder] { holder->reset(); });  // the only owner goes away mid-walk
@@ -469,12 +492,11 @@ TEST_F(PromisePoolTest, LastReferenceDroppedInsideACallbackReclaimsAfterTheWalk)
         auto fresh = Promise<>::Create();
         EXPECT_NE(fresh.get(), raw);
     });
-    std::weak_ptr<Promise<>> weak = *holder;
     Promise<>* self = holder->get();
-    holder.reset();  // now only the callback's capture keeps the owner pointer alive
+    holder.reset();  // now only the callback's capture keeps the handle alive
     self->Resolve();
     EXPECT_EQ(later, 1);
-    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(Promise<>::PoolCount(), 2);  // the callback's fresh promise, then this one after the walk
     auto again = Promise<>::Create();
     EXPECT_EQ(again.get(), raw);
     EXPECT_EQ(again->CurrentState(), PromiseState::Pending);
@@ -546,15 +568,15 @@ TEST_F(PromisePoolTest, APostedSettleKeepsThePromiseFromThePoolUntilItRan) {
 }
 
 TEST_F(PromisePoolTest, ACallbackHoldingItsOwnPromiseIsReleasedAfterSettling) {
-    std::weak_ptr<Promise<int>> weak;
+    Promise<int>* raw;
     {
         auto p = Promise<int>::Create();
-        weak = p;
+        raw = p.get();
         p->Done([p](const int&) {});  // a cycle through the callback list
     }
-    ASSERT_FALSE(weak.expired());
-    weak.lock()->Resolve(1);
-    EXPECT_TRUE(weak.expired());
+    ASSERT_EQ(Promise<int>::PoolCount(), 0);
+    raw->Resolve(1);
+    EXPECT_EQ(Promise<int>::PoolCount(), 1);
 }
 
 }  // namespace

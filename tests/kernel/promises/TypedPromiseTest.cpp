@@ -93,7 +93,7 @@ TEST_F(TypedPromiseTest, RejectionLogsTheFailureOnceBeforeCatchCallbacks) {
     // Rejecting a resolved promise only logs the settle error.
     log->Clear();
     auto q = Promise<int>::Resolved(3);
-    std::static_pointer_cast<Promise<int>>(q)->Reject(Error("late"));
+    StaticPromiseCast<Promise<int>>(q)->Reject(Error("late"));
     EXPECT_EQ(log->Messages(LogLevel::Error), std::vector<std::string>{"Trying to reject promise with state: Resolved"});
     EXPECT_EQ(log->Count(LogLevel::Exception), 0u);
 }
@@ -112,7 +112,7 @@ TEST_F(TypedPromiseTest, SettleErrorsOfTheTypedPromise) {
 TEST_F(TypedPromiseTest, ThenAnswersAValuelessPromise) {
     auto p = Promise<int64_t>::Create();
     int64_t seen = 0;
-    std::shared_ptr<IPromise<>> derived = p->Then([&](const int64_t& v) { seen = v; });
+    IPromisePtr<> derived = p->Then([&](const int64_t& v) { seen = v; });
     bool done = false;
     derived->Done([&] { done = true; });
     p->Resolve(1700000000LL);

@@ -56,7 +56,7 @@ protected:
     Moment Now() const { return {platform::Time::frameCount(), stage}; }
 
     // Records the moment `promise` resolves.
-    std::shared_ptr<Moment> Watch(const std::shared_ptr<IPromise<>>& promise) {
+    std::shared_ptr<Moment> Watch(const IPromisePtr<>& promise) {
         auto moment = std::make_shared<Moment>();
         promise->Done([this, moment] { *moment = Now(); });
         return moment;
@@ -73,7 +73,7 @@ TEST_F(TimerTest, WaitsResolveAtTheirPointOfTheFrame) {
     runtime.time().SetFixedDeltaTime(0.01f);  // at least one fixed step in every frame
     struct Case {
         const char* name;
-        std::function<std::shared_ptr<IPromise<>>(ITimer&)> ask;
+        std::function<IPromisePtr<>(ITimer&)> ask;
         bool askAfterTimerStep;  // asked in frame N after the timer's step instead of before frame N
         int frameOffset;
         const char* stage;
@@ -215,7 +215,7 @@ TEST_F(TimerTest, CancelRules) {
     EXPECT_FALSE(timer->Cancel(mainThread));
     Step();
     EXPECT_EQ(mainThread->CurrentState(), PromiseState::Resolved);
-    std::shared_ptr<IPromise<>> foreign = Promise<>::Create();
+    IPromisePtr<> foreign = Promise<>::Create();
     EXPECT_FALSE(timer->Cancel(foreign));
     // A finished wait is no longer listed.
     auto finished = timer->WaitForNextFrame();
@@ -299,8 +299,8 @@ TEST_F(TimerTest, FailuresEndTheStepOrTheRoutineAndKeepTheRest) {
 
 TEST_F(TimerTest, WorkerThreadsHandOverToTheMainThread) {
     const auto mainThread = std::this_thread::get_id();
-    std::shared_ptr<IPromise<>> fromWorker;
-    std::shared_ptr<IPromise<>> waitFromWorker;
+    IPromisePtr<> fromWorker;
+    IPromisePtr<> waitFromWorker;
     int updates = 0;
     std::thread worker([&] {
         fromWorker = timer->WaitForMainThread();

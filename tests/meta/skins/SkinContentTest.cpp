@@ -17,6 +17,8 @@
 #include "platform/core/Transform.h"
 #include "platform/json/RecordBuilder.h"
 #include "platform/render/RenderTypes.h"
+#include "tests/support/Preload.h"
+#include "tests/support/Catalog.h"
 
 namespace skintest {
 namespace {
@@ -55,15 +57,9 @@ protected:
     void SetUp() override {
         SkinFixture::SetUp();
         RegisterPieceSkinView();
-        const std::string content = std::string(TESSARY_SOURCE_DIR) + "/content";
-        catalog = platform::AssetCatalog::Load(content, "skins/catalog.json");
-        platform::AssetSystemSettings settings;
-        settings.contentFolder = content;
-        settings.catalog = catalog;
-        assets = std::make_unique<platform::AssetSystem>(runtime, settings);
-        auto preload = vantor::core::AssetCache::PreloadAll("Prewarm");
-        for (int i = 0; i < 5 && preload->CurrentState() == PromiseState::Pending; ++i) Frame();
-        ASSERT_EQ(preload->CurrentState(), PromiseState::Resolved) << FailureText(preload);
+        catalog = testsupport::ShippedCatalog("skins/catalog.json");
+        assets = testsupport::MakeAssetSystem(runtime, catalog, nullptr, testsupport::ContentFolder().string());
+        ASSERT_TRUE(testsupport::Preloaded(runtime));
         factory = platform::GameObject::Create("ViewFactory")->AddComponent<vantor::core::ViewFactory>();
         factory->Init();
     }

@@ -32,6 +32,8 @@
 #include "platform/boot/PlatformLayer.h"
 #include "ui/boot/UiLayer.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Preload.h"
+#include "tests/support/Catalog.h"
 
 namespace skintest {
 
@@ -145,12 +147,8 @@ protected:
             if (e.kind == platform::AssetKind::DataAsset) entry.labels = {"Prewarm"};
             catalog->Add(std::move(entry));
         }
-        platform::AssetSystemSettings settings;
-        settings.catalog = catalog;
-        assets = std::make_unique<platform::AssetSystem>(runtime, settings);
-        auto preload = vantor::core::AssetCache::PreloadAll("Prewarm");
-        for (int i = 0; i < 5 && preload->CurrentState() == PromiseState::Pending; ++i) runtime.Step(1.0f / 60.0f);
-        ASSERT_EQ(preload->CurrentState(), PromiseState::Resolved);
+        assets = testsupport::MakeAssetSystem(runtime, catalog);
+        ASSERT_TRUE(testsupport::Preloaded(runtime));
     }
     void DropContent() {
         vantor::core::ViewPool::DisposeAllPools();
@@ -160,8 +158,8 @@ protected:
 
     // A storage that reads the store and a manager made on it (as at every start of the app);
     // `beforeInit` runs between the two, so that listeners can watch the init.
-    std::shared_ptr<vantor::core::IPromise<>> Start(const std::string& config = "Configs/Skins",
-                                                     std::function<void(SkinManager&)> beforeInit = nullptr) {
+    vantor::core::IPromisePtr<> Start(const std::string& config = "Configs/Skins",
+                                      std::function<void(SkinManager&)> beforeInit = nullptr) {
         storage = std::make_unique<vantor::core::SaveStorageManager>();
         storage->Init();
         manager = std::make_shared<SkinManager>(Link::Create<vantor::core::ModuleConfigAssetLink>(config));

@@ -9,6 +9,7 @@
 #include "AssetFixture.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/base/Errors.h"
+#include "tests/support/TempFolder.h"
 
 using namespace platform;
 using namespace assettest;
@@ -312,11 +313,9 @@ TEST_F(AssetLoads, ShuttingDownFailsWhatIsStillRunningAndDestroysWhatIsLoaded) {
 
 // The catalog and content files as they lie in a content folder.
 struct ContentFolder : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("tessary-assets-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    testsupport::TempFolder folder{"tessary-assets"};
+    const std::filesystem::path& dir = folder.path();
     ContentFolder() { std::filesystem::create_directories(dir / "texts"); }
-    ~ContentFolder() override { std::filesystem::remove_all(dir); }
     void Write(const std::string& relative, const std::string& text) {
         std::filesystem::create_directories((dir / relative).parent_path());
         std::ofstream(dir / relative) << text;

@@ -6,6 +6,7 @@
 
 #include "platform/assets/AssetSystem.h"
 #include "platform/runtime/Runtime.h"
+#include "tests/support/Catalog.h"
 
 namespace assettest {
 
@@ -19,10 +20,7 @@ struct InMemoryAssets {
 
     platform::AssetSystem& Assets() {
         if (!assets) {
-            platform::AssetSystemSettings settings;
-            settings.catalog = catalog;
-            settings.registry = &registry;
-            assets = std::make_unique<platform::AssetSystem>(runtime, settings);
+            assets = testsupport::MakeAssetSystem(runtime, catalog, &registry);
             ConfigureAssets(*assets);
         }
         return *assets;
@@ -30,13 +28,8 @@ struct InMemoryAssets {
 
     void Add(std::string address, platform::AssetKind kind, std::string content, std::vector<std::string> labels = {},
              std::string type = "") {
-        platform::AssetEntry e;
-        e.address = std::move(address);
-        e.kind = kind;
-        e.content = std::move(content);
-        e.labels = std::move(labels);
-        e.type = std::move(type);
-        catalog->Add(std::move(e));
+        testsupport::AddEntry(*catalog, std::move(address), kind, std::move(content), std::move(labels),
+                              std::move(type));
     }
 
     void Frame() { runtime.Step(1.0f / 60.0f); }

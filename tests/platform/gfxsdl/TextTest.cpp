@@ -9,6 +9,7 @@
 #include "platform/gfxsdl/FontCache.h"
 #include "platform/gfxsdl/FontCacheImpl.h"
 #include "platform/gfxsdl/OffscreenRenderer.h"
+#include "tests/support/TempFolder.h"
 
 using namespace platform;
 using namespace platform::gfx;
@@ -63,8 +64,7 @@ TEST(FontText, ItalicTextUsesTheObliqueFacesAndSlantsOnlyWithoutThem) {
         }
     }
     // A font folder with the upright faces only: italic is slanted from them, and that is said once.
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("fonts-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const testsupport::TempFolder dir("fonts");
     for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
         std::filesystem::copy_file(std::filesystem::path(FontCache::DefaultFontDir()) / file, dir / file,
                                    std::filesystem::copy_options::overwrite_existing);
@@ -77,7 +77,6 @@ TEST(FontText, ItalicTextUsesTheObliqueFacesAndSlantsOnlyWithoutThem) {
     const FontCache::Impl::OpenFont& both = upright.GetImpl().Open(FontSpec{"DejaVuSans", 20, FontStyle::BoldItalic});
     EXPECT_EQ(std::filesystem::path(both.file).filename(), "DejaVuSans-Bold.ttf");
     EXPECT_EQ(both.syntheticStyle, TTF_STYLE_ITALIC);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(FontText, WrapsAndReportsGlyphBoxes) {

@@ -16,6 +16,7 @@
 #include "platform/net/HttpRequest.h"
 #include "platform/runtime/Runtime.h"
 #include "tests/platform/net/LoopbackServer.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -65,9 +66,6 @@ void WriteSelfSignedCertificate(const fs::path& folder) {
 class HttpsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "net-tls-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
         ASSERT_NO_FATAL_FAILURE(WriteSelfSignedCertificate(folder));
         server = std::make_unique<httplib::SSLServer>((folder / "cert.pem").c_str(), (folder / "key.pem").c_str());
         ASSERT_TRUE(server->is_valid());
@@ -86,8 +84,6 @@ protected:
         HttpClient::Shared().SetTrustedCertificates("");
         if (server) server->stop();
         if (thread.joinable()) thread.join();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
     std::shared_ptr<HttpRequest> Fetch(const std::string& host) {
         auto request = HttpRequest::Get("https://" + host + ":" + std::to_string(port) + "/hello");
@@ -96,7 +92,7 @@ protected:
         return request;
     }
 
-    fs::path folder;
+    testsupport::TempFolder folder{"net-tls"};
     std::unique_ptr<httplib::SSLServer> server;
     std::thread thread;
     int port = 0;

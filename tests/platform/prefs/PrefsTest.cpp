@@ -13,6 +13,7 @@
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using platform::prefs::FlushStep;
@@ -24,16 +25,7 @@ namespace {
 
 class PrefsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        Prefs::Close();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    void TearDown() override { Prefs::Close(); }
 
     fs::path File() const { return dir / "prefs.json"; }
 
@@ -54,7 +46,8 @@ protected:
         return found;
     }
 
-    fs::path dir;
+    testsupport::TempFolder folder{"prefs-test"};
+    const fs::path& dir = folder.path();
 };
 
 struct Crash {};

@@ -38,23 +38,23 @@ public:
 
     platform::SubscriptionToken AddOnUpdate(vantor::core::Action) override { return 0; }
     bool RemoveOnUpdate(platform::SubscriptionToken) override { return false; }
-    std::shared_ptr<IPromise<>> WaitFor(float seconds) override { return Add(true, seconds); }
-    std::shared_ptr<IPromise<>> WaitForAll(std::vector<vantor::core::Action>) override { return Promise<>::Create(); }
-    std::shared_ptr<IPromise<>> WaitForUnscaled(float seconds) override { return Add(false, seconds); }
-    std::shared_ptr<IPromise<>> WaitForNextFrame() override { return Add(false, 0); }
-    std::shared_ptr<IPromise<>> WaitForFixedUpdate() override { return Add(false, 0); }
-    std::shared_ptr<IPromise<>> WaitUntil(vantor::core::Callback<bool()>) override { return Promise<>::Create(); }
-    std::shared_ptr<IPromise<>> Evaluate(float, vantor::core::Callback<void(float)>) override { return Promise<>::Create(); }
-    bool Cancel(const std::shared_ptr<IPromise<>>&) override { return false; }
-    std::shared_ptr<IPromise<>> WaitForMainThread() override { return Add(false, 0); }
+    IPromisePtr<> WaitFor(float seconds) override { return Add(true, seconds); }
+    IPromisePtr<> WaitForAll(std::vector<vantor::core::Action>) override { return Promise<>::Create(); }
+    IPromisePtr<> WaitForUnscaled(float seconds) override { return Add(false, seconds); }
+    IPromisePtr<> WaitForNextFrame() override { return Add(false, 0); }
+    IPromisePtr<> WaitForFixedUpdate() override { return Add(false, 0); }
+    IPromisePtr<> WaitUntil(vantor::core::Callback<bool()>) override { return Promise<>::Create(); }
+    IPromisePtr<> Evaluate(float, vantor::core::Callback<void(float)>) override { return Promise<>::Create(); }
+    bool Cancel(const IPromisePtr<>&) override { return false; }
+    IPromisePtr<> WaitForMainThread() override { return Add(false, 0); }
 
 private:
     struct Wait {
         bool scaledClock;
         float due;
-        std::shared_ptr<Promise<>> promise;
+        PromisePtr<> promise;
     };
-    std::shared_ptr<IPromise<>> Add(bool scaledClock, float seconds) {
+    IPromisePtr<> Add(bool scaledClock, float seconds) {
         auto promise = Promise<>::Create();
         waits.push_back({scaledClock, (scaledClock ? scaled : unscaled) + seconds, promise});
         return promise;
@@ -83,21 +83,21 @@ public:
     // Empty: the interstitial resolves at once; a message: it is rejected with it.
     std::optional<std::string> interstitialRefusal;
     bool holdInterstitials = false;
-    std::vector<std::shared_ptr<Promise<>>> heldInterstitials;
+    std::vector<PromisePtr<>> heldInterstitials;
     // Every call of every network, in order.
     std::vector<std::string>* journal = nullptr;
 
     explicit ScriptedNetwork(std::string n = "net") : name(std::move(n)) {}
 
-    std::shared_ptr<IPromise<bool>> ShowRewardedWithLoadingWindow(const std::string& placementId) override {
+    IPromisePtr<bool> ShowRewardedWithLoadingWindow(const std::string& placementId) override {
         Note("window " + placementId);
         return Promise<bool>::Resolved(windowResult);
     }
-    std::shared_ptr<IPromise<RewardedShowResult>> ShowRewarded(const std::string& placementId) override {
+    IPromisePtr<RewardedShowResult> ShowRewarded(const std::string& placementId) override {
         Note("rewarded " + placementId);
         return Promise<RewardedShowResult>::Resolved(nextResult);
     }
-    std::shared_ptr<IPromise<>> ShowInterstitial(const std::string& placementId) override {
+    IPromisePtr<> ShowInterstitial(const std::string& placementId) override {
         Note("interstitial " + placementId);
         if (interstitialRefusal)
             return Promise<>::Rejected(platform::MakeError<platform::Exception>(*interstitialRefusal));
@@ -129,7 +129,7 @@ public:
     void IgnoreNextPauseEvent() override {
         if (journal) journal->push_back("IgnoreNextPauseEvent");
     }
-    std::shared_ptr<IPromise<>> Restart() override { return Promise<>::Resolved(); }
+    IPromisePtr<> Restart() override { return Promise<>::Resolved(); }
     platform::SubscriptionToken AddOnPaused(std::function<void()>) override { return 0; }
     bool RemoveOnPaused(platform::SubscriptionToken) override { return false; }
     platform::SubscriptionToken AddOnResumed(std::function<void()>) override { return 0; }

@@ -25,7 +25,7 @@ std::string Failure(const P& promise) {
     return message;
 }
 
-std::optional<bool> Value(const std::shared_ptr<IPromise<bool>>& promise) {
+std::optional<bool> Value(const IPromisePtr<bool>& promise) {
     std::optional<bool> value;
     promise->Done([&](const bool& v) { value = v; });
     return value;
@@ -209,7 +209,7 @@ struct Mediator : ::testing::Test {
         app.byName["Test." + name] = net;
         return net;
     }
-    std::shared_ptr<IPromise<>> Start(std::vector<std::string> names) {
+    IPromisePtr<> Start(std::vector<std::string> names) {
         for (auto& n : names) config->adManagers.push_back(LinkTo("Test." + n));
         mediator.config = config;
         mediator.SetUp(&app);

@@ -19,7 +19,9 @@ namespace adstest {
 
 using namespace qorvane::core;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
+using vantor::core::PromisePtr;
 
 class FakeAdsManager : public vantor::core::Module, public IAdsManager {
 public:
@@ -44,15 +46,15 @@ public:
         calls.push_back(std::string("SetBannerShown ") + (shown ? "True" : "False"));
         bannerShown.SetValue(shown);
     }
-    std::shared_ptr<IPromise<RewardedShowResult>> ShowRewarded(const std::string& placementId) override {
+    IPromisePtr<RewardedShowResult> ShowRewarded(const std::string& placementId) override {
         calls.push_back("ShowRewarded " + placementId);
         return Promise<RewardedShowResult>::Resolved(nextResult);
     }
-    std::shared_ptr<IPromise<bool>> ShowRewardedWithLoadingWindow(const std::string& placementId) override {
+    IPromisePtr<bool> ShowRewardedWithLoadingWindow(const std::string& placementId) override {
         calls.push_back("ShowRewardedWithLoadingWindow " + placementId);
         return Promise<bool>::Resolved(nextResult == RewardedShowResult::Success);
     }
-    std::shared_ptr<IPromise<>> ShowInterstitial(const std::string& placementId) override {
+    IPromisePtr<> ShowInterstitial(const std::string& placementId) override {
         calls.push_back("ShowInterstitial " + placementId);
         return Promise<>::Resolved();
     }
@@ -71,20 +73,19 @@ public:
     bool rewardedReady = true;
     bool watched = true;
     // Pending interstitials the test settles.
-    std::vector<std::shared_ptr<Promise<>>> interstitials;
+    std::vector<PromisePtr<>> interstitials;
 
     void SetAdsRemoved(std::function<bool()> adsAreRemoved) override { removed = std::move(adsAreRemoved); }
-    std::shared_ptr<IPromise<bool>> ShowRewardedAd(const std::optional<std::string>& placement,
-                                                   bool showInterstitialAfter) override {
+    IPromisePtr<bool> ShowRewardedAd(const std::optional<std::string>& placement, bool showInterstitialAfter) override {
         calls.push_back("ShowRewardedAd " + AdPlacements::Resolve(placement) + (showInterstitialAfter ? " +i" : ""));
         return Promise<bool>::Resolved(watched);
     }
-    std::shared_ptr<IPromise<>> ShowInterstitial(const std::optional<std::string>& placement) override {
+    IPromisePtr<> ShowInterstitial(const std::optional<std::string>& placement) override {
         calls.push_back("ShowInterstitial " + AdPlacements::Resolve(placement));
         interstitials.push_back(Promise<>::Create());
         return interstitials.back();
     }
-    std::shared_ptr<IPromise<>> ShowInterstitialAfterRewardedAdRefused(const std::optional<std::string>& placement) override {
+    IPromisePtr<> ShowInterstitialAfterRewardedAdRefused(const std::optional<std::string>& placement) override {
         calls.push_back("ShowInterstitialAfterRewardedAdRefused " + AdPlacements::Resolve(placement));
         return Promise<>::Resolved();
     }
@@ -114,7 +115,7 @@ public:
     vantor::core::ModulePromise LoadModuleOf(std::type_index) override { return Never(); }
     bool UnloadModuleOf(std::type_index) override { return false; }
     std::shared_ptr<vantor::core::IModule> ServiceModule(vantor::core::AppService) override { return nullptr; }
-    std::shared_ptr<IPromise<>> MakeTransition(std::shared_ptr<IPromise<>>, std::function<void()> action) override {
+    IPromisePtr<> MakeTransition(IPromisePtr<>, std::function<void()> action) override {
         if (action) action();
         return Promise<>::Resolved();
     }

@@ -14,7 +14,7 @@
 #include "services/ads/AdsTypes.h"
 #include "services/ads/SimulatedAdWindows.h"
 #include "services/ads/WindowAdPresenter.h"
-#include "tests/ui/ContentFiles.h"
+#include "tests/support/Catalog.h"
 #include "tests/ui/toolkit/ToolkitFixture.h"
 
 using namespace toolkittest;
@@ -31,7 +31,7 @@ struct SimulatedAdScreen : ToolkitFixture {
     SimulatedAdScreen() {
         qorvane::core::RegisterAdsTypes(platform::reflect::TypeRegistry::Default());
         for (const char* name : {"simulated_ad_window", "simulated_banner_window"}) {
-            auto document = uitest::ReadContentJson(std::string("game/windows/") + name + ".json");
+            auto document = testsupport::ReadContentJson(std::string("game/windows/") + name + ".json");
             EXPECT_TRUE(document) << name;
             if (!document) continue;
             platform::ObjectTreeReader reader(platform::reflect::TypeRegistry::Default(), name);

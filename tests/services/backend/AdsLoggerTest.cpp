@@ -21,11 +21,10 @@ public:
     struct Call {
         std::string method;
         platform::json::Dom args;
-        std::shared_ptr<Promise<RawCloudResult>> answer;
+        PromisePtr<RawCloudResult> answer;
     };
     std::vector<Call> calls;
-    std::shared_ptr<IPromise<RawCloudResult>> ExecuteRaw(const std::string& method, platform::json::Dom args, bool,
-                                                         bool) override {
+    IPromisePtr<RawCloudResult> ExecuteRaw(const std::string& method, platform::json::Dom args, bool, bool) override {
         calls.push_back({method, std::move(args), Promise<RawCloudResult>::Create()});
         return calls.back().answer;
     }

@@ -37,7 +37,7 @@ public:
     bool IsEmpty() const override { return !config_; }
     std::shared_ptr<vantor::core::ModuleConfig> Value() const override { return config_; }
     std::string GetPath() const override { return "Configs/Test"; }
-    std::shared_ptr<IPromise<std::shared_ptr<vantor::core::ModuleConfig>>> Load() override {
+    IPromisePtr<std::shared_ptr<vantor::core::ModuleConfig>> Load() override {
         return Promise<std::shared_ptr<vantor::core::ModuleConfig>>::Resolved(config_);
     }
     std::shared_ptr<vantor::core::ModuleConfigLink> CopyLink() const override {
@@ -92,8 +92,8 @@ public:
     std::shared_ptr<qorvane::playfab::PlayfabAuthManager> auth;
     std::shared_ptr<qorvane::playfab::PlayfabConfigManager> configs;
     std::shared_ptr<qorvane::playfab::PlayfabCloudScriptManager> cloud;
-    std::shared_ptr<vantor::core::IPromise<>> authInit;
-    std::shared_ptr<vantor::core::IPromise<>> backendInit;
+    vantor::core::IPromisePtr<> authInit;
+    vantor::core::IPromisePtr<> backendInit;
 
     BackendFixture() : BackendFixture(nullptr) {}
     // `configure` sets the backend module's config before it starts.
@@ -170,7 +170,7 @@ public:
     std::shared_ptr<vantor::core::BootConfig> config = std::make_shared<vantor::core::BootConfig>();
     std::shared_ptr<vantor::core::GlobalEvent> AppInitialized() const override { return nullptr; }
     void IgnoreNextPauseEvent() override {}
-    std::shared_ptr<IPromise<>> Restart() override { return Promise<>::Resolved(); }
+    IPromisePtr<> Restart() override { return Promise<>::Resolved(); }
     platform::SubscriptionToken AddOnPaused(std::function<void()>) override { return 0; }
     bool RemoveOnPaused(platform::SubscriptionToken) override { return false; }
     platform::SubscriptionToken AddOnResumed(std::function<void()>) override { return 0; }

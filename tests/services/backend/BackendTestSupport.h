@@ -25,7 +25,9 @@
 namespace backendtest {
 
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
+using vantor::core::PromisePtr;
 
 // The types of the layers up to the services, as the app's start-up registers them.
 inline void RegisterLayers() {
@@ -60,7 +62,7 @@ public:
         }
         ++frames;
         if (onFrame) onFrame();
-        std::vector<std::shared_ptr<Promise<>>> due;
+        std::vector<PromisePtr<>> due;
         for (auto it = waits.begin(); it != waits.end();) {
             if (it->frame < frames && (it->scaledClock ? scaled : unscaled) + 1e-6 >= it->due) {
                 due.push_back(it->promise);
@@ -97,12 +99,12 @@ public:
 
     platform::SubscriptionToken AddOnUpdate(vantor::core::Action) override { return 0; }
     bool RemoveOnUpdate(platform::SubscriptionToken) override { return false; }
-    std::shared_ptr<IPromise<>> WaitFor(float seconds) override { return Add(true, seconds); }
-    std::shared_ptr<IPromise<>> WaitForAll(std::vector<vantor::core::Action>) override { return Promise<>::Create(); }
-    std::shared_ptr<IPromise<>> WaitForUnscaled(float seconds) override { return Add(false, seconds); }
-    std::shared_ptr<IPromise<>> WaitForNextFrame() override { return Add(false, 0); }
-    std::shared_ptr<IPromise<>> WaitForFixedUpdate() override { return Add(false, 0); }
-    std::shared_ptr<IPromise<>> WaitUntil(vantor::core::Callback<bool()> condition) override {
+    IPromisePtr<> WaitFor(float seconds) override { return Add(true, seconds); }
+    IPromisePtr<> WaitForAll(std::vector<vantor::core::Action>) override { return Promise<>::Create(); }
+    IPromisePtr<> WaitForUnscaled(float seconds) override { return Add(false, seconds); }
+    IPromisePtr<> WaitForNextFrame() override { return Add(false, 0); }
+    IPromisePtr<> WaitForFixedUpdate() override { return Add(false, 0); }
+    IPromisePtr<> WaitUntil(vantor::core::Callback<bool()> condition) override {
         auto promise = Promise<>::Create();
         if (condition()) {
             promise->Resolve();
@@ -111,10 +113,8 @@ public:
         conditions.push_back({[condition] { return condition(); }, promise});
         return promise;
     }
-    std::shared_ptr<IPromise<>> Evaluate(float, vantor::core::Callback<void(float)>) override {
-        return Promise<>::Create();
-    }
-    bool Cancel(const std::shared_ptr<IPromise<>>& promise) override {
+    IPromisePtr<> Evaluate(float, vantor::core::Callback<void(float)>) override { return Promise<>::Create(); }
+    bool Cancel(const IPromisePtr<>& promise) override {
         for (auto it = waits.begin(); it != waits.end(); ++it)
             if (it->promise == promise) {
                 waits.erase(it);
@@ -122,20 +122,20 @@ public:
             }
         return false;
     }
-    std::shared_ptr<IPromise<>> WaitForMainThread() override { return Add(false, 0); }
+    IPromisePtr<> WaitForMainThread() override { return Add(false, 0); }
 
 private:
     struct Wait {
         bool scaledClock;
         double due;
         int frame;
-        std::shared_ptr<Promise<>> promise;
+        PromisePtr<> promise;
     };
     struct Condition {
         std::function<bool()> test;
-        std::shared_ptr<Promise<>> promise;
+        PromisePtr<> promise;
     };
-    std::shared_ptr<IPromise<>> Add(bool scaledClock, float seconds) {
+    IPromisePtr<> Add(bool scaledClock, float seconds) {
         auto promise = Promise<>::Create();
         waits.push_back({scaledClock, (scaledClock ? scaled : unscaled) + seconds, frames, promise});
         return promise;
@@ -200,7 +200,7 @@ public:
             default: return nullptr;
         }
     }
-    std::shared_ptr<IPromise<>> MakeTransition(std::shared_ptr<IPromise<>>, std::function<void()> action) override {
+    IPromisePtr<> MakeTransition(IPromisePtr<>, std::function<void()> action) override {
         if (action) action();
         return Promise<>::Resolved();
     }

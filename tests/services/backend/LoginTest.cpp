@@ -25,7 +25,7 @@ TEST(BackendLogin, TheConsentGateAsksOnceAndLogsInOnlyAfterAccept) {
     auto provider =
         std::make_shared<qorvane::playfab::PrivacyPolicyProvider>(std::make_shared<HeldConfigLink>(policyConfig));
     std::vector<qorvane::playfab::PrivacyPolicyProvider::Args> shown;
-    std::shared_ptr<Promise<bool>> answer;
+    PromisePtr<bool> answer;
     provider->SetPrompt([&](const qorvane::playfab::PrivacyPolicyProvider::Args& args) {
         shown.push_back(args);
         answer = Promise<bool>::Create();

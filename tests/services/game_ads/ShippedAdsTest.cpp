@@ -21,6 +21,7 @@
 #include "services/ads/DummyAds.h"
 #include "ui/toolkit/AdLoadingWindow.h"
 #include "ui/windows/IWindowsManager.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -43,8 +44,8 @@ TEST(ShippedAds, TheGamesAdPathsRunOverTheMediatorAndTheSimulatedNetwork) {
     tessary::app::AppOptions options;
     options.headless = true;
     options.frames = 60 * 18;
-    options.dataDir = (fs::temp_directory_path() / ("tessary-ads-test-" + std::to_string(::getpid()))).string();
-    fs::remove_all(options.dataDir);
+    const testsupport::TempFolder scratch("tessary-ads-test");
+    options.dataDir = (scratch / "data").string();  // made by the app
     Seen seen;
     int frame = 0;
     tessary::app::AppHooks inner;
@@ -87,7 +88,6 @@ TEST(ShippedAds, TheGamesAdPathsRunOverTheMediatorAndTheSimulatedNetwork) {
         tessary::app::AppStartup startup;
         EXPECT_EQ(tessary::app::RunApp(options, startup.Wrap(inner)), 0);
     }
-    fs::remove_all(options.dataDir);
 
     EXPECT_TRUE(seen.wrapperIsTheGamesOwn);
     EXPECT_TRUE(seen.mediatorOverTheNetwork);

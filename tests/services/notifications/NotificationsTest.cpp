@@ -37,7 +37,7 @@ public:
     platform::Event<> paused;
     std::shared_ptr<vantor::core::GlobalEvent> AppInitialized() const override { return nullptr; }
     void IgnoreNextPauseEvent() override {}
-    std::shared_ptr<vantor::core::IPromise<>> Restart() override { return vantor::core::Promise<>::Resolved(); }
+    vantor::core::IPromisePtr<> Restart() override { return vantor::core::Promise<>::Resolved(); }
     platform::SubscriptionToken AddOnPaused(std::function<void()> h) override { return paused.Subscribe(std::move(h)); }
     bool RemoveOnPaused(platform::SubscriptionToken t) override { return paused.Unsubscribe(t); }
     platform::SubscriptionToken AddOnResumed(std::function<void()>) override { return 0; }

@@ -17,7 +17,7 @@
 #include "services/rateus/RateUsTypes.h"
 #include "services/rateus/RateUsWindow.h"
 #include "tests/support/TempFolder.h"
-#include "tests/ui/ContentFiles.h"
+#include "tests/support/Catalog.h"
 #include "tests/ui/toolkit/ToolkitFixture.h"
 
 using namespace toolkittest;
@@ -232,7 +232,7 @@ TEST(StoreAddress, TheIdIsPercentEncodedAndOnlyWebAddressesReachTheOpenerAsOneAr
 
 // The shipped template: three thanking stars, two rating stars and "not now", all wired.
 TEST_F(RateUs, TheShippedWindowReadsWithItsStarsWired) {
-    auto document = uitest::ReadContentJson("game/windows/rate_us_window.json");
+    auto document = testsupport::ReadContentJson("game/windows/rate_us_window.json");
     ASSERT_TRUE(document);
     platform::ObjectTreeReader reader(platform::reflect::TypeRegistry::Default(), "Windows/RateUsWindow");
     GameObject* root = reader.AddRoot(*document, &templatesRoot->transform());

@@ -11,6 +11,7 @@
 #include "platform/base/Log.h"
 #include "tools/levels/GridGenerator.h"
 #include "tools/levels/LevelFile.h"
+#include "tests/support/TempFolder.h"
 
 using namespace tessary::tools;
 using platform::Vector3;
@@ -114,9 +115,7 @@ TEST(LevelFile, BadDocumentsFailWithTheReason) {
 }
 
 TEST(LevelFile, LoadAndListFolder) {
-    const auto folder = std::filesystem::temp_directory_path() / ("tessary_level_file_test_" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const testsupport::TempFolder folder("tessary_level_file_test");
     std::ofstream(folder / "level_02.json") << R"({"rows": ["S.."]})";
     std::ofstream(folder / "level_01.json") << R"({"rows": ["S."]})";
     std::ofstream(folder / "notes.txt") << "not a level";
@@ -136,7 +135,6 @@ TEST(LevelFile, LoadAndListFolder) {
     EXPECT_EQ(LevelFile::Load(files[1]).columns, 3);
     EXPECT_THROW(LevelFile::Load(folder / "missing.json"), platform::IoException);
     EXPECT_THROW(LevelFile::ListFolder(folder / "missing"), platform::IoException);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(GridGenerator, FourByThreeWithSpacingOne) {

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 struct ProgramRun {
@@ -29,16 +31,8 @@ ProgramRun RunProgram(const std::string& program, const std::filesystem::path& a
 
 class Programs : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("tessary_level_programs_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                  "_" + std::to_string(getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
     void Write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
-    std::filesystem::path folder;
+    testsupport::TempFolder folder{"tessary_level_programs"};
 };
 
 }  // namespace

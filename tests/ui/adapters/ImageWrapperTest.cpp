@@ -12,6 +12,7 @@
 #include "tests/ui/UiTestSupport.h"
 #include "ui/adapters/ImageWrapper.h"
 #include "ui/adapters/PictureSprite.h"
+#include "tests/support/Catalog.h"
 
 using namespace vantor::core;
 using platform::GameObject;
@@ -31,10 +32,7 @@ protected:
             e.content = "png";
             catalog->Add(std::move(e));
         }
-        platform::AssetSystemSettings settings;
-        settings.catalog = catalog;
-        settings.registry = &registry;
-        assets = std::make_unique<platform::AssetSystem>(runtime, settings);
+        assets = testsupport::MakeAssetSystem(runtime, catalog, &registry);
         assets->SetLoader(platform::AssetKind::Texture, [](const platform::AssetEntry& entry, const std::string&) {
             return std::make_shared<qorvane::utils::ui::PictureSprite>(platform::ui::Sprite::FromTexture({}, 4, 4, entry.address));
         });

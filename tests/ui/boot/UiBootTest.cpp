@@ -35,18 +35,12 @@
 #include "ui/windows/RootCanvas.h"
 #include "ui/windows/TopBar.h"
 #include "ui/windows/WindowsManager.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace vantor::core;
-
-fs::path FreshDir(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("tessary-uiboot-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 TEST(UiLayer, RegistersEveryUiTypeOnceAndTheAppUnloadDisposesTheFrameworkPools) {
     platform::reflect::TypeRegistry registry;
@@ -155,7 +149,8 @@ int BrightPixels(const platform::gfx::Image& image, int x0, int y0, int x1, int 
 }
 
 TEST(RunningApp, APopUpOverAFullScreenWindowShowsBothWithThePopUpOnTopAndItsTextFromTheSheet) {
-    fs::path dir = FreshDir("shot");
+    testsupport::TempFolder dir("tessary-uiboot-shot");
+    dir.KeepIfFailed();  // the picture, to look at
     platform::ScopedLogCapture log;
     Seen seen;
     const int exitCode = RunWithWindows(dir, seen, log);
@@ -190,11 +185,10 @@ TEST(RunningApp, APopUpOverAFullScreenWindowShowsBothWithThePopUpOnTopAndItsText
     EXPECT_GT(BrightPixels(shot, 60, 350, 480, 520), 150) << "pop-up message";
     EXPECT_GT(BrightPixels(shot, 60, 250, 480, 330), 150) << "window title";
     EXPECT_EQ(BrightPixels(shot, 10, 700, 40, 900), 0) << "no text in the window's empty area";
-    if (!HasFailure()) fs::remove_all(dir);  // kept to look at otherwise
 }
 
 TEST(RunningApp, PlayInTheDemoSceneOpensTheDemoWindowWithItsPopUp) {
-    fs::path dir = FreshDir("demo");
+    const testsupport::TempFolder dir("tessary-uiboot-demo");
     tessary::app::AppOptions options;
     options.headless = true;
     options.frames = 90;
@@ -229,7 +223,6 @@ TEST(RunningApp, PlayInTheDemoSceneOpensTheDemoWindowWithItsPopUp) {
     EXPECT_TRUE(clicked);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(stack, (std::vector<std::string>{"DemoScreen", "PopUpWindow"}));
-    fs::remove_all(dir);
 }
 
 }  // namespace

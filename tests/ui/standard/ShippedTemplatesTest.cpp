@@ -12,7 +12,7 @@
 #include "platform/json/JsonText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "tests/ui/ContentFiles.h"
+#include "tests/support/Catalog.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/windows/WindowsFixture.h"
 #include "ui/adapters/ButtonWrapper.h"
@@ -33,7 +33,7 @@ using namespace vantor::utils::ui;
 
 namespace {
 
-using uitest::ReadContentJson;
+using testsupport::ReadContentJson;
 
 struct Shipped : WindowsFixture {
     std::shared_ptr<uitest::FakeLocalization> local = std::make_shared<uitest::FakeLocalization>();
@@ -125,7 +125,7 @@ void ForEachNode(const platform::json::Dom& node, const std::function<void(const
 }  // namespace
 
 TEST(ShippedTexts, EveryFixedLabelOfTheUiTemplatesComesFromASheetKeyInEnglishAndGerman) {
-    std::ifstream sheet(std::string(TESSARY_SOURCE_DIR) + "/content/localization/Main.tsv");
+    std::ifstream sheet(testsupport::ContentFolder() / "localization" / "Main.tsv");
     std::set<std::string> translated;
     for (std::string line; std::getline(sheet, line);) {
         std::vector<std::string> cells;

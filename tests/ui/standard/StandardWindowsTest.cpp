@@ -210,7 +210,7 @@ TEST_F(StandardFixture, WrapPromiseRetriesThroughTheWindowUntilASuccess) {
     prefab->reconnectButton.SetTarget(button);
     Init();
     int calls = 0;
-    std::function<std::shared_ptr<IPromise<int>>(int)> op = [&](int x) -> std::shared_ptr<IPromise<int>> {
+    std::function<IPromisePtr<int>(int)> op = [&](int x) -> IPromisePtr<int> {
         ++calls;
         return Promise<int>::Resolved(calls >= 3 ? x : -1);
     };

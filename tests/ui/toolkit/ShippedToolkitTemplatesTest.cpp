@@ -11,7 +11,7 @@
 #include "platform/json/JsonText.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/Button.h"
-#include "tests/ui/ContentFiles.h"
+#include "tests/support/Catalog.h"
 #include "tests/ui/toolkit/ToolkitFixture.h"
 #include "ui/adapters/LocalizedText.h"
 #include "ui/toolkit/AdLoadingWindow.h"
@@ -25,7 +25,7 @@ using namespace qorvane::utils::ui;
 
 namespace {
 
-using uitest::ReadContentJson;
+using testsupport::ReadContentJson;
 
 struct ShippedToolkit : ToolkitFixture {
     ShippedToolkit() {
@@ -87,7 +87,7 @@ TEST_F(ShippedToolkit, TheAdLoadingWindowAsksAndClosesWithItsOwnButton) {
 TEST_F(ShippedToolkit, TheProcessWindowShowsItsErrorPanelOnAFailure) {
     WindowLink link("ProcessWindow");
     auto work = Promise<>::Create();
-    manager->Show<ProcessWindow, std::shared_ptr<IPromise<>>>(work, &link);
+    manager->Show<ProcessWindow, IPromisePtr<>>(work, &link);
     Settle();
     ProcessWindow* w = Fetch<ProcessWindow>(&link);
     ASSERT_TRUE(w && w->IsShown());

@@ -39,9 +39,9 @@ public:
     std::deque<RewardedShowResult> script;
     // Answer every call with this once the script is used up, unless holding.
     std::optional<RewardedShowResult> always;
-    std::vector<std::shared_ptr<vantor::core::Promise<RewardedShowResult>>> pending;
+    std::vector<vantor::core::PromisePtr<RewardedShowResult>> pending;
 
-    std::shared_ptr<vantor::core::IPromise<RewardedShowResult>> ShowRewarded(const std::string& placementId) override {
+    vantor::core::IPromisePtr<RewardedShowResult> ShowRewarded(const std::string& placementId) override {
         placements.push_back(placementId);
         callTimes.push_back(platform::Time::unscaledTime());
         auto promise = vantor::core::Promise<RewardedShowResult>::Create();
@@ -70,10 +70,10 @@ public:
     PlainEvent& OnInterstitialWatched() override { return plainEvent; }
     bool IsRewardedReady() override { return true; }
     void SetBannerShown(bool) override {}
-    std::shared_ptr<vantor::core::IPromise<bool>> ShowRewardedWithLoadingWindow(const std::string&) override {
+    vantor::core::IPromisePtr<bool> ShowRewardedWithLoadingWindow(const std::string&) override {
         return vantor::core::Promise<bool>::Resolved(false);
     }
-    std::shared_ptr<vantor::core::IPromise<>> ShowInterstitial(const std::string&) override {
+    vantor::core::IPromisePtr<> ShowInterstitial(const std::string&) override {
         return vantor::core::Promise<>::Resolved();
     }
     bool IsInterstitialReady() override { return false; }

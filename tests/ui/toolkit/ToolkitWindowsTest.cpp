@@ -28,8 +28,8 @@ struct Process : ToolkitFixture {
         prefab->closeButton.Reset(Child(prefab, "Close")->AddComponent<vantor::utils::ui::ButtonWrapper>());
         Init();
     }
-    ProcessWindow* ShowWith(std::shared_ptr<IPromise<>> promise) {
-        manager->Show<ProcessWindow, std::shared_ptr<IPromise<>>>(std::move(promise), &link);
+    ProcessWindow* ShowWith(IPromisePtr<> promise) {
+        manager->Show<ProcessWindow, IPromisePtr<>>(std::move(promise), &link);
         Settle();
         return Fetch<ProcessWindow>(&link);
     }

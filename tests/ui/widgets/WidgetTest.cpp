@@ -21,6 +21,7 @@
 #include "ui/widgets/SimpleToggle.h"
 #include "ui/widgets/SoundToggle.h"
 #include "ui/widgets/StateSwitch.h"
+#include "tests/support/TempFolder.h"
 
 using namespace vantor::core;
 using platform::GameObject;
@@ -49,8 +50,8 @@ TEST_F(Widgets, AsyncButtonRunsOneOperationAtATimeAndRecoversAfterARejection) {
     EXPECT_FALSE(async->Loading());
 
     int runs = 0;
-    std::shared_ptr<Promise<>> pending;
-    async->Init([&]() -> std::shared_ptr<IPromise<>> {
+    PromisePtr<> pending;
+    async->Init([&]() -> IPromisePtr<> {
         ++runs;
         pending = Promise<>::Create();
         return pending;
@@ -111,16 +112,6 @@ TEST_F(Widgets, SoundToggleFollowsTheMuteSwitchOnceModulesAreReady) {
 
 class Reminders : public Widgets {
 protected:
-    Reminders() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "reminder-XXXXXX").string();
-        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        platform::prefs::Prefs::Open(folder);
-    }
-    ~Reminders() override {
-        platform::prefs::Prefs::Close();
-        std::filesystem::remove_all(folder);
-    }
     // A reminder named "Daily" started at the given Unix second; its badge's state.
     bool StartAt(int64_t now) {
         runtime.unixClock().SetSeconds(now);
@@ -134,7 +125,7 @@ protected:
         return badge->activeSelf();
     }
     static constexpr int64_t kPressed = 1738317600;  // 2025-01-31 10:00:00 UTC
-    std::filesystem::path folder;
+    testsupport::TempPrefs prefs{"reminder"};
     platform::ui::Button* button = nullptr;
     GameObject* badge = nullptr;
 };

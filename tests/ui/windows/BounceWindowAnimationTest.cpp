@@ -19,6 +19,8 @@
 #include "assets/boot/AssetsLayer.h"
 #include "kernel/boot/KernelLayer.h"
 #include "platform/boot/PlatformLayer.h"
+#include "tests/support/Preload.h"
+#include "tests/support/Catalog.h"
 
 namespace {
 
@@ -35,13 +37,8 @@ protected:
             R"({"$type":"Vantor.Core.SharedData.Curve, Vantor.Core","curve":{"keys":[{"time":0,"value":0.5,"outTangent":0.5},{"time":1,"value":1,"inTangent":0.5}]}})");
         Add("Configs/Curves/Hide",
             R"({"$type":"Vantor.Core.SharedData.Curve, Vantor.Core","curve":{"keys":[{"time":0,"value":1,"outTangent":-1},{"time":1,"value":0,"inTangent":-1}]}})");
-        platform::AssetSystemSettings settings;
-        settings.catalog = catalog;
-        assets = std::make_unique<platform::AssetSystem>(runtime, settings);
-        auto preload = vantor::core::AssetCache::PreloadAll("Prewarm");
-        for (int i = 0; i < 5 && preload->CurrentState() == vantor::core::PromiseState::Pending; ++i)
-            runtime.Step(1.0f / 60.0f);
-        ASSERT_EQ(preload->CurrentState(), vantor::core::PromiseState::Resolved);
+        assets = testsupport::MakeAssetSystem(runtime, catalog);
+        ASSERT_TRUE(testsupport::Preloaded(runtime));
 
         auto* window = platform::GameObject::Create<platform::ui::RectTransform>("Window");
         group = window->AddComponent<platform::ui::CanvasGroup>();

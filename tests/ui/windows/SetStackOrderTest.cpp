@@ -11,8 +11,8 @@ TEST_F(WindowsFixture, SetStackKeepsTheLinksOrderWhateverLoadsFirst) {
     Template<PopQ>(false, true, "Links/Q");
     Template<FullA>(false, true, "Links/A");
     // The first link's template answers only when released.
-    std::map<std::string, std::shared_ptr<Promise<Window*>>> held;
-    manager->templateLoader = [this, &held](const std::string& address) -> std::shared_ptr<IPromise<Window*>> {
+    std::map<std::string, PromisePtr<Window*>> held;
+    manager->templateLoader = [this, &held](const std::string& address) -> IPromisePtr<Window*> {
         ++loads[address];
         if (address == "Links/P") {
             auto pending = Promise<Window*>::Create();

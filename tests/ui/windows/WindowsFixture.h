@@ -149,7 +149,7 @@ struct WindowsFixture : ::testing::Test {
             canvas->AddComponent<RootCanvas>()->SetType(type);
         }
         manager = managerObject->AddComponent<WindowsManager>();
-        manager->templateLoader = [this](const std::string& address) -> std::shared_ptr<IPromise<Window*>> {
+        manager->templateLoader = [this](const std::string& address) -> IPromisePtr<Window*> {
             ++loads[address];
             auto found = templates.find(address);
             if (found == templates.end())
