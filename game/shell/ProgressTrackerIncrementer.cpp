@@ -13,7 +13,7 @@ void ProgressTrackerIncrementer::Describe(platform::json::RecordBuilder<Progress
     record.Base<platform::Component>();
 }
 
-std::shared_ptr<vantor::core::IPromise<>> ProgressTrackerIncrementer::Handle() {
+vantor::core::IPromisePtr<> ProgressTrackerIncrementer::Handle() {
     std::shared_ptr<progresstracker::IProgressTracker> target = tracker;
     if (!target)
         if (vantor::core::App* app = vantor::core::App::Core())

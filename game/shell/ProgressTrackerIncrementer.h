@@ -27,7 +27,7 @@ public:
     std::shared_ptr<progresstracker::IProgressTracker> tracker;
 
     int Priority() const override { return 1; }
-    std::shared_ptr<vantor::core::IPromise<>> Handle() override;
+    vantor::core::IPromisePtr<> Handle() override;
 };
 
 }  // namespace qorvane::hypercasual::behaviours

@@ -24,7 +24,7 @@ template <typename TConfig, typename TData>
 struct ProgressEntry {
     const TConfig* config = nullptr;
     TData* data = nullptr;
-    std::function<std::shared_ptr<vantor::core::IPromise<>>()> claim;
+    std::function<vantor::core::IPromisePtr<>()> claim;
 };
 
 // A sequence over the tracker's local data that reads the data when it is walked (items without a
@@ -54,13 +54,13 @@ public:
     virtual platform::Event<const AchievementData&>& OnAchievementUpdated() = 0;
     virtual platform::Event<const QuestData&>& OnQuestUpdated() = 0;
 
-    virtual std::shared_ptr<vantor::core::IPromise<AchievementSequence>> GetAchievements() = 0;
-    virtual std::shared_ptr<vantor::core::IPromise<QuestSequence>> GetQuests() = 0;
+    virtual vantor::core::IPromisePtr<AchievementSequence> GetAchievements() = 0;
+    virtual vantor::core::IPromisePtr<QuestSequence> GetQuests() = 0;
     // Rejected with the id (a not-found error) when there is no local data for it.
-    virtual std::shared_ptr<vantor::core::IPromise<>> IncrementAchievement(const std::string& id, int amount) = 0;
-    virtual std::shared_ptr<vantor::core::IPromise<>> IncrementQuest(const std::string& id, int amount) = 0;
-    virtual std::shared_ptr<vantor::core::IPromise<>> ClaimAchievementReward(const std::string& id) = 0;
-    virtual std::shared_ptr<vantor::core::IPromise<>> ClaimQuestReward(const std::string& id) = 0;
+    virtual vantor::core::IPromisePtr<> IncrementAchievement(const std::string& id, int amount) = 0;
+    virtual vantor::core::IPromisePtr<> IncrementQuest(const std::string& id, int amount) = 0;
+    virtual vantor::core::IPromisePtr<> ClaimAchievementReward(const std::string& id) = 0;
+    virtual vantor::core::IPromisePtr<> ClaimQuestReward(const std::string& id) = 0;
     virtual ProgressItemStatus GetQuestStatus(const std::string& id) = 0;
     virtual const QuestConfig* GetQuestConfig(const std::string& id) const = 0;
     virtual QuestData* FindQuestData(const std::string& id) = 0;

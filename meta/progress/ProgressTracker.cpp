@@ -25,6 +25,7 @@ namespace qorvane::progresstracker {
 using vantor::core::CloudResult;
 using vantor::core::CloudScriptResponseCode;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
 namespace {
@@ -75,7 +76,7 @@ void ProgressTracker::LogError(const std::string& message) const {
     if (config_ && config_->enableDebugLog) platform::Log::Error("PROGRESS TRACKER: " + message);
 }
 
-std::shared_ptr<IPromise<>> ProgressTracker::GetInitPromise() {
+IPromisePtr<> ProgressTracker::GetInitPromise() {
     if (app) {
         cloud_ = app->GetModule<vantor::core::ICloudScriptManager>();
         configs_ = app->GetModule<vantor::core::ICloudConfigManager>();
@@ -152,7 +153,7 @@ void ProgressTracker::RebuildMaps() {
     }
 }
 
-std::shared_ptr<IPromise<>> ProgressTracker::SyncConfig() {
+IPromisePtr<> ProgressTracker::SyncConfig() {
     // The remote-config module keeps a local copy in the save: it must read back after a restart.
     (void)vantor::core::SavedRecordListing<ProgressTrackerConfig>::listed;
     auto result = Promise<>::Create();
@@ -212,7 +213,7 @@ bool ProgressTracker::TryGetAchievement(const std::string& id, const Achievement
     return config && data;
 }
 
-std::shared_ptr<IPromise<QuestSequence>> ProgressTracker::GetQuests() {
+IPromisePtr<QuestSequence> ProgressTracker::GetQuests() {
     std::weak_ptr<bool> weak = alive_;
     return Promise<QuestSequence>::Resolved(QuestSequence([this, weak] {
         std::vector<QuestSequence::Entry> entries;
@@ -227,7 +228,7 @@ std::shared_ptr<IPromise<QuestSequence>> ProgressTracker::GetQuests() {
     }));
 }
 
-std::shared_ptr<IPromise<AchievementSequence>> ProgressTracker::GetAchievements() {
+IPromisePtr<AchievementSequence> ProgressTracker::GetAchievements() {
     std::weak_ptr<bool> weak = alive_;
     return Promise<AchievementSequence>::Resolved(AchievementSequence([this, weak] {
         std::vector<AchievementSequence::Entry> entries;
@@ -242,14 +243,14 @@ std::shared_ptr<IPromise<AchievementSequence>> ProgressTracker::GetAchievements(
     }));
 }
 
-std::shared_ptr<IPromise<>> ProgressTracker::IncrementQuest(const std::string& id, int amount) {
+IPromisePtr<> ProgressTracker::IncrementQuest(const std::string& id, int amount) {
     if (!FindQuest(id)) return Promise<>::Rejected(platform::MakeError<platform::NotFoundException>(id));
     IncrementLocalQuest(id, amount);
     SyncData();
     return Promise<>::Resolved();
 }
 
-std::shared_ptr<IPromise<>> ProgressTracker::IncrementAchievement(const std::string& id, int amount) {
+IPromisePtr<> ProgressTracker::IncrementAchievement(const std::string& id, int amount) {
     if (!FindAchievement(id)) return Promise<>::Rejected(platform::MakeError<platform::NotFoundException>(id));
     IncrementLocalAchievement(id, amount);
     SyncData();
@@ -386,7 +387,7 @@ void ProgressTracker::FillGaps() {
         if (!FindAchievement(id)) localData_.achievements.push_back(config.CreateAchievement());
 }
 
-std::shared_ptr<IPromise<>> ProgressTracker::SyncData() {
+IPromisePtr<> ProgressTracker::SyncData() {
     const double now = Realtime();
     if (now - lastSyncTime_ < kSyncThrottleSeconds) return Promise<>::Resolved();
     lastSyncTime_ = now;
@@ -454,7 +455,7 @@ std::shared_ptr<IPromise<>> ProgressTracker::SyncData() {
     return result;
 }
 
-std::shared_ptr<IPromise<>> ProgressTracker::CheckVersion() {
+IPromisePtr<> ProgressTracker::CheckVersion() {
     if (!config_->checkLiveVersion || !cloud_) {
         if (config_->checkLiveVersion) isLive_.SetValue(false);
         return Promise<>::Resolved();
@@ -504,7 +505,7 @@ void ProgressTracker::AutoSync() {
     });
 }
 
-std::shared_ptr<IPromise<>> ProgressTracker::Mirror(std::shared_ptr<IPromise<>> claim) {
+IPromisePtr<> ProgressTracker::Mirror(IPromisePtr<> claim) {
     auto result = Promise<>::Create();
     std::weak_ptr<bool> weak = alive_;
     claim->Done([result] { result->Resolve(); }).Catch([this, weak, result](const std::exception_ptr& error) {
@@ -530,7 +531,7 @@ int BuildNumber(vantor::core::IApp* app) {
 
 }  // namespace
 
-std::shared_ptr<IPromise<>> ProgressTracker::ClaimQuestReward(const std::string& id) {
+IPromisePtr<> ProgressTracker::ClaimQuestReward(const std::string& id) {
     QuestData* data = FindQuest(id);
     if (!data) return Promise<>::Rejected(platform::MakeError<platform::NotFoundException>(id));
     auto claim = Promise<>::Create();
@@ -568,7 +569,7 @@ std::shared_ptr<IPromise<>> ProgressTracker::ClaimQuestReward(const std::string&
     return out;
 }
 
-std::shared_ptr<IPromise<>> ProgressTracker::ClaimAchievementReward(const std::string& id) {
+IPromisePtr<> ProgressTracker::ClaimAchievementReward(const std::string& id) {
     AchievementData* data = FindAchievement(id);
     if (!data) return Promise<>::Rejected(platform::MakeError<platform::NotFoundException>(id));
     auto claim = Promise<>::Create();

@@ -51,17 +51,17 @@ public:
     std::function<double()> realtime;
     IProgressRestoreHandler* restoreHandler = nullptr;
 
-    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
+    vantor::core::IPromisePtr<> GetInitPromise() override;
 
     platform::Event<std::exception_ptr>& OnClaimError() override { return onClaimError_; }
     platform::Event<const AchievementData&>& OnAchievementUpdated() override { return onAchievementUpdated_; }
     platform::Event<const QuestData&>& OnQuestUpdated() override { return onQuestUpdated_; }
-    std::shared_ptr<vantor::core::IPromise<AchievementSequence>> GetAchievements() override;
-    std::shared_ptr<vantor::core::IPromise<QuestSequence>> GetQuests() override;
-    std::shared_ptr<vantor::core::IPromise<>> IncrementAchievement(const std::string& id, int amount) override;
-    std::shared_ptr<vantor::core::IPromise<>> IncrementQuest(const std::string& id, int amount) override;
-    std::shared_ptr<vantor::core::IPromise<>> ClaimAchievementReward(const std::string& id) override;
-    std::shared_ptr<vantor::core::IPromise<>> ClaimQuestReward(const std::string& id) override;
+    vantor::core::IPromisePtr<AchievementSequence> GetAchievements() override;
+    vantor::core::IPromisePtr<QuestSequence> GetQuests() override;
+    vantor::core::IPromisePtr<> IncrementAchievement(const std::string& id, int amount) override;
+    vantor::core::IPromisePtr<> IncrementQuest(const std::string& id, int amount) override;
+    vantor::core::IPromisePtr<> ClaimAchievementReward(const std::string& id) override;
+    vantor::core::IPromisePtr<> ClaimQuestReward(const std::string& id) override;
     ProgressItemStatus GetQuestStatus(const std::string& id) override;
     const QuestConfig* GetQuestConfig(const std::string& id) const override;
     QuestData* FindQuestData(const std::string& id) override;
@@ -75,9 +75,9 @@ public:
     vantor::core::IStatefulEvent<bool>& IsAppLive() override { return isLive_; }
 
     // The sync of the local data with the backend's copy (resolves in every case).
-    std::shared_ptr<vantor::core::IPromise<>> SyncData();
-    std::shared_ptr<vantor::core::IPromise<>> SyncConfig();
-    std::shared_ptr<vantor::core::IPromise<>> CheckVersion();
+    vantor::core::IPromisePtr<> SyncData();
+    vantor::core::IPromisePtr<> SyncConfig();
+    vantor::core::IPromisePtr<> CheckVersion();
     // 32-bit sum (wrapping) over the data, with the current configs.
     int32_t CalculateTotalProgress(const ProgressData& data) const;
     void IncrementLocalQuest(const std::string& id, int amount);
@@ -105,7 +105,7 @@ private:
     void Store();
     void RestoreData();
     void AutoSync();
-    std::shared_ptr<vantor::core::IPromise<>> Mirror(std::shared_ptr<vantor::core::IPromise<>> claim);
+    vantor::core::IPromisePtr<> Mirror(vantor::core::IPromisePtr<> claim);
 
     std::shared_ptr<ProgressTrackerConfig> config_;
     std::vector<std::pair<std::string, QuestConfig>> questConfigs_;

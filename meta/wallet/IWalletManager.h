@@ -17,7 +17,7 @@ public:
     static constexpr std::string_view kModuleName = "Qorvane.Wallet";
 
     // Re-reads the wallet from the backend; resolves whatever the outcome, never rejects.
-    virtual std::shared_ptr<vantor::core::IPromise<>> Refresh() = 0;
+    virtual vantor::core::IPromisePtr<> Refresh() = 0;
     // Sets the balance locally (the backend already holds it) and saves the wallet.
     virtual void ForceRefresh(int amount) = 0;
     // Set, and its watchers notified, on every load, refresh and forced refresh.

@@ -11,6 +11,7 @@ namespace qorvane::wallet {
 using vantor::core::CloudResult;
 using vantor::core::CloudScriptResponseCode;
 using vantor::core::IPromise;
+using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
 void Wallet::Describe(platform::json::RecordBuilder<Wallet>& record) {
@@ -30,7 +31,7 @@ vantor::core::ISaveStorage* WalletManager::Storage() const {
     return app ? app->Storage<vantor::core::ISaveStorage>() : nullptr;
 }
 
-std::shared_ptr<IPromise<>> WalletManager::GetInitPromise() {
+IPromisePtr<> WalletManager::GetInitPromise() {
     std::weak_ptr<bool> weak = alive_;
     boot_ = app ? app->Boot() : nullptr;
     if (boot_)
@@ -55,7 +56,7 @@ std::shared_ptr<IPromise<>> WalletManager::GetInitPromise() {
     return result;
 }
 
-std::shared_ptr<IPromise<>> WalletManager::Refresh() {
+IPromisePtr<> WalletManager::Refresh() {
     if (!cloudScriptManager_) return Promise<>::Resolved();
     auto result = Promise<>::Create();
     std::weak_ptr<bool> weak = alive_;

@@ -36,8 +36,8 @@ public:
     WalletManager();
     ~WalletManager() override;
 
-    std::shared_ptr<vantor::core::IPromise<>> GetInitPromise() override;
-    std::shared_ptr<vantor::core::IPromise<>> Refresh() override;
+    vantor::core::IPromisePtr<> GetInitPromise() override;
+    vantor::core::IPromisePtr<> Refresh() override;
     void ForceRefresh(int amount) override;
     vantor::core::IStatefulEvent<int>& Credits() override { return credits_; }
     std::string Country() const override;

@@ -74,7 +74,7 @@ std::string TrackerTitleData(bool checkLiveVersion = false, bool examplesOnly = 
 
 struct TrackerFixture : MetaBackendFixture {
     std::shared_ptr<ProgressTracker> tracker;
-    std::shared_ptr<IPromise<>> trackerInit;
+    IPromisePtr<> trackerInit;
     ScopedLogCapture logs;
 
     TrackerFixture() {

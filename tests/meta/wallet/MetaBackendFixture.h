@@ -21,7 +21,7 @@ public:
     platform::Event<> paused, resumed;
     std::shared_ptr<vantor::core::GlobalEvent> AppInitialized() const override { return nullptr; }
     void IgnoreNextPauseEvent() override {}
-    std::shared_ptr<IPromise<>> Restart() override { return Promise<>::Resolved(); }
+    IPromisePtr<> Restart() override { return Promise<>::Resolved(); }
     platform::SubscriptionToken AddOnPaused(std::function<void()> h) override { return paused.Subscribe(std::move(h)); }
     bool RemoveOnPaused(platform::SubscriptionToken t) override { return paused.Unsubscribe(t); }
     platform::SubscriptionToken AddOnResumed(std::function<void()> h) override {
@@ -70,7 +70,7 @@ struct MetaBackendFixture : BackendFixture {
         return profile && profile->Id() ? *profile->Id() : std::string();
     }
     // The wallet module, set up and initialised now (its init promise in `walletInit`).
-    std::shared_ptr<IPromise<>> walletInit;
+    IPromisePtr<> walletInit;
     void StartWallet() {
         wallet = std::make_shared<qorvane::wallet::WalletManager>();
         wallet->SetUp(&app);

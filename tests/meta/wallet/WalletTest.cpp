@@ -121,7 +121,7 @@ TEST(Wallet, ForceRefreshKeepsCountryAndWithdrawnAndWorksBeforeAnyWallet) {
 class CountingRateUs : public vantor::core::Module, public qorvane::rateus::IRateUsManager {
 public:
     int prompts = 0;
-    std::shared_ptr<vantor::core::IPromise<bool>> TryToRateUs() override {
+    vantor::core::IPromisePtr<bool> TryToRateUs() override {
         ++prompts;
         return Promise<bool>::Create();
     }
