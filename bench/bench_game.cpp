@@ -17,6 +17,11 @@
 //                                 of them), completed_us the frame that completed the level (it
 //                                 writes the save). With `draw` 1 each frame is also drawn into a
 //                                 540x960 offscreen picture, as --screenshot does.
+//   BM_OpenChestRoom              the chest room's step with three keys in hand, from the request to
+//                                 the first frame in which its window is shown (the frame work of
+//                                 those frames: the window's first creation from its template, its
+//                                 six chests set up, the show batch) and their count; the step
+//                                 itself is asked while level 1 is playing.
 //   BM_SolveEveryShippedLevel     the level solver over every file of content/levels (ms per pass).
 //
 // Run: build/<release dir>/bench/bench_game --benchmark_counters_tabular=true
@@ -36,6 +41,9 @@
 #include "app/lib/AppStartup.h"
 #include "app/lib/GameControls.h"
 #include "app/lib/Presentation.h"
+#include "economy/core/IFundsSource.h"
+#include "game/chests/ChestSystem.h"
+#include "game/chests/ChestsWindow.h"
 #include "game/puzzle/Player.h"
 #include "game/shell/IHyperCasualGame.h"
 #include "game/shell/ILevelContext.h"
@@ -43,6 +51,7 @@
 #include "ui/windows/IWindowsManager.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/runtime/Runtime.h"
 #include "tools/levels/LevelFile.h"
 #include "tools/levels/LevelSolver.h"
@@ -168,6 +177,41 @@ void BM_LoadLargestLevel(benchmark::State& state) {
     state.counters["level_index"] = index;
 }
 BENCHMARK(BM_LoadLargestLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_OpenChestRoom(benchmark::State& state) {
+    double work = 0;
+    int frames = 0;
+    bool ok = true;
+    for (auto _ : state) {
+        RunGame(false, false, [&](platform::Runtime& runtime, tessary::app::GameControls&) {
+            StepUntil(runtime, Playable);
+            using qorvane::hypercasual::behaviours::ChestSystem;
+            using qorvane::hypercasual::ui::ChestsWindow;
+            platform::World* world = platform::World::Current();
+            auto found = world ? world->FindObjectsOfType<ChestSystem>() : std::vector<ChestSystem*>{};
+            ChestSystem* chests = found.empty() ? nullptr : found.front();
+            ok = chests && chests->Keys();
+            if (!ok) return;
+            chests->Keys()->Add(vantor::core::BigNumber(3));
+            const Clock::time_point start = Clock::now();
+            chests->Handle();
+            frames = StepUntil(
+                runtime,
+                [&] {
+                    for (ChestsWindow* window : world->FindObjectsOfType<ChestsWindow>())
+                        if (window->IsShown()) return true;
+                    return false;
+                },
+                600);
+            work = Ms(Clock::now() - start);
+            ok = frames < 600;
+        });
+        state.SetIterationTime(work / 1000);
+    }
+    if (!ok) state.SkipWithError("the chest room did not show");
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_OpenChestRoom)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FrameWhilePlayingLargest(benchmark::State& state) {
     const bool draw = state.range(0) != 0;

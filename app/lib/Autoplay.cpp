@@ -5,12 +5,17 @@
 #endif
 
 #include "app/lib/DragDriver.h"
+#include "game/chests/ChestView.h"
+#include "game/chests/ChestsWindow.h"
+#include "game/lootbox/LootBoxWindow.h"
+#include "game/lootbox/RewardWindow.h"
 #include "game/puzzle/Block.h"
 #include "game/puzzle/Player.h"
 #include "game/shell/IHyperCasualGame.h"
 #include "game/shell/ILevelContext.h"
 #include "kernel/app/App.h"
 #include "ui/windows/IWindowsManager.h"
+#include "ui/windows/WindowsManager.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -177,6 +182,19 @@ void Autoplay::Frame() {
             }
             return;
         }
+        case HyperCasualGamePhase::InTransition: {
+            // The end-of-level steps run in the transition: the chest room, the loot box.
+            if (!settings_.play || !drags_.Idle()) return;
+            if (waitFrames_ > 0) {
+                --waitFrames_;
+                return;
+            }
+            if (PressEndOfLevelWindows()) {
+                stall_ = 0;
+                waitFrames_ = 45;
+            }
+            return;
+        }
         default:
             return;
     }
@@ -222,6 +240,55 @@ void Autoplay::Play(platform::GameObject& root, core::Player& piece) {
     // The drag takes three frames; the piece takes the swipe when the move arrives and stands
     // still again only after its slide.
     waitFrames_ = 2;
+}
+
+void Autoplay::Tap(platform::ui::RectTransform& rect) {
+    const platform::Rect screen = rect.screenRect();
+    drags_.QueueTap({screen.x + screen.width * 0.5f, screen.y + screen.height * 0.5f});
+}
+
+bool Autoplay::PressEndOfLevelWindows() {
+    platform::World* world = platform::World::Current();
+    if (!world) return false;
+    auto shownAndStill = [](vantor::core::Window* window) {
+        return window && window->IsShown() && window->gameObject()->activeInHierarchy() &&
+               !(window->Manager() && window->Manager()->IsShowingAnimation());
+    };
+    auto tapClose = [this](vantor::core::Window* window) {
+        platform::ui::Button* close = window->closeButton.Get();
+        if (!close || !close->gameObject()->activeInHierarchy() || !close->IsInteractable()) return false;
+        auto* rect = dynamic_cast<platform::ui::RectTransform*>(&close->transform());
+        if (!rect) return false;
+        Tap(*rect);
+        return true;
+    };
+    using qorvane::hypercasual::ui::ChestsWindow;
+    using qorvane::hypercasual::ui::ChestView;
+    for (ChestsWindow* room : world->FindObjectsOfType<ChestsWindow>()) {
+        if (!shownAndStill(room)) continue;
+        qorvane::hypercasual::behaviours::ChestSystem* system = room->Arguments.Get();
+        if (system && system->KeyBalance() > 0) {
+            for (const auto& ref : room->chests) {
+                ChestView* chest = ref.Get();
+                if (!chest || chest->GetValue().opened || chest->IsOpening() ||
+                    system->IsRewarded(chest->GetValue().index))
+                    continue;
+                if (!chest->gameObject()->activeInHierarchy()) continue;
+                auto* rect = dynamic_cast<platform::ui::RectTransform*>(&chest->transform());
+                if (!rect) continue;
+                Tap(*rect);
+                ++chestsOpened_;
+                platform::Log::Info("Autoplay: chest " + std::to_string(chest->GetValue().index) + " tapped");
+                return true;
+            }
+        }
+        return tapClose(room);
+    }
+    for (auto* offer : world->FindObjectsOfType<qorvane::hypercasual::ui::LootBoxWindow>())
+        if (shownAndStill(offer)) return tapClose(offer);
+    for (auto* reward : world->FindObjectsOfType<qorvane::hypercasual::ui::RewardWindow>())
+        if (shownAndStill(reward)) return tapClose(reward);
+    return false;
 }
 
 bool Autoplay::PressNext() {

@@ -9,6 +9,10 @@
 // centre), and only so: when no active, interactable Next button comes up within `nextButtonFrames`
 // frames of the completed level, the run ends with an error and exit code 1.
 //
+// While a level's end shows the chest room, it taps a closed chest as long as keys are left, then
+// the room's close button; a loot-box offer is declined with its close button and a reward window is
+// closed the same way (all through the pointer).
+//
 // With `levels` set, once that many levels were completed in this run and the next level stands
 // ready (playing, its piece wearing its skin and standing still, a few frames later so the camera has
 // framed it), the application quits with code 0, which closes the run as --frames does.
@@ -34,6 +38,7 @@ class GameObject;
 class Runtime;
 namespace ui {
 class Button;
+class RectTransform;
 }
 }  // namespace platform
 
@@ -67,6 +72,8 @@ public:
     int SwipesSent() const { return swipesSent_; }
     // Clicks of a Next button that followed its taps (the button raised onClick).
     int NextPresses() const { return nextPresses_; }
+    // Taps on closed chests of the chest room.
+    int ChestsOpened() const { return chestsOpened_; }
     // Solver runs made (one per level played, more when a plan had to be made again).
     int PlansMade() const { return plansMade_; }
     bool QuitRequested() const { return quitRequested_; }
@@ -81,6 +88,10 @@ private:
     void Play(platform::GameObject& levelRoot, core::Player& piece);
     // Taps the shown Next button; false when none is up.
     bool PressNext();
+    // Taps the next button of a shown chest room, loot-box offer or reward window; false when none
+    // is up.
+    bool PressEndOfLevelWindows();
+    void Tap(platform::ui::RectTransform& rect);
     void Quit(int code);
 
     Settings settings_;
@@ -93,6 +104,7 @@ private:
     int swipesSent_ = 0;
     int nextPresses_ = 0;
     int plansMade_ = 0;
+    int chestsOpened_ = 0;
     bool quitRequested_ = false;
 
     platform::Ref<platform::GameObject> pieceLevel_;

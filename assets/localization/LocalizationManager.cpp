@@ -162,17 +162,17 @@ void LocalizationManager::ParseSheet(const LocalizationSheet::Rows& rows, char s
     }
     LocalizationSheet::Rows work = rows;
     work[0] = std::string(platform::codec::StripUtf8Bom(work[0]));
-    size_t index = 0;
-    std::vector<std::string> header = SheetText::ReadRow(work, index, separator);
+    SheetText::RowReader reader(work, separator);
+    std::vector<std::string> header = reader.Next();
     std::vector<std::optional<DeviceLanguage>> languages(header.size());
     for (size_t k = 0; k < header.size(); ++k) {
         header[k] = ReplaceNoBreakSpaces(header[k]);
         if (k > 0) languages[k] = platform::device::ParseDeviceLanguage(platform::codec::TrimWhiteSpace(header[k]));
     }
 
-    while (index < work.size()) {
-        const size_t line = index + 1;
-        const std::vector<std::string> cells = SheetText::ReadRow(work, index, separator);
+    while (!reader.AtEnd()) {
+        const size_t line = reader.Index() + 1;
+        const std::vector<std::string> cells = reader.Next();
         if (cells.size() < 2) continue;
         const std::string key = platform::codec::TrimWhiteSpace(cells[0]);
         size_t width = cells.size();

@@ -1,5 +1,7 @@
 #include "assets/localization/SheetText.h"
 
+#include <algorithm>
+
 namespace vantor::core {
 
 std::vector<std::string> SheetText::SplitLines(std::string_view text) {
@@ -73,25 +75,58 @@ std::vector<std::string> SheetText::SplitCells(std::string_view row, char separa
     }
 }
 
-std::vector<std::string> SheetText::ReadRow(const std::vector<std::string>& rows, size_t& index, char separator) {
+std::vector<std::string> SheetText::RowReader::Next() {
+    const size_t first = index_;
+    if (separator_ != ',') {
+        ++index_;
+        return SplitCells(rows_[first], separator_);
+    }
+    // One pass over the record's characters, line after line, with the same rules as SplitQuoted.
     std::vector<std::string> cells;
-    if (separator == ',') {
-        std::string record = rows[index];
-        size_t last = index;
-        while (!SplitQuoted(record, separator, cells) && last + 1 < rows.size()) {
-            ++last;
-            record += '\n';
-            record += rows[last];
+    std::string cell;
+    bool atCellStart = true;
+    bool quoted = false;
+    size_t line = first;
+    while (true) {
+        const std::string& row = rows_[line];
+        for (size_t i = 0; i < row.size(); ++i) {
+            const char c = row[i];
+            if (quoted) {
+                if (c != '"') {
+                    cell += c;
+                } else if (i + 1 < row.size() && row[i + 1] == '"') {
+                    cell += '"';
+                    ++i;
+                } else {
+                    quoted = false;  // text after the closing quote belongs to the cell as it stands
+                }
+            } else if (c == separator_) {
+                cells.push_back(std::move(cell));
+                cell.clear();
+                atCellStart = true;
+            } else if (atCellStart && c == '"') {
+                quoted = true;
+                atCellStart = false;
+            } else {
+                cell += c;
+                atCellStart = false;
+            }
         }
-        if (SplitQuoted(record, separator, cells)) {
-            index = last + 1;
+        if (!quoted) {
+            cells.push_back(std::move(cell));
+            index_ = line + 1;
             return cells;
         }
-        // A quote that never closes: read the row alone, as plain cells.
+        // The quote is open at the line end: the record goes on, unless it is known to stay open.
+        if (line + 1 >= rows_.size() || line + 1 >= openToEnd_) break;
+        ++line;
+        cell += '\n';
     }
-    cells = SplitCells(rows[index], separator);
-    ++index;
-    return cells;
+    // A quote that never closes: every line after the first was entered with the quote open, and
+    // from each of them it stays open to the end.
+    openToEnd_ = std::min(openToEnd_, first + 1);
+    index_ = first + 1;
+    return SplitCells(rows_[first], separator_);
 }
 
 }  // namespace vantor::core

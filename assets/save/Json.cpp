@@ -1,5 +1,7 @@
 #include "assets/save/Json.h"
 
+#include "assets/save/SavedValueCheck.h"
+
 #include "platform/base/Errors.h"
 #include "platform/codec/Base64.h"
 #include "platform/codec/GZip.h"
@@ -24,6 +26,14 @@ const platform::json::ReadOptions& Json::ReadSettings() {
         platform::json::ReadOptions o;
         o.registry = &platform::reflect::TypeRegistry::Default();
         o.typeTags = true;
+        // A number too large for its field takes the nearest value of the field's range, with the
+        // warning of the saved range checks, so that the rest of the record still reads.
+        o.clampNumbers = true;
+        o.clamped = [](const platform::reflect::TypeInfo* record, const std::string& member, const std::string& value,
+                       const std::string& kept) {
+            WarnUnsoundSavedValue(record ? std::string_view(record->FullName()) : std::string_view("save"), member,
+                                  value, kept);
+        };
         return o;
     }();
     return settings;

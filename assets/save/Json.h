@@ -4,7 +4,10 @@
 //
 // Settings: the process's type registry names the types ("$type" tags are resolved only against
 // it, and only to types assignable to the declared member type); reading warnings go to the engine
-// log as "Json deserialization error: ...". Custom value kinds (big numbers, links) plug in as
+// log as "Json deserialization error: ...". A number too large for its field (2147483648 for an int
+// field) is read as the nearest value of the field's range, with the warning of the saved range checks
+// (SavedValueCheck.h: "The saved <record> has <field> = <value>, which is out of range; play goes on
+// from <kept>"). Custom value kinds (big numbers, links) plug in as
 // platform::json::ValueCodec specialisations or field codecs when their records are registered.
 //
 // Compress: JSON text -> UTF-16LE bytes (no byte-order mark) -> one GZip member -> Base64 on one line.

@@ -2,6 +2,7 @@
 
 #include "assets/save/SaveRecord.h"
 #include "platform/json/RecordBuilder.h"
+#include "platform/json/TextReader.h"
 
 namespace vantor::core {
 
@@ -31,6 +32,33 @@ public:
             }
         }
         return Inner().Read(value, in, ctx);
+    }
+    bool ReadText(void* value, platform::json::TextReader& in, platform::json::ReadContext& ctx) const override {
+        using Kind = platform::json::TextReader::Kind;
+        if (in.Peek() == Kind::Object) {
+            const platform::json::TextReader::Mark start = in.Save();
+            in.BeginObject();
+            std::string scratch;
+            std::optional<std::string_view> first = in.NextKey(scratch);
+            if (!first || *first != "$type") {
+                // The tag, if any, stands further on: the item is read through its document.
+                in.Restore(start);
+                return Read(value, in.ReadDom(), ctx);
+            }
+            if (in.Peek() == Kind::String) {
+                std::string nameScratch;
+                const std::string_view name = in.ReadStringView(nameScratch);
+                const platform::reflect::TypeInfo* named = ctx.Registry().Find(name);
+                if (named && !IsSavedRecordType(named->FullName())) {
+                    in.Restore(start);
+                    in.SkipValue();
+                    platform::json::ReadContext::Scope scope(ctx, "$type");
+                    return ctx.Error(platform::Format("Type specified in JSON '{0}' is not a saved record type", name));
+                }
+            }
+            in.Restore(start);
+        }
+        return Inner().ReadText(value, in, ctx);
     }
 
 private:

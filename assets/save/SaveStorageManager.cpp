@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <iterator>
 #include <optional>
 
 #include "assets/save/Json.h"
@@ -17,6 +18,7 @@
 #include "platform/device/DataFolder.h"
 #include "platform/json/Json.h"
 #include "platform/json/RecordBuilder.h"
+#include "platform/json/TextReader.h"
 #include "platform/prefs/Prefs.h"
 
 namespace vantor::core {
@@ -246,20 +248,121 @@ void SaveStorageManager::KeepUnreadableAside(const std::string& stored) {
                                                 : platform::Format(" (the oldest kept unreadable saves {0} made room)", dropped)));
 }
 
+namespace {
+
+using Buckets = std::map<std::string, std::shared_ptr<SaveStorageManager::Bucket>, std::less<>>;
+
+// Sorts the items of a save into their buckets as they are read: the first record of a (bucket,
+// type) pair wins; items without a link or a record are left out of the buckets. A save holds the
+// records of one bucket together and the buckets in order, so the last bucket is kept at hand and a
+// new one is most often placed at the end.
+class BucketFiller {
+public:
+    explicit BucketFiller(Buckets& buckets) : buckets_(buckets) {}
+
+    void Place(const LinkedItem& item) {
+        if (!item.link || item.link->empty() || !item.item) return;
+        const std::string& name = *item.link;
+        if (!last_ || lastName_ != name) {
+            auto at = buckets_.end();
+            if (!buckets_.empty() && std::prev(at)->first < name)
+                at = buckets_.emplace_hint(at, name, nullptr);
+            else
+                at = buckets_.try_emplace(name).first;
+            if (!at->second) at->second = std::make_shared<SaveStorageManager::Bucket>();
+            last_ = at->second.get();
+            lastName_ = name;
+        }
+        const std::string& key = item.item.Type()->FullName();
+        if (last_->empty() || std::prev(last_->end())->first < key)
+            last_->emplace_hint(last_->end(), key, item.item);
+        else
+            last_->try_emplace(key, item.item);
+    }
+
+private:
+    Buckets& buckets_;
+    SaveStorageManager::Bucket* last_ = nullptr;
+    std::string lastName_;
+};
+
+// Reads the save's container from the text straight into `container` and the buckets, as
+// Json::Deserialize<SaveItemsContainer> followed by sorting its items would; false when the root is
+// not a container. A root "$type" and members named twice are left to the document tree.
+bool ReadContainerText(platform::json::TextReader& in, platform::json::ReadContext& ctx, SaveItemsContainer& container,
+                       BucketFiller& buckets) {
+    namespace json = platform::json;
+    const platform::reflect::TypeInfo* type = ctx.Registry().Find<SaveItemsContainer>();
+    if (!type || in.Peek() != json::TextReader::Kind::Object) {
+        json::ReadObject(in.ReadDom(), type, {}, ctx);  // reports why
+        return false;
+    }
+    if (!ctx.EnterObject()) throw json::TextReader::Unsure{};
+    json::ReadContext::RecordScope record(ctx, *type);
+    in.BeginObject();
+    std::string scratch;
+    std::vector<const platform::reflect::FieldInfo*> seen;
+    while (std::optional<std::string_view> key = in.NextKey(scratch)) {
+        if (*key == "$type") throw json::TextReader::Unsure{};
+        const platform::reflect::FieldInfo* field = type->FindField(*key);
+        if (!field || !field->codec) {
+            in.SkipValue();
+            continue;
+        }
+        if (std::find(seen.begin(), seen.end(), field) != seen.end()) throw json::TextReader::Unsure{};
+        seen.push_back(field);
+        json::ReadContext::Scope scope(ctx, field->name);
+        if (field->name != "items" || in.Peek() != json::TextReader::Kind::Array) {
+            field->codec->ReadText(field->Address(&container), in, ctx);
+            if (field->name == "items")
+                for (const LinkedItem& item : container.items) buckets.Place(item);
+            continue;
+        }
+        container.items.clear();
+        in.BeginArray();
+        for (size_t index = 0; in.NextItem(); ++index) {
+            json::ReadContext::Scope entry(ctx, index);
+            LinkedItem item;
+            if (!json::ReadValueText(item, in, ctx)) continue;
+            buckets.Place(item);
+            container.items.push_back(std::move(item));
+        }
+    }
+    ctx.LeaveObject();
+    type->RunAfterRead(&container);
+    return true;
+}
+
+}  // namespace
+
 bool SaveStorageManager::Parse(const std::string& json) {
     RegisterSaveFormat(*registry_);
-    std::shared_ptr<SaveItemsContainer> read =
-        platform::json::Json::Deserialize<SaveItemsContainer>(json, ReadOptionsFor(registry_));
-    if (!read) return false;
-    container_ = std::move(*read);
-    linkedItems_.clear();
-    notLinkedItems_.reset();
-    for (const LinkedItem& item : container_.items) {
-        if (!item.link || item.link->empty() || !item.item) continue;
-        std::shared_ptr<Bucket>& bucket = linkedItems_[*item.link];
-        if (!bucket) bucket = std::make_shared<Bucket>();
-        bucket->try_emplace(item.item.Type()->FullName(), item.item);
+    const platform::json::ReadOptions options = ReadOptionsFor(registry_);
+    SaveItemsContainer read;
+    Buckets buckets;
+    bool readable = false;
+    const bool direct = platform::json::Json::ReadDirect(
+        json, options, [&](platform::json::TextReader& in, platform::json::ReadContext& ctx) {
+            read = SaveItemsContainer{};
+            buckets.clear();
+            BucketFiller filler(buckets);
+            readable = ReadContainerText(in, ctx, read, filler);
+        });
+    if (!direct) {
+        // A text the direct reader is unsure of: read through the document tree.
+        std::shared_ptr<SaveItemsContainer> tree = platform::json::Json::Deserialize<SaveItemsContainer>(json, options);
+        readable = tree != nullptr;
+        if (tree) {
+            read = std::move(*tree);
+            buckets.clear();
+            BucketFiller filler(buckets);
+            for (const LinkedItem& item : read.items) filler.Place(item);
+        }
     }
+    if (!readable) return false;
+    container_ = std::move(read);
+    linkedItems_ = std::move(buckets);
+    notLinkedItems_.reset();
     EnsureNotLinked();
     onAfterLoad_.Raise();
     return true;

@@ -1,10 +1,7 @@
 // A level file as the game and level_check read it, then the level checks with a bounded solver.
 // A solution the solver finds must complete the level when replayed by the slide rules. The grid is
 // written as a level file and read again: the same grid, the same text, the same check results.
-#include <cmath>
 #include <cstring>
-#include <set>
-#include <utility>
 #include <string>
 #include <string_view>
 
@@ -48,21 +45,6 @@ std::string Difference(const LevelGrid& a, const LevelGrid& b) {
     return {};
 }
 
-// Whether the level file can describe the grid at all: finite numbers, and one position per tile
-// (the writer finds the start by its position). Grids outside this are open findings of the writer
-// (docs/reliability.md: a spacing of 0 or an origin far beyond the tiles' spacing writes several
-// starts; a spacing beyond the float range writes "Infinity"); the level checks refuse them all.
-bool WritableGrid(const LevelGrid& grid) {
-    auto finite = [](const platform::Vector3& v) {
-        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-    };
-    if (!std::isfinite(grid.spacing) || !finite(grid.origin)) return false;
-    std::set<std::pair<float, float>> positions;
-    for (const auto& tile : grid.tiles)
-        if (!finite(tile.position) || !positions.emplace(tile.position.x, tile.position.z).second) return false;
-    return true;
-}
-
 }  // namespace
 
 void LevelFile(const uint8_t* data, size_t size) {
@@ -84,8 +66,13 @@ void LevelFile(const uint8_t* data, size_t size) {
             Mismatch("level_file", "the solver's solution does not complete the level when replayed");
     }
 
-    if (!WritableGrid(grid)) return;
-    const std::string written = tessary::tools::LevelFile::Write(grid);
+    // Every grid the reader accepts can be written.
+    std::string written;
+    try {
+        written = tessary::tools::LevelFile::Write(grid);
+    } catch (const platform::Exception& e) {
+        Mismatch("level_file", std::string("a level that was read cannot be written: ") + e.what());
+    }
     LevelGrid reread;
     try {
         reread = tessary::tools::LevelFile::Parse(written, "fuzz.json");

@@ -28,8 +28,8 @@ constexpr size_t kMaxLookups = 64;
 
 SheetRecords ReadRecords(const std::vector<std::string>& rows, char separator) {
     SheetRecords records;
-    size_t index = 0;
-    while (index < rows.size()) records.push_back(SheetText::ReadRow(rows, index, separator));
+    SheetText::RowReader reader(rows, separator);
+    while (!reader.AtEnd()) records.push_back(reader.Next());
     return records;
 }
 

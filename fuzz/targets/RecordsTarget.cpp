@@ -2,7 +2,9 @@
 // are read. The first line of the input names the declared type by its full name ("*": declared as
 // any object, so the document's "$type" decides, as for a saved item); a line that names no
 // readable type picks one by a hash of the line, so that mutations reach every field table. The
-// object read is written, read again and written again: both texts must be the same.
+// object read is written, read again and written again: both texts must be the same. The text is
+// also read straight into the records (without a document tree): the same object and the same
+// warnings, unless the direct reader leaves the text to the tree.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -13,6 +15,7 @@
 #include "fuzz/targets/FuzzTargets.h"
 #include "platform/json/Json.h"
 #include "platform/json/ObjectIO.h"
+#include "platform/json/TextReader.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace tessary::fuzz {
@@ -67,8 +70,35 @@ void Records(const uint8_t* data, size_t size) {
             declared = types[Fnv1a(name) % types.size()];
     }
 
-    const platform::json::ReadOptions& options = vantor::core::Json::ReadSettings();
+    // The reports of a read, in order: warnings and clamped numbers.
+    std::vector<std::string> reports;
+    platform::json::ReadOptions options = vantor::core::Json::ReadSettings();
+    options.warning = [&](const std::string& message) { reports.push_back(message); };
+    options.clamped = [&](const TypeInfo* record, const std::string& member, const std::string& value,
+                          const std::string& kept) {
+        reports.push_back((record ? record->FullName() : std::string("-")) + " " + member + " " + value + " " + kept);
+    };
     AnyObject first = platform::json::Json::DeserializeAs(text, declared, options);
+    const std::vector<std::string> treeReports = std::move(reports);
+
+    // Read straight from the text: the same object and the same reports, or left to the tree.
+    reports.clear();
+    AnyObject direct;
+    if (platform::json::Json::ReadDirect(text, options,
+                                         [&](platform::json::TextReader& in, platform::json::ReadContext& ctx) {
+                                             direct = platform::json::ReadObjectText(in, declared, {}, ctx);
+                                         })) {
+        if (static_cast<bool>(direct) != static_cast<bool>(first))
+            Mismatch("records", std::string("the direct read ") + (direct ? "read an object" : "read nothing") +
+                                    " where the tree " + (first ? "read one" : "read none"));
+        if (first && Write(direct, declared) != Write(first, declared))
+            Mismatch("records",
+                     "the direct read gives\n" + Write(direct, declared) + "\nthe tree\n" + Write(first, declared));
+        if (reports != treeReports)
+            Mismatch("records", "the direct read reports " + std::to_string(reports.size()) + " things, the tree " +
+                                    std::to_string(treeReports.size()) +
+                                    (reports.empty() ? std::string() : ": " + reports.front()));
+    }
     if (!first) return;
     if (declared && !first.Type()->IsAssignableTo(*declared))
         Mismatch("records", first.Type()->FullName() + " was read where " + declared->FullName() + " was declared");

@@ -1,6 +1,7 @@
 #include "game/boot/GameLayer.h"
 
 #include "game/boot/GameBootTypes.h"
+#include "game/chests/ChestTypes.h"
 #include "game/hud/GameWindowTypes.h"
 #include "game/puzzle/PuzzleTypes.h"
 #include "game/shell/ShellTypes.h"
@@ -11,6 +12,7 @@ void RegisterGameLayer(platform::reflect::TypeRegistry& registry) {
     qorvane::hypercasual::RegisterShellTypes(registry);
     RegisterPuzzleTypes(registry);
     qorvane::hypercasual::ui::RegisterGameWindowTypes(registry);
+    qorvane::hypercasual::RegisterChestTypes(registry);
     qorvane::hypercasual::RegisterGameBootTypes(registry);
 }
 

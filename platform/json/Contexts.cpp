@@ -19,9 +19,12 @@ bool WriteContext::EnterObject() {
     return false;
 }
 
-std::string ReadContext::Path() const {
+std::string ReadContext::Path() const { return PathFrom(0); }
+
+std::string ReadContext::PathFrom(size_t depth) const {
     std::string out;
-    for (const auto& piece : path_) {
+    for (size_t i = depth; i < path_.size(); ++i) {
+        const auto& piece = path_[i];
         if (const auto* name = std::get_if<std::string_view>(&piece)) {
             if (!out.empty()) out.push_back('.');
             out.append(*name);
@@ -44,6 +47,15 @@ bool ReadContext::Error(std::string_view message) {
     else
         Log::Warning(text);
     return false;
+}
+
+void ReadContext::Clamped(const std::string& value, const std::string& kept) {
+    if (!options_.clamped) {
+        Error("Value " + value + " is out of range; " + kept + " is kept");
+        return;
+    }
+    const OpenRecord* record = records_.empty() ? nullptr : &records_.back();
+    options_.clamped(record ? record->type : nullptr, PathFrom(record ? record->pathDepth : 0), value, kept);
 }
 
 bool ReadContext::EnterObject() {

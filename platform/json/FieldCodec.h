@@ -20,6 +20,7 @@
 // Write leaves `out` null for "nothing to write"; Read returns false after ctx.Error(...) when the
 // value is skipped (leaving it unchanged), true when it was read. For one field only, pass a
 // FunctionCodec to the record builder instead.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <concepts>
@@ -40,6 +41,7 @@
 #include "platform/json/JsonText.h"
 #include "platform/json/ObjectIO.h"
 #include "platform/json/ReadContext.h"
+#include "platform/json/TextReader.h"
 #include "platform/json/WriteContext.h"
 #include "platform/reflect/TypeRegistry.h"
 
@@ -59,6 +61,12 @@ public:
         if (dom.is_null()) return false;
         JsonText::DumpTo(out, dom);
         return true;
+    }
+    // Reads the next value of `in` (TextReader.h): the same result and reports as Read of that
+    // value's document. The default takes the value as a document and calls Read.
+    virtual bool ReadText(void* value, TextReader& in, ReadContext& ctx) const {
+        const Dom dom = in.ReadDom();
+        return Read(value, dom, ctx);
     }
 };
 
@@ -112,28 +120,46 @@ std::string IntegerKind() {
     return std::string(std::is_signed_v<I> ? "int" : "uint") + std::to_string(sizeof(I) * 8);
 }
 
+// An integer beyond the range of I: the nearest bound when the read clamps numbers (reported), else
+// an error and the value unchanged.
 template <PlainInteger I>
-bool ReadInteger(I& value, const Dom& in, ReadContext& ctx) {
+bool OutOfRange(I& value, bool above, const Dom& in, ReadContext& ctx, bool mayClamp) {
+    if (mayClamp && ctx.Options().clampNumbers) {
+        value = above ? std::numeric_limits<I>::max() : std::numeric_limits<I>::min();
+        ctx.Clamped(DescribeValue(in), std::to_string(value));
+        return true;
+    }
+    return ctx.Error(Format("Value {0} is out of range for type '{1}'", DescribeValue(in), IntegerKind<I>()));
+}
+
+template <PlainInteger I>
+bool ReadInteger(I& value, const Dom& in, ReadContext& ctx, bool mayClamp = true) {
     if (in.is_number_unsigned()) {
         uint64_t u = in.get<uint64_t>();
         if (std::in_range<I>(u)) {
             value = static_cast<I>(u);
             return true;
         }
+        return OutOfRange(value, true, in, ctx, mayClamp);
     } else if (in.is_number_integer()) {
         int64_t s = in.get<int64_t>();
         if (std::in_range<I>(s)) {
             value = static_cast<I>(s);
             return true;
         }
+        return OutOfRange(value, s > 0, in, ctx, mayClamp);
     } else if (in.is_number_float()) {
         double d = in.get<double>();
         constexpr int bits = std::numeric_limits<I>::digits + (std::is_signed_v<I> ? 1 : 0);
         double lo = std::is_signed_v<I> ? -std::ldexp(1.0, bits - 1) : 0.0;
         double hi = std::is_signed_v<I> ? std::ldexp(1.0, bits - 1) : std::ldexp(1.0, bits);
-        if (std::isfinite(d) && std::trunc(d) == d && d >= lo && d < hi) {
-            value = static_cast<I>(d);
-            return true;
+        if (std::isfinite(d) && std::trunc(d) == d) {
+            if (d >= lo && d < hi) {
+                value = static_cast<I>(d);
+                return true;
+            }
+            // A whole number beyond the range (1e20 for an int32).
+            return OutOfRange(value, d > 0, in, ctx, mayClamp);
         }
     } else {
         return ctx.Error(Format("Error converting value {0} to type '{1}'", DescribeValue(in), IntegerKind<I>()));
@@ -147,8 +173,13 @@ bool ReadFloating(F& value, const Dom& in, ReadContext& ctx) {
     if (in.is_number()) {
         double d = in.get<double>();
         F f = static_cast<F>(d);
-        if (std::isinf(f) && std::isfinite(d))
-            return ctx.Error(Format("Value {0} is out of range for type '{1}'", DescribeValue(in), kind));
+        if (std::isinf(f) && std::isfinite(d)) {
+            if (!ctx.Options().clampNumbers)
+                return ctx.Error(Format("Value {0} is out of range for type '{1}'", DescribeValue(in), kind));
+            value = d > 0 ? std::numeric_limits<F>::max() : std::numeric_limits<F>::lowest();
+            ctx.Clamped(DescribeValue(in), JsonText::FloatingText(value));
+            return true;
+        }
         value = f;
         return true;
     }
@@ -194,7 +225,7 @@ bool ReadEnum(E& value, const Dom& in, ReadContext& ctx) {
     using U = std::underlying_type_t<E>;
     if (in.is_number()) {
         U raw{};
-        if (!ReadInteger(raw, in, ctx)) return false;
+        if (!ReadInteger(raw, in, ctx, false)) return false;
         value = static_cast<E>(raw);
         return true;
     }
@@ -481,6 +512,132 @@ bool ReadValue(V& value, const Dom& in, ReadContext& ctx) {
     }
 }
 
+namespace detail {
+// A member named twice in one object: only a document tree can say which value counts.
+[[noreturn]] inline void RepeatedMember() { throw TextReader::Unsure{}; }
+}  // namespace detail
+
+// Reads `value` from the next value of `in`: the same result and reports as ReadValue of that
+// value's document (a value of an unexpected kind is taken as a document and given to ReadValue,
+// which reports it).
+template <typename V>
+bool ReadValueText(V& value, TextReader& in, ReadContext& ctx) {
+    using Kind = TextReader::Kind;
+    if constexpr (HasValueCodec<V>) {
+        const Dom dom = in.ReadDom();
+        return ValueCodec<V>::Read(value, dom, ctx);
+    } else if constexpr (std::is_same_v<V, bool>) {
+        if (in.Peek() != Kind::Boolean) return ReadValue(value, in.ReadDom(), ctx);
+        value = in.ReadBoolean();
+        return true;
+    } else if constexpr (detail::PlainInteger<V> || std::is_floating_point_v<V> || std::is_enum_v<V>) {
+        return ReadValue(value, in.ReadDom(), ctx);
+    } else if constexpr (std::is_same_v<V, std::string>) {
+        if (in.Peek() != Kind::String) return ReadValue(value, in.ReadDom(), ctx);
+        in.ReadString(value);
+        return true;
+    } else if constexpr (std::is_same_v<V, Dom>) {
+        value = in.ReadDom();
+        return true;
+    } else if constexpr (detail::IsOptional<V>::value) {
+        if (in.Peek() == Kind::Null) {
+            in.ReadNull();
+            value.reset();
+            return true;
+        }
+        if (value) return ReadValueText(*value, in, ctx);
+        typename V::value_type item{};
+        if (!ReadValueText(item, in, ctx)) return false;
+        value = std::move(item);
+        return true;
+    } else if constexpr (detail::IsVector<V>::value) {
+        const Kind kind = in.Peek();
+        if (kind == Kind::Null) {
+            in.ReadNull();
+            value.clear();
+            return true;
+        }
+        if (kind != Kind::Array) return ReadValue(value, in.ReadDom(), ctx);
+        V items;
+        in.BeginArray();
+        for (size_t index = 0; in.NextItem(); ++index) {
+            ReadContext::Scope scope(ctx, index);
+            typename V::value_type item{};
+            if (ReadValueText(item, in, ctx)) items.push_back(std::move(item));
+        }
+        value = std::move(items);
+        return true;
+    } else if constexpr (detail::IsStringMap<V>::value) {
+        const Kind kind = in.Peek();
+        if (kind == Kind::Null) {
+            in.ReadNull();
+            value.clear();
+            return true;
+        }
+        if (kind != Kind::Object) return ReadValue(value, in.ReadDom(), ctx);
+        V items;
+        std::vector<std::string> skipped;  // keys whose value could not be read
+        std::string scratch;
+        in.BeginObject();
+        while (std::optional<std::string_view> read = in.NextKey(scratch)) {
+            std::string key(*read);
+            if (items.find(key) != items.end() || std::find(skipped.begin(), skipped.end(), key) != skipped.end())
+                detail::RepeatedMember();
+            ReadContext::Scope scope(ctx, key);
+            typename V::mapped_type item{};
+            if (ReadValueText(item, in, ctx))
+                items.insert_or_assign(std::move(key), std::move(item));
+            else
+                skipped.push_back(std::move(key));
+        }
+        value = std::move(items);
+        return true;
+    } else if constexpr (detail::IsSharedPtr<V>::value) {
+        using T = std::remove_cv_t<typename V::element_type>;
+        if (in.Peek() == Kind::Null) {
+            in.ReadNull();
+            value.reset();
+            return true;
+        }
+        const reflect::TypeInfo* declared = ctx.Registry().template Find<T>();
+        if (!declared) {
+            in.SkipValue();
+            if constexpr (reflect::Named<T>)
+                return ctx.Error(Format("Type {0} is not registered", reflect::TypeName<T>::value));
+            else
+                return ctx.Error("The declared type of this member is not registered");
+        }
+        reflect::AnyObject existing = reflect::AnyObject::From(value, ctx.Registry());
+        reflect::AnyObject object = ReadObjectText(in, declared, existing, ctx);
+        if (!object) return false;
+        std::shared_ptr<T> typed = object.template As<T>();
+        if (!typed)
+            return ctx.Error(
+                Format("Type {0} is not compatible with {1}", object.Type()->FullName(), declared->FullName()));
+        value = std::move(typed);
+        return true;
+    } else if constexpr (std::is_same_v<V, reflect::AnyObject>) {
+        if (in.Peek() == Kind::Null) {
+            in.ReadNull();
+            value.Reset();
+            return true;
+        }
+        reflect::AnyObject object = ReadObjectText(in, nullptr, value, ctx);
+        if (!object) return false;
+        value = std::move(object);
+        return true;
+    } else if constexpr (std::is_class_v<V> && reflect::Named<V>) {
+        const reflect::TypeInfo* type = ctx.Registry().template Find<V>();
+        if (!type) {
+            in.SkipValue();
+            return ctx.Error(Format("Type {0} is not registered", reflect::TypeName<V>::value));
+        }
+        return ReadFieldsText(&value, *type, in, ctx);
+    } else {
+        static_assert(detail::kAlwaysFalse<V>, "no JSON codec for this type: specialise platform::json::ValueCodec");
+    }
+}
+
 // The codec of one value type, through WriteValue/ReadValue.
 template <typename V>
 class TypedCodec final : public FieldCodec {
@@ -493,6 +650,9 @@ public:
     }
     bool WriteText(const void* value, std::string& out, WriteContext& ctx) const override {
         return WriteValueText(*static_cast<const V*>(value), out, ctx);
+    }
+    bool ReadText(void* value, TextReader& in, ReadContext& ctx) const override {
+        return ReadValueText(*static_cast<V*>(value), in, ctx);
     }
 };
 

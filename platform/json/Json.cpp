@@ -1,5 +1,9 @@
 #include "platform/json/Json.h"
 
+#include <vector>
+
+#include "platform/base/Log.h"
+
 namespace platform::json {
 
 std::optional<Dom> Json::Parse(std::string_view text, const ReadOptions& options) {
@@ -10,6 +14,36 @@ std::optional<Dom> Json::Parse(std::string_view text, const ReadOptions& options
         ctx.Error(error);
     }
     return document;
+}
+
+bool Json::ReadDirect(std::string_view text, const ReadOptions& options,
+                      const std::function<void(TextReader&, ReadContext&)>& body) {
+    std::vector<std::function<void()>> held;
+    ReadOptions holding = options;
+    holding.warning = [&](const std::string& message) {
+        held.emplace_back([&options, message] {
+            if (options.warning)
+                options.warning(message);
+            else
+                Log::Warning(message);
+        });
+    };
+    if (options.clamped)
+        holding.clamped = [&](const reflect::TypeInfo* record, const std::string& member, const std::string& value,
+                              const std::string& kept) {
+            held.emplace_back(
+                [&options, record, member, value, kept] { options.clamped(record, member, value, kept); });
+        };
+    try {
+        TextReader in(text);
+        ReadContext ctx(holding);
+        body(in, ctx);
+        in.Finish();
+    } catch (const TextReader::Unsure&) {
+        return false;
+    }
+    for (const auto& report : held) report();
+    return true;
 }
 
 reflect::AnyObject Json::FromDomAs(const Dom& document, const reflect::TypeInfo* declared, const ReadOptions& options) {

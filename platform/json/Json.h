@@ -11,6 +11,7 @@
 //
 // The plain mapper (ToPlainJson, FromPlainJson): the same field tables, no "$type" written or read,
 // declared types only; for configs and backend payloads.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "platform/json/JsonText.h"
 #include "platform/json/ObjectIO.h"
 #include "platform/json/ReadContext.h"
+#include "platform/json/TextReader.h"
 #include "platform/json/WriteContext.h"
 
 namespace platform::json {
@@ -82,6 +84,23 @@ public:
     static reflect::AnyObject DeserializeAs(std::string_view text, const reflect::TypeInfo* declared,
                                             const ReadOptions& options = {});
     static bool PopulateAny(const Dom& document, const reflect::AnyObject& object, const ReadOptions& options = {});
+
+    // A new value read straight from the text into the records, without a document tree: the same
+    // result and the same reports as Deserialize. A text the direct reader is unsure of
+    // (TextReader.h: a malformed or unusual text, a member named twice) is read by Deserialize.
+    template <typename T>
+    static std::shared_ptr<T> DeserializeDirect(std::string_view text, const ReadOptions& options = {}) {
+        std::shared_ptr<T> read;
+        if (ReadDirect(text, options, [&](TextReader& in, ReadContext& ctx) { read = ReadRootText<T>(in, ctx); }))
+            return read;
+        return Deserialize<T>(text, options);
+    }
+    // Runs `body` over a reader of the whole text, holding back the read's reports (warnings and
+    // clamped numbers). True when the body and the text came to their end: the reports are then
+    // given, in order. False when the reader was unsure (TextReader::Unsure): nothing is reported
+    // and the caller reads the text through a document tree instead.
+    static bool ReadDirect(std::string_view text, const ReadOptions& options,
+                           const std::function<void(TextReader&, ReadContext&)>& body);
 
     // Parses a document; a malformed text gives one warning and nothing.
     static std::optional<Dom> Parse(std::string_view text, const ReadOptions& options = {});
@@ -150,6 +169,24 @@ private:
         } else {
             auto value = std::make_shared<T>();
             if (!ReadValue(*value, document, ctx)) return nullptr;
+            return value;
+        }
+    }
+
+    template <typename T>
+    static std::shared_ptr<T> ReadRootText(TextReader& in, ReadContext& ctx) {
+        if constexpr (std::is_class_v<T> && reflect::Named<T> && !HasValueCodec<T>) {
+            const reflect::TypeInfo* declared = ctx.Registry().template Find<T>();
+            if (!declared) {
+                in.SkipValue();
+                ctx.Error(Format("Type {0} is not registered", reflect::TypeName<T>::value));
+                return nullptr;
+            }
+            reflect::AnyObject object = ReadObjectText(in, declared, {}, ctx);
+            return object ? object.template As<T>() : nullptr;
+        } else {
+            auto value = std::make_shared<T>();
+            if (!ReadValueText(*value, in, ctx)) return nullptr;
             return value;
         }
     }

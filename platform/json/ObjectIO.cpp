@@ -4,6 +4,7 @@
 #include "platform/json/DomReader.h"
 #include "platform/json/FieldCodec.h"
 #include "platform/json/JsonText.h"
+#include "platform/json/TextReader.h"
 
 namespace platform::json {
 
@@ -94,6 +95,7 @@ bool ReadFields(void* object, const reflect::TypeInfo& type, const Dom& in, Read
     if (!in.is_object())
         return ctx.Error(Format("Error converting value {0} to type '{1}'", DescribeValue(in), type.FullName()));
     if (!ctx.EnterObject()) return false;
+    ReadContext::RecordScope record(ctx, type);
     for (auto it = in.begin(); it != in.end(); ++it) {
         const std::string& key = it.key();
         if (key == "$type") continue;
@@ -108,6 +110,38 @@ bool ReadFields(void* object, const reflect::TypeInfo& type, const Dom& in, Read
     type.RunAfterRead(object);
     return true;
 }
+
+namespace {
+
+// `existing` when it is of `type` and may be filled in place, else a new object of `type` (empty
+// after reporting when none can be made).
+reflect::AnyObject ObjectToFill(const reflect::TypeInfo& type, const reflect::AnyObject& existing, ReadContext& ctx) {
+    reflect::AnyObject object;
+    if (existing && existing.Type() == &type && ctx.Options().reuseExistingObjects) {
+        object = existing;
+    } else {
+        if (!type.CanCreate()) {
+            ctx.Error(
+                Format("Could not create an instance of type {0}. Type is an interface or abstract class and "
+                       "cannot be instantiated",
+                       type.FullName()));
+            return {};
+        }
+        try {
+            object = type.Create();
+        } catch (const std::exception& e) {
+            ctx.Error(Format("Could not create an instance of type {0}: {1}", type.FullName(), e.what()));
+            return {};
+        }
+        if (!object) {
+            ctx.Error(Format("Could not create an instance of type {0}", type.FullName()));
+            return {};
+        }
+    }
+    return object;
+}
+
+}  // namespace
 
 reflect::AnyObject ReadObject(const Dom& in, const reflect::TypeInfo* declared, const reflect::AnyObject& existing,
                               ReadContext& ctx) {
@@ -142,28 +176,132 @@ reflect::AnyObject ReadObject(const Dom& in, const reflect::TypeInfo* declared, 
         ctx.Error("The object has no \"$type\" member, so its type is unknown");
         return {};
     }
-    reflect::AnyObject object;
-    if (existing && existing.Type() == type && ctx.Options().reuseExistingObjects) {
-        object = existing;
-    } else {
-        if (!type->CanCreate()) {
-            ctx.Error(Format("Could not create an instance of type {0}. Type is an interface or abstract class and "
-                             "cannot be instantiated",
-                             type->FullName()));
-            return {};
+    reflect::AnyObject object = ObjectToFill(*type, existing, ctx);
+    if (!object) return {};
+    if (!ReadFields(object.Get(), *type, in, ctx)) return {};
+    return object;
+}
+
+}  // namespace platform::json
+
+namespace platform::json {
+
+namespace {
+
+// Reads the members of an object whose '{' has been taken (and its "$type" too when `tagRead`).
+void ReadMembersText(void* object, const reflect::TypeInfo& type, TextReader& in, ReadContext& ctx, bool tagRead) {
+    ReadContext::RecordScope record(ctx, type);
+    // The fields read so far: a field named twice throws (only the document says which value counts).
+    const reflect::FieldInfo* smallSeen[16];
+    std::vector<const reflect::FieldInfo*> seen;
+    size_t seenCount = 0;
+    auto markSeen = [&](const reflect::FieldInfo* field) {
+        for (size_t i = 0; i < seenCount; ++i)
+            if ((seenCount <= 16 ? smallSeen[i] : seen[i]) == field) detail::RepeatedMember();
+        if (seenCount < 16) {
+            smallSeen[seenCount++] = field;
+            return;
         }
-        try {
-            object = type->Create();
-        } catch (const std::exception& e) {
-            ctx.Error(Format("Could not create an instance of type {0}: {1}", type->FullName(), e.what()));
-            return {};
+        if (seenCount == 16) seen.assign(smallSeen, smallSeen + 16);
+        seen.push_back(field);
+        ++seenCount;
+    };
+    std::string scratch;
+    while (std::optional<std::string_view> key = in.NextKey(scratch)) {
+        if (*key == "$type") {
+            if (tagRead) detail::RepeatedMember();
+            in.SkipValue();
+            continue;
         }
-        if (!object) {
-            ctx.Error(Format("Could not create an instance of type {0}", type->FullName()));
-            return {};
+        const reflect::FieldInfo* field = type.FindField(*key);
+        if (!field || !field->codec) {
+            in.SkipValue();
+            continue;
+        }
+        markSeen(field);
+        void* owner = type.CastTo(object, field->declaringType->CppType());
+        if (!owner) {
+            in.SkipValue();
+            continue;
+        }
+        ReadContext::Scope scope(ctx, field->name);
+        field->codec->ReadText(field->Address(owner), in, ctx);
+    }
+}
+
+}  // namespace
+
+bool ReadFieldsText(void* object, const reflect::TypeInfo& type, TextReader& in, ReadContext& ctx) {
+    if (in.Peek() != TextReader::Kind::Object) return ReadFields(object, type, in.ReadDom(), ctx);
+    if (!ctx.EnterObject()) {
+        in.SkipValue();
+        return false;
+    }
+    in.BeginObject();
+    ReadMembersText(object, type, in, ctx, false);
+    ctx.LeaveObject();
+    type.RunAfterRead(object);
+    return true;
+}
+
+reflect::AnyObject ReadObjectText(TextReader& in, const reflect::TypeInfo* declared, const reflect::AnyObject& existing,
+                                  ReadContext& ctx) {
+    if (in.Peek() != TextReader::Kind::Object) return ReadObject(in.ReadDom(), declared, existing, ctx);
+    const TextReader::Mark start = in.Save();
+    auto skip = [&] {
+        in.Restore(start);
+        in.SkipValue();
+        return reflect::AnyObject();
+    };
+    const reflect::TypeInfo* type = declared;
+    bool tagRead = false;
+    in.BeginObject();
+    if (ctx.TypeTags()) {
+        std::string scratch;
+        std::optional<std::string_view> first = in.NextKey(scratch);
+        if (first && *first == "$type") {
+            ReadContext::Scope scope(ctx, "$type");
+            if (in.Peek() != TextReader::Kind::String) {
+                const Dom tag = in.ReadDom();
+                ctx.Error(Format("Error converting value {0} to a type name", DescribeValue(tag)));
+                return skip();
+            }
+            std::string nameScratch;
+            const std::string_view name = in.ReadStringView(nameScratch);
+            const reflect::TypeInfo* named = ctx.Registry().Find(name);
+            if (!named) {
+                ctx.Error(Format("Type specified in JSON '{0}' was not resolved", name));
+                return skip();
+            }
+            if (declared && !named->IsAssignableTo(*declared)) {
+                ctx.Error(
+                    Format("Type specified in JSON '{0}' is not compatible with '{1}'", name, declared->TypeTag()));
+                return skip();
+            }
+            type = named;
+            tagRead = true;
+        } else {
+            // A tag may still stand further on: look for one among the members.
+            bool tagged = false;
+            for (std::optional<std::string_view> key = first; key; key = in.NextKey(scratch)) {
+                if (*key == "$type") tagged = true;
+                in.SkipValue();
+            }
+            in.Restore(start);
+            if (tagged) return ReadObject(in.ReadDom(), declared, existing, ctx);
+            in.BeginObject();
         }
     }
-    if (!ReadFields(object.Get(), *type, in, ctx)) return {};
+    if (!type) {
+        ctx.Error("The object has no \"$type\" member, so its type is unknown");
+        return skip();
+    }
+    reflect::AnyObject object = ObjectToFill(*type, existing, ctx);
+    if (!object) return skip();
+    if (!ctx.EnterObject()) return skip();
+    ReadMembersText(object.Get(), *type, in, ctx, tagRead);
+    ctx.LeaveObject();
+    type->RunAfterRead(object.Get());
     return object;
 }
 

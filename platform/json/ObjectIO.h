@@ -9,6 +9,8 @@
 
 namespace platform::json {
 
+class TextReader;
+
 // Writes the complete object `object` of type `type` as a JSON object into `out`: first a "$type"
 // member with the type tag when type tags are on and `type` is not `declared` (nullptr: declared as
 // any object, so the tag is always written), then every field with a codec, base-class fields first,
@@ -37,6 +39,14 @@ bool ReadFields(void* object, const reflect::TypeInfo& type, const Dom& in, Read
 // type's factory. Empty (after reporting one error) when the object is skipped.
 reflect::AnyObject ReadObject(const Dom& in, const reflect::TypeInfo* declared, const reflect::AnyObject& existing,
                               ReadContext& ctx);
+
+// ReadFields and ReadObject over the next value of a text reader (TextReader.h) instead of a
+// document: the same result and reports. An object whose "$type" is not its first member is read
+// through its document (the tag may stand anywhere); a member named twice in one object throws
+// TextReader::Unsure.
+bool ReadFieldsText(void* object, const reflect::TypeInfo& type, TextReader& in, ReadContext& ctx);
+reflect::AnyObject ReadObjectText(TextReader& in, const reflect::TypeInfo* declared, const reflect::AnyObject& existing,
+                                  ReadContext& ctx);
 
 // A short description of a JSON value for messages: "abc" (quoted), 12, true, null, {...}, [...].
 std::string DescribeValue(const Dom& value);

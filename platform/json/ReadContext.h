@@ -30,6 +30,17 @@ struct ReadOptions {
     bool reuseExistingObjects = true;
     // Objects nested deeper than this are skipped with an error.
     int maxDepth = 128;
+    // A number beyond the range of its member (2147483648 for an int32, 1e39 for a float): skipped
+    // with an error (the member keeps its value) unless this is set; then the member takes the
+    // nearest value of its range (int32: 2147483647; float: the largest float) and the change is
+    // reported through `clamped`. Enums are never clamped.
+    bool clampNumbers = false;
+    // Receives each clamped number: the record being read (null outside any record), the member's
+    // path inside it ("counter", "stars[2]"), the number as written and the value kept. When empty,
+    // a reading error is reported instead.
+    std::function<void(const reflect::TypeInfo* record, const std::string& member, const std::string& value,
+                       const std::string& kept)>
+        clamped;
     // Where reading warnings go; platform::Log::Warning when empty.
     std::function<void(const std::string&)> warning;
 };
@@ -64,8 +75,31 @@ public:
     // Nesting guard for object readers: false (and an error) when too deep.
     bool EnterObject();
 
+    // Marks the record whose fields are read (for the reports of clamped numbers).
+    class RecordScope {
+    public:
+        RecordScope(ReadContext& ctx, const reflect::TypeInfo& type) : ctx_(ctx) {
+            ctx_.records_.push_back({&type, ctx_.path_.size()});
+        }
+        ~RecordScope() { ctx_.records_.pop_back(); }
+        RecordScope(const RecordScope&) = delete;
+        RecordScope& operator=(const RecordScope&) = delete;
+
+    private:
+        ReadContext& ctx_;
+    };
+    // Reports that the number written as `value` was replaced by `kept` (see ReadOptions::clamped).
+    void Clamped(const std::string& value, const std::string& kept);
+
 private:
+    struct OpenRecord {
+        const reflect::TypeInfo* type;
+        size_t pathDepth;  // path entries above the record's fields
+    };
+    std::string PathFrom(size_t depth) const;
+
     std::vector<std::variant<std::string_view, size_t>> path_;
+    std::vector<OpenRecord> records_;
 };
 
 }  // namespace platform::json

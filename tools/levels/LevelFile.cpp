@@ -1,6 +1,7 @@
 #include "tools/levels/LevelFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -22,9 +23,13 @@ using Json = nlohmann::ordered_json;
     throw platform::FormatException(std::string(source) + ": " + reason);
 }
 
+// A number of the file as the grid holds it: a float. A number beyond the float range (or one the
+// JSON reader took as infinite) is refused, since no level file could write it back.
 float ReadNumber(const Json& value, std::string_view source, const std::string& what) {
     if (!value.is_number()) Fail(source, "\"" + what + "\" must be a number");
-    return static_cast<float>(value.get<double>());
+    const float number = static_cast<float>(value.get<double>());
+    if (!std::isfinite(number)) Fail(source, "\"" + what + "\" lies beyond the range of a float");
+    return number;
 }
 
 bool ReadBool(const Json& document, const char* key, bool fallback, std::string_view source) {
@@ -34,9 +39,12 @@ bool ReadBool(const Json& document, const char* key, bool fallback, std::string_
     return it->get<bool>();
 }
 
-std::string NumberText(float value) {
-    std::string text = platform::FloatText(value);
-    return text;
+// The text of a number the level file holds; a number no level file can hold is refused.
+std::string NumberText(float value, const LevelGrid& grid, const char* what) {
+    if (!std::isfinite(value))
+        Fail(grid.name,
+             std::string("the ") + what + " " + platform::FloatText(value) + " cannot be written to a level file");
+    return platform::FloatText(value);
 }
 
 }  // namespace
@@ -144,27 +152,47 @@ LevelGrid LevelFile::Load(const std::filesystem::path& path) {
 std::vector<std::string> LevelFile::Rows(const LevelGrid& grid) {
     std::vector<std::string> rows(static_cast<size_t>(std::max(grid.rows, 0)),
                                   std::string(static_cast<size_t>(std::max(grid.columns, 0)), ' '));
+    // The start is drawn on one cell only: the first flat tile at the start's position. Tiles can
+    // share a position (a spacing of 0, or an origin so far out that adding the spacing changes
+    // nothing), and each would otherwise be drawn as a start.
+    bool startDrawn = false;
     for (const GridTile& tile : grid.tiles) {
         if (tile.row < 0 || tile.row >= grid.rows || tile.column < 0 || tile.column >= grid.columns) continue;
         char cell = tile.isUntouchable ? '#' : '.';
-        if (!tile.isUntouchable && tile.position.x == grid.start.x && tile.position.z == grid.start.z) cell = 'S';
+        if (!tile.isUntouchable && !startDrawn && tile.position.x == grid.start.x && tile.position.z == grid.start.z) {
+            cell = 'S';
+            startDrawn = true;
+        }
         rows[static_cast<size_t>(grid.rows - 1 - tile.row)][static_cast<size_t>(tile.column)] = cell;
     }
     return rows;
 }
 
 std::string LevelFile::Write(const LevelGrid& grid) {
+    // What the reader would refuse is refused here, before anything is written.
+    if (grid.rows < 1 || grid.columns < 1 || grid.rows > MAX_CELLS || grid.columns > MAX_CELLS)
+        Fail(grid.name, platform::Format("a level file holds 1 to {0} cells along each side, the grid has {1} x {2}",
+                                         MAX_CELLS, grid.columns, grid.rows));
+    const std::string spacing = NumberText(grid.spacing, grid, "spacing");
+    const std::string origin = NumberText(grid.origin.x, grid, "origin") + ", " +
+                               NumberText(grid.origin.y, grid, "origin") + ", " +
+                               NumberText(grid.origin.z, grid, "origin");
+    const std::vector<std::string> rows = Rows(grid);
+    if (std::none_of(rows.begin(), rows.end(),
+                     [](const std::string& row) { return row.find('S') != std::string::npos; }))
+        Fail(grid.name, "the start is not on a flat tile, so the level file would have no start 'S'");
+    if (grid.shortestSolution && *grid.shortestSolution < 0)
+        Fail(grid.name, "the shortest solution is a negative number of swipes");
+
     auto quoted = [](const std::string& text) { return Json(text).dump(); };
     std::string out = "{\n";
     out += "  \"name\": " + quoted(grid.name) + ",\n";
-    out += "  \"spacing\": " + NumberText(grid.spacing) + ",\n";
-    out += "  \"origin\": [" + NumberText(grid.origin.x) + ", " + NumberText(grid.origin.y) + ", " +
-           NumberText(grid.origin.z) + "],\n";
+    out += "  \"spacing\": " + spacing + ",\n";
+    out += "  \"origin\": [" + origin + "],\n";
     out += std::string("  \"generateRandomItems\": ") + (grid.generateRandomItems ? "true" : "false") + ",\n";
     out += std::string("  \"fitCameraHorizontally\": ") + (grid.fitCameraHorizontally ? "true" : "false") + ",\n";
     if (grid.shortestSolution) out += "  \"shortestSolution\": " + std::to_string(*grid.shortestSolution) + ",\n";
     out += "  \"rows\": [\n";
-    const std::vector<std::string> rows = Rows(grid);
     for (size_t i = 0; i < rows.size(); ++i)
         out += "    " + quoted(rows[i]) + (i + 1 < rows.size() ? ",\n" : "\n");
     out += "  ]\n}\n";

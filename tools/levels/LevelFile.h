@@ -34,8 +34,9 @@ public:
     // Largest grid a level file may describe, in cells along either axis.
     static constexpr int MAX_CELLS = 64;
 
-    // Reads a level document. Bad JSON, a missing or malformed field, rows of unequal length, an
-    // unknown character or a start count other than one throw FormatException("<source>: <reason>").
+    // Reads a level document. Bad JSON, a missing or malformed field, a number beyond the float range,
+    // rows of unequal length, an unknown character or a start count other than one throw
+    // FormatException("<source>: <reason>").
     static LevelGrid Parse(std::string_view text, std::string_view sourceName);
     // Reads a level file; an unreadable file throws IoException("Cannot read level file <path>").
     static LevelGrid Load(const std::filesystem::path& path);
@@ -43,9 +44,12 @@ public:
     // raised tiles RAISED_HEIGHT higher, border flags derived (LevelGrid::DeriveEdgeBlocks).
     static LevelGrid FromRows(const std::vector<std::string>& rows, float spacing = 0.5f,
                               platform::Vector3 origin = {}, std::string_view sourceName = "level");
-    // The rows that draw a grid, as FromRows reads them.
+    // The rows that draw a grid, as FromRows reads them; the start is drawn on the first flat tile at
+    // the start's position (tiles may share one), so there is at most one 'S'.
     static std::vector<std::string> Rows(const LevelGrid& grid);
-    // The level document of a grid, one row per line.
+    // The level document of a grid, one row per line; Parse reads it back as the same grid. A grid no
+    // level file can hold (a number that is not finite, no flat tile at the start, a size outside 1 to
+    // MAX_CELLS, a negative shortest solution) throws FormatException("<name>: <reason>").
     static std::string Write(const LevelGrid& grid);
     // The level files (*.json) of a folder, sorted by file name: the play order. A file whose real
     // path lies outside the folder (a link leading out of it) is left out with an error in the log.

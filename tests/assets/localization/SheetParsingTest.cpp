@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "assets/localization/SheetText.h"
 #include "tests/assets/localization/LocalizationTestSupport.h"
 
@@ -20,6 +22,51 @@ TEST(SheetTextTest, LinesEndAtAnyLineEnd) {
         {"\n", {""}},
     };
     for (const auto& [text, lines] : cases) EXPECT_EQ(SheetText::SplitLines(text), lines) << text;
+}
+
+TEST(SheetTextTest, CsvRecordsSpanLinesOnlyWhileAQuoteIsOpen) {
+    using Records = std::vector<Rows>;
+    struct Case {
+        const char* what;
+        Rows lines;
+        Records records;
+    };
+    const Case cases[] = {
+        {"quoted line end", {"a,\"b", "c\"", "d"}, {{"a", "b\nc"}, {"d"}}},
+        {"unclosed quote reads its line alone", {"k,\"open", "x,y"}, {{"k", "\"open"}, {"x", "y"}}},
+        // Each line opens a quote that the next one closes and opens again: no record ever closes,
+        // so every line stands alone.
+        {"every line opens a quote",
+         {"a\",\"b", "a\",\"b", "a\",\"b"},
+         {{"a\"", "\"b"}, {"a\"", "\"b"}, {"a\"", "\"b"}}},
+        {"the last line closes them all", {"a\",\"b", "a\",\"b", "c\""}, {{"a\"", "b\na", "b\nc"}}},
+        {"doubled quotes and text after the closing quote", {"\"x\"\"y\"z,\"\""}, {{"x\"yz", ""}}},
+        {"empty lines", {"", ","}, {{""}, {"", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SheetText::RowReader reader(c.lines, ',');
+        Records read;
+        while (!reader.AtEnd()) read.push_back(reader.Next());
+        EXPECT_EQ(read, c.records);
+    }
+}
+
+TEST(SheetTextTest, AQuoteThatNeverClosesCostsTimeLinearInTheSheet) {
+    // A stray quote followed by 100,000 lines, and 50,000 lines that each open a quote: read line by
+    // line again for every record, either would take hours.
+    Rows stray{"KEY,English", "\"x"};
+    for (int i = 0; i < 100000; ++i) stray.push_back("k" + std::to_string(i) + ",text");
+    Rows opening(50000, "a\",\"b");
+    for (const Rows* lines : {&stray, &opening}) {
+        const auto began = std::chrono::steady_clock::now();
+        SheetText::RowReader reader(*lines, ',');
+        size_t records = 0;
+        for (; !reader.AtEnd(); ++records) reader.Next();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        EXPECT_EQ(records, lines->size());
+        EXPECT_LT(seconds, 3.0);
+    }
 }
 
 class SheetParsingTest : public LocalizationFixture {};

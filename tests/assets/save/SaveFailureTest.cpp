@@ -7,6 +7,8 @@
 #include "assets/save/Json.h"
 #include "platform/base/Errors.h"
 
+#include <limits>
+
 using namespace savetest;
 using platform::LogLevel;
 using vantor::core::SaveStorageManager;
@@ -143,6 +145,50 @@ TEST_F(SaveFailures, ADeeplyNestedSaveIsUnreadableAndKeptAside) {
     EXPECT_TRUE(log->Contains(LogLevel::Warning, "nests deeper than 256 levels"));
     EXPECT_EQ(StoredText("default_save_unreadable"), stored);
     EXPECT_EQ(storage->LinkedItems().size(), 1u);
+}
+
+TEST_F(SaveFailures, ANumberTooLargeForItsFieldTakesTheNearestValueAndTheRestOfTheSaveReads) {
+    // Each number below is one past its field's range (or far beyond it); the enum has no range to
+    // clamp into and keeps its value.
+    const std::string player = std::string(R"({"$type":"Tessary.Tests.Records+PlayerState, Tessary.Tests",)") +
+                               R"("level":2147483648,"coins":9223372036854775808,"ratio":1e39,"mood":2147483648,)" +
+                               R"("name":"kept","stars":[1,-2147483649,3],"tutorialDone":true})";
+    Store(ForeignSave(
+        std::string(R"({"version":2147483648,"items":[)") + R"({"link":"not_linked","item":)" + player +
+        R"(},{"link":"not_linked","item":{"$type":"Tessary.Tests.DerivedRecord, Tessary.Tests","a":-1e20,"b":5}}]})"));
+    log->Clear();
+    auto storage = NewStorage();
+    storage->Init();
+
+    EXPECT_EQ(storage->Container().version, 2147483647);
+    auto state = storage->Load<PlayerState>();
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->level, 2147483647);
+    EXPECT_EQ(state->coins, std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(state->ratio, std::numeric_limits<float>::max());
+    EXPECT_EQ(state->mood, Mood::Calm);
+    EXPECT_EQ(state->name, "kept");
+    EXPECT_TRUE(state->tutorialDone);
+    EXPECT_EQ(state->stars, (std::vector<int32_t>{1, std::numeric_limits<int32_t>::min(), 3}));
+    auto derived = storage->Load<DerivedRecord>();
+    ASSERT_TRUE(derived);
+    EXPECT_EQ(derived->a, std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(derived->b, 5);
+
+    const std::string player_ = "The saved Tessary.Tests.Records+PlayerState has ";
+    EXPECT_THAT(
+        log->Messages(LogLevel::Warning),
+        ::testing::UnorderedElementsAre(
+            "The saved Vantor.Core.SaveItemsContainer has version = 2147483648, which is out of range; play "
+            "goes on from 2147483647",
+            player_ + "level = 2147483648, which is out of range; play goes on from 2147483647",
+            player_ + "coins = 9223372036854775808, which is out of range; play goes on from 9223372036854775807",
+            player_ + "ratio = 1e+39, which is out of range; play goes on from 3.4028235e+38",
+            player_ + "stars[1] = -2147483649, which is out of range; play goes on from -2147483648",
+            "The saved Tessary.Tests.DerivedRecord has a = -1e+20, which is out of range; play goes on from "
+            "-2147483648",
+            ::testing::StartsWith("Json deserialization error: Value 2147483648 is out of range for type")));
+    EXPECT_EQ(storage->LinkedItems().at("not_linked")->size(), 2u);
 }
 
 TEST_F(SaveFailures, ASavedItemCanOnlyBeASavedRecordType) {

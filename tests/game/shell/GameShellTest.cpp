@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/save/Json.h"
 #include "assets/save/SaveStorageManager.h"
 #include "game/shell/HyperCasualGame.h"
 #include "game/shell/IBeginLevelHandler.h"
@@ -412,6 +413,33 @@ TEST_F(GameShell, UnsoundSavedProgressIsLoggedAndPlayGoesOnFromTheNearestSoundVa
     shell->ProceedToNextLevel();
     EXPECT_EQ(shell->State()->completedLevelsCount, kMax);
     EXPECT_EQ(shell->State()->lastPlayedLevelIndex, 0);
+    EXPECT_EQ(shell->LoadCurrentLevel()->CurrentState(), PromiseState::Resolved);
+    EXPECT_EQ(Now(), Phase::IsPlaying);
+}
+
+TEST_F(GameShell, ACountTooLargeForItsFieldIsReadAsTheLargestAndTheRestOfTheSaveReads) {
+    // A save edited past the int range: the count reads as the largest int and play goes on.
+    OpenStorage();
+    auto saved = std::make_shared<model::HyperCasualState>();
+    saved->completedLevelsCount = 7;
+    saved->lastPlayedLevelIndex = 1;
+    storage->Save<model::HyperCasualState>(saved);
+    storage->WriteSaveToDisk();
+    std::string json = vantor::core::Json::Decompress(platform::prefs::Prefs::GetString("default_save"));
+    const std::string field = "\"completedLevelsCount\":7";
+    ASSERT_NE(json.find(field), std::string::npos) << json;
+    json.replace(json.find(field), field.size(), "\"completedLevelsCount\":2147483648");
+    platform::prefs::Prefs::SetString("default_save", vantor::core::Json::Compress(json));
+    log->Clear();
+    OpenStorage();  // the start reads the save
+
+    Init();
+    EXPECT_EQ(shell->State()->completedLevelsCount, std::numeric_limits<int>::max());
+    EXPECT_EQ(shell->State()->lastPlayedLevelIndex, 1);
+    EXPECT_EQ(
+        log->Messages(platform::LogLevel::Warning),
+        (std::vector<std::string>{"The saved Qorvane.HyperCasual.Model.HyperCasualState has completedLevelsCount = "
+                                  "2147483648, which is out of range; play goes on from 2147483647"}));
     EXPECT_EQ(shell->LoadCurrentLevel()->CurrentState(), PromiseState::Resolved);
     EXPECT_EQ(Now(), Phase::IsPlaying);
 }

@@ -616,3 +616,85 @@ TEST_F(JsonFixture, WarningsGoToTheEngineLogByDefault) {
     EXPECT_EQ(logged[0].rfind("Json deserialization error: ", 0), 0u) << logged[0];
     EXPECT_NE(logged[0].find("Path 'i'"), std::string::npos) << logged[0];
 }
+
+TEST_F(JsonFixture, ReadingStraightFromTheTextGivesWhatTheTreeGives) {
+    // Each text read through the document tree and straight into the records: the same records
+    // (compared as written) and the same warnings, in the same order. Some texts the direct reader
+    // leaves to the tree (a member named twice, bytes that need sanitizing, malformed text).
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const std::string node = [] {
+        std::string deep;
+        for (int i = 0; i < 130; ++i) deep += R"({"next":)";
+        deep += "null";
+        for (int i = 0; i < 130; ++i) deep += "}";
+        return deep;
+    }();
+    const Case holders[] = {
+        {"tagged members and lists",
+         R"({"main":{"$type":"Tests.Shapes+Circle, Tests","name":"c","radius":2.5},"count":7,"lang":15,"list":[1,2,3],)"
+         R"("note":"n","at":{"x":1,"y":-2},"shapes":[{"name":"a"},null,{"$type":"Tests.Shapes+Circle, Tests"}]})"},
+        {"tag after other members", R"({"main":{"radius":4,"$type":"Tests.Shapes+Circle, Tests"},"spare":{}})"},
+        {"bad tags", R"({"main":{"$type":"Nobody.Knows, X"},"spare":{"$type":"Tests.Stranger, Tests","x":1},)"
+                     R"("shapes":[{"$type":7},{"$type":"Tests.Shape, Tests","name":"kept"}]})"},
+        {"a member named twice", R"({"count":1,"count":"x","list":[1]})"},
+        {"a tag named twice", R"({"main":{"$type":"Tests.Shape, Tests","$type":"Tests.Shapes+Circle, Tests"}})"},
+        {"wrong kinds", R"({"main":3,"count":"7","lang":[1],"list":{"a":1},"note":5,"at":[],"shapes":"x"})"},
+        {"unknown members of every kind", R"({"zz":{"a":[1,{"b":null}]},"count":2,"yy":"\u00e9\n","xx":-1.5e-3})"},
+        {"spaces everywhere", " \n{ \"count\" : 4 ,\t\"list\" : [ 1 , 2 ] }\r\n "},
+        {"malformed: trailing comma", R"({"count":1,})"},
+        {"malformed: leading zero", R"({"count":01})"},
+        {"malformed: text after the document", R"({"count":1} x)"},
+        {"malformed: empty", ""},
+        {"not an object", "[1,2]"},
+        {"null", "null"},
+    };
+    const Case numbers[] = {
+        {"errors of every member",
+         R"({"flag":1,"i":2.5,"l":9223372036854775808,"u":-1,"f":1e39,"d":"x","s":3,"p":256,"lang":"german"})"},
+        {"edge numbers", R"({"i":-0,"l":1E+2,"u":4294967295,"f":-0.0,"d":1e-400,"p":255})"},
+        {"a number beyond the double range", R"({"d":1e400})"},
+        {"escapes and wide characters", R"({"s":"a\u00e9\ud83d\ude00\n\"\\\/\b\f\r\t ü 😀"})"},
+        {"a lone surrogate escape", R"({"s":"x\ud800y","i":1})"},
+        {"bytes that are not UTF-8", "{\"s\":\"x\xff\",\"i\":2}"},
+        {"a raw control character", "{\"s\":\"a\tb\"}"},
+    };
+    const Case wallets[] = {
+        {"custom codecs, maps and any objects",
+         R"({"coins":{"stringValue":"5"},"history":[{"stringValue":"1"},7],"ref":3,"counts":{"a":1,"b":"x","c":3},)"
+         R"("any":{"$type":"Tests.Point, Tests","x":1,"y":2},"flags":[true,1,false]})"},
+        {"a map key named twice", R"({"counts":{"a":1,"a":2}})"},
+        {"a map key named twice after an unreadable value", R"({"counts":{"a":"x","a":2}})"},
+        {"any object without a tag", R"({"any":{"x":1}})"},
+    };
+    auto compare = [&](const auto& tag, const Case& c) {
+        using T = std::decay_t<decltype(tag)>;
+        SCOPED_TRACE(c.what);
+        warnings.clear();
+        std::shared_ptr<T> tree = Json::Deserialize<T>(c.text, read);
+        const std::vector<std::string> treeWarnings = warnings;
+        warnings.clear();
+        std::shared_ptr<T> direct = Json::DeserializeDirect<T>(c.text, read);
+        EXPECT_EQ(warnings, treeWarnings);
+        ASSERT_EQ(direct == nullptr, tree == nullptr);
+        if (tree) EXPECT_EQ(Json::Serialize(*direct, write), Json::Serialize(*tree, write));
+    };
+    // The direct reader reads the plain texts itself and leaves the unusual ones to the tree.
+    auto readsDirectly = [&](const std::string& text) {
+        return Json::ReadDirect(text, read, [&](TextReader& in, ReadContext& ctx) {
+            ReadObjectText(in, registry.Find<Holder>(), {}, ctx);
+        });
+    };
+    EXPECT_TRUE(readsDirectly(holders[0].text));
+    EXPECT_TRUE(readsDirectly(holders[1].text));
+    EXPECT_FALSE(readsDirectly(holders[3].text));
+    EXPECT_FALSE(readsDirectly(holders[8].text));
+    for (const Case& c : holders) compare(Holder{}, c);
+    for (const Case& c : numbers) compare(Numbers{}, c);
+    for (const Case& c : wallets) compare(Wallet{}, c);
+    compare(Node{}, Case{"nested past the reading depth", node});
+    read.clampNumbers = true;
+    compare(Numbers{}, Case{"clamped numbers", R"({"i":2147483648,"l":-1e30,"u":-5,"f":-1e39,"p":300})"});
+}

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -69,6 +71,71 @@ TEST(LevelFile, DefaultsAndRoundTrip) {
     for (size_t i = 0; i < grid.tiles.size(); ++i) EXPECT_EQ(again.tiles[i].position, grid.tiles[i].position);
 }
 
+TEST(LevelFile, GridsWhoseTilesSharePositionsAreWrittenWithOneStart) {
+    // A spacing of 0 puts every tile of a row on one position; so does an origin so far out that
+    // adding the spacing changes nothing. The start stays one cell, and the grid reads back the same.
+    const char* texts[] = {
+        R"({"spacing": 0, "rows": ["S.."]})",
+        R"({"origin": [1e30, 0, 0], "rows": [".#.", "S.."]})",
+        R"({"spacing": 0, "rows": ["..S", "..."]})",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const LevelGrid grid = LevelFile::Parse(text, "shared.json");
+        const std::string written = LevelFile::Write(grid);
+        const LevelGrid again = LevelFile::Parse(written, "shared.json");
+        std::vector<std::string> rows = LevelFile::Rows(again);
+        size_t starts = 0;
+        for (const std::string& row : rows) starts += static_cast<size_t>(std::count(row.begin(), row.end(), 'S'));
+        EXPECT_EQ(starts, 1u) << written;
+        EXPECT_EQ(again.start, grid.start);
+        EXPECT_EQ(again.spacing, grid.spacing);
+        EXPECT_EQ(again.origin, grid.origin);
+        ASSERT_EQ(again.tiles.size(), grid.tiles.size());
+        for (size_t i = 0; i < grid.tiles.size(); ++i) {
+            EXPECT_EQ(again.tiles[i].position, grid.tiles[i].position) << i;
+            EXPECT_EQ(again.tiles[i].isUntouchable, grid.tiles[i].isUntouchable) << i;
+        }
+        EXPECT_EQ(LevelFile::Write(again), written);
+    }
+}
+
+TEST(LevelFile, AGridNoLevelFileCanHoldIsRefusedByTheWriter) {
+    const LevelGrid sound = LevelFile::Parse(R"({"name": "g", "rows": ["S.#"]})", "g.json");
+    struct Case {
+        const char* what;
+        void (*spoil)(LevelGrid&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"infinite spacing", [](LevelGrid& g) { g.spacing = std::numeric_limits<float>::infinity(); },
+         "g: the spacing Infinity cannot be written to a level file"},
+        {"origin not a number", [](LevelGrid& g) { g.origin.z = std::numeric_limits<float>::quiet_NaN(); },
+         "g: the origin NaN cannot be written to a level file"},
+        {"start off the tiles",
+         [](LevelGrid& g) {
+             g.start = {5, 0, 5};
+         },
+         "g: the start is not on a flat tile, so the level file would have no start 'S'"},
+        {"start on the raised tile", [](LevelGrid& g) { g.start = g.tiles[2].position; },
+         "g: the start is not on a flat tile, so the level file would have no start 'S'"},
+        {"no cells", [](LevelGrid& g) { g.rows = 0; }, "g: a level file holds 1 to 64 cells along each side"},
+        {"negative shortest solution", [](LevelGrid& g) { g.shortestSolution = -1; },
+         "g: the shortest solution is a negative number of swipes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelGrid grid = sound;
+        c.spoil(grid);
+        try {
+            LevelFile::Write(grid);
+            ADD_FAILURE() << "written";
+        } catch (const platform::FormatException& error) {
+            EXPECT_EQ(error.Message().rfind(c.message, 0), 0u) << error.Message();
+        }
+    }
+}
+
 TEST(LevelFile, BadDocumentsFailWithTheReason) {
     struct Case {
         const char* text;
@@ -85,9 +152,12 @@ TEST(LevelFile, BadDocumentsFailWithTheReason) {
         {R"({"rows": ["..."]})", "bad.json: the grid needs exactly one start 'S', found 0"},
         {R"({"rows": ["S.S"]})", "bad.json: the grid needs exactly one start 'S', found 2"},
         {R"({"rows": ["S."], "spacing": "half"})", "bad.json: \"spacing\" must be a number"},
+        {R"({"rows": ["S.."], "spacing": 1e39})", "bad.json: \"spacing\" lies beyond the range of a float"},
+        {R"({"rows": ["S.."], "origin": [0, -1e39, 0]})", "bad.json: \"origin\" lies beyond the range of a float"},
         {R"({"rows": ["S."], "origin": [0, 0]})", "bad.json: \"origin\" must be a list of three numbers"},
         {R"({"rows": ["S."], "generateRandomItems": 1})", "bad.json: \"generateRandomItems\" must be true or false"},
-        {R"({"rows": ["S."], "shortestSolution": -2})", "bad.json: \"shortestSolution\" must be a whole number of swipes"},
+        {R"({"rows": ["S."], "shortestSolution": -2})",
+         "bad.json: \"shortestSolution\" must be a whole number of swipes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
