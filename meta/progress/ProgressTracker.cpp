@@ -14,6 +14,7 @@
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/json/Json.h"
+#include "platform/runtime/Time.h"
 #include "services/backend/ICloudConfigManager.h"
 #include "services/backend/ICloudScriptManager.h"
 #include "services/notifications/INotificationsManager.h"
@@ -29,8 +30,6 @@ using vantor::core::PromisePtr;
 using vantor::core::Promise;
 
 namespace {
-
-const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
 
 // A float read of the whole text (no locale, nothing left over).
 bool ParseFloat(const std::string& text, double& out) {
@@ -63,7 +62,7 @@ int64_t ProgressTracker::Now() const {
 
 double ProgressTracker::Realtime() const {
     if (realtime) return realtime();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - kProcessStart).count();
+    return platform::Time::realtimeSinceStartupAsDouble();
 }
 
 vantor::core::ISaveStorage* ProgressTracker::Storage() const {
@@ -156,6 +155,8 @@ void ProgressTracker::RebuildMaps() {
 }
 
 IPromisePtr<> ProgressTracker::SyncConfig() {
+    // The remote-config module keeps a local copy in the save: it must read back after a restart.
+    (void)vantor::core::SavedRecordListing<ProgressTrackerConfig>::listed;
     auto result = Promise<>::Create();
     std::weak_ptr<bool> weak = alive_;
     auto rebuild = [this, weak, result] {

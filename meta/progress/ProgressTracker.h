@@ -47,7 +47,7 @@ public:
     std::shared_ptr<ProgressTrackerConfig> configAsset;
     std::string applicationIdentifier = "com.tessary.game";
     std::string applicationVersion = "1.0";
-    // Seconds of real time since start-up.
+    // Seconds of real time since start-up (the engine's by default).
     std::function<double()> realtime;
     IProgressRestoreHandler* restoreHandler = nullptr;
 
