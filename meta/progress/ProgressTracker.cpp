@@ -532,8 +532,11 @@ int BuildNumber(vantor::core::IApp* app) {
 
 }  // namespace
 
-IPromisePtr<> ProgressTracker::ClaimQuestReward(const std::string& id) {
-    QuestData* data = FindQuest(id);
+template <typename Response, typename Request, typename Data>
+IPromisePtr<> ProgressTracker::Claim(const std::string& id, const char* function,
+                                     Data* (ProgressTracker::*find)(const std::string&),
+                                     std::optional<Data> Response::*item, platform::Event<const Data&>& updated) {
+    Data* data = (this->*find)(id);
     if (!data) return Promise<>::Rejected(platform::MakeError<platform::NotFoundException>(id));
     auto claim = Promise<>::Create();
     auto out = Mirror(claim);
@@ -541,25 +544,25 @@ IPromisePtr<> ProgressTracker::ClaimQuestReward(const std::string& id) {
         claim->Reject(ClaimFailure(CloudScriptResponseCode::NotLoggedIn, false, 0));
         return out;
     }
-    ClaimQuestRequest request{*data, BuildNumber(app), applicationIdentifier};
+    Request request{*data, BuildNumber(app), applicationIdentifier};
     std::weak_ptr<bool> weak = alive_;
-    cloud_->ExecuteCloudScript<ClaimQuestRewardResponse>("ClaimQuestReward", PlainArgs(request), true)
-        ->Done([this, weak, claim, id](const CloudResult<ClaimQuestRewardResponse>& answer) {
+    cloud_->ExecuteCloudScript<Response>(function, PlainArgs(request), true)
+        ->Done([this, weak, claim, id, find, item, &updated](const CloudResult<Response>& answer) {
             if (weak.expired()) return claim->Reject(platform::MakeError<platform::InvalidOperationException>(id));
             if (answer.code != CloudScriptResponseCode::OK || !answer.value || answer.value->code != 200)
                 return claim->Reject(
                     ClaimFailure(answer.code, answer.value.has_value(), answer.value ? answer.value->code : 0));
-            const ClaimQuestRewardResponse& granted = *answer.value;
+            const Response& granted = *answer.value;
             if (wallet_) {
                 if (granted.wallet)
                     wallet_->ForceRefresh(granted.wallet->glimmetCredits);
                 else
                     wallet_->Refresh();
             }
-            if (granted.quest) {
-                if (QuestData* local = FindQuest(id)) {
-                    *local = *granted.quest;
-                    onQuestUpdated_.Raise(*local);
+            if (const std::optional<Data>& grantedItem = granted.*item) {
+                if (Data* local = (this->*find)(id)) {
+                    *local = *grantedItem;
+                    updated.Raise(*local);
                 }
             } else {
                 lastSyncTime_ = -kSyncThrottleSeconds;
@@ -570,42 +573,15 @@ IPromisePtr<> ProgressTracker::ClaimQuestReward(const std::string& id) {
     return out;
 }
 
+IPromisePtr<> ProgressTracker::ClaimQuestReward(const std::string& id) {
+    return Claim<ClaimQuestRewardResponse, ClaimQuestRequest>(id, "ClaimQuestReward", &ProgressTracker::FindQuest,
+                                                              &ClaimQuestRewardResponse::quest, onQuestUpdated_);
+}
+
 IPromisePtr<> ProgressTracker::ClaimAchievementReward(const std::string& id) {
-    AchievementData* data = FindAchievement(id);
-    if (!data) return Promise<>::Rejected(platform::MakeError<platform::NotFoundException>(id));
-    auto claim = Promise<>::Create();
-    auto out = Mirror(claim);
-    if (!cloud_) {
-        claim->Reject(ClaimFailure(CloudScriptResponseCode::NotLoggedIn, false, 0));
-        return out;
-    }
-    ClaimAchievementRequest request{*data, BuildNumber(app), applicationIdentifier};
-    std::weak_ptr<bool> weak = alive_;
-    cloud_->ExecuteCloudScript<ClaimAchievementRewardResponse>("ClaimAchievementReward", PlainArgs(request), true)
-        ->Done([this, weak, claim, id](const CloudResult<ClaimAchievementRewardResponse>& answer) {
-            if (weak.expired()) return claim->Reject(platform::MakeError<platform::InvalidOperationException>(id));
-            if (answer.code != CloudScriptResponseCode::OK || !answer.value || answer.value->code != 200)
-                return claim->Reject(
-                    ClaimFailure(answer.code, answer.value.has_value(), answer.value ? answer.value->code : 0));
-            const ClaimAchievementRewardResponse& granted = *answer.value;
-            if (wallet_) {
-                if (granted.wallet)
-                    wallet_->ForceRefresh(granted.wallet->glimmetCredits);
-                else
-                    wallet_->Refresh();
-            }
-            if (granted.achievement) {
-                if (AchievementData* local = FindAchievement(id)) {
-                    *local = *granted.achievement;
-                    onAchievementUpdated_.Raise(*local);
-                }
-            } else {
-                lastSyncTime_ = -kSyncThrottleSeconds;
-                SyncData();
-            }
-            claim->Resolve();
-        });
-    return out;
+    return Claim<ClaimAchievementRewardResponse, ClaimAchievementRequest>(
+        id, "ClaimAchievementReward", &ProgressTracker::FindAchievement, &ClaimAchievementRewardResponse::achievement,
+        onAchievementUpdated_);
 }
 
 void ProgressTracker::HandlePause() {

@@ -99,6 +99,13 @@ private:
     void RebuildMaps();
     QuestData* FindQuest(const std::string& id);
     AchievementData* FindAchievement(const std::string& id);
+    // One claim through the cloud function `function`: the request carries the local item, the
+    // answer's wallet goes into the wallet (or the wallet is read again), its item replaces the local
+    // one (or a sync starts).
+    template <typename Response, typename Request, typename Data>
+    vantor::core::IPromisePtr<> Claim(const std::string& id, const char* function,
+                                      Data* (ProgressTracker::*find)(const std::string&),
+                                      std::optional<Data> Response::*item, platform::Event<const Data&>& updated);
     bool TryGetQuest(const std::string& id, const QuestConfig*& config, QuestData*& data);
     bool TryGetAchievement(const std::string& id, const AchievementConfig*& config, AchievementData*& data);
     void FillGaps();
