@@ -19,6 +19,7 @@
 #include "meta/wallet/IWalletManager.h"
 #include "meta/wallet/Wallet.h"
 #include "platform/base/Event.h"
+#include "services/ads/AdsPeers.h"
 
 namespace vantor::core {
 class ICloudScriptManager;
@@ -28,7 +29,7 @@ class ISaveStorage;
 
 namespace qorvane::wallet {
 
-class WalletManager : public vantor::core::Module, public IWalletManager {
+class WalletManager : public vantor::core::Module, public IWalletManager, public qorvane::core::ICountrySource {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Wallet.WalletManager";
     static constexpr std::string_view kModuleName = "Qorvane.Wallet";
@@ -41,6 +42,8 @@ public:
     void ForceRefresh(int amount) override;
     vantor::core::IStatefulEvent<int>& Credits() override { return credits_; }
     std::string Country() const override;
+    // The country the ads wrapper chooses its interstitial rules by.
+    std::optional<std::string> CountryCode() const override { return Country(); }
     int CreditsWithdrawn() const override;
 
     // The last known record (none until one is loaded or received).

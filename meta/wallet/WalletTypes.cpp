@@ -13,7 +13,10 @@ void RegisterWalletTypes(platform::reflect::TypeRegistry& registry) {
     using platform::json::DescribeRecord;
     DescribeRecord<Wallet>(registry);
     registry.Register<IWalletManager>().Interface<vantor::core::IModule>();
-    registry.Register<WalletManager>().Base<vantor::core::Module>().Interface<IWalletManager>();
+    registry.Register<WalletManager>()
+        .Base<vantor::core::Module>()
+        .Interface<IWalletManager>()
+        .Interface<qorvane::core::ICountrySource>();
     DescribeRecord<WalletView>(registry);
 }
 

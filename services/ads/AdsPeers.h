@@ -19,7 +19,7 @@ public:
     static constexpr std::string_view kModuleName = "Qorvane.Core";
     // Its base, interfaces and marks, for the type registry.
     static void Describe(platform::json::RecordBuilder<ICountrySource>& record);
-    virtual std::optional<std::string> Country() const = 0;
+    virtual std::optional<std::string> CountryCode() const = 0;
 };
 
 }  // namespace qorvane::core

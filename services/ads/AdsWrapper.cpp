@@ -82,7 +82,7 @@ void AdsWrapper::SetAdsManager(std::shared_ptr<core::IAdsManager> manager) {
 
 AdsWrapperConfig::InterstitialConfig AdsWrapper::GetAdsConfig() const {
     if (wallet) {
-        if (std::optional<std::string> country = wallet->Country()) {
+        if (std::optional<std::string> country = wallet->CountryCode()) {
             const auto& list = config->customCountries;
             if (std::find(list.begin(), list.end(), *country) != list.end()) return config->customInterstitialConfig;
         }

@@ -5,6 +5,7 @@
 
 #include "MetaBackendFixture.h"
 #include "meta/wallet/WalletView.h"
+#include "services/ads/AdsWrapper.h"
 #include "platform/core/GameObject.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/RectTransform.h"
@@ -171,6 +172,39 @@ TEST(WalletView, ShowsCreditsAndAsksForARatingOnlyWhenWithdrawalsGrew) {
     f.Frames(30);
     EXPECT_EQ(rateUs->prompts, 1);
     vantor::core::AppLookups::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+// The ads wrapper finds the wallet as its country source and chooses its interstitial rules by the
+// wallet's country, afresh at each call.
+TEST(Wallet, TheAdsWrapperChoosesItsRulesByTheWalletsCountry) {
+    MetaBackendFixture f;
+    f.StartLoggedIn();
+    f.storage->Save<Wallet>(std::make_shared<Wallet>(Wallet{40, 2, "FR"}));
+    f.Client().AddFault("GetWallet", Fault(1123));
+    f.StartWallet();
+    f.Frames(5);
+
+    auto config = std::make_shared<qorvane::ads::AdsWrapperConfig>();
+    config->showBannerOnLoad = false;
+    config->customCountries = {"US"};
+    config->customInterstitialConfig.adFrequencyAfterRewardedAd = 5;
+    config->defaultInterstitialConfig.adFrequencyAfterRewardedAd = 2;
+    qorvane::ads::AdsWrapper wrapper;
+    wrapper.config = config;
+    wrapper.SetUp(&f.app);
+    wrapper.Init();
+    wrapper.OnAppInitialized();
+    EXPECT_EQ(wrapper.GetAdsConfig().adFrequencyAfterRewardedAd, 2);  // "FR"
+
+    f.Client().ClearFaults();
+    f.boot.resumed.Raise();  // the backend's wallet says "US"
+    f.Frames(30);
+    ASSERT_EQ(f.wallet->Country(), "US");
+    EXPECT_EQ(wrapper.GetAdsConfig().adFrequencyAfterRewardedAd, 5);
 }
 
 }  // namespace

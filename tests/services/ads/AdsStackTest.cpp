@@ -34,7 +34,7 @@ std::optional<bool> Value(const IPromisePtr<bool>& promise) {
 class FakeCountry : public vantor::core::Module, public ICountrySource {
 public:
     std::optional<std::string> code;
-    std::optional<std::string> Country() const override { return code; }
+    std::optional<std::string> CountryCode() const override { return code; }
 };
 
 struct Wrapper : ::testing::Test {
