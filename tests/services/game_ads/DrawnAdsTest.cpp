@@ -5,6 +5,8 @@
 // end does; the banner is the bottom-centre strip.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -39,10 +41,12 @@ struct Seen {
     bool adHiddenAfterClose = false;
 };
 
+// The ad window when it is already loaded, else nothing (a window that loads later must not write into
+// this frame's stack).
 SimulatedAdWindow* AdWindow(vantor::core::IWindowsManager* windows) {
-    SimulatedAdWindow* out = nullptr;
-    windows->GetWindow<SimulatedAdWindow>()->Done([&out](SimulatedAdWindow* w) { out = w; });
-    return out;
+    auto out = std::make_shared<SimulatedAdWindow*>(nullptr);
+    windows->GetWindow<SimulatedAdWindow>()->Done([out](SimulatedAdWindow* w) { *out = w; });
+    return *out;
 }
 
 int RunDrawn(bool headless, Seen& seen, platform::ScopedLogCapture& log) {
