@@ -32,11 +32,10 @@ std::exception_ptr Invalid(const std::string& message) {
 void ChestSystem::EnsureState() {
     if (state) return;
     if (vantor::core::ISaveStorage* storage = ShellLookups::Storage()) {
-        state = storage->LoadOrCreateNew<ChestSystemState>([] { return std::make_shared<ChestSystemState>(); });
-        if (!state) state = std::make_shared<ChestSystemState>();
         std::weak_ptr<bool> weak = alive;
         storage->RegisterState<ChestSystemState>(
-            [this, weak] { return weak.expired() ? std::shared_ptr<ChestSystemState>() : state; });
+            state, [this, weak] { return weak.expired() ? std::shared_ptr<ChestSystemState>() : state; });
+        if (!state) state = std::make_shared<ChestSystemState>();
     } else {
         state = std::make_shared<ChestSystemState>();
     }

@@ -22,11 +22,10 @@ using vantor::core::Promise;
 void LootBoxHandler::OnAppInitialized() {
     if (state) return;
     if (vantor::core::ISaveStorage* storage = ShellLookups::Storage()) {
-        state = storage->LoadOrCreateNew<LootBoxState>([] { return std::make_shared<LootBoxState>(); });
-        if (!state) state = std::make_shared<LootBoxState>();
         std::weak_ptr<bool> weak = alive;
         storage->RegisterState<LootBoxState>(
-            [this, weak] { return weak.expired() ? std::shared_ptr<LootBoxState>() : state; });
+            state, [this, weak] { return weak.expired() ? std::shared_ptr<LootBoxState>() : state; });
+        if (!state) state = std::make_shared<LootBoxState>();
     } else {
         state = std::make_shared<LootBoxState>();
     }
