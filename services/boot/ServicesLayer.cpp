@@ -2,6 +2,7 @@
 
 #include "services/ads/AdsTypes.h"
 #include "services/notifications/NotificationsTypes.h"
+#include "services/offerwall/OfferWallTypes.h"
 #include "services/rateus/RateUsTypes.h"
 #include "services/backend/BackendTypes.h"
 
@@ -12,6 +13,7 @@ void RegisterServicesLayer(platform::reflect::TypeRegistry& registry) {
     notifications::RegisterNotificationsTypes(registry);
     rateus::RegisterRateUsTypes(registry);
     qorvane::playfab::RegisterBackendTypes(registry);
+    RegisterOfferWallTypes(registry);
 }
 
 }  // namespace qorvane::core
