@@ -13,6 +13,13 @@ namespace {
 struct Shared {
     std::shared_ptr<IAnalyticsSink> sink;
     std::shared_ptr<IAppAnalyticsSdk> appAnalytics;
+    // The data folder of the default file; empty while a sink set from outside is in use.
+    std::filesystem::path defaultFolder;
+};
+
+class DroppingSink : public IAnalyticsSink {
+public:
+    void Write(const AnalyticsEvent&) override {}
 };
 
 Shared& State() {
@@ -28,21 +35,37 @@ int64_t SharedAnalytics::NowUnix() {
 
 std::shared_ptr<IAnalyticsSink> SharedAnalytics::Sink() {
     Shared& shared = State();
-    if (!shared.sink)
-        shared.sink =
-            std::make_shared<JsonlAnalyticsSink>(JsonlAnalyticsSink::DefaultFile(platform::device::DataFolder::Path()));
+    if (shared.sink && shared.defaultFolder.empty()) return shared.sink;
+    // The default file follows the data folder (a host may point it elsewhere between runs).
+    std::filesystem::path folder;
+    try {
+        folder = platform::device::DataFolder::Path();
+    } catch (const std::exception& e) {
+        platform::Log::Error(std::string("Analytics: no data folder (") + e.what() + "); events are dropped");
+        shared.sink = std::make_shared<DroppingSink>();
+        shared.defaultFolder.clear();
+        shared.appAnalytics.reset();
+        return shared.sink;
+    }
+    if (!shared.sink || folder != shared.defaultFolder) {
+        shared.sink = std::make_shared<JsonlAnalyticsSink>(JsonlAnalyticsSink::DefaultFile(folder));
+        shared.defaultFolder = folder;
+        shared.appAnalytics.reset();
+    }
     return shared.sink;
 }
 
 void SharedAnalytics::SetSink(std::shared_ptr<IAnalyticsSink> sink) {
     Shared& shared = State();
     shared.sink = std::move(sink);
+    shared.defaultFolder.clear();
     shared.appAnalytics.reset();
 }
 
 std::shared_ptr<IAppAnalyticsSdk> SharedAnalytics::AppAnalytics() {
+    std::shared_ptr<IAnalyticsSink> sink = Sink();
     Shared& shared = State();
-    if (!shared.appAnalytics) shared.appAnalytics = std::make_shared<SinkAppAnalyticsSdk>(Sink());
+    if (!shared.appAnalytics) shared.appAnalytics = std::make_shared<SinkAppAnalyticsSdk>(std::move(sink));
     return shared.appAnalytics;
 }
 

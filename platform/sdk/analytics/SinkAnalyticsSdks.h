@@ -5,7 +5,8 @@
 // never reaches the sink.
 //
 // SharedAnalytics holds the process's sink and app-analytics instance: by default the JSON-lines
-// file `<data folder>/analytics/events.jsonl`, made at first use; tests put their own sink in.
+// file `<data folder>/analytics/events.jsonl`, made at first use and again when the data folder
+// changes; tests put their own sink in.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -53,7 +53,7 @@ void SimulatedOfferWall::start(const std::string& appId, const std::string& user
     starts.push_back({appId, userId, !token.empty()});
     securityToken = token;
     started = true;
-    if (log) log("Simulated offer wall: started for application " + appId);
+    if (log) log("Simulated offer wall: started");
 }
 
 std::unique_ptr<IOfferWallRequester> SimulatedOfferWall::createOfferWallRequester() {

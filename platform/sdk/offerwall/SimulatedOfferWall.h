@@ -64,7 +64,7 @@ public:
     SimulatedOfferWall(SimulatedOfferWallSettings settings, Scheduler schedule);
 
     IOfferWallPresenter* presenter = nullptr;
-    // What the SDK reports for people; never the token.
+    // What the SDK reports for people; never the token or the ids.
     std::function<void(const std::string&)> log;
 
     void setGdprConsent(bool consent) override { gdprConsent = consent; }

@@ -256,7 +256,7 @@ TEST_F(Button, ItShowsTheLoadingOrReadyLookAndOpensOnlyAHeldWall) {
 
 // ---- the embedded offer wall
 
-TEST(SimulatedOfferWall, AnswersFollowTheScriptAfterOneUnscaledSecondAndTheTokenIsNeverPrinted) {
+TEST(SimulatedOfferWall, AnswersFollowTheScriptAfterOneUnscaledSecondAndTheKeysAreNeverPrinted) {
     adstest::ManualTimer timer;
     timer.timeScale = 0;
     platform::sdk::SimulatedOfferWallSettings settings;
@@ -281,7 +281,7 @@ TEST(SimulatedOfferWall, AnswersFollowTheScriptAfterOneUnscaledSecondAndTheToken
     answers.clear();
 
     sim.setGdprConsent(false);
-    sim.start("app", "abc", kToken);
+    sim.start(kAppId, "abc", kToken);
     for (int i = 0; i < 3; ++i) {
         auto requester = sim.createOfferWallRequester();
         requester->addParameter("pub0", "tessary").setCloseOnRedirect(false);
@@ -307,7 +307,10 @@ TEST(SimulatedOfferWall, AnswersFollowTheScriptAfterOneUnscaledSecondAndTheToken
     EXPECT_EQ(answers, std::vector<std::string>{"started"});
     timer.Advance(settings.showSeconds);
     EXPECT_EQ(answers, (std::vector<std::string>{"started", "finished"}));
-    for (const auto& line : log) EXPECT_EQ(line.find(kToken), std::string::npos) << line;
+    for (const auto& line : log) {
+        EXPECT_EQ(line.find(kToken), std::string::npos) << line;
+        EXPECT_EQ(line.find(kAppId), std::string::npos) << line;
+    }
     EXPECT_FALSE(log.empty());
 }
 
