@@ -24,7 +24,9 @@ using platform::sdk::AnalyticsEvent;
 using platform::sdk::JsonlAnalyticsSink;
 
 AnalyticsEvent AdView() {
-    return AnalyticsEvent{1767000000, "attribution", "af_ad_view",
+    return AnalyticsEvent{1767000000,
+                          "attribution",
+                          "af_ad_view",
                           {{"af_adrev_ad_type", "multiply_funds"}, {"af_currency", "USD"}, {"af_revenue", "0.01"}}};
 }
 

@@ -31,8 +31,10 @@ void AnalyticsHub::OnInit() {
 void AnalyticsHub::SubscribeToAds() {
     adsConnections.clear();
     core::IAdsManager& ads = *adsManager;
-    adsConnections.push_back(ads.OnRewardedShowStarted().Connect([this](std::string p) { LogRewardedVideoStarted(p); }));
-    adsConnections.push_back(ads.OnRewardedSuccessfully().Connect([this](std::string p) { LogRewardedVideoSuccess(p); }));
+    adsConnections.push_back(
+        ads.OnRewardedShowStarted().Connect([this](std::string p) { LogRewardedVideoStarted(p); }));
+    adsConnections.push_back(
+        ads.OnRewardedSuccessfully().Connect([this](std::string p) { LogRewardedVideoSuccess(p); }));
     adsConnections.push_back(
         ads.OnRewardedAttemptToShow().Connect([this](std::string p) { LogRewardedVideoAttemptToShow(p); }));
     adsConnections.push_back(ads.OnInterstitialWatched().Connect([this] { LogInterstitialWatched(); }));

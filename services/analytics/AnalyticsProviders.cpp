@@ -47,7 +47,8 @@ void AppsflyerManager::LogEvent(const std::string& eventName, const AnalyticsArg
 void AppsflyerManager::LogPurchase(const std::string& productId, const std::string& currencyCode, const Decimal& price,
                                    const std::string& /*transactionId*/) {
     const std::string text = price.ToString();
-    Send("af_purchase", {{"af_content_id", productId}, {"af_price", text}, {"af_currency", currencyCode}, {"af_revenue", text}});
+    Send("af_purchase",
+         {{"af_content_id", productId}, {"af_price", text}, {"af_currency", currencyCode}, {"af_revenue", text}});
 }
 
 void AppsflyerManager::LogRewardedVideoSuccess(const std::string& placementId) {

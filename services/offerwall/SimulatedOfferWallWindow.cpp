@@ -66,7 +66,9 @@ void OfferWallWindowPresenter::Present(platform::sdk::OfferWallShow show) {
             window->Begin(std::move(*held));
             manager->Show(static_cast<vantor::core::Window*>(window));
         })
-        .Catch([endLater](const std::exception_ptr& e) { endLater("no window to show it (" + platform::MessageOf(e) + ")"); });
+        .Catch([endLater](const std::exception_ptr& e) {
+            endLater("no window to show it (" + platform::MessageOf(e) + ")");
+        });
 }
 
 }  // namespace qorvane::offerwall

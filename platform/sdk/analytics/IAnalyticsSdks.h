@@ -14,7 +14,8 @@ public:
     virtual ~IAttributionSdk() = default;
     virtual void init(const std::string& devKey) = 0;
     virtual void start() = 0;
-    virtual void sendEvent(const std::string& name, const std::map<std::string, std::optional<std::string>>& params) = 0;
+    virtual void sendEvent(const std::string& name,
+                           const std::map<std::string, std::optional<std::string>>& params) = 0;
 };
 
 class IAppAnalyticsSdk {

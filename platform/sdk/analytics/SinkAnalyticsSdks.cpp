@@ -30,7 +30,8 @@ Shared& State() {
 }  // namespace
 
 int64_t SharedAnalytics::NowUnix() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 std::shared_ptr<IAnalyticsSink> SharedAnalytics::Sink() {
@@ -82,7 +83,8 @@ void SinkAttributionSdk::start() {
     started = true;
 }
 
-void SinkAttributionSdk::sendEvent(const std::string& name, const std::map<std::string, std::optional<std::string>>& params) {
+void SinkAttributionSdk::sendEvent(const std::string& name,
+                                   const std::map<std::string, std::optional<std::string>>& params) {
     if (!started) {
         if (!reported) platform::Log::Warning("Attribution SDK: not started; event " + name + " is not sent");
         reported = true;

@@ -92,7 +92,8 @@ struct Hub : ::testing::Test {
         second->journal = &journal;
         appsflyer->devKey = kDevKey;
         appsflyer->sdk = std::make_shared<platform::sdk::SinkAttributionSdk>(sink, [] { return int64_t{1767000000}; });
-        appMetrica->sdk = std::make_shared<platform::sdk::SinkAppAnalyticsSdk>(sink, [] { return int64_t{1767000000}; });
+        appMetrica->sdk =
+            std::make_shared<platform::sdk::SinkAppAnalyticsSdk>(sink, [] { return int64_t{1767000000}; });
         app.ready.push_back(ads);
     }
     ~Hub() override { platform::Object::DestroyImmediate(root); }
@@ -121,8 +122,10 @@ struct Hub : ::testing::Test {
 TEST_F(Hub, TheFirstRewardedSuccessSendsTheFirstTimeEventOnceBeforeTheSuccess) {
     Start();
     ads->success.Raise("u1");
-    EXPECT_EQ(AnalyticsLines(), (std::vector<std::string>{"ANALYTICS REWARDED SUCCESS: u1", "ANALYTICS FIRST REWARDED SUCCESS: u1"}));
-    EXPECT_EQ(journal, (std::vector<std::string>{"First: first u1", "Second: first u1", "First: success u1", "Second: success u1"}));
+    EXPECT_EQ(AnalyticsLines(),
+              (std::vector<std::string>{"ANALYTICS REWARDED SUCCESS: u1", "ANALYTICS FIRST REWARDED SUCCESS: u1"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"First: first u1", "Second: first u1", "First: success u1",
+                                                 "Second: success u1"}));
     EXPECT_EQ(platform::prefs::Prefs::GetInt("WatchedAd"), 1);
     EXPECT_TRUE(SavedHas(prefs.folder(), "WatchedAd"));
     ASSERT_EQ(sink->events.size(), 2u);
@@ -143,12 +146,15 @@ TEST_F(Hub, TheFirstRewardedSuccessSendsTheFirstTimeEventOnceBeforeTheSuccess) {
 TEST_F(Hub, TheFirstPurchaseIsSentOnceAndThePriceKeepsItsScale) {
     Start();
     hub->LogPurchase("p", "EUR", Decimal::Parse("1.50"), "t");
-    EXPECT_EQ(AnalyticsLines(), (std::vector<std::string>{"ANALYTICS PURCHASE EVENT: p", "ANALYTICS FIRST PURCHASE EVENT: p"}));
-    EXPECT_EQ(journal, (std::vector<std::string>{"First: first purchase p", "Second: first purchase p", "First: purchase p", "Second: purchase p"}));
+    EXPECT_EQ(AnalyticsLines(),
+              (std::vector<std::string>{"ANALYTICS PURCHASE EVENT: p", "ANALYTICS FIRST PURCHASE EVENT: p"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"First: first purchase p", "Second: first purchase p",
+                                                 "First: purchase p", "Second: purchase p"}));
     ASSERT_EQ(sink->events.size(), 1u);
     EXPECT_EQ(sink->events[0].name, "af_purchase");
-    EXPECT_EQ(sink->events[0].params, (platform::sdk::AnalyticsParams{
-                                          {"af_content_id", "p"}, {"af_price", "1.50"}, {"af_currency", "EUR"}, {"af_revenue", "1.50"}}));
+    EXPECT_EQ(sink->events[0].params,
+              (platform::sdk::AnalyticsParams{
+                  {"af_content_id", "p"}, {"af_price", "1.50"}, {"af_currency", "EUR"}, {"af_revenue", "1.50"}}));
     EXPECT_TRUE(SavedHas(prefs.folder(), "MadePurchase"));
     log->Clear();
     hub->LogPurchase("q", "EUR", Decimal{3, 0}, "t2");
@@ -161,12 +167,14 @@ TEST_F(Hub, AdsEventsAreForwardedInOrderAndAnErrorWithoutPlacementEndsTheLineAft
     ads->attempt.Raise("loot_box");
     ads->interstitialWatched.Raise();
     ads->error.Raise(qorvane::core::RewardedAdErrorArgs{"", "", "204"});
-    EXPECT_EQ(AnalyticsLines(), (std::vector<std::string>{"ANALYTICS REWARDED STARTED: loot_box", "ANALYTICS REWARDED ATTEMPT: loot_box",
-                                                          "ANALYTICS INTERSTITIAL WATCHED", "ANALYTICS REWARDED ERROR: "}));
+    EXPECT_EQ(AnalyticsLines(),
+              (std::vector<std::string>{"ANALYTICS REWARDED STARTED: loot_box", "ANALYTICS REWARDED ATTEMPT: loot_box",
+                                        "ANALYTICS INTERSTITIAL WATCHED", "ANALYTICS REWARDED ERROR: "}));
     EXPECT_EQ(journal.back(), "Second: error {,,204}");
     ASSERT_EQ(sink->events.size(), 2u);
     EXPECT_EQ(sink->events[0].name, "interstitial_watched");
-    EXPECT_EQ(sink->events[0].params, (platform::sdk::AnalyticsParams{{"af_currency", "USD"}, {"af_revenue", "0.006"}}));
+    EXPECT_EQ(sink->events[0].params,
+              (platform::sdk::AnalyticsParams{{"af_currency", "USD"}, {"af_revenue", "0.006"}}));
     EXPECT_EQ(sink->events[1].name, "interstitial_watched");
     EXPECT_EQ(sink->events[1].provider, "app_analytics");
 
@@ -182,7 +190,8 @@ TEST_F(Hub, OnlyProvidersThatStartedAreReportedAndWithoutAnAdsModuleNoAdEventIsL
     std::vector<std::string> initialized;
     for (const auto& e : log->Entries())
         if (e.message.rfind("Analytics Hub: ", 0) == 0) initialized.push_back(e.message);
-    EXPECT_EQ(initialized, (std::vector<std::string>{"Analytics Hub: First initialized", "Analytics Hub: AppsflyerManager initialized",
+    EXPECT_EQ(initialized, (std::vector<std::string>{"Analytics Hub: First initialized",
+                                                     "Analytics Hub: AppsflyerManager initialized",
                                                      "Analytics Hub: AppMetricaManager initialized"}));
     ads->success.Raise("u1");
     EXPECT_TRUE(AnalyticsLines().empty());
@@ -195,12 +204,14 @@ TEST_F(Hub, OnlyProvidersThatStartedAreReportedAndWithoutAnAdsModuleNoAdEventIsL
 
 TEST_F(Hub, CustomEventsKeepTheFirstValueOfAKeyAndAreOffWhenNotTracked) {
     Start();
-    hub->LogEvent("boss", AnalyticsArgs{{"level", 3}, {"won", true}, {"level", 4}, {"score", 2.5}, {"who", std::nullopt}});
+    hub->LogEvent("boss",
+                  AnalyticsArgs{{"level", 3}, {"won", true}, {"level", 4}, {"score", 2.5}, {"who", std::nullopt}});
     ASSERT_EQ(sink->events.size(), 1u);
     EXPECT_EQ(sink->events[0].params, (platform::sdk::AnalyticsParams{
                                           {"level", "3"}, {"won", "True"}, {"score", "2.5"}, {"who", std::nullopt}}));
-    EXPECT_EQ(platform::sdk::JsonlAnalyticsSink::LineOf(sink->events[0]),
-              R"({"ts":1767000000,"provider":"attribution","event":"boss","params":{"level":"3","score":"2.5","who":null,"won":"True"}})");
+    EXPECT_EQ(
+        platform::sdk::JsonlAnalyticsSink::LineOf(sink->events[0]),
+        R"({"ts":1767000000,"provider":"attribution","event":"boss","params":{"level":"3","score":"2.5","who":null,"won":"True"}})");
     appsflyer->trackCustomEvents = false;
     hub->LogEvent("boss", {});
     EXPECT_EQ(sink->events.size(), 1u);
@@ -211,11 +222,13 @@ TEST(Decimal, KeepsItsScaleAndRefusesNonsense) {
     struct Case {
         std::string text, shown;
     };
-    for (const Case& c : {Case{"1.50", "1.50"}, Case{"0.006", "0.006"}, Case{"-3", "-3"}, Case{".5", "0.5"}, Case{"-0.05", "-0.05"}}) {
+    for (const Case& c :
+         {Case{"1.50", "1.50"}, Case{"0.006", "0.006"}, Case{"-3", "-3"}, Case{".5", "0.5"}, Case{"-0.05", "-0.05"}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(Decimal::Parse(c.text).ToString(), c.shown);
     }
-    for (const char* bad : {"", "1.2.3", "abc", "-", "99999999999999999999"}) EXPECT_THROW(Decimal::Parse(bad), std::invalid_argument) << bad;
+    for (const char* bad : {"", "1.2.3", "abc", "-", "99999999999999999999"})
+        EXPECT_THROW(Decimal::Parse(bad), std::invalid_argument) << bad;
 }
 
 // ---- Tenjin's remote switch
@@ -250,8 +263,8 @@ TEST(Tenjin, TheRemoteConfigDecidesWhetherItConnects) {
         std::vector<std::string> lines;
         tenjin->logSink = [&lines](const std::string& line) { lines.push_back(line); };
         tenjin->Init();
-        std::vector<std::string> expected{std::string("Tenjin config loaded: enabled: ") + (enabled ? "True" : "False") +
-                                          ". Log custom events: True"};
+        std::vector<std::string> expected{std::string("Tenjin config loaded: enabled: ") +
+                                          (enabled ? "True" : "False") + ". Log custom events: True"};
         if (enabled) expected.push_back("Tenjin is disabled. Ignoring...");
         EXPECT_EQ(lines, expected);
         EXPECT_EQ(tenjin->config->enabled, enabled);
@@ -283,7 +296,9 @@ TEST(JsonlSink, EachEventIsOneLineOnDiskAtOnceAndBadTextIsReplaced) {
         ASSERT_TRUE(sink.IsOpen());
         sink.Write(AnalyticsEvent{5, "attribution", "af_ad_view", {{"af_currency", "USD"}}});
         // Flushed per line: readable while the sink is still open.
-        EXPECT_EQ(readLines(), std::vector<std::string>{R"({"ts":5,"provider":"attribution","event":"af_ad_view","params":{"af_currency":"USD"}})"});
+        EXPECT_EQ(readLines(),
+                  std::vector<std::string>{
+                      R"({"ts":5,"provider":"attribution","event":"af_ad_view","params":{"af_currency":"USD"}})"});
         sink.Write(AnalyticsEvent{6, "app_analytics", "bad\xff", {}});
     }
     platform::sdk::JsonlAnalyticsSink again(file);

@@ -54,7 +54,8 @@ TEST(ShippedAnalytics, TheGamesAdsReachTheEventsFileAndTheOfferWallCycles) {
             ++frame;
             auto hub = std::dynamic_pointer_cast<qorvane::analytics::AnalyticsHub>(
                 app->GetModule<qorvane::core::IAnalyticsManager>());
-            auto wall = std::dynamic_pointer_cast<qorvane::offerwall::FyberManager>(app->GetModule<qorvane::core::IOfferWall>());
+            auto wall = std::dynamic_pointer_cast<qorvane::offerwall::FyberManager>(
+                app->GetModule<qorvane::core::IOfferWall>());
             if (!hub || !wall) return;
             seen.providers = hub->InitializedProviders().size();
             seen.fyber = wall->FyberInitialized();
@@ -66,7 +67,9 @@ TEST(ShippedAnalytics, TheGamesAdsReachTheEventsFileAndTheOfferWallCycles) {
             }
             if (frame == 60 * 4)
                 if (auto wrapper = app->GetModule<qorvane::core::IAdsWrapper>())
-                    wrapper->ShowRewardedAd(std::string("multiply_funds"), false)->Done([&](const bool& w) { seen.watched = w; });
+                    wrapper->ShowRewardedAd(std::string("multiply_funds"), false)->Done([&](const bool& w) {
+                        seen.watched = w;
+                    });
             if (frame == 60 * 11) seen.heldAgain = wall->IsOfferAvailable().Value();
         });
     };

@@ -20,7 +20,9 @@ public:
     std::vector<Request> requests;
     std::string lastToken;
 
-    void setGdprConsent(bool consent) override { calls.push_back(std::string("setGdprConsent ") + (consent ? "true" : "false")); }
+    void setGdprConsent(bool consent) override {
+        calls.push_back(std::string("setGdprConsent ") + (consent ? "true" : "false"));
+    }
     void start(const std::string& appId, const std::string& userId, const std::string& token) override {
         lastToken = token;
         calls.push_back("start " + appId + " " + userId);

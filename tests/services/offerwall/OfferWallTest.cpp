@@ -81,7 +81,8 @@ TEST_F(OfferWall, TheSdkStartsAtTheFirstLoginAndOneRequestFollowsAtOnce) {
     EXPECT_FALSE(wall->IsOfferAvailable().Value());
 
     auth->LogIn("abc");
-    EXPECT_EQ(sdk->calls, (std::vector<std::string>{"setGdprConsent false", std::string("start ") + kAppId + " abc", "request"}));
+    EXPECT_EQ(sdk->calls,
+              (std::vector<std::string>{"setGdprConsent false", std::string("start ") + kAppId + " abc", "request"}));
     EXPECT_EQ(sdk->lastToken, kToken);
     ASSERT_EQ(sdk->requests.size(), 1u);
     EXPECT_EQ(sdk->requests[0].parameters, (std::map<std::string, std::string>{{"pub0", "tessary"}}));
@@ -268,7 +269,8 @@ TEST(SimulatedOfferWall, AnswersFollowTheScriptAfterOneUnscaledSecondAndTheKeysA
     sim.log = [&log](const std::string& line) { log.push_back(line); };
     std::vector<std::string> answers;
     sim.onAdAvailable.Subscribe([&](AdHandle ad) { answers.push_back("available " + std::to_string(ad.id)); });
-    sim.onAdNotAvailable.Subscribe([&](AdFormat f) { answers.push_back("not available " + std::string(platform::sdk::ToName(f))); });
+    sim.onAdNotAvailable.Subscribe(
+        [&](AdFormat f) { answers.push_back("not available " + std::string(platform::sdk::ToName(f))); });
     sim.onRequestFailed.Subscribe([&](platform::sdk::RequestError e) { answers.push_back("failed " + e.description); });
     sim.onAdStarted.Subscribe([&](AdHandle) { answers.push_back("started"); });
     sim.onAdFinished.Subscribe([&](platform::sdk::AdResult) { answers.push_back("finished"); });

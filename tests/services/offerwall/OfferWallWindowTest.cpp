@@ -25,11 +25,13 @@ struct OfferWallScreen : ToolkitFixture {
         auto document = testsupport::ReadContentJson("game/windows/simulated_offer_wall_window.json");
         EXPECT_TRUE(document);
         if (document) {
-            platform::ObjectTreeReader reader(platform::reflect::TypeRegistry::Default(), "simulated_offer_wall_window");
+            platform::ObjectTreeReader reader(platform::reflect::TypeRegistry::Default(),
+                                              "simulated_offer_wall_window");
             GameObject* root = reader.AddRoot(*document, &templatesRoot->transform());
             reader.ReadFields();
             reader.Activate();
-            if (Window* window = root ? root->GetComponent<Window>() : nullptr) templates["Windows/" + root->name()] = window;
+            if (Window* window = root ? root->GetComponent<Window>() : nullptr)
+                templates["Windows/" + root->name()] = window;
         }
         Init();
     }
