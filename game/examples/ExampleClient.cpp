@@ -32,21 +32,27 @@ ModulesExampleClient::ModulesExampleClient(std::shared_ptr<vantor::core::ICloudA
                                            std::shared_ptr<qorvane::wallet::IWalletManager> wallet,
                                            std::shared_ptr<qorvane::progresstracker::IProgressTracker> tracker,
                                            std::shared_ptr<vantor::core::ICloudScriptManager> cloud)
-    : auth_(std::move(auth)),
-      wallet_(std::move(wallet)),
-      tracker_(std::move(tracker)),
-      cloud_(std::move(cloud)),
-      connected_(std::make_shared<vantor::core::StatefulEvent<bool>>(false)) {
-    if (!auth_) return;
-    std::weak_ptr<vantor::core::StatefulEvent<bool>> weak = connected_;
-    connectedToken_ = auth_->Connected().AddOnValueChanged([weak](bool value) {
-        if (auto connected = weak.lock()) connected->SetValue(value);
-    });
-    connected_->SetValueWithoutNotify(auth_->Connected().Value());
-}
-
-ModulesExampleClient::~ModulesExampleClient() {
-    if (auth_ && connectedToken_ != 0) auth_->Connected().RemoveOnValueChanged(connectedToken_);
+    : auth_(auth),
+      wallet_(wallet),
+      tracker_(tracker),
+      cloud_(cloud),
+      connected_(std::make_shared<vantor::core::StatefulEvent<bool>>(false)),
+      glimmets_(std::make_shared<vantor::core::StatefulEvent<int>>(0)) {
+    // The handlers stay with the modules (they end with them) and do nothing once this client is gone.
+    if (auth) {
+        std::weak_ptr<vantor::core::StatefulEvent<bool>> weak = connected_;
+        auth->Connected().AddOnValueChanged([weak](bool value) {
+            if (auto connected = weak.lock()) connected->SetValue(value);
+        });
+        connected_->SetValueWithoutNotify(auth->Connected().Value());
+    }
+    if (wallet) {
+        std::weak_ptr<vantor::core::StatefulEvent<int>> weak = glimmets_;
+        wallet->Credits().AddOnValueChanged([weak](int value) {
+            if (auto glimmets = weak.lock()) glimmets->SetValue(value);
+        });
+        glimmets_->SetValueWithoutNotify(wallet->Credits().Value());
+    }
 }
 
 std::shared_ptr<ModulesExampleClient> ModulesExampleClient::FromApp() {
@@ -59,15 +65,14 @@ std::shared_ptr<ModulesExampleClient> ModulesExampleClient::FromApp() {
 
 vantor::core::IStatefulEvent<bool>& ModulesExampleClient::Connected() { return *connected_; }
 
-vantor::core::IStatefulEvent<int>& ModulesExampleClient::Glimmets() {
-    return wallet_ ? wallet_->Credits() : noGlimmets_;
-}
+vantor::core::IStatefulEvent<int>& ModulesExampleClient::Glimmets() { return *glimmets_; }
 
 IPromisePtr<> ModulesExampleClient::Reconnect() {
-    if (!auth_) return Missing("login");
+    auto auth = auth_.lock();
+    if (!auth) return Missing("login");
     auto result = Promise<>::Create();
     std::weak_ptr<vantor::core::StatefulEvent<bool>> weak = connected_;
-    auth_->LoginWithDeviceId()
+    auth->LoginWithDeviceId()
         ->Done([result, weak](vantor::core::CloudActionResult login) {
             if (auto connected = weak.lock()) connected->SetValue(login == vantor::core::CloudActionResult::Success);
             result->Resolve();
@@ -81,18 +86,19 @@ void ModulesExampleClient::OpenInterface() {
 }
 
 IPromisePtr<bool> ModulesExampleClient::SpendGlimmets(int amount) {
-    if (!cloud_) return Promise<bool>::Resolved(false);
+    auto cloud = cloud_.lock();
+    if (!cloud) return Promise<bool>::Resolved(false);
     auto result = Promise<bool>::Create();
     const std::string args = "{\"amount\":" + std::to_string(amount) + "}";
-    std::shared_ptr<qorvane::wallet::IWalletManager> wallet = wallet_;
-    cloud_->ExecuteRaw("SpendGlimmets", platform::json::Dom(args), true, false)
-        ->Done([result, wallet](const vantor::core::RawCloudResult& raw) {
+    std::weak_ptr<qorvane::wallet::IWalletManager> weakWallet = wallet_;
+    cloud->ExecuteRaw("SpendGlimmets", platform::json::Dom(args), true, false)
+        ->Done([result, weakWallet](const vantor::core::RawCloudResult& raw) {
             bool spent = false;
             if (raw.code == vantor::core::CloudScriptResponseCode::OK && raw.result && raw.result->is_object()) {
                 auto code = raw.result->find("code");
                 spent = code != raw.result->end() && code->is_number_integer() && code->get<int64_t>() == 200;
             }
-            if (spent && wallet) wallet->Refresh();
+            if (auto wallet = weakWallet.lock(); spent && wallet) wallet->Refresh();
             result->Resolve(spent);
         })
         .Catch([result](const std::exception_ptr&) { result->Resolve(false); });
@@ -100,11 +106,13 @@ IPromisePtr<bool> ModulesExampleClient::SpendGlimmets(int amount) {
 }
 
 IPromisePtr<> ModulesExampleClient::IncrementQuest(const std::string& id, int amount) {
-    return tracker_ ? tracker_->IncrementQuest(id, amount) : Missing("progress-tracker");
+    auto tracker = tracker_.lock();
+    return tracker ? tracker->IncrementQuest(id, amount) : Missing("progress-tracker");
 }
 
 IPromisePtr<> ModulesExampleClient::IncrementAchievement(const std::string& id, int amount) {
-    return tracker_ ? tracker_->IncrementAchievement(id, amount) : Missing("progress-tracker");
+    auto tracker = tracker_.lock();
+    return tracker ? tracker->IncrementAchievement(id, amount) : Missing("progress-tracker");
 }
 
 std::shared_ptr<IExampleClient> ExampleClientSource::Make() {

@@ -40,7 +40,7 @@ public:
     virtual vantor::core::IPromisePtr<> IncrementAchievement(const std::string& id, int amount) = 0;
 };
 
-// The client over the App's modules, taken when it is made; a module that is absent makes its
+// The client over the App's modules, found when it is made; a module that is absent (or gone) makes its
 // slots answer as without a connection (Connected false, 0 glimmets, rejected increments, false
 // for a spend).
 //   Connected       follows the login module's Connected, and is set by Reconnect
@@ -58,7 +58,6 @@ public:
                          std::shared_ptr<vantor::core::ICloudScriptManager> cloud);
     // Over the running App's modules (any of them may be absent).
     static std::shared_ptr<ModulesExampleClient> FromApp();
-    ~ModulesExampleClient() override;
 
     vantor::core::IStatefulEvent<bool>& Connected() override;
     vantor::core::IStatefulEvent<int>& Glimmets() override;
@@ -69,14 +68,15 @@ public:
     vantor::core::IPromisePtr<> IncrementAchievement(const std::string& id, int amount) override;
 
 private:
-    std::shared_ptr<vantor::core::ICloudAuthentication> auth_;
-    std::shared_ptr<qorvane::wallet::IWalletManager> wallet_;
-    std::shared_ptr<qorvane::progresstracker::IProgressTracker> tracker_;
-    std::shared_ptr<vantor::core::ICloudScriptManager> cloud_;
-    // Follows the login module's Connected; also set by Reconnect.
+    // Weak: the modules go with the App, whoever still holds this client.
+    std::weak_ptr<vantor::core::ICloudAuthentication> auth_;
+    std::weak_ptr<qorvane::wallet::IWalletManager> wallet_;
+    std::weak_ptr<qorvane::progresstracker::IProgressTracker> tracker_;
+    std::weak_ptr<vantor::core::ICloudScriptManager> cloud_;
+    // Copies of the login's Connected (also set by Reconnect) and of the wallet's Credits, so
+    // that listeners of this client never reach into a module that is gone.
     std::shared_ptr<vantor::core::StatefulEvent<bool>> connected_;
-    platform::SubscriptionToken connectedToken_ = 0;
-    vantor::core::StatefulEvent<int> noGlimmets_{0};
+    std::shared_ptr<vantor::core::StatefulEvent<int>> glimmets_;
 };
 
 class ExampleClientSource {

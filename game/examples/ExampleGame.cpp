@@ -75,13 +75,15 @@ void ExampleGame::WireApp() {
     });
     watchRewardedAdButton.AddListener([self] {
         ExampleGame* game = self.Get();
-        if (!game || !game->ads) return platform::Log::Warning("No ads module is running");
-        game->ads->ShowRewardedAd(std::nullopt, true);
+        auto wrapper = game ? game->ads.lock() : nullptr;
+        if (!wrapper) return platform::Log::Warning("No ads module is running");
+        wrapper->ShowRewardedAd(std::nullopt, true);
     });
     watchInterstitialAdButton.AddListener([self] {
         ExampleGame* game = self.Get();
-        if (!game || !game->ads) return platform::Log::Warning("No ads module is running");
-        game->ads->ShowInterstitialAfterRewardedAdRefused(std::nullopt);
+        auto wrapper = game ? game->ads.lock() : nullptr;
+        if (!wrapper) return platform::Log::Warning("No ads module is running");
+        wrapper->ShowInterstitialAfterRewardedAdRefused(std::nullopt);
     });
     retryButton.AddListener([self] {
         ExampleGame* game = self.Get();
@@ -148,8 +150,9 @@ void ExampleGame::OnOmbrixFailed(const std::exception_ptr& error) {
 
 void ExampleGame::ToggleBanner() {
     // Shows the banner; it is never hidden from here.
-    if (!ads) return platform::Log::Warning("No ads module is running");
-    ads->SetBannerShown(true);
+    auto wrapper = ads.lock();
+    if (!wrapper) return platform::Log::Warning("No ads module is running");
+    wrapper->SetBannerShown(true);
 }
 
 void ExampleGame::IncrementTestQuests() {

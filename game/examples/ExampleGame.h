@@ -58,7 +58,8 @@ public:
     vantor::core::GenericButton showRateUs;
     vantor::core::GenericButton spendGlimmet;
     std::shared_ptr<IExampleClient> client;
-    std::shared_ptr<qorvane::core::IAdsWrapper> ads;
+    // Weak: the module goes with the App.
+    std::weak_ptr<qorvane::core::IAdsWrapper> ads;
 
     void Start() override;
     void OnDestroy() override;
