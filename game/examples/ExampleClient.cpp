@@ -58,9 +58,10 @@ ModulesExampleClient::ModulesExampleClient(std::shared_ptr<vantor::core::ICloudA
 std::shared_ptr<ModulesExampleClient> ModulesExampleClient::FromApp() {
     vantor::core::App* app = vantor::core::App::Core();
     if (!app) return nullptr;
-    return std::make_shared<ModulesExampleClient>(
-        app->GetModule<vantor::core::ICloudAuthentication>(), app->GetModule<qorvane::wallet::IWalletManager>(),
-        app->GetModule<qorvane::progresstracker::IProgressTracker>(), app->GetModule<vantor::core::ICloudScriptManager>());
+    return std::make_shared<ModulesExampleClient>(app->GetModule<vantor::core::ICloudAuthentication>(),
+                                                  app->GetModule<qorvane::wallet::IWalletManager>(),
+                                                  app->GetModule<qorvane::progresstracker::IProgressTracker>(),
+                                                  app->GetModule<vantor::core::ICloudScriptManager>());
 }
 
 vantor::core::IStatefulEvent<bool>& ModulesExampleClient::Connected() { return *connected_; }

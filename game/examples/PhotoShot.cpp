@@ -64,8 +64,8 @@ void WriteShot(const std::string& name, const std::string& header, const std::ve
         }
         return true;
     };
-    bool ok = writeAll(reinterpret_cast<const uint8_t*>(header.data()), header.size()) &&
-              writeAll(data.data(), data.size());
+    bool ok =
+        writeAll(reinterpret_cast<const uint8_t*>(header.data()), header.size()) && writeAll(data.data(), data.size());
     const int error = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -115,7 +115,8 @@ std::string PhotoShot::UniqueFilename(int width, int height) {
         folder = chosen.string();
         std::error_code ec;
         fs::create_directories(chosen, ec);
-        if (ec) platform::Log::Error(platform::Format("Cannot make the screenshot folder {0}: {1}", folder, ec.message()));
+        if (ec)
+            platform::Log::Error(platform::Format("Cannot make the screenshot folder {0}: {1}", folder, ec.message()));
         // Go on after the largest number in use, so that no shot replaces an earlier one.
         long long largest = -1;
         for (fs::directory_iterator it(chosen, ec), end; !ec && it != end; it.increment(ec)) {

@@ -192,7 +192,8 @@ std::vector<uint8_t> ImageCodec::EncodeJpg(const Image& image, int quality) {
 }
 
 std::vector<uint8_t> ImageCodec::EncodePngRgb24(int width, int height, std::span<const uint8_t> rgb) {
-    return EncodeRgb24(width, height, rgb, "PNG", [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SavePNG_RW(s, rw, 1); });
+    return EncodeRgb24(width, height, rgb, "PNG",
+                       [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SavePNG_RW(s, rw, 1); });
 }
 
 std::vector<uint8_t> ImageCodec::EncodeJpgRgb24(int width, int height, std::span<const uint8_t> rgb, int quality) {

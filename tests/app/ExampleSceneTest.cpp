@@ -27,9 +27,9 @@ TEST(AppWindow, ExampleScreenOpensInAWindowAndShowsItsButtons) {
     }
     const testsupport::TempFolder dir("tessary-example-window");
     const fs::path shot = dir / "window.png";
-    const std::string cmd = std::string("'") + TESSARY_BINARY + "' --scene Scenes/Example --frames 120 --dt 0.05 --data-dir '" +
-                            (dir / "data").string() + "' --screenshot '" + shot.string() + "' >/dev/null 2>'" +
-                            (dir / "err").string() + "'";
+    const std::string cmd = std::string("'") + TESSARY_BINARY +
+                            "' --scene Scenes/Example --frames 120 --dt 0.05 --data-dir '" + (dir / "data").string() +
+                            "' --screenshot '" + shot.string() + "' >/dev/null 2>'" + (dir / "err").string() + "'";
     const int status = std::system(cmd.c_str());
     std::ifstream in(dir / "err");
     const std::string err((std::istreambuf_iterator<char>(in)), {});

@@ -198,21 +198,18 @@ TEST(ExampleScreenRun, FollowsTheClientsConnectionBalanceAndIncrements) {
                 achievementBack = game->incrementAchievementButton.Interactable();
                 Click(game->spendGlimmet);
                 break;
-            case 3:
-                Click(game->showProgressButton);
-                break;
+            case 3: Click(game->showProgressButton); break;
             case 4:
                 client->connected.SetValue(false);
-                disconnectedOk = !Shown(game->mainScreen) && Shown(game->retryButton) && Shown(game->errorText.TargetRef()) &&
-                                 !Shown(game->loadingObject);
+                disconnectedOk = !Shown(game->mainScreen) && Shown(game->retryButton) &&
+                                 Shown(game->errorText.TargetRef()) && !Shown(game->loadingObject);
                 errorShown = game->errorText.Text();
                 break;
-            case 5:
-                Click(game->retryButton);
-                break;
+            case 5: Click(game->retryButton); break;
             case 6:
                 client->connected.SetValue(true);
-                reconnectedOk = Shown(game->mainScreen) && !Shown(game->retryButton) && !Shown(game->errorText.TargetRef());
+                reconnectedOk =
+                    Shown(game->mainScreen) && !Shown(game->retryButton) && !Shown(game->errorText.TargetRef());
                 return false;
         }
         ++step;

@@ -38,7 +38,9 @@ std::string Slurp(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void Touch(const fs::path& path, const std::string& content = "keep") { std::ofstream(path, std::ios::binary) << content; }
+void Touch(const fs::path& path, const std::string& content = "keep") {
+    std::ofstream(path, std::ios::binary) << content;
+}
 
 class PhotoShotRun : public ::testing::Test {
 protected:
@@ -64,7 +66,8 @@ protected:
     void Frame() { runtime.Step(1.0f / 60); }
     void Key(const char* key, bool down) { InputSystem::Main().PushKey(key, down); }
     fs::path Shot(int width, int height, int n, const char* ext) const {
-        return dir / ("screen_" + std::to_string(width) + "x" + std::to_string(height) + "_" + std::to_string(n) + "." + ext);
+        return dir /
+               ("screen_" + std::to_string(width) + "x" + std::to_string(height) + "_" + std::to_string(n) + "." + ext);
     }
     // A red cube in front of the camera.
     GameObject* MakeCube() {
@@ -107,8 +110,8 @@ TEST_F(PhotoShotRun, KeyKWritesThePpmAfterTheNumbersInUse) {
     const Color32 bg = Color32::From(kBackground);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 17, bytes.begin() + 20), (std::vector<uint8_t>{bg.r, bg.g, bg.b}));
     EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 3, bytes.end()), (std::vector<uint8_t>{bg.r, bg.g, bg.b}));
-    EXPECT_TRUE(log->Contains(LogLevel::Info, "Wrote screenshot " + dir.path().string() +
-                                                  "/screen_3840x2160_2.ppm of size 24883200"));
+    EXPECT_TRUE(log->Contains(LogLevel::Info,
+                              "Wrote screenshot " + dir.path().string() + "/screen_3840x2160_2.ppm of size 24883200"));
     EXPECT_EQ(Slurp(Shot(3840, 2160, 1, "ppm")), "keep");
     // The camera draws to the screen again.
     EXPECT_EQ(camera->targetTexture(), nullptr);
@@ -134,14 +137,19 @@ TEST_F(PhotoShotRun, FirstNumberComesFromTheFilesOfTheSameSizeAndFormat) {
     };
     const std::vector<Case> cases = {
         {"empty folder", {}, PhotoShot::Format::PPM, "screen_3840x2160_0.ppm"},
-        {"PNG counted apart from PPM", {"screen_3840x2160_0.ppm", "screen_3840x2160_1.ppm"}, PhotoShot::Format::PNG,
+        {"PNG counted apart from PPM",
+         {"screen_3840x2160_0.ppm", "screen_3840x2160_1.ppm"},
+         PhotoShot::Format::PNG,
          "screen_3840x2160_0.png"},
-        {"after the largest number, not the count", {"screen_3840x2160_0.ppm", "screen_3840x2160_5.ppm"},
-         PhotoShot::Format::PPM, "screen_3840x2160_6.ppm"},
+        {"after the largest number, not the count",
+         {"screen_3840x2160_0.ppm", "screen_3840x2160_5.ppm"},
+         PhotoShot::Format::PPM,
+         "screen_3840x2160_6.ppm"},
         {"other sizes, formats and names do not count",
          {"screen_3840x2160_3.raw", "screen_3840x2160_x.raw", "screen_1920x1080_9.raw", "screen_3840x2160_7.jpg",
           "screen_3840x2160_-4.raw", "screen_3840x2160_8.raw.bak"},
-         PhotoShot::Format::RAW, "screen_3840x2160_4.raw"},
+         PhotoShot::Format::RAW,
+         "screen_3840x2160_4.raw"},
     };
     for (const Case& c : cases) {
         testsupport::TempFolder folder("tessary-photoshot-names");
