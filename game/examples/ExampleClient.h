@@ -32,6 +32,7 @@ public:
     virtual ~IExampleClient() = default;
     virtual vantor::core::IStatefulEvent<bool>& Connected() = 0;
     virtual vantor::core::IStatefulEvent<int>& Glimmets() = 0;
+    // May throw when the client cannot reconnect yet.
     virtual vantor::core::IPromisePtr<> Reconnect() = 0;
     virtual void OpenInterface() = 0;
     // Resolves false for every failure.

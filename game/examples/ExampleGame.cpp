@@ -88,7 +88,12 @@ void ExampleGame::WireApp() {
     retryButton.AddListener([self] {
         ExampleGame* game = self.Get();
         if (!game || !game->client) return;
-        game->client->Reconnect()->Catch([](const std::exception_ptr& error) { platform::Log::Exception(error); });
+        // A client that is not ready yet refuses at once (it throws) rather than through the promise.
+        try {
+            game->client->Reconnect()->Catch([](const std::exception_ptr& error) { platform::Log::Exception(error); });
+        } catch (const std::exception& e) {
+            platform::Log::Exception(e);
+        }
     });
     spendGlimmet.AddListener([self] {
         ExampleGame* game = self.Get();

@@ -15,6 +15,7 @@
 #include "kernel/app/App.h"
 #include "kernel/promises/Promise.h"
 #include "kernel/promises/TypedPromise.h"
+#include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -43,8 +44,9 @@ public:
 
     vantor::core::IStatefulEvent<bool>& Connected() override { return connected; }
     vantor::core::IStatefulEvent<int>& Glimmets() override { return glimmets; }
+    // The first attempt is refused at once, as a client that is not ready refuses.
     vantor::core::IPromisePtr<> Reconnect() override {
-        ++reconnects;
+        if (reconnects++ == 0) throw platform::InvalidOperationException("Cannot reconnect. Ombrix is not initialized");
         return vantor::core::Promise<>::Resolved();
     }
     void OpenInterface() override { ++opened; }
@@ -206,7 +208,8 @@ TEST(ExampleScreenRun, FollowsTheClientsConnectionBalanceAndIncrements) {
                 errorShown = game->errorText.Text();
                 break;
             case 5: Click(game->retryButton); break;
-            case 6:
+            case 6: Click(game->retryButton); break;
+            case 7:
                 client->connected.SetValue(true);
                 reconnectedOk =
                     Shown(game->mainScreen) && !Shown(game->retryButton) && !Shown(game->errorText.TargetRef());
@@ -231,7 +234,8 @@ TEST(ExampleScreenRun, FollowsTheClientsConnectionBalanceAndIncrements) {
     EXPECT_EQ(client->opened, 1);
     EXPECT_TRUE(disconnectedOk);
     EXPECT_EQ(errorShown, "Disconnected");
-    EXPECT_EQ(client->reconnects, 1);
+    EXPECT_EQ(client->reconnects, 2);
+    EXPECT_TRUE(r.log->Contains(platform::LogLevel::Exception, "Cannot reconnect. Ombrix is not initialized"));
     EXPECT_TRUE(reconnectedOk);
 }
 
