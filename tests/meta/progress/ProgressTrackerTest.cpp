@@ -441,6 +441,19 @@ TEST(ProgressTracker, PauseAndEverySaveStoreTheProgress) {
     EXPECT_EQ(f.storage->Load<ProgressData>()->quests[1].progress, 3);
 }
 
+TEST(ProgressTracker, AnUnloadedTrackerLetsGoOfTheBootAndTheSaveStorage) {
+    // A tracker someone still holds after the app unloaded must not reach the boot object or the
+    // storage again (they may be gone by the time it is destroyed).
+    TrackerFixture f;
+    f.StartAll();
+    f.tracker->IncrementQuest("q1", 2);
+    f.tracker->Unload();
+    f.boot.paused.Raise();
+    EXPECT_FALSE(f.storage->Load<ProgressData>());
+    f.storage->WriteSaveToDisk();
+    EXPECT_FALSE(f.storage->Load<ProgressData>());
+}
+
 TEST(ProgressTracker, TheLiveVersionCheck) {
     struct Case {
         std::optional<std::string> live;  // none: the server knows no version
