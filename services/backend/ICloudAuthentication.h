@@ -16,6 +16,7 @@
 #include "platform/base/Event.h"
 #include "platform/gfx/Image.h"
 #include "services/backend/CloudTypes.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
@@ -37,6 +38,8 @@ public:
 
 class ICloudAuthentication : public virtual IModule {
 public:
+    static void Describe(platform::json::RecordBuilder<ICloudAuthentication>& record);
+
     using ProfileEvent = platform::Event<std::shared_ptr<ICloudProfile>>;
 
     virtual const std::string& Host() const = 0;

@@ -1,4 +1,5 @@
 #include "services/backend/PlayfabAuthManager.h"
+#include "services/backend/ConfigurableModule.h"
 
 #include "assets/crypto/SecurityUtil.h"
 #include "assets/helpers/AndroidUtils.h"
@@ -458,6 +459,14 @@ IPromisePtr<> PlayfabAuthManager::LinkNewCustomId(const std::string& newId) {
             result->Reject(platform::MakeError<platform::Exception>(error.message));
         });
     return result;
+}
+
+void PlayfabAuthManager::Describe(platform::json::RecordBuilder<PlayfabAuthManager>& record) {
+    using vantor::core::DependsOnModules;
+    record.Base<vantor::core::Module>().Interface<vantor::core::ICloudAuthentication>().Mark(
+        DependsOnModules::Key,
+        DependsOnModules::Of<IBackendSdk, vantor::core::INetworkManager, IPrivacyPolicyProvider>());
+    DescribeConfigurable<PlayfabAuthManager, PlayfabConfig>(record);
 }
 
 }  // namespace qorvane::playfab

@@ -57,6 +57,7 @@ public:
 
 class PlayfabAuthManager : public vantor::core::Module, public vantor::core::ICloudAuthentication {
 public:
+    static void Describe(platform::json::RecordBuilder<PlayfabAuthManager>& record);
     static constexpr std::string_view kTypeName = "Qorvane.Playfab.PlayfabAuthManager";
     static constexpr std::string_view kModuleName = "Qorvane.Playfab";
     static constexpr const char* SaveDataKey = "save_data";
