@@ -9,6 +9,7 @@
 #include "assets/net/INetworkManager.h"
 #include "kernel/modules/ModuleConfigLink.h"
 #include "services/backend/BackendModule.h"
+#include "services/backend/cloudsave/ICloudStorage.h"
 #include "services/backend/IBackendSdk.h"
 #include "services/backend/ICloudConfigManager.h"
 #include "services/backend/InstallReferrerProvider.h"
@@ -74,6 +75,7 @@ void RegisterBackendTypes(platform::reflect::TypeRegistry& registry) {
     DescribeRecord<vantor::core::ICloudScriptManager>(registry);
     DescribeRecord<IPrivacyPolicyProvider>(registry);
     DescribeRecord<IInstallReferrerProvider>(registry);
+    DescribeRecord<vantor::core::ICloudStorage>(registry);
     DescribeRecord<vantor::core::CloudScriptResponse>(registry);
     DescribeRecord<PlayfabCloudScriptManager::CloudScriptConfig>(registry);
     DescribeRecord<PlayfabProfile>(registry);

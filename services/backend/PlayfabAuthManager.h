@@ -93,6 +93,12 @@ public:
     void OpenWebInterface() override;
     const std::string& LoggedInCustomId() const override { return loggedInCustomId_; }
     std::string TitleId() const override;
+    vantor::core::IPromisePtr<> UploadData(const std::string& key, const std::string& data) override;
+    vantor::core::IPromisePtr<std::string> GetData(const std::string& key) override;
+    vantor::core::IPromisePtr<std::shared_ptr<vantor::core::ICloudSave>> DownloadSaveData(
+        const vantor::core::CloudSaveType& type) override;
+    using vantor::core::ICloudAuthentication::DownloadSaveData;
+    vantor::core::ISaveStorage* CloudSaveStorage() const override;
 
     ResultPromise LoginWithCustomId(const std::string& id, bool createAccount);
     // Adopts the payload of another login (none: the empty-payload failure) into `promise`.
