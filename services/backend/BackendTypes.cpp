@@ -10,6 +10,7 @@
 #include "kernel/modules/ModuleConfigLink.h"
 #include "services/backend/BackendModule.h"
 #include "services/backend/cloudsave/ICloudStorage.h"
+#include "services/backend/leaderboards/PlayfabLeaderboardManager.h"
 #include "services/backend/IBackendSdk.h"
 #include "services/backend/ICloudConfigManager.h"
 #include "services/backend/InstallReferrerProvider.h"
@@ -90,6 +91,14 @@ void RegisterBackendTypes(platform::reflect::TypeRegistry& registry) {
     DescribeRecord<PlayfabConfigManager>(registry);
     DescribeRecord<PlayfabCloudScriptManager>(registry);
     DescribeRecord<AndroidReferrerProvider>(registry);
+
+    DescribeRecord<qorvane::core::ICloudLeaderboards>(registry);
+    DescribeRecord<qorvane::core::ScoresHandler>(registry);
+    DescribeRecord<qorvane::core::ScoresHandlerLink>(registry);
+    DescribeRecord<PlayfabLeaderboardConfig>(registry);
+    DescribeRecord<PlayfabLeaderboardConfigLink>(registry);
+    DescribeRecord<LeaderboardsConfig>(registry);
+    DescribeRecord<PlayfabLeaderboardManager>(registry);
 
     DescribeRecord<ads::IAdsLogger>(registry);
     DescribeRecord<ads::AdsLogger>(registry);
