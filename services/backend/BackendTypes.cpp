@@ -10,6 +10,8 @@
 #include "kernel/modules/ModuleConfigLink.h"
 #include "services/backend/BackendModule.h"
 #include "services/backend/cloudsave/ICloudStorage.h"
+#include "services/backend/social/PlayfabFacebookManager.h"
+#include "services/backend/social/SocialLoginModule.h"
 #include "services/backend/leaderboards/PlayfabLeaderboardManager.h"
 #include "services/backend/IBackendSdk.h"
 #include "services/backend/ICloudConfigManager.h"
@@ -99,6 +101,12 @@ void RegisterBackendTypes(platform::reflect::TypeRegistry& registry) {
     DescribeRecord<PlayfabLeaderboardConfigLink>(registry);
     DescribeRecord<LeaderboardsConfig>(registry);
     DescribeRecord<PlayfabLeaderboardManager>(registry);
+
+    DescribeRecord<qorvane::core::IFacebookProfile>(registry);
+    DescribeRecord<qorvane::core::IFacebookCloudAuthentication>(registry);
+    DescribeRecord<SocialLoginConfig>(registry);
+    DescribeRecord<SocialLoginModule>(registry);
+    DescribeRecord<PlayfabFacebookManager>(registry);
 
     DescribeRecord<ads::IAdsLogger>(registry);
     DescribeRecord<ads::AdsLogger>(registry);

@@ -16,6 +16,8 @@
 #include "platform/base/Event.h"
 #include "platform/gfx/Image.h"
 #include "services/backend/CloudTypes.h"
+#include "services/backend/social/FacebookTypes.h"
+#include "platform/sdk/backend/BackendModels.h"
 #include "services/backend/cloudsave/ICloudSave.h"
 #include "assets/save/ISaveStorage.h"
 #include "platform/base/Errors.h"
@@ -38,7 +40,15 @@ public:
     // The avatar picture; pending for good when the profile names no avatar address or the download
     // fails.
     virtual IPromisePtr<std::shared_ptr<Texture>> Avatar() const = 0;
+    // Whether the payload names a linked social account (a non-empty id).
     virtual bool LinkedToFacebook() const = 0;
+    // The held social login; else, when linked, one whose name is the saved full name (kept from
+    // then on); else none.
+    virtual std::shared_ptr<qorvane::core::FacebookProfile> FacebookProfile() const = 0;
+    // Holds the login and names its account in the payload (the name once it is known). Nothing is
+    // saved: the saved record changes with the next processed login.
+    virtual void LinkFacebookProfile(std::shared_ptr<qorvane::core::FacebookProfile> profile) = 0;
+    virtual void UnlinkFacebookProfile() = 0;
 };
 
 class ICloudAuthentication : public virtual IModule {
@@ -74,6 +84,10 @@ public:
     virtual const std::string& LoggedInCustomId() const = 0;
     // The config's title id, trimmed; throws when it is empty.
     virtual std::string TitleId() const = 0;
+    // Adopts the payload of another login (a social one) into `promise`: stores and saves the
+    // profile, raises OnLogin and resolves Success; none rejects "PLAYFAB: Empty payload!".
+    virtual void ProcessExternalLogin(std::optional<platform::sdk::backend::CombinedInfoPayload> payload,
+                                      const PromisePtr<CloudActionResult>& promise) = 0;
 
     // ---- the player's user data and the cloud copy of a save record ----
     static constexpr const char* kSaveDataKey = "save_data";

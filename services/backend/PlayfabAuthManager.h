@@ -103,7 +103,7 @@ public:
     ResultPromise LoginWithCustomId(const std::string& id, bool createAccount);
     // Adopts the payload of another login (none: the empty-payload failure) into `promise`.
     void ProcessExternalLogin(std::optional<platform::sdk::backend::CombinedInfoPayload> payload,
-                              const vantor::core::PromisePtr<CloudActionResult>& promise);
+                              const vantor::core::PromisePtr<CloudActionResult>& promise) override;
     static CloudActionResult GetLoginResultFromCode(int code);
 
     // Operations no game path calls.
