@@ -28,7 +28,7 @@ PlayerLeaderboardEntry RowOf(const SqliteStatement& rows, int64_t position) {
 
 constexpr const char* kBoardRows =
     "SELECT s.player_id, s.value, p.display_name, p.avatar_url FROM statistics s "
-    "JOIN players p ON p.player_id = s.player_id "
+    "CROSS JOIN players p ON p.player_id = s.player_id "
     "WHERE s.name = ? AND p.title_id = ? AND p.deleted = 0 "
     "ORDER BY s.value DESC, s.player_id LIMIT ? OFFSET ?";
 
@@ -59,16 +59,43 @@ Json EmbeddedBackendServer::GetLeaderboardAroundPlayer(const Session& s, const J
     // A player without a value of the statistic is on no board.
     if (!own.Step()) return result;
     const int64_t value = own.Int(0);
-    SqliteStatement rank(db_->Handle(),
-                         "SELECT COUNT(*) FROM statistics s JOIN players p ON p.player_id = s.player_id "
-                         "WHERE s.name = ? AND p.title_id = ? AND p.deleted = 0 "
-                         "AND (s.value > ? OR (s.value = ? AND s.player_id < ?))");
-    rank.Bind(1, ask.StatisticName).Bind(2, s.titleId).Bind(3, value).Bind(4, value).Bind(5, playerId).Step();
-    const int64_t start = std::max<int64_t>(0, rank.Int(0) - ask.MaxResultsCount / 2);
-    SqliteStatement rows(db_->Handle(), kBoardRows);
-    rows.Bind(1, ask.StatisticName).Bind(2, s.titleId).Bind(3, int64_t{ask.MaxResultsCount}).Bind(4, start);
-    int64_t position = start;
-    while (rows.Step()) result.Leaderboard.push_back(RowOf(rows, position++));
+    // The rank is the count of rows before the player: higher values, then equal values of lower
+    // player ids (two index ranges, so a board of any size is counted without a scan).
+    SqliteStatement higher(db_->Handle(),
+                           "SELECT COUNT(*) FROM statistics s CROSS JOIN players p ON p.player_id = s.player_id "
+                           "WHERE s.name = ? AND s.value > ? AND p.title_id = ? AND p.deleted = 0");
+    higher.Bind(1, ask.StatisticName).Bind(2, value).Bind(3, s.titleId).Step();
+    SqliteStatement tied(db_->Handle(),
+                         "SELECT COUNT(*) FROM statistics s CROSS JOIN players p ON p.player_id = s.player_id "
+                         "WHERE s.name = ? AND s.value = ? AND s.player_id < ? AND p.title_id = ? AND p.deleted = 0");
+    tied.Bind(1, ask.StatisticName).Bind(2, value).Bind(3, playerId).Bind(4, s.titleId).Step();
+    const int64_t rank = higher.Int(0) + tied.Int(0);
+    const int64_t before = std::min<int64_t>(rank, ask.MaxResultsCount / 2);
+
+    // The rows just above the player, nearest first, then the player and the rows below.
+    std::vector<PlayerLeaderboardEntry> above;
+    SqliteStatement up(db_->Handle(),
+                       "SELECT s.player_id, s.value, p.display_name, p.avatar_url FROM statistics s "
+                       "CROSS JOIN players p ON p.player_id = s.player_id "
+                       "WHERE s.name = ? AND (s.value > ? OR (s.value = ? AND s.player_id < ?)) "
+                       "AND p.title_id = ? AND p.deleted = 0 ORDER BY s.value ASC, s.player_id DESC LIMIT ?");
+    up.Bind(1, ask.StatisticName).Bind(2, value).Bind(3, value).Bind(4, playerId).Bind(5, s.titleId).Bind(6, before);
+    int64_t position = rank;
+    while (up.Step()) above.push_back(RowOf(up, --position));
+    result.Leaderboard.assign(above.rbegin(), above.rend());
+    SqliteStatement down(db_->Handle(),
+                         "SELECT s.player_id, s.value, p.display_name, p.avatar_url FROM statistics s "
+                         "CROSS JOIN players p ON p.player_id = s.player_id "
+                         "WHERE s.name = ? AND (s.value < ? OR (s.value = ? AND s.player_id >= ?)) "
+                         "AND p.title_id = ? AND p.deleted = 0 ORDER BY s.value DESC, s.player_id LIMIT ?");
+    down.Bind(1, ask.StatisticName)
+        .Bind(2, value)
+        .Bind(3, value)
+        .Bind(4, playerId)
+        .Bind(5, s.titleId)
+        .Bind(6, int64_t{ask.MaxResultsCount} - static_cast<int64_t>(above.size()));
+    position = rank;
+    while (down.Step()) result.Leaderboard.push_back(RowOf(down, position++));
     return result;
 }
 
@@ -79,7 +106,7 @@ Json EmbeddedBackendServer::GetFriendLeaderboard(const Session& s, const Json& r
     // account in this title.
     std::string sql =
         "SELECT s.player_id, s.value, p.display_name, p.avatar_url FROM statistics s "
-        "JOIN players p ON p.player_id = s.player_id "
+        "CROSS JOIN players p ON p.player_id = s.player_id "
         "WHERE s.name = ? AND p.title_id = ? AND p.deleted = 0 AND (s.player_id = ?";
     if (ask.IncludeFacebookFriends)
         sql +=
