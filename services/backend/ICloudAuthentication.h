@@ -87,23 +87,25 @@ public:
     // Adopts the payload of another login (a social one) into `promise`: stores and saves the
     // profile, raises OnLogin and resolves Success; none rejects "PLAYFAB: Empty payload!".
     virtual void ProcessExternalLogin(std::optional<platform::sdk::backend::CombinedInfoPayload> payload,
-                                      const PromisePtr<CloudActionResult>& promise) = 0;
+                                      const PromisePtr<CloudActionResult>& promise);
 
     // ---- the player's user data and the cloud copy of a save record ----
+    // (A login without user data, such as a test double, keeps the defaults: every operation rejects
+    // "PLAYFAB: Not logged in" and there is no local store.)
     static constexpr const char* kSaveDataKey = "save_data";
     static constexpr const char* kNotLoggedIn = "PLAYFAB: Not logged in";
     static constexpr const char* kEmptySaveData = "PLAYFAB: parse Playfab save data";
 
     // Stores one entry of the logged-in player (private: only the player and the title's own
     // functions read it); rejects with the backend's message.
-    virtual IPromisePtr<> UploadData(const std::string& key, const std::string& data) = 0;
+    virtual IPromisePtr<> UploadData(const std::string& key, const std::string& data);
     // Reads one entry of the logged-in player; an absent entry rejects "Cannot get data with key "
     // + key (a KeyNotFoundException).
-    virtual IPromisePtr<std::string> GetData(const std::string& key) = 0;
+    virtual IPromisePtr<std::string> GetData(const std::string& key);
     // Reads "save_data" as a new record of `type`.
-    virtual IPromisePtr<std::shared_ptr<ICloudSave>> DownloadSaveData(const CloudSaveType& type) = 0;
+    virtual IPromisePtr<std::shared_ptr<ICloudSave>> DownloadSaveData(const CloudSaveType& type);
     // The local save the fresh-install rule keeps its record in (none: the rule keeps nothing).
-    virtual ISaveStorage* CloudSaveStorage() const = 0;
+    virtual ISaveStorage* CloudSaveStorage() const { return nullptr; }
 
     template <typename T>
     IPromisePtr<std::shared_ptr<T>> DownloadSaveData() {
