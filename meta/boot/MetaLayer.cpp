@@ -2,6 +2,7 @@
 
 #include "meta/lottery/LotteryTypes.h"
 #include "meta/progress/ProgressTypes.h"
+#include "meta/seasonpass/SeasonPassTypes.h"
 #include "meta/skins/SkinTypes.h"
 #include "meta/wallet/WalletTypes.h"
 #include "meta/wheel/WheelTypes.h"
@@ -14,6 +15,7 @@ void RegisterMetaLayer(platform::reflect::TypeRegistry& registry) {
     qorvane::progresstracker::RegisterProgressTypes(registry);
     qorvane::lotterysdk::RegisterLotteryTypes(registry);
     qorvane::fortunewheel::RegisterWheelTypes(registry);
+    qorvane::seasonpass::RegisterSeasonPassTypes(registry);
 }
 
 }  // namespace qorvane::core
