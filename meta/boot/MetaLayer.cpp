@@ -22,4 +22,6 @@ void RegisterMetaLayer(platform::reflect::TypeRegistry& registry) {
     qorvane::ombrix::RegisterWebServiceTypes(registry);
 }
 
+void AttachMetaLayer() { qorvane::progresstracker::RegisterProgressNotifications(nullptr); }
+
 }  // namespace qorvane::core

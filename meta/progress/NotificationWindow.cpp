@@ -6,6 +6,7 @@
 #include "ui/windows/WindowTypes.h"
 
 #include "assets/localization/ILocalizationManager.h"
+#include "kernel/app/App.h"
 #include "kernel/app/IApp.h"
 #include "meta/progress/ProgressTrackerWindow.h"
 #include "meta/webservice/IOmbrixClient.h"
@@ -50,7 +51,9 @@ void NotificationWindow::Load(vantor::core::IApp* owner) {
     registration = std::make_shared<bool>(true);
     std::weak_ptr<bool> weak = registration;
     vantor::core::AppLookups::WaitForState(vantor::core::AppState::ModulesInitialized, [weak] {
-        if (weak.expired() || !app) return;
+        if (weak.expired()) return;
+        if (!app) app = vantor::core::App::Core();
+        if (!app) return;
         app->WaitForModule<ombrix::IOmbrixClient>([weak](const std::shared_ptr<vantor::core::IModule>& module) {
             if (!weak.expired()) client = std::dynamic_pointer_cast<ombrix::IOmbrixClient>(module);
         });

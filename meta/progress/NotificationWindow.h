@@ -44,8 +44,9 @@ public:
     using Args = NotificationArgs;
     static void Describe(platform::json::RecordBuilder<NotificationWindow>& record);
 
-    // The start-up registration: from ModulesInitialized on, waits in `app` for the client and the
-    // tracker (kept in the shared fields) and listens to the tracker's updates. Once per App.
+    // The start-up registration: from ModulesInitialized on, waits in `app` (the running App when
+    // null) for the client and the tracker (kept in the shared fields) and listens to the tracker's
+    // updates. A later call replaces the earlier registration.
     static void Load(vantor::core::IApp* app);
     // Drops the shared modules and the tracker subscriptions (the App's unload, tests).
     static void Unload();
