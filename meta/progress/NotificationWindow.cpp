@@ -18,8 +18,8 @@
 
 namespace qorvane::progresstracker {
 
-std::shared_ptr<IProgressTracker> NotificationWindow::progressTracker;
-std::shared_ptr<ombrix::IOmbrixClient> NotificationWindow::client;
+std::weak_ptr<IProgressTracker> NotificationWindow::progressTracker;
+std::weak_ptr<ombrix::IOmbrixClient> NotificationWindow::client;
 vantor::core::IApp* NotificationWindow::app = nullptr;
 
 namespace {
@@ -51,27 +51,28 @@ void NotificationWindow::Load(vantor::core::IApp* owner) {
     registration = std::make_shared<bool>(true);
     std::weak_ptr<bool> weak = registration;
     vantor::core::AppLookups::WaitForState(vantor::core::AppState::ModulesInitialized, [weak] {
-        if (weak.expired()) return;
-        if (!app) app = vantor::core::App::Core();
-        if (!app) return;
-        app->WaitForModule<ombrix::IOmbrixClient>([weak](const std::shared_ptr<vantor::core::IModule>& module) {
+        vantor::core::IApp* owner = Owner();
+        if (weak.expired() || !owner) return;
+        owner->WaitForModule<ombrix::IOmbrixClient>([weak](const std::shared_ptr<vantor::core::IModule>& module) {
             if (!weak.expired()) client = std::dynamic_pointer_cast<ombrix::IOmbrixClient>(module);
         });
-        app->WaitForModule<IProgressTracker>([weak](const std::shared_ptr<vantor::core::IModule>& module) {
-            if (weak.expired() || progressTracker) return;
-            progressTracker = std::dynamic_pointer_cast<IProgressTracker>(module);
-            if (!progressTracker) return;
-            questToken = progressTracker->OnQuestUpdated().Subscribe(&NotificationWindow::OnQuestUpdated);
-            achievementToken =
-                progressTracker->OnAchievementUpdated().Subscribe(&NotificationWindow::OnAchievementUpdated);
+        owner->WaitForModule<IProgressTracker>([weak](const std::shared_ptr<vantor::core::IModule>& module) {
+            if (weak.expired() || ProgressTracker()) return;
+            auto tracker = std::dynamic_pointer_cast<IProgressTracker>(module);
+            if (!tracker) return;
+            progressTracker = tracker;
+            questToken = tracker->OnQuestUpdated().Subscribe(&NotificationWindow::OnQuestUpdated);
+            achievementToken = tracker->OnAchievementUpdated().Subscribe(&NotificationWindow::OnAchievementUpdated);
         });
     });
 }
 
+vantor::core::IApp* NotificationWindow::Owner() { return app ? app : vantor::core::App::Core(); }
+
 void NotificationWindow::Unload() {
-    if (progressTracker) {
-        progressTracker->OnQuestUpdated().Unsubscribe(questToken);
-        progressTracker->OnAchievementUpdated().Unsubscribe(achievementToken);
+    if (auto tracker = ProgressTracker()) {
+        tracker->OnQuestUpdated().Unsubscribe(questToken);
+        tracker->OnAchievementUpdated().Unsubscribe(achievementToken);
     }
     progressTracker.reset();
     client.reset();
@@ -80,16 +81,17 @@ void NotificationWindow::Unload() {
 }
 
 void NotificationWindow::OnQuestUpdated(const QuestData& quest) {
-    if (!progressTracker || progressTracker->GetQuestStatus(quest.id) != ProgressItemStatus::Completed) return;
-    const QuestConfig* config = progressTracker->GetQuestConfig(quest.id);
+    auto tracker = ProgressTracker();
+    if (!tracker || tracker->GetQuestStatus(quest.id) != ProgressItemStatus::Completed) return;
+    const QuestConfig* config = tracker->GetQuestConfig(quest.id);
     if (!config) return;
     ShowToast(Args{true, config->reward, Localized(config->titleKey, {config->targetAmount})});
 }
 
 void NotificationWindow::OnAchievementUpdated(const AchievementData& achievement) {
-    if (!progressTracker || progressTracker->GetAchievementStatus(achievement.id) != ProgressItemStatus::Completed)
-        return;
-    const AchievementConfig* config = progressTracker->GetAchievementConfig(achievement.id);
+    auto tracker = ProgressTracker();
+    if (!tracker || tracker->GetAchievementStatus(achievement.id) != ProgressItemStatus::Completed) return;
+    const AchievementConfig* config = tracker->GetAchievementConfig(achievement.id);
     if (!config || achievement.currentStep < 0 || achievement.currentStep >= static_cast<int>(config->steps.size()))
         return;
     const auto& step = config->steps[static_cast<size_t>(achievement.currentStep)];
@@ -97,7 +99,8 @@ void NotificationWindow::OnAchievementUpdated(const AchievementData& achievement
 }
 
 void NotificationWindow::ShowToast(Args args) {
-    auto* windows = app ? app->Windows<vantor::core::IWindowsManager>() : nullptr;
+    vantor::core::IApp* owner = Owner();
+    auto* windows = owner ? owner->Windows<vantor::core::IWindowsManager>() : nullptr;
     if (!windows) return;
     windows->Show<NotificationWindow, Args>(std::move(args))->Catch([](const std::exception_ptr& error) {
         platform::Log::Exception(error);
@@ -133,9 +136,11 @@ void NotificationWindow::Update() {
 
 void NotificationWindow::OnHidden() {
     stayLeft_ = -1;
-    if (!clickedView || !client || !client->IsPartnerAppInstalled()) return;
-    auto* windows = app ? app->Windows<vantor::core::IWindowsManager>() : nullptr;
-    if (windows && progressTracker) ProgressTrackerWindow::ShowWith(*windows, progressTracker);
+    auto gate = Client();
+    if (!clickedView || !gate || !gate->IsPartnerAppInstalled()) return;
+    vantor::core::IApp* owner = Owner();
+    auto* windows = owner ? owner->Windows<vantor::core::IWindowsManager>() : nullptr;
+    if (auto tracker = ProgressTracker(); windows && tracker) ProgressTrackerWindow::ShowWith(*windows, tracker);
     clickedView = false;
 }
 

@@ -65,13 +65,17 @@ public:
     platform::Ref<platform::GameObject> questTitle, achievementTitle;
     bool clickedView = false;
 
-    // Shared by every instance.
-    static std::shared_ptr<IProgressTracker> progressTracker;
-    static std::shared_ptr<ombrix::IOmbrixClient> client;
-    static vantor::core::IApp* app;
+    // Shared by every instance; held weakly, so the App's modules go with the App.
+    static std::shared_ptr<IProgressTracker> ProgressTracker() { return progressTracker.lock(); }
+    static std::shared_ptr<ombrix::IOmbrixClient> Client() { return client.lock(); }
 
 private:
     static void ShowToast(Args args);
+    static vantor::core::IApp* Owner();
+    static std::weak_ptr<IProgressTracker> progressTracker;
+    static std::weak_ptr<ombrix::IOmbrixClient> client;
+    // The App given at registration; none: the running App.
+    static vantor::core::IApp* app;
     double stayLeft_ = -1;
 };
 
