@@ -264,7 +264,29 @@ bool Autoplay::PressEndOfLevelWindows() {
     };
     using qorvane::hypercasual::ui::ChestsWindow;
     using qorvane::hypercasual::ui::ChestView;
-    for (ChestsWindow* room : world->FindObjectsOfType<ChestsWindow>()) {
+    using qorvane::hypercasual::ui::LootBoxWindow;
+    using qorvane::hypercasual::ui::RewardWindow;
+    // The candidates: the windows shown so far, or without a windows manager every one in the scene.
+    std::vector<ChestsWindow*> rooms;
+    std::vector<LootBoxWindow*> offers;
+    std::vector<RewardWindow*> rewards;
+    if (const auto* shown = ShownWindows()) {
+        for (const auto& ref : *shown) {
+            vantor::core::Window* window = ref.Get();
+            if (!window || !window->IsShown()) continue;
+            if (auto* room = dynamic_cast<ChestsWindow*>(window))
+                rooms.push_back(room);
+            else if (auto* offer = dynamic_cast<LootBoxWindow*>(window))
+                offers.push_back(offer);
+            else if (auto* reward = dynamic_cast<RewardWindow*>(window))
+                rewards.push_back(reward);
+        }
+    } else {
+        rooms = world->FindObjectsOfType<ChestsWindow>();
+        offers = world->FindObjectsOfType<LootBoxWindow>();
+        rewards = world->FindObjectsOfType<RewardWindow>();
+    }
+    for (ChestsWindow* room : rooms) {
         if (!shownAndStill(room)) continue;
         qorvane::hypercasual::behaviours::ChestSystem* system = room->Arguments.Get();
         if (system && system->KeyBalance() > 0) {
@@ -284,11 +306,44 @@ bool Autoplay::PressEndOfLevelWindows() {
         }
         return tapClose(room);
     }
-    for (auto* offer : world->FindObjectsOfType<qorvane::hypercasual::ui::LootBoxWindow>())
+    for (auto* offer : offers)
         if (shownAndStill(offer)) return tapClose(offer);
-    for (auto* reward : world->FindObjectsOfType<qorvane::hypercasual::ui::RewardWindow>())
+    for (auto* reward : rewards)
         if (shownAndStill(reward)) return tapClose(reward);
     return false;
+}
+
+const std::vector<platform::Ref<vantor::core::Window>>* Autoplay::ShownWindows() {
+    vantor::core::App* app = vantor::core::App::Core();
+    vantor::core::IWindowsManager* windows = app ? app->Windows() : nullptr;
+    if (!windows) {
+        watchedApp_.reset();
+        watchedWindows_ = nullptr;
+        windowShows_ = {};
+        shownWindows_.clear();
+        return nullptr;
+    }
+    // The manager lives as long as its App: a new App (or a new manager in it) is listened to anew.
+    std::shared_ptr<vantor::core::App> owner = vantor::core::App::CoreShared();
+    if (watchedWindows_ != windows || watchedApp_.expired() || watchedApp_.lock() != owner) {
+        watchedApp_ = owner;
+        watchedWindows_ = windows;
+        shownWindows_.clear();
+        // The windows already shown when the autoplay starts to listen.
+        if (platform::World* world = platform::World::Current())
+            for (vantor::core::Window* window : world->FindObjectsOfType<vantor::core::Window>())
+                if (window->IsShown()) shownWindows_.emplace_back(window);
+        windowShows_ = windows->OnWindowWillBeShown().Connect([this](vantor::core::IWindow* shown) {
+            auto* window = dynamic_cast<vantor::core::Window*>(shown);
+            if (!window) return;
+            for (const auto& ref : shownWindows_)
+                if (ref.Get() == window) return;
+            shownWindows_.emplace_back(window);
+        });
+    }
+    // Windows destroyed since are forgotten.
+    std::erase_if(shownWindows_, [](const platform::Ref<vantor::core::Window>& ref) { return !ref.Get(); });
+    return &shownWindows_;
 }
 
 bool Autoplay::PressNext() {

@@ -33,6 +33,12 @@ namespace tessary::core {
 class Player;
 }
 
+namespace vantor::core {
+class App;
+class IWindowsManager;
+class Window;
+}  // namespace vantor::core
+
 namespace platform {
 class GameObject;
 class Runtime;
@@ -91,6 +97,10 @@ private:
     // Taps the next button of a shown chest room, loot-box offer or reward window; false when none
     // is up.
     bool PressEndOfLevelWindows();
+    // The windows the windows manager began to show since the autoplay first looked (a window is
+    // shown only through its manager), so that the end-of-level windows are found without a walk of
+    // the whole scene every frame. Null when the App has no windows manager.
+    const std::vector<platform::Ref<vantor::core::Window>>* ShownWindows();
     void Tap(platform::ui::RectTransform& rect);
     void Quit(int code);
 
@@ -113,6 +123,10 @@ private:
     platform::Ref<platform::GameObject> plannedLevel_;
     platform::Ref<platform::ui::Button> watchedButton_;
     platform::ScopedConnection nextClicks_;
+    std::weak_ptr<vantor::core::App> watchedApp_;  // the App of the manager whose shows are heard
+    vantor::core::IWindowsManager* watchedWindows_ = nullptr;
+    platform::ScopedConnection windowShows_;
+    std::vector<platform::Ref<vantor::core::Window>> shownWindows_;
     std::vector<tools::SwipeDirection> plan_;
     size_t planned_ = 0;       // swipes of the plan already sent
     int replans_ = 0;          // plans made for the current level
