@@ -50,7 +50,8 @@ struct IdleFixture : shoptest::ShopFixture {
 
     std::string CoinBalance() { return Balance(Source("Configs/Funds/Coins")); }
 
-    // Writes the save and reads it back through a new storage (as after a restart).
+    // Writes the save and reads it back through a new storage (as after a restart); whatever
+    // registered with the old storage must be gone before.
     void Restart() {
         storage->WriteSaveToDisk();
         OpenStorage();
