@@ -1,10 +1,12 @@
 #include "economy/idle/IdleTypes.h"
 
 #include "assets/links/Link.h"
+#include "economy/idle/Abilities.h"
 #include "economy/idle/Boosters.h"
 #include "economy/idle/IdleContract.h"
 #include "economy/idle/Prestige.h"
 #include "economy/idle/Stats.h"
+#include "economy/idle/Supervisors.h"
 #include "economy/idle/Unlocker.h"
 #include "economy/idle/UpgradeController.h"
 #include "platform/json/RecordDescription.h"
@@ -67,6 +69,32 @@ void RegisterIdleTypes(platform::reflect::TypeRegistry& registry) {
     DescribeRecord<Booster>(registry);
     DescribeRecord<BoosterContainer>(registry);
     DescribeRecord<BoostersState>(registry);
+
+    // Abilities.
+    DescribeRecord<BaseStatInfo>(registry);
+    DescribeRecord<Ability>(registry);
+    RegisterLink<AbilityLink>(registry);
+    DescribeRecord<AbilityState>(registry);
+    DescribeRecord<AbilityManagerState>(registry);
+
+    // Supervisors.
+    DescribeRecord<SupervisorSkin>(registry);
+    RegisterLink<SupervisorSkinLink>(registry);
+    DescribeRecord<SupervisorFamily>(registry);
+    RegisterLink<SupervisorFamilyLink>(registry);
+    DescribeRecord<SupervisorStats>(registry);
+    DescribeRecord<Perk>(registry);
+    RegisterLink<PerkLink>(registry);
+    DescribeRecord<Supervisor>(registry);
+    RegisterLink<SupervisorLink>(registry);
+    DescribeRecord<SupervisorTemplate::LevelRoll>(registry);
+    DescribeRecord<SupervisorTemplate>(registry);
+    RegisterLink<SupervisorTemplateLink>(registry);
+    RegisterLink<SubordinateLink>(registry);
+    DescribeRecord<SubordinateState>(registry);
+    DescribeRecord<SupervisorsPool>(registry);
+    DescribeRecord<SharedSupervisorState>(registry);
+    DescribeRecord<SharedSupervisorsManagerState>(registry);
 }
 
 }  // namespace qorvane::idle

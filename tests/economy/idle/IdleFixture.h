@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,20 @@ struct IdleFixture : shoptest::ShopFixture {
         return link;
     }
     static std::shared_ptr<PriceLink> Free() { return Link::Create<PriceLink>("Configs/Prices/Free"); }
+
+    // The outcome of a promise so far (nothing while pending). The callback holds its own slot, so
+    // a promise that settles later writes nowhere dangerous.
+    template <typename T>
+    static std::optional<T> Outcome(const vantor::core::IPromisePtr<T>& promise) {
+        auto slot = std::make_shared<std::optional<T>>();
+        promise->Done([slot](T v) { *slot = v; });
+        return *slot;
+    }
+    static bool Resolved(const vantor::core::IPromisePtr<>& promise) {
+        auto slot = std::make_shared<bool>(false);
+        promise->Done([slot] { *slot = true; });
+        return *slot;
+    }
 
     std::string CoinBalance() { return Balance(Source("Configs/Funds/Coins")); }
 

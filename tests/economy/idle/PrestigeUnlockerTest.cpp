@@ -54,7 +54,7 @@ TEST_F(PrestigeTest, PaidUpgradeClimbsOneRung) {
     SetBalance("Configs/Funds/Coins", "150");
     EXPECT_EQ(ladder->GetCurrentPrestige().multiplier, 1.0f);
     EXPECT_EQ(ladder->GetNextPrestige().index, 1);
-    EXPECT_EQ(Settled(ladder->UpgradePrestige()), true);
+    EXPECT_EQ(Outcome(ladder->UpgradePrestige()), true);
     EXPECT_EQ(CoinBalance(), "50");
     EXPECT_EQ(ladder->LevelDuringReset, 1);
     EXPECT_EQ(journal, (std::vector<std::string>{"reset", "changed"}));
@@ -67,7 +67,7 @@ TEST_F(PrestigeTest, PaidUpgradeClimbsOneRung) {
     EXPECT_TRUE(ladder->IsAvailable().Value());
 
     // Not enough for the next rung: nothing changes, no event.
-    EXPECT_EQ(Settled(ladder->UpgradePrestige()), false);
+    EXPECT_EQ(Outcome(ladder->UpgradePrestige()), false);
     EXPECT_EQ(state->level, 1);
     EXPECT_EQ(journal.size(), 2u);
 }
@@ -76,7 +76,7 @@ TEST_F(PrestigeTest, TopRungRefusesWithoutPaying) {
     SetBalance("Configs/Funds/Coins", "100000");
     state->level = 2;
     EXPECT_EQ(ladder->GetNextPrestige().index, 2);
-    EXPECT_EQ(Settled(ladder->UpgradePrestige()), false);
+    EXPECT_EQ(Outcome(ladder->UpgradePrestige()), false);
     EXPECT_EQ(CoinBalance(), "100000");
     EXPECT_TRUE(journal.empty());
 }
@@ -118,7 +118,7 @@ struct UnlockerTest : idletest::IdleFixture {
     std::unique_ptr<Unlocker> Make() { return std::make_unique<Unlocker>(thing, config, [] { return 0.0f; }); }
     std::unique_ptr<Unlocker> Unlocking(int64_t left) {
         auto unlocker = Make();
-        EXPECT_EQ(Settled(unlocker->Unlock()), true);
+        EXPECT_EQ(Outcome(unlocker->Unlock()), true);
         Tick(now + 3600 - left);
         return unlocker;
     }
@@ -128,16 +128,16 @@ TEST_F(UnlockerTest, UnlockWaitAndComplete) {
     auto unlocker = Make();
     EXPECT_EQ(unlocker->Status().Value(), UnlockStatus::Locked);
     EXPECT_EQ(unlocker->CurrentState()->unlockTimestamp, 0);
-    EXPECT_EQ(Settled(unlocker->Unlock()), true);
+    EXPECT_EQ(Outcome(unlocker->Unlock()), true);
     EXPECT_EQ(CoinBalance(), "900");
     EXPECT_EQ(unlocker->Status().Value(), UnlockStatus::IsUnlocking);
     EXPECT_EQ(unlocker->GetTimeTillUnlock(), 3600);
-    EXPECT_EQ(Settled(unlocker->Unlock()), false);  // only from Locked
+    EXPECT_EQ(Outcome(unlocker->Unlock()), false);  // only from Locked
     Tick(now + 3599);
     EXPECT_EQ(unlocker->Status().Value(), UnlockStatus::IsUnlocking);
     Tick(now + 1);
     EXPECT_EQ(unlocker->Status().Value(), UnlockStatus::JustUnlocked);
-    EXPECT_EQ(Settled(unlocker->Unlock()), false);
+    EXPECT_EQ(Outcome(unlocker->Unlock()), false);
     unlocker->CompleteUnlock();
     EXPECT_EQ(unlocker->Status().Value(), UnlockStatus::Unlocked);
     EXPECT_EQ(unlocker->CurrentState()->unlockStatus, UnlockStatus::Unlocked);
@@ -147,7 +147,7 @@ TEST_F(UnlockerTest, UnlockWaitAndComplete) {
 TEST_F(UnlockerTest, WaitThatEndedWhileClosedIsOverOnLoad) {
     {
         auto unlocker = Make();
-        ASSERT_EQ(Settled(unlocker->Unlock()), true);
+        ASSERT_EQ(Outcome(unlocker->Unlock()), true);
         storage->WriteSaveToDisk();
     }
     OpenStorage();
@@ -167,7 +167,7 @@ TEST_F(UnlockerTest, ReductionCostsOnlyTheShareItUses) {
         SetBalance("Configs/Funds/Coins", "1000");
         now = 1'000'000;
         auto unlocker = Unlocking(c.left);
-        EXPECT_EQ(Settled(unlocker->ReduceUnlockWaitTime()), true) << c.left;
+        EXPECT_EQ(Outcome(unlocker->ReduceUnlockWaitTime()), true) << c.left;
         EXPECT_EQ(CoinBalance(), c.balanceAfter) << c.left;
         EXPECT_EQ(unlocker->GetTimeTillUnlock(), c.leftAfter) << c.left;
         EXPECT_EQ(unlocker->Status().Value(), c.status) << c.left;
@@ -178,7 +178,7 @@ TEST_F(UnlockerTest, ReductionCostsOnlyTheShareItUses) {
 TEST_F(UnlockerTest, SkipPaysForTheWaitLeft) {
     auto unlocker = Unlocking(900);
     EXPECT_FLOAT_EQ(unlocker->GetSkipUnlockDiscount(), 0.75f);
-    EXPECT_EQ(Settled(unlocker->SkipUnlockWaitTime()), true);
+    EXPECT_EQ(Outcome(unlocker->SkipUnlockWaitTime()), true);
     EXPECT_EQ(CoinBalance(), "800");  // 100 to start, a quarter of 400 to skip
     EXPECT_EQ(unlocker->Status().Value(), UnlockStatus::JustUnlocked);
     EXPECT_EQ(unlocker->GetTimeTillUnlock(), 0);
@@ -188,8 +188,8 @@ TEST_F(UnlockerTest, RefusedPaymentsChangeNothing) {
     auto unlocker = Unlocking(1200);
     SetBalance("Configs/Funds/Coins", "10");
     const int64_t end = unlocker->CurrentState()->unlockTimestamp;
-    EXPECT_EQ(Settled(unlocker->SkipUnlockWaitTime()), false);
-    EXPECT_EQ(Settled(unlocker->ReduceUnlockWaitTime()), false);
+    EXPECT_EQ(Outcome(unlocker->SkipUnlockWaitTime()), false);
+    EXPECT_EQ(Outcome(unlocker->ReduceUnlockWaitTime()), false);
     EXPECT_EQ(unlocker->Status().Value(), UnlockStatus::IsUnlocking);
     EXPECT_EQ(unlocker->CurrentState()->unlockTimestamp, end);
     EXPECT_EQ(CoinBalance(), "10");
@@ -199,7 +199,7 @@ TEST_F(UnlockerTest, NoWaitUnlocksAtOnceAndTheSkipIsFree) {
     config->unlockDuration = 0;
     auto unlocker = Make();
     EXPECT_EQ(unlocker->GetSkipUnlockDiscount(), 1.0f);  // nothing to wait for, not NaN
-    EXPECT_EQ(Settled(unlocker->Unlock()), true);
+    EXPECT_EQ(Outcome(unlocker->Unlock()), true);
     EXPECT_EQ(unlocker->Status().Value(), UnlockStatus::JustUnlocked);
 }
 
