@@ -4,6 +4,7 @@
 #include "economy/idle/Abilities.h"
 #include "economy/idle/Boosters.h"
 #include "economy/idle/IdleContract.h"
+#include "economy/idle/IdleRewards.h"
 #include "economy/idle/Prestige.h"
 #include "economy/idle/Stats.h"
 #include "economy/idle/Supervisors.h"
@@ -95,6 +96,12 @@ void RegisterIdleTypes(platform::reflect::TypeRegistry& registry) {
     DescribeRecord<SupervisorsPool>(registry);
     DescribeRecord<SharedSupervisorState>(registry);
     DescribeRecord<SharedSupervisorsManagerState>(registry);
+
+    // Rewards.
+    DescribeRecord<core::shareddata::boosters::BoosterReward>(registry);
+    DescribeRecord<core::shareddata::boosters::SupervisorReward>(registry);
+    DescribeRecord<shopmanager::SupervisorReward>(registry);
+    DescribeRecord<shopmanager::InstantSoftCurrencyReward>(registry);
 }
 
 }  // namespace qorvane::idle

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "economy/idle/Abilities.h"
+#include "economy/idle/Boosters.h"
+#include "kernel/modules/Module.h"
+#include "kernel/promises/Promise.h"
 #include "economy/idle/Supervisors.h"
 #include "platform/json/RecordBuilder.h"
 #include "platform/json/RecordDescription.h"
@@ -43,6 +46,55 @@ public:
     }
     std::string SupervisorsTitle() override { return "Mine supervisors"; }
     qorvane::idle::ISupervisorsManager* Supervisors() override { return manager; }
+};
+
+// The game side of the contract: a soft currency, a production speed, one booster manager and
+// the shared supervisors. Everything the economy never calls answers nothing.
+class TestIdleGame : public vantor::core::Module, public qorvane::idle::IIdleGameModule {
+public:
+    using LinkPtr = qorvane::idle::LinkPtr;
+    std::shared_ptr<qorvane::core::IFundsSource> soft;
+    vantor::core::FracturedBigNumber production{vantor::core::FracturedBigNumber::PRODUCTION_SPEED};
+    qorvane::idle::IBoosterManager* boosters = nullptr;
+    qorvane::idle::ISharedSupervisorsManager* shared = nullptr;
+
+    vantor::core::IPromisePtr<> Init() override { return vantor::core::Promise<>::Resolved(); }
+    int64_t FirstSessionTimestamp() override { return 0; }
+    platform::Event<>& OnSeasonEventFinished() override { return none; }
+    platform::Event<LinkPtr>& OnZoneUnlocked() override { return linkEvent; }
+    platform::Event<>& OnZoneChanged() override { return none; }
+    platform::Event<>& OnGameCreated() override { return none; }
+    platform::Event<LinkPtr>& OnOfflineRevenueClaimed() override { return linkEvent; }
+    std::shared_ptr<qorvane::core::IFundsSource> SoftFunds() override { return soft; }
+    std::shared_ptr<qorvane::core::IFundsSource> HardFunds() override { return nullptr; }
+    vantor::core::FracturedBigNumber& ProductionSpeed() override { return production; }
+    qorvane::idle::IBoosterManager* GetCurrentBoosterManager() override { return boosters; }
+    vantor::core::IPromisePtr<> SetActiveZone(LinkPtr) override { return vantor::core::Promise<>::Resolved(); }
+    vantor::core::IPromisePtr<> ReloadActiveZone() override { return vantor::core::Promise<>::Resolved(); }
+    bool IsZoneUnlocked(LinkPtr) override { return true; }
+    bool TrySetSeasonEventActive() override { return false; }
+    qorvane::idle::OfflineRevenue GetOfflineRevenue(LinkPtr, bool) override { return {}; }
+    qorvane::idle::OfflineRevenue GetWorldOfflineRevenue(LinkPtr) override { return {}; }
+    int64_t GetZoneRevenueMultiplier(LinkPtr) override { return 1; }
+    void ClaimOfflineRevenue(LinkPtr, int64_t) override {}
+    void ClaimWorldOfflineRevenue(LinkPtr, int64_t) override {}
+    LinkPtr GetActiveWorld() override { return nullptr; }
+    LinkPtr GetActiveZone() override { return nullptr; }
+    vantor::core::IPromisePtr<bool> UnlockZone(LinkPtr) override { return vantor::core::Promise<bool>::Resolved(false); }
+    qorvane::idle::ISharedSupervisorsManager* SharedSupervisors() override { return shared; }
+    vantor::core::IPromisePtr<int64_t> TryShowCurrentZoneOfflineRevenue() override {
+        return vantor::core::Promise<int64_t>::Resolved(0);
+    }
+    bool IsSeasonEventZoneActive() override { return false; }
+    bool IsPrestigeAvailableForCurrentZone() override { return false; }
+    qorvane::idle::IStageManager* StageManager() override { return nullptr; }
+    vantor::core::IPromisePtr<> OpenSeasonPass() override { return vantor::core::Promise<>::Resolved(); }
+    vantor::core::IPromisePtr<> OpenMap() override { return vantor::core::Promise<>::Resolved(); }
+    vantor::core::IPromisePtr<> OpenGameStage() override { return vantor::core::Promise<>::Resolved(); }
+
+private:
+    platform::Event<> none;
+    platform::Event<LinkPtr> linkEvent;
 };
 
 inline std::string Stat(int level, int value) {
