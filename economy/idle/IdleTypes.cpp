@@ -7,6 +7,7 @@
 #include "economy/idle/IdleRewards.h"
 #include "economy/idle/Prestige.h"
 #include "economy/idle/Stats.h"
+#include "economy/idle/SupervisorButton.h"
 #include "economy/idle/Supervisors.h"
 #include "economy/idle/Unlocker.h"
 #include "economy/idle/UpgradeController.h"
@@ -96,6 +97,10 @@ void RegisterIdleTypes(platform::reflect::TypeRegistry& registry) {
     DescribeRecord<SupervisorsPool>(registry);
     DescribeRecord<SharedSupervisorState>(registry);
     DescribeRecord<SharedSupervisorsManagerState>(registry);
+
+    // The supervisor button and its ability timer.
+    DescribeRecord<AbilityTimer>(registry);
+    DescribeRecord<SupervisorButton>(registry);
 
     // Rewards.
     DescribeRecord<core::shareddata::boosters::BoosterReward>(registry);
