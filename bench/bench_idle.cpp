@@ -193,7 +193,8 @@ struct IdleWorld {
         hooks.waitForState = [](vantor::core::AppState, std::function<void()> action) { action(); };
         vantor::core::AppLookups::Install(std::move(hooks));
 
-        Add("Configs/Funds/Coins", R"({"initialAmount": {"stringValue": "1000000000000"}, "maxAmount": {"stringValue": "0"}})",
+        Add("Configs/Funds/Coins",
+            R"({"initialAmount": {"stringValue": "1000000000000"}, "maxAmount": {"stringValue": "0"}})",
             "Qorvane.Core.SharedData.Funds.FundsSource");
         Add("Configs/Prices/Coins", R"({"source": {"Path": "Configs/Funds/Coins"}})",
             "Qorvane.Core.SharedData.Funds.FundsPrice");
@@ -204,15 +205,16 @@ struct IdleWorld {
             Add("Boosters/B" + std::to_string(i),
                 std::string(R"({"type": )") + (timed ? "0" : "1") + R"(, "operation": )" + std::to_string(i % 2) +
                     R"(, "target": {"Path": "Boosters/Targets/)" + (i % 3 ? "Speed" : "Revenue") +
-                    R"("}, "multiplier": 2, "durationSeconds": )" + (timed ? "1000000" : "0") + R"(, "mergingTag": "t)" +
-                    std::to_string(i) + R"("})",
+                    R"("}, "multiplier": 2, "durationSeconds": )" + (timed ? "1000000" : "0") +
+                    R"(, "mergingTag": "t)" + std::to_string(i) + R"("})",
                 "Qorvane.Idle.BoosterConfig");
         }
         Add("Abilities/Rush",
             R"({"power": {"stats": [{"level": 1, "value": 3}]}, "duration": {"stats": [{"level": 1, "value": 100000}]},
                 "cooldown": {"stats": [{"level": 1, "value": 300}]}})",
             "Qorvane.Idle.Ability");
-        Add("Supervisors/Template", R"({"namesPool": ["A"], "lastNamesPool": ["B"], "levelsPool": [{"level": 1, "chance": 1}],
+        Add("Supervisors/Template",
+            R"({"namesPool": ["A"], "lastNamesPool": ["B"], "levelsPool": [{"level": 1, "chance": 1}],
             "abilitiesPool": [{"Path": "Abilities/Rush"}], "priceMultiplier": 1,
             "basePrice": {"Path": "Configs/Prices/Coins", "amount": {"stringValue": "10"}}})",
             "Qorvane.Idle.SupervisorTemplate");
@@ -228,7 +230,8 @@ struct IdleWorld {
 
         boosters = std::make_unique<BoosterManager>(nullptr, nullptr);
         for (int i = 0; i < 100; ++i)
-            boosters->ActivateBooster(Link::Create<BoosterConfigLink>("Boosters/B" + std::to_string(5 + i % 5)), 1, nullptr);
+            boosters->ActivateBooster(Link::Create<BoosterConfigLink>("Boosters/B" + std::to_string(5 + i % 5)), 1,
+                                      nullptr);
         for (int i = 0; i < 5; ++i)
             boosters->ActivateBooster(Link::Create<BoosterConfigLink>("Boosters/B" + std::to_string(i)), 1, nullptr);
         // 100 permanent entries plus 5 timed ones: drop five permanent to list exactly 100.
@@ -238,8 +241,8 @@ struct IdleWorld {
         shared = std::make_unique<SharedSupervisorsManager>(nullptr);
         for (int i = 0; i < 50; ++i) {
             shafts.push_back(std::make_unique<Shaft>());
-            supervisors.push_back(std::make_unique<SupervisorsManager>(Link::Create<Link>("Zones/" + std::to_string(i)),
-                                                                       shared.get(), nullptr, nullptr, shafts.back().get()));
+            supervisors.push_back(std::make_unique<SupervisorsManager>(
+                Link::Create<Link>("Zones/" + std::to_string(i)), shared.get(), nullptr, nullptr, shafts.back().get()));
             shafts.back()->manager = supervisors.back().get();
             auto bought = supervisors.back()->BuyNew();
             bench::Check(bought->CurrentState() == vantor::core::PromiseState::Resolved, "supervisor bought");

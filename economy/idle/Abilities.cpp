@@ -67,7 +67,8 @@ AbilityManager::~AbilityManager() {
 AbilityStatePtr AbilityManager::IsAbilityActive(const LinkPtr& owner, const AbilityLinkPtr& ability) {
     const int64_t now = core::EconomyLookups::Now();
     for (const auto& s : state->abilities)
-        if (s && Link::AreEqual(s->owner, owner) && Link::AreEqual(s->ability, ability) && s->active && s->endTime >= now)
+        if (s && Link::AreEqual(s->owner, owner) && Link::AreEqual(s->ability, ability) && s->active &&
+            s->endTime >= now)
             return s;
     return nullptr;
 }

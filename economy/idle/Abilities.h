@@ -103,7 +103,8 @@ public:
 class AbilityManager : public IAbilityManager {
 public:
     // Follows the clock; states whose end has passed become inactive at once (no handler is told).
-    AbilityManager(std::shared_ptr<AbilityManagerState> state, bool checkAbilityOwner, std::function<LinkPtr()> ownerHandler);
+    AbilityManager(std::shared_ptr<AbilityManagerState> state, bool checkAbilityOwner,
+                   std::function<LinkPtr()> ownerHandler);
     ~AbilityManager() override;
     AbilityManager(const AbilityManager&) = delete;
     AbilityManager& operator=(const AbilityManager&) = delete;
@@ -113,7 +114,8 @@ public:
     AbilityStatePtr TryGetAbility(const LinkPtr& owner) override;
     // A failed load of the ability resolves false and changes nothing; a failed load of its handler
     // keeps the activation (logged) and resolves true.
-    vantor::core::IPromisePtr<bool> ActivateAbility(const LinkPtr& owner, const AbilityLinkPtr& link, int32_t level) override;
+    vantor::core::IPromisePtr<bool> ActivateAbility(const LinkPtr& owner, const AbilityLinkPtr& link,
+                                                    int32_t level) override;
     // Always settles: a failed load still ends the state.
     vantor::core::IPromisePtr<> DisableAbility(const LinkPtr& owner, const AbilityLinkPtr& ability) override;
     void RemoveAbility(const LinkPtr& owner) override;

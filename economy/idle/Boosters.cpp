@@ -16,7 +16,9 @@ namespace qorvane::idle {
 
 using vantor::core::Link;
 
-void BoosterTarget::Describe(platform::json::RecordBuilder<BoosterTarget>& record) { record.Base<platform::DataAsset>(); }
+void BoosterTarget::Describe(platform::json::RecordBuilder<BoosterTarget>& record) {
+    record.Base<platform::DataAsset>();
+}
 
 void BoosterConfig::Describe(platform::json::RecordBuilder<BoosterConfig>& record) {
     record.Base<platform::DataAsset>()
@@ -51,7 +53,9 @@ void BoosterManagerConfig::Describe(platform::json::RecordBuilder<BoosterManager
 }
 
 void Booster::Describe(platform::json::RecordBuilder<Booster>& record) {
-    record.Field("link", &Booster::link).Field("context", &Booster::context).Field("expirationTime", &Booster::expirationTime);
+    record.Field("link", &Booster::link)
+        .Field("context", &Booster::context)
+        .Field("expirationTime", &Booster::expirationTime);
 }
 
 void BoosterContainer::Describe(platform::json::RecordBuilder<BoosterContainer>& record) {
@@ -63,9 +67,8 @@ void BoostersState::Describe(platform::json::RecordBuilder<BoostersState>& recor
 }
 
 void BoostersState::Sort() {
-    std::stable_sort(boosters.begin(), boosters.end(), [](const auto& a, const auto& b) {
-        return a->expirationTime > b->expirationTime;
-    });
+    std::stable_sort(boosters.begin(), boosters.end(),
+                     [](const auto& a, const auto& b) { return a->expirationTime > b->expirationTime; });
 }
 
 int64_t PickIndex(core::IRandom& random, size_t size) {
@@ -86,8 +89,8 @@ int32_t ClampedAdd(int32_t a, int32_t b) { return platform::SaturatingAdd(a, b);
 
 }  // namespace
 
-BoosterManager::BoosterManager(std::shared_ptr<BoostersState> boostersState, std::shared_ptr<BoosterManagerConfig> managerConfig,
-                               core::IRandom* randomSource)
+BoosterManager::BoosterManager(std::shared_ptr<BoostersState> boostersState,
+                               std::shared_ptr<BoosterManagerConfig> managerConfig, core::IRandom* randomSource)
     : state(boostersState ? std::move(boostersState) : std::make_shared<BoostersState>()),
       config(std::move(managerConfig)),
       random(randomSource) {
@@ -218,7 +221,8 @@ void BoosterManager::ActivateBooster(const ConfigLinkPtr& configLink, int32_t am
 void BoosterManager::ActivateWithStart(const ConfigLinkPtr& configLink, const LinkPtr& context, int64_t start) {
     auto configOf = TryGetConfig(configLink);
     if (!configOf) {
-        platform::Log::Error("Cannot activate a booster without a config: " + (configLink ? configLink->GetPath() : "null"));
+        platform::Log::Error("Cannot activate a booster without a config: " +
+                             (configLink ? configLink->GetPath() : "null"));
         return;
     }
     const int64_t expiration = SaturatingAdd(start, configOf->durationSeconds);
@@ -332,7 +336,8 @@ std::vector<IBoosterManager::BoosterPtr> BoosterManager::Active(BoosterType type
     return result;
 }
 
-std::vector<IBoosterManager::BoosterPtr> BoosterManager::GetActiveBoosters(BoosterType type, const TargetLinkPtr& target) {
+std::vector<IBoosterManager::BoosterPtr> BoosterManager::GetActiveBoosters(BoosterType type,
+                                                                           const TargetLinkPtr& target) {
     return Active(type, std::nullopt, target);
 }
 std::vector<IBoosterManager::BoosterPtr> BoosterManager::GetActiveBoosters(BoosterType type, BoosterOperation operation,
@@ -363,10 +368,12 @@ bool BoosterManager::CanActivate(const ConfigLinkPtr& configLink) {
     return GetActiveBoostersAmount(configLink) < configOf->maxActiveBoostersAmount;
 }
 
-IBoosterManager::ConfigLinkPtr BoosterManager::GenerateBooster(const std::shared_ptr<BoosterTemplateLink>& templateLink) {
+IBoosterManager::ConfigLinkPtr BoosterManager::GenerateBooster(
+    const std::shared_ptr<BoosterTemplateLink>& templateLink) {
     auto templ = templateLink && templateLink->HasValue() ? templateLink->Value() : nullptr;
     if (!templ) {
-        platform::Log::Error("Cannot generate a booster: no template at " + (templateLink ? templateLink->GetPath() : "null"));
+        platform::Log::Error("Cannot generate a booster: no template at " +
+                             (templateLink ? templateLink->GetPath() : "null"));
         return nullptr;
     }
     vantor::core::ISaveStorage* storage = vantor::core::CurrentSaveStorage();

@@ -131,7 +131,8 @@ vantor::core::IPromisePtr<> InstantSoftCurrencyReward::AddReward(platform::Vecto
     if (!game) return NoIdleGame();
     auto soft = game->SoftFunds();
     if (!soft)
-        return Promise<>::Rejected(std::make_exception_ptr(platform::InvalidOperationException("The idle game has no soft currency")));
+        return Promise<>::Rejected(
+            std::make_exception_ptr(platform::InvalidOperationException("The idle game has no soft currency")));
     soft->Add(GetAmount());
     return Promise<>::Resolved();
 }

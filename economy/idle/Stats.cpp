@@ -5,7 +5,7 @@
 
 namespace qorvane::idle {
 
-#define TESSARY_DESCRIBE_STAT(Name)                                                    \
+#define TESSARY_DESCRIBE_STAT(Name) \
     void Name::Describe(platform::json::RecordBuilder<Name>& record) { record.Field("stats", &Name::stats); }
 
 TESSARY_DESCRIBE_STAT(IntStat)

@@ -25,31 +25,31 @@ V LookUp(const std::vector<Entry>& stats, int level) {
 }
 }  // namespace detail
 
-#define TESSARY_IDLE_STAT(Name, V, EntryFields, MatchExpr)                                         \
-    class Name : public BaseStat {                                                                 \
-    public:                                                                                        \
-        static constexpr std::string_view kTypeName = "Qorvane.Idle." #Name;                       \
-        static constexpr std::string_view kModuleName = "Qorvane.MobileTools";                     \
-        class Entry {                                                                              \
-        public:                                                                                    \
-            static constexpr std::string_view kTypeName = "Qorvane.Idle." #Name "+Entry";          \
-            static constexpr std::string_view kModuleName = "Qorvane.MobileTools";                 \
-            EntryFields;                                                                           \
-            bool Matches(int asked) const { return MatchExpr; }                                    \
-            static void Describe(platform::json::RecordBuilder<Entry>& record);                    \
-        };                                                                                         \
-        std::vector<Entry> stats;                                                                  \
-        V GetValue(int level) const { return detail::LookUp<Entry, V>(stats, level); }             \
-        static void Describe(platform::json::RecordBuilder<Name>& record);                         \
+#define TESSARY_IDLE_STAT(Name, V, EntryFields, MatchExpr)                                \
+    class Name : public BaseStat {                                                        \
+    public:                                                                               \
+        static constexpr std::string_view kTypeName = "Qorvane.Idle." #Name;              \
+        static constexpr std::string_view kModuleName = "Qorvane.MobileTools";            \
+        class Entry {                                                                     \
+        public:                                                                           \
+            static constexpr std::string_view kTypeName = "Qorvane.Idle." #Name "+Entry"; \
+            static constexpr std::string_view kModuleName = "Qorvane.MobileTools";        \
+            EntryFields;                                                                  \
+            bool Matches(int asked) const { return MatchExpr; }                           \
+            static void Describe(platform::json::RecordBuilder<Entry>& record);           \
+        };                                                                                \
+        std::vector<Entry> stats;                                                         \
+        V GetValue(int level) const { return detail::LookUp<Entry, V>(stats, level); }    \
+        static void Describe(platform::json::RecordBuilder<Name>& record);                \
     };
 
 TESSARY_IDLE_STAT(IntStat, int, int level = 0; int value = 0, level == asked)
 TESSARY_IDLE_STAT(FloatStat, float, float value = 0; int level = 0, level == asked)
 TESSARY_IDLE_STAT(BigNumberStat, vantor::core::BigNumber, vantor::core::BigNumber value; int level = 0, level == asked)
-TESSARY_IDLE_STAT(IntStatRanged, int, int value = 0; int fromLevel = 0; int tilLevel = 0,
-                  fromLevel <= asked && asked < tilLevel)
-TESSARY_IDLE_STAT(FloatStatRanged, float, float value = 0; int fromLevel = 0; int tilLevel = 0,
-                  fromLevel <= asked && asked < tilLevel)
+TESSARY_IDLE_STAT(IntStatRanged, int, int value = 0; int fromLevel = 0;
+                  int tilLevel = 0, fromLevel <= asked && asked < tilLevel)
+TESSARY_IDLE_STAT(FloatStatRanged, float, float value = 0; int fromLevel = 0;
+                  int tilLevel = 0, fromLevel <= asked && asked < tilLevel)
 TESSARY_IDLE_STAT(BigNumberStatRange, vantor::core::BigNumber, vantor::core::BigNumber value; int fromLevel = 0;
                   int tilLevel = 0, fromLevel <= asked && asked < tilLevel)
 

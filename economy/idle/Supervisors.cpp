@@ -112,8 +112,8 @@ std::shared_ptr<PriceLink> SupervisorTemplate::GetPrice(int32_t amountOfSupervis
 
 SharedSupervisorsManager::SharedSupervisorsManager(std::shared_ptr<SharedSupervisorsManagerState> managerState)
     : state(managerState ? std::move(managerState) : std::make_shared<SharedSupervisorsManagerState>()),
-      abilities(state->abilities ? state->abilities : (state->abilities = std::make_shared<AbilityManagerState>()), false,
-                [] { return LinkPtr(); }) {}
+      abilities(state->abilities ? state->abilities : (state->abilities = std::make_shared<AbilityManagerState>()),
+                false, [] { return LinkPtr(); }) {}
 
 std::shared_ptr<SharedSupervisorState> SharedSupervisorsManager::GetSupervisorState(const SupervisorLinkPtr& link) {
     for (const auto& s : state->supervisors)
@@ -160,8 +160,8 @@ void SharedSupervisorsManager::Acquire(const SupervisorLinkPtr& supervisor) {
 void SharedSupervisorsManager::Assign(const SupervisorLinkPtr& supervisorLink, const LinkPtr& zone) {
     auto s = GetSupervisorState(supervisorLink);
     if (!s) {
-        platform::Log::Error("Cannot assign the shared supervisor " + (supervisorLink ? supervisorLink->GetPath() : "null") +
-                             ": it was never acquired");
+        platform::Log::Error("Cannot assign the shared supervisor " +
+                             (supervisorLink ? supervisorLink->GetPath() : "null") + ": it was never acquired");
         return;
     }
     s->assginedZone = zone;
@@ -194,8 +194,8 @@ std::vector<std::shared_ptr<SharedSupervisorState>> SharedSupervisorsManager::Ge
     return result;
 }
 
-bool SharedSupervisorsManager::IsPerkActive(const SupervisorLinkPtr& supervisorLink, const std::shared_ptr<PerkLink>& perk,
-                                            const LinkPtr& zone) {
+bool SharedSupervisorsManager::IsPerkActive(const SupervisorLinkPtr& supervisorLink,
+                                            const std::shared_ptr<PerkLink>& perk, const LinkPtr& zone) {
     for (const auto& s : state->supervisors) {
         if (!s || !Link::AreEqual(s->supervisor, supervisorLink)) continue;
         auto asset = s->supervisor->Value();
@@ -216,13 +216,16 @@ SupervisorsManager::SupervisorsManager(LinkPtr zoneLink, SharedSupervisorsManage
       state(subordinateState ? std::move(subordinateState) : std::make_shared<SubordinateState>()),
       subordinate(owner),
       random(randomSource),
-      abilities(pool->abilityState ? pool->abilityState : (pool->abilityState = std::make_shared<AbilityManagerState>()),
-                true, [this] { return std::static_pointer_cast<Link>(Current()); }) {
+      abilities(
+          pool->abilityState ? pool->abilityState : (pool->abilityState = std::make_shared<AbilityManagerState>()),
+          true, [this] { return std::static_pointer_cast<Link>(Current()); }) {
     if (auto link = TemplateLink()) {
         if (auto templ = link->Value()) family = templ->family;
     }
     ownAbilitiesChanged = abilities.OnStateChanged().Connect([this] { onAbilitiesChanged.Raise(); });
-    if (shared) sharedAbilitiesChanged = shared->OwnAbilities().OnStateChanged().Connect([this] { onAbilitiesChanged.Raise(); });
+    if (shared)
+        sharedAbilitiesChanged =
+            shared->OwnAbilities().OnStateChanged().Connect([this] { onAbilitiesChanged.Raise(); });
 
     if (state->assignedSupervisor && state->assignedSupervisor->HasValue()) {
         auto asset = state->assignedSupervisor->Value();
@@ -330,7 +333,8 @@ vantor::core::IPromisePtr<std::shared_ptr<PriceLink>> SupervisorsManager::GetPri
     auto result = Promise<std::shared_ptr<PriceLink>>::Create();
     auto link = TemplateLink();
     if (!link) {
-        result->Reject(std::make_exception_ptr(platform::NotFoundException("The subordinate has no supervisor template")));
+        result->Reject(
+            std::make_exception_ptr(platform::NotFoundException("The subordinate has no supervisor template")));
         return result;
     }
     auto load = link->Load();
@@ -383,14 +387,16 @@ vantor::core::IPromisePtr<SupervisorLinkPtr> SupervisorsManager::BuyNew() {
     auto result = Promise<SupervisorLinkPtr>::Create();
     auto link = TemplateLink();
     if (!link) {
-        result->Reject(std::make_exception_ptr(platform::NotFoundException("The subordinate has no supervisor template")));
+        result->Reject(
+            std::make_exception_ptr(platform::NotFoundException("The subordinate has no supervisor template")));
         return result;
     }
     auto alive_ = alive;
     auto load = link->Load();
     load->Done([this, alive_, result](const std::shared_ptr<SupervisorTemplate>& templ) {
         if (!*alive_ || !templ || !templ->basePrice) {
-            result->Reject(std::make_exception_ptr(platform::InvalidOperationException("The supervisor template has no price")));
+            result->Reject(
+                std::make_exception_ptr(platform::InvalidOperationException("The supervisor template has no price")));
             return;
         }
         auto price = templ->GetPrice(pool->supervisorsPurchased);
@@ -402,7 +408,8 @@ vantor::core::IPromisePtr<SupervisorLinkPtr> SupervisorsManager::BuyNew() {
                 return;
             }
             if (!*alive_) {
-                result->Reject(std::make_exception_ptr(platform::InvalidOperationException("The supervisors manager is gone")));
+                result->Reject(
+                    std::make_exception_ptr(platform::InvalidOperationException("The supervisors manager is gone")));
                 return;
             }
             auto bought = Generate(*templ, price);
@@ -476,7 +483,8 @@ vantor::core::IPromisePtr<> SupervisorsManager::Sell(const SupervisorLinkPtr& su
 void SupervisorsManager::Finish(const SupervisorLinkPtr& supervisor, const vantor::core::PromisePtr<>& result) {
     std::erase_if(pool->supervisors, [&](const auto& l) { return Link::AreEqual(l, supervisor); });
     if (supervisor->IsGenerated()) {
-        if (vantor::core::ISaveStorage* storage = vantor::core::CurrentSaveStorage()) storage->Delete<Supervisor>(*supervisor);
+        if (vantor::core::ISaveStorage* storage = vantor::core::CurrentSaveStorage())
+            storage->Delete<Supervisor>(*supervisor);
     }
     abilities.RemoveAbility(supervisor);
     onInventoryChanged.Raise();

@@ -27,13 +27,13 @@
 
 namespace qorvane::idle {
 
-#define TESSARY_IDLE_LINK(Name, Base, Target)                                      \
-    class Name : public vantor::core::Base<Target> {                               \
-    public:                                                                        \
-        static constexpr std::string_view kTypeName = "Qorvane.Idle." #Name;       \
-        static constexpr std::string_view kModuleName = "Qorvane.MobileTools";     \
-        using Base::Base;                                                          \
-        Name() = default;                                                          \
+#define TESSARY_IDLE_LINK(Name, Base, Target)                                  \
+    class Name : public vantor::core::Base<Target> {                           \
+    public:                                                                    \
+        static constexpr std::string_view kTypeName = "Qorvane.Idle." #Name;   \
+        static constexpr std::string_view kModuleName = "Qorvane.MobileTools"; \
+        using Base::Base;                                                      \
+        Name() = default;                                                      \
     };
 
 class SupervisorSkin : public platform::DataAsset {
@@ -214,7 +214,9 @@ public:
     std::vector<std::shared_ptr<SharedSupervisorState>> GetSupervisors(
         const std::shared_ptr<SupervisorFamilyLink>& family) override;
     std::shared_ptr<SharedSupervisorState> GetSupervisorState(const SupervisorLinkPtr& link) override;
-    bool IsPurchased(const SupervisorLinkPtr& supervisorLink) override { return GetSupervisorState(supervisorLink) != nullptr; }
+    bool IsPurchased(const SupervisorLinkPtr& supervisorLink) override {
+        return GetSupervisorState(supervisorLink) != nullptr;
+    }
     bool IsPerkActive(const SupervisorLinkPtr& supervisorLink, const std::shared_ptr<PerkLink>& perk,
                       const LinkPtr& zone) override;
 
@@ -263,7 +265,8 @@ class SupervisorsManager : public ISupervisorsManager {
 public:
     // `random` draws generated supervisors (the economy's shared one by default).
     SupervisorsManager(LinkPtr zone, SharedSupervisorsManager* sharedSupervisors, std::shared_ptr<SupervisorsPool> pool,
-                       std::shared_ptr<SubordinateState> state, ISubordinate* subordinate, core::IRandom* random = nullptr);
+                       std::shared_ptr<SubordinateState> state, ISubordinate* subordinate,
+                       core::IRandom* random = nullptr);
     ~SupervisorsManager() override;
     SupervisorsManager(const SupervisorsManager&) = delete;
     SupervisorsManager& operator=(const SupervisorsManager&) = delete;

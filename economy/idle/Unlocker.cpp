@@ -28,7 +28,8 @@ void Unlocker::State::Describe(platform::json::RecordBuilder<State>& record) {
     record.Field("unlockStatus", &State::unlockStatus).Field("unlockTimestamp", &State::unlockTimestamp);
 }
 
-Unlocker::Unlocker(LinkPtr thing, std::shared_ptr<UnlockerConfig> unlockerConfig, std::function<float()> discountHandler)
+Unlocker::Unlocker(LinkPtr thing, std::shared_ptr<UnlockerConfig> unlockerConfig,
+                   std::function<float()> discountHandler)
     : link(std::move(thing)), config(std::move(unlockerConfig)), discount(std::move(discountHandler)) {
     if (!config) config = std::make_shared<UnlockerConfig>();
     status.AddOnValueChanged([this](UnlockStatus value) {
@@ -66,7 +67,8 @@ void Unlocker::Load() {
 }
 
 void Unlocker::OnTick() {
-    if (status.Value() == UnlockStatus::IsUnlocking && GetTimeTillUnlock() == 0) status.SetValue(UnlockStatus::JustUnlocked);
+    if (status.Value() == UnlockStatus::IsUnlocking && GetTimeTillUnlock() == 0)
+        status.SetValue(UnlockStatus::JustUnlocked);
 }
 
 int64_t Unlocker::GetTimeTillUnlock() {

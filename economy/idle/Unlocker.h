@@ -94,7 +94,9 @@ public:
 
     std::shared_ptr<vantor::core::PriceLink> UnlockPrice() override { return config->price; }
     std::shared_ptr<vantor::core::PriceLink> SkipUnlockPrice() override { return config->skipUnlockPrice; }
-    std::shared_ptr<vantor::core::PriceLink> ReduceUnlockTimePrice() override { return config->unlockTimeReduction.price; }
+    std::shared_ptr<vantor::core::PriceLink> ReduceUnlockTimePrice() override {
+        return config->unlockTimeReduction.price;
+    }
     vantor::core::IStatefulEvent<UnlockStatus>& Status() override { return status; }
     vantor::core::IPromisePtr<bool> Unlock() override;
     vantor::core::IPromisePtr<bool> SkipUnlockWaitTime() override;

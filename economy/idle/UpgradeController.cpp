@@ -5,9 +5,7 @@
 
 namespace qorvane::idle {
 
-void UpgradeIcons::Describe(platform::json::RecordBuilder<UpgradeIcons>& record) {
-    record.Base<platform::DataAsset>();
-}
+void UpgradeIcons::Describe(platform::json::RecordBuilder<UpgradeIcons>& record) { record.Base<platform::DataAsset>(); }
 
 void UpgradeSettings::LevelBoost::Describe(platform::json::RecordBuilder<LevelBoost>& record) {
     record.Field("level", &LevelBoost::level).Field("reward", &LevelBoost::reward);

@@ -6,7 +6,9 @@
 namespace qorvane::core::shareddata::shop {
 
 void ShopItemWithBonusBooster::Describe(platform::json::RecordBuilder<ShopItemWithBonusBooster>& record) {
-    record.Base<ShopItem>().Mark(vantor::core::marks::PrewarmAsset).Field("bonusBooster", &ShopItemWithBonusBooster::bonusBooster);
+    record.Base<ShopItem>()
+        .Mark(vantor::core::marks::PrewarmAsset)
+        .Field("bonusBooster", &ShopItemWithBonusBooster::bonusBooster);
 }
 
 }  // namespace qorvane::core::shareddata::shop

@@ -33,11 +33,12 @@ struct BoostersTest : idletest::IdleFixture {
         AddData("Boosters/perm_plus3", Config(1, 0, 3, 0), "Qorvane.Idle.BoosterConfig");
         AddData("Boosters/instant", Config(0, 1, 4, 30, R"(, "activateInstantly": true, "mergingTag": "instant")"),
                 "Qorvane.Idle.BoosterConfig");
-        AddData("Boosters/Template",
-                R"({"type": 0, "possibleTargets": [{"Path": "Boosters/Targets/Speed"}, {"Path": "Boosters/Targets/Revenue"}],
+        AddData(
+            "Boosters/Template",
+            R"({"type": 0, "possibleTargets": [{"Path": "Boosters/Targets/Speed"}, {"Path": "Boosters/Targets/Revenue"}],
                     "possibleMultipliers": [2, 3, 5], "possibleDurations": [60, 120], "possibleCooldownSeconds": [7],
                     "possibleIcons": [{"Path": "Sprites/a"}, {"Path": "Sprites/b"}]})",
-                "Qorvane.Idle.BoosterTemplate");
+            "Qorvane.Idle.BoosterTemplate");
         Preload();
         Make();
     }
@@ -51,7 +52,9 @@ struct BoostersTest : idletest::IdleFixture {
     static std::shared_ptr<BoosterConfigLink> Booster(const std::string& name) {
         return Link::Create<BoosterConfigLink>("Boosters/" + name);
     }
-    static std::shared_ptr<BoosterTargetLink> Speed() { return Link::Create<BoosterTargetLink>("Boosters/Targets/Speed"); }
+    static std::shared_ptr<BoosterTargetLink> Speed() {
+        return Link::Create<BoosterTargetLink>("Boosters/Targets/Speed");
+    }
     int Count(const std::string& event) const { return int(std::count(events.begin(), events.end(), event)); }
 };
 

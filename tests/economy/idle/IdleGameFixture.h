@@ -80,7 +80,9 @@ public:
     void ClaimWorldOfflineRevenue(LinkPtr, int64_t) override {}
     LinkPtr GetActiveWorld() override { return nullptr; }
     LinkPtr GetActiveZone() override { return nullptr; }
-    vantor::core::IPromisePtr<bool> UnlockZone(LinkPtr) override { return vantor::core::Promise<bool>::Resolved(false); }
+    vantor::core::IPromisePtr<bool> UnlockZone(LinkPtr) override {
+        return vantor::core::Promise<bool>::Resolved(false);
+    }
     qorvane::idle::ISharedSupervisorsManager* SharedSupervisors() override { return shared; }
     vantor::core::IPromisePtr<int64_t> TryShowCurrentZoneOfflineRevenue() override {
         return vantor::core::Promise<int64_t>::Resolved(0);
@@ -108,8 +110,8 @@ struct IdleGameFixture : IdleFixture {
         AddStandardCurrencies("1000");
         AddPrices();
         AddData("Abilities/Handlers/Rush", "{}", "Tests.Idle.RecordingHandler");
-        const std::string stats = R"("power": )" + Stat(2, 7) + R"(, "duration": )" + Stat(2, 60) + R"(, "cooldown": )" +
-                                  Stat(2, 300);
+        const std::string stats =
+            R"("power": )" + Stat(2, 7) + R"(, "duration": )" + Stat(2, 60) + R"(, "cooldown": )" + Stat(2, 300);
         AddData("Abilities/Rush", "{" + stats + R"(, "handler": {"Path": "Abilities/Handlers/Rush"}})",
                 "Qorvane.Idle.Ability");
         AddData("Abilities/Plain", "{" + stats + "}", "Qorvane.Idle.Ability");

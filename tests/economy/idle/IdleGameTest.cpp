@@ -24,7 +24,9 @@ public:
     int64_t level = 0;
     int64_t Level() const override { return level; }
     std::shared_ptr<DrillState> DeepCopy() const override { return std::make_shared<DrillState>(*this); }
-    static void Describe(platform::json::RecordBuilder<DrillState>& record) { record.Field("level", &DrillState::level); }
+    static void Describe(platform::json::RecordBuilder<DrillState>& record) {
+        record.Field("level", &DrillState::level);
+    }
 };
 
 // The game's own saved record, embedding the economy's records.
@@ -92,9 +94,10 @@ struct IdleGameTest : idletest::IdleGameFixture {
         platform::json::DescribeRecord<GameState>(economytest::Registry());
         AddGameContent();
         AddData("Boosters/Targets/Speed", "{}", "Qorvane.Idle.BoosterTarget");
-        AddData("Boosters/speed_x2",
-                R"({"operation": 1, "target": {"Path": "Boosters/Targets/Speed"}, "multiplier": 2, "durationSeconds": 30})",
-                "Qorvane.Idle.BoosterConfig");
+        AddData(
+            "Boosters/speed_x2",
+            R"({"operation": 1, "target": {"Path": "Boosters/Targets/Speed"}, "multiplier": 2, "durationSeconds": 30})",
+            "Qorvane.Idle.BoosterConfig");
         AddData("Rewards/Speed", R"({"booster": {"Path": "Boosters/speed_x2"}, "amount": {"stringValue": "2"}})",
                 "Qorvane.Core.SharedData.Boosters.BoosterReward");
         Preload();
@@ -149,10 +152,10 @@ struct IdleGameTest : idletest::IdleGameFixture {
 
 TEST_F(IdleGameTest, EveryPartSurvivesARestart) {
     SetBalance("Configs/Funds/Coins", "1000");
-    ASSERT_TRUE(run->drill->LevelUp(3));                           // 20 + 40 + 80
-    ASSERT_EQ(Outcome(run->ladder->UpgradePrestige()), true);      // 100, resets the drill
-    ASSERT_TRUE(run->drill->LevelUp(2));                           // 20 + 40
-    ASSERT_EQ(Outcome(run->unlocker->Unlock()), true);             // 50
+    ASSERT_TRUE(run->drill->LevelUp(3));                       // 20 + 40 + 80
+    ASSERT_EQ(Outcome(run->ladder->UpgradePrestige()), true);  // 100, resets the drill
+    ASSERT_TRUE(run->drill->LevelUp(2));                       // 20 + 40
+    ASSERT_EQ(Outcome(run->unlocker->Unlock()), true);         // 50
     random.values = {0.0f, 0.7f, 0.5f, 0.0f};
     auto bought = Outcome(run->supervisors->BuyNew()).value_or(nullptr);  // 10
     ASSERT_TRUE(bought);

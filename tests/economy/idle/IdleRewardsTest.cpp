@@ -89,8 +89,8 @@ TEST_F(IdleRewardsTest, InstantSoftCurrencyIsMinutesOfProduction) {
 TEST_F(IdleRewardsTest, WithoutAnIdleGameNothingIsGranted) {
     auto instant = Reward<InstantSoftCurrencyReward>("Rewards/FiveMinutes");
     auto booster = Reward<BoosterReward>("Rewards/Speed");
-    for (vantor::core::IReward* reward : {static_cast<vantor::core::IReward*>(instant.get()),
-                                          static_cast<vantor::core::IReward*>(booster.get())}) {
+    for (vantor::core::IReward* reward :
+         {static_cast<vantor::core::IReward*>(instant.get()), static_cast<vantor::core::IReward*>(booster.get())}) {
         EXPECT_FALSE(reward->IsAvailable());
         auto message = std::make_shared<std::string>();
         reward->AddReward()->Catch([message](const std::exception_ptr& error) {

@@ -115,7 +115,9 @@ struct UnlockerTest : idletest::IdleFixture {
         config->unlockDuration = 3600;
         config->defaultStatus = UnlockStatus::Locked;
     }
-    std::unique_ptr<Unlocker> Make() { return std::make_unique<Unlocker>(thing, config, [] { return 0.0f; }); }
+    std::unique_ptr<Unlocker> Make() {
+        return std::make_unique<Unlocker>(thing, config, [] { return 0.0f; });
+    }
     std::unique_ptr<Unlocker> Unlocking(int64_t left) {
         auto unlocker = Make();
         EXPECT_EQ(Outcome(unlocker->Unlock()), true);
@@ -163,7 +165,8 @@ TEST_F(UnlockerTest, ReductionCostsOnlyTheShareItUses) {
         int64_t leftAfter;
         UnlockStatus status;
     };
-    for (const Case& c : {Case{300, "850", 0, UnlockStatus::JustUnlocked}, Case{1200, "800", 600, UnlockStatus::IsUnlocking}}) {
+    for (const Case& c :
+         {Case{300, "850", 0, UnlockStatus::JustUnlocked}, Case{1200, "800", 600, UnlockStatus::IsUnlocking}}) {
         SetBalance("Configs/Funds/Coins", "1000");
         now = 1'000'000;
         auto unlocker = Unlocking(c.left);

@@ -44,15 +44,16 @@ struct SupervisorButtonTest : idletest::IdleGameFixture {
     void SetUp() override {
         platform::json::DescribeRecord<TestSupervisorView>(economytest::Registry());
         AddGameContent();
-        AddTemplate("Views/SupervisorA", R"({"name": "SupervisorA", "components": [{"type": "Tests.Idle.SupervisorView"}]})");
+        AddTemplate("Views/SupervisorA",
+                    R"({"name": "SupervisorA", "components": [{"type": "Tests.Idle.SupervisorView"}]})");
         Preload();
         auto* factory = platform::GameObject::Create("ViewFactory")->AddComponent<vantor::core::ViewFactory>();
         factory->Init();
         app.views = factory;
 
         shared = std::make_unique<SharedSupervisorsManager>(nullptr);
-        manager = std::make_unique<SupervisorsManager>(Link::Create<Link>("Zones/A"), shared.get(), nullptr, subordinate,
-                                                       &mine, &random);
+        manager = std::make_unique<SupervisorsManager>(Link::Create<Link>("Zones/A"), shared.get(), nullptr,
+                                                       subordinate, &mine, &random);
         mine.manager = manager.get();
 
         marker = platform::GameObject::Create("Marker");

@@ -76,8 +76,8 @@ TEST(IdleGoldenValues, SinglePrecisionArithmetic) {
         int64_t n;
         int expected;
     };
-    for (const PowCase& c : {PowCase{2.0f, 10, 1024}, PowCase{1.15f, 50, 1083}, PowCase{1.15f, 51, 1246},
-                             PowCase{1.15f, 60, 4390}})
+    for (const PowCase& c :
+         {PowCase{2.0f, 10, 1024}, PowCase{1.15f, 50, 1083}, PowCase{1.15f, 51, 1246}, PowCase{1.15f, 60, 4390}})
         EXPECT_EQ(BigNumberExtensions::BigNumberPow(c.m, c.n), c.expected) << c.m << "^" << c.n;
 
     EXPECT_EQ(BigNumberExtensions::MultiplyByFloat(12345, 1.15f), 14196);
