@@ -1,6 +1,7 @@
 #include "services/boot/ServicesLayer.h"
 
 #include "services/ads/AdsTypes.h"
+#include "services/analytics/AnalyticsTypes.h"
 #include "services/notifications/NotificationsTypes.h"
 #include "services/offerwall/OfferWallTypes.h"
 #include "services/rateus/RateUsTypes.h"
@@ -14,6 +15,7 @@ void RegisterServicesLayer(platform::reflect::TypeRegistry& registry) {
     rateus::RegisterRateUsTypes(registry);
     qorvane::playfab::RegisterBackendTypes(registry);
     RegisterOfferWallTypes(registry);
+    RegisterAnalyticsTypes(registry);
 }
 
 }  // namespace qorvane::core
