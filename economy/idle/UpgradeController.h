@@ -115,8 +115,8 @@ BigNumber LevelCost(const BigNumber& base, float multiplier, int64_t n);
 template <typename T, typename S>
 class UpgradeController : public IUpgradeController {
 public:
-    UpgradeController(T upgradeSettings, std::shared_ptr<S> state, std::function<float()> discountHandler)
-        : settings(std::move(upgradeSettings)), state(std::move(state)), discount(std::move(discountHandler)) {
+    UpgradeController(T upgradeSettings, std::shared_ptr<S> upgradableState, std::function<float()> discountHandler)
+        : settings(std::move(upgradeSettings)), state(std::move(upgradableState)), discount(std::move(discountHandler)) {
         if (auto funds = Funds())
             balance = funds->Amount().ConnectOnValueChanged([this](BigNumber) { CheckUpgradeAvailability(); });
         else
