@@ -116,7 +116,9 @@ template <typename T, typename S>
 class UpgradeController : public IUpgradeController {
 public:
     UpgradeController(T upgradeSettings, std::shared_ptr<S> upgradableState, std::function<float()> discountHandler)
-        : settings(std::move(upgradeSettings)), state(std::move(upgradableState)), discount(std::move(discountHandler)) {
+        : settings(std::move(upgradeSettings)),
+          state(std::move(upgradableState)),
+          discount(std::move(discountHandler)) {
         if (auto funds = Funds())
             balance = funds->Amount().ConnectOnValueChanged([this](BigNumber) { CheckUpgradeAvailability(); });
         else
