@@ -85,6 +85,12 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
              o.screenshot = v;
              return "";
          }},
+        {"--screenshot-dir",
+         [&](const std::string& v) -> std::string {
+             if (v.empty()) return "--screenshot-dir needs a folder";
+             o.screenshotDir = v;
+             return "";
+         }},
         {"--scene",
          [&](const std::string& v) -> std::string {
              if (v.empty()) return "--scene needs a scene address";
@@ -176,7 +182,9 @@ std::string AppUsage() {
            "  --log-level LEVEL     info, warning, error or exception\n"
            "  --window WxH          window size in points (540x960 by default)\n"
            "  --screenshot FILE     write the last frame as PNG at exit (also headless)\n"
-           "  --scene ADDRESS       start in this scene (default: the game; Scenes/Demo3D: the demo)\n"
+           "  --screenshot-dir DIR  where the screenshot tool writes (default: screenshots in the data folder)\n"
+           "  --scene ADDRESS       start in this scene (default: the game; Scenes/Demo3D: the demo;\n"
+           "                        Scenes/Example: the example screen)\n"
            "  --autoplay            play the levels by itself (swipes through the pointer, Next)\n"
            "  --levels N            close once N levels are completed and the next one is ready\n"
            "  --dummy-ads           use the stand-by DummyAds network instead of the simulated one\n"

@@ -10,6 +10,8 @@
 //   --log-level LEVEL     info, warning, error or exception
 //   --window WxH          the window's size in points (540x960); also the size of a headless frame
 //   --screenshot FILE     writes the last frame as PNG at exit (also headless)
+//   --screenshot-dir DIR  the folder of the screenshot tool's shots (keys "k" and "v" in the
+//                         example screen; default: "screenshots" in the data folder)
 //   --scene ADDRESS       the scene to start in (the catalog's first scene, the game, by default)
 //   --autoplay            plays the levels by itself: the solver's swipes as pointer drags, Next on
 //                         the completed window
@@ -43,6 +45,7 @@ struct AppOptions {
     int windowWidth = 540;
     int windowHeight = 960;
     std::string screenshot;  // empty: none
+    std::string screenshotDir;  // empty: the data folder's "screenshots"
     std::string scene;       // empty: the catalog's first scene
     bool autoplay = false;
     std::optional<int> levels;

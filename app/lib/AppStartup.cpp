@@ -11,6 +11,8 @@
 #include "assets/boot/AssetsLayer.h"
 #include "assets/net/NetworkManager.h"
 #include "economy/boot/EconomyLayer.h"
+#include "game/examples/ExampleGame.h"
+#include "game/examples/PhotoShot.h"
 #include "game/boot/GameLayer.h"
 #include "kernel/boot/KernelLayer.h"
 #include "meta/boot/MetaLayer.h"
@@ -60,7 +62,10 @@ AppHooks AppStartup::Wrap(AppHooks inner) {
         if (after) after(runtime, options);
         // The game's scene carries its boot object; any other start gets the framework's own.
         platform::World* world = platform::World::Current();
-        if (!world || !world->FindObjectOfType<vantor::core::AppBoot>()) vantor::core::AppBoot::BootUp();
+        // The example screen boots the App by itself.
+        if (!world || (!world->FindObjectOfType<vantor::core::AppBoot>() &&
+                       !world->FindObjectOfType<qorvane::examples::ExampleGame>()))
+            vantor::core::AppBoot::BootUp();
     };
     hooks.afterClose = [this, close = inner.afterClose](platform::Runtime& runtime, const AppOptions& options) {
         if (close) close(runtime, options);
@@ -86,6 +91,8 @@ void AppStartup::BeforeBoot(platform::Runtime& runtime, const AppOptions& option
     // The demo shows the framework without the game playing over it.
     settings.catalog = catalogOverride_ ? catalogOverride_
                                         : LoadGameCatalog(options.contentDir, options.scene != DemoSceneAddress);
+    if (options.scene == ExampleSceneAddress) settings.catalog = WithoutLevelShell(settings.catalog);
+    qorvane::examples::PhotoShot::SetDefaultFolder(options.screenshotDir);
     // Without a catalog nothing can be shown; LoadGameCatalog said why.
     if (!settings.catalog) throw StartFailure();
     assets_ = std::make_unique<platform::AssetSystem>(runtime, settings);

@@ -29,4 +29,14 @@ std::shared_ptr<platform::AssetCatalog> LoadGameCatalog(const std::string& conte
     }
 }
 
+std::shared_ptr<platform::AssetCatalog> WithoutLevelShell(std::shared_ptr<platform::AssetCatalog> catalog) {
+    if (!catalog || !catalog->Find(LevelShellManifestAddress)) return catalog;
+    auto without = std::make_shared<platform::AssetCatalog>(catalog->contentFolder());
+    without->SetFirstScene(catalog->firstScene());
+    for (const char* label : {"Module", "Prewarm"}) without->DeclareLabel(label);
+    for (const platform::AssetEntry& entry : catalog->entries())
+        if (entry.address != LevelShellManifestAddress) without->Add(entry);
+    return without;
+}
+
 }  // namespace tessary::app

@@ -19,4 +19,10 @@ namespace tessary::app {
 // content folder): the framework runs without the level shell (the demo scene).
 std::shared_ptr<platform::AssetCatalog> LoadGameCatalog(const std::string& contentFolder, bool withGameModules = true);
 
+// The example screen (`tessary --scene Scenes/Example`): the game's services without its level shell.
+inline constexpr const char* ExampleSceneAddress = "Scenes/Example";
+inline constexpr const char* LevelShellManifestAddress = "Modules/HyperCasualGameManifest";
+// `catalog` without the level shell's manifest (a copy; the same catalog when it lists none).
+std::shared_ptr<platform::AssetCatalog> WithoutLevelShell(std::shared_ptr<platform::AssetCatalog> catalog);
+
 }  // namespace tessary::app

@@ -28,7 +28,8 @@ public:
 
     // The body as text, with a time-out of `timeoutSeconds` whole seconds (0 or less: none).
     virtual IPromisePtr<std::string> Get(const std::string& url, int timeoutSeconds = 5) = 0;
-    // The body decoded as a picture; no time-out.
+    // The body decoded as a picture, over http or https only, bounded in size and time (the built-in
+    // module: NetworkManager::kMaxImageBytes within kImageTimeoutSeconds).
     virtual IPromisePtr<std::shared_ptr<Texture>> DownloadImage(const std::string& url) = 0;
     // The body's bytes; no time-out. While it runs, `progressBytes` hears each new count of bytes
     // received and the promise's progress each new fraction done (never the same value twice, and

@@ -59,6 +59,9 @@ IPromisePtr<std::string> NetworkManager::Get(const std::string& url, int timeout
 IPromisePtr<std::shared_ptr<Texture>> NetworkManager::DownloadImage(const std::string& url) {
     auto promise = Promise<std::shared_ptr<Texture>>::Create();
     auto request = HttpRequest::Get(url);
+    // Picture addresses often come from other players: bounded in size and time.
+    request->SetMaxBytes(kMaxImageBytes);
+    request->SetTimeout(kImageTimeoutSeconds);
     request->Send(
         [promise, decoder = decoder_](HttpRequest& done) {
             if (RejectOnFailure(done, *promise)) return;

@@ -4,6 +4,8 @@
 // and a completion settles its promise even when the caller lost interest. It logs nothing itself
 // (a rejected typed promise is written to the engine log by the promise).
 //
+// Pictures (DownloadImage) are fetched over http or https only, at most kMaxImageBytes within
+// kImageTimeoutSeconds; a larger or slower answer rejects with the transfer's error.
 // Pictures are decoded by the decoder the app installs (SetImageDecoder; the SDL back end's
 // ImageCodec in the game); without one, or when the bytes are no picture, DownloadImage rejects
 // with "Empty response", as for an answer without a picture.
@@ -32,6 +34,9 @@ public:
     // Its base, interfaces and marks, for the type registry.
     static void Describe(platform::json::RecordBuilder<NetworkManager>& record);
     using ImageDecoder = std::function<std::shared_ptr<Texture>(std::span<const uint8_t> bytes)>;
+    // A picture download fails beyond these: 2 MiB of body, 20 s in all.
+    static constexpr uint64_t kMaxImageBytes = 2 * 1024 * 1024;
+    static constexpr int kImageTimeoutSeconds = 20;
 
     // On the shared HTTP client.
     NetworkManager();

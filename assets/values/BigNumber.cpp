@@ -138,7 +138,8 @@ mpz_class BigNumber::FromCompressedInt(int32_t comressedInt, int presicionDigits
     std::string s = std::to_string(comressedInt);
     size_t split = s.size() - size_t(presicionDigitsCount);
     unsigned long exponent = std::stoul(s.substr(0, split));
-    mpz_class mantissa(s.substr(split));
+    // Base 10: the digits may start with 0 ("1099" from another client), which base 0 reads as octal.
+    mpz_class mantissa(s.substr(split), 10);
     mpz_class scale;
     mpz_ui_pow_ui(scale.get_mpz_t(), 10, exponent);
     return mantissa * scale;

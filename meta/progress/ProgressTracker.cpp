@@ -50,8 +50,23 @@ ProgressTracker::ProgressTracker(std::shared_ptr<vantor::core::ModuleConfigLink>
 
 ProgressTracker::~ProgressTracker() {
     *alive_ = false;
+    ReleaseSubscriptions();
+}
+
+void ProgressTracker::Unload() {
+    // The boot object and the save storage may go before this module does (a caller that still holds
+    // the tracker after the app unloaded): let go of both here.
+    ReleaseSubscriptions();
+    Module::Unload();
+}
+
+void ProgressTracker::ReleaseSubscriptions() {
     if (pauseToken_ && boot_) boot_->RemoveOnPaused(pauseToken_);
     if (beforeSaveToken_ && beforeSaveStorage_) beforeSaveStorage_->RemoveOnBeforeSave(beforeSaveToken_);
+    pauseToken_ = 0;
+    beforeSaveToken_ = 0;
+    boot_ = nullptr;
+    beforeSaveStorage_ = nullptr;
 }
 
 int64_t ProgressTracker::Now() const {

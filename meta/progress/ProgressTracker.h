@@ -52,6 +52,7 @@ public:
     IProgressRestoreHandler* restoreHandler = nullptr;
 
     vantor::core::IPromisePtr<> GetInitPromise() override;
+    void Unload() override;
 
     platform::Event<std::exception_ptr>& OnClaimError() override { return onClaimError_; }
     platform::Event<const AchievementData&>& OnAchievementUpdated() override { return onAchievementUpdated_; }
@@ -91,6 +92,7 @@ public:
     void SetLastSyncTime(double seconds) { lastSyncTime_ = seconds; }
 
 private:
+    void ReleaseSubscriptions();
     int64_t Now() const;
     double Realtime() const;
     vantor::core::ISaveStorage* Storage() const;

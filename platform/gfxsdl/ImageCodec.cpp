@@ -85,6 +85,24 @@ std::vector<uint8_t> Encode(const Image& image, const char* what, Save save) {
     return bytes;
 }
 
+template <typename Save>
+std::vector<uint8_t> EncodeRgb24(int width, int height, std::span<const uint8_t> rgb, const char* what, Save save) {
+    if (width < 1 || height < 1 || width > Image::MaxDimension || height > Image::MaxDimension)
+        throw ArgumentException(Format("Cannot encode a {0}x{1} image as {2}", width, height, what));
+    if (rgb.size() != size_t(width) * size_t(height) * 3)
+        throw ArgumentException(Format("{0} bytes are not a {1}x{2} RGB image", rgb.size(), width, height));
+    detail::EnsureImage();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgb.data()), width, height, 24,
+                                                              width * 3, SDL_PIXELFORMAT_RGB24);
+    if (!surface) throw Exception(detail::SdlError("Cannot wrap an image"));
+    std::vector<uint8_t> bytes;
+    MemoryOut out{&bytes};
+    const int rc = save(surface, OpenMemoryOut(out));
+    SDL_FreeSurface(surface);
+    if (rc != 0) throw Exception(detail::SdlError(Format("Cannot encode a {0}x{1} image as {2}", width, height, what)));
+    return bytes;
+}
+
 // The size a PNG, JPEG or GIF header announces, read before decoding so that a picture claiming
 // an absurd size is refused without the decoder reserving memory for it. False for other formats
 // or a header too short to tell (the decoder then judges the bytes).
@@ -171,6 +189,17 @@ std::vector<uint8_t> ImageCodec::EncodePng(const Image& image) {
 std::vector<uint8_t> ImageCodec::EncodeJpg(const Image& image, int quality) {
     quality = std::clamp(quality, 1, 100);
     return Encode(image, "JPG", [quality](SDL_Surface* s, SDL_RWops* rw) { return IMG_SaveJPG_RW(s, rw, 1, quality); });
+}
+
+std::vector<uint8_t> ImageCodec::EncodePngRgb24(int width, int height, std::span<const uint8_t> rgb) {
+    return EncodeRgb24(width, height, rgb, "PNG",
+                       [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SavePNG_RW(s, rw, 1); });
+}
+
+std::vector<uint8_t> ImageCodec::EncodeJpgRgb24(int width, int height, std::span<const uint8_t> rgb, int quality) {
+    quality = std::clamp(quality, 1, 100);
+    return EncodeRgb24(width, height, rgb, "JPG",
+                       [quality](SDL_Surface* s, SDL_RWops* rw) { return IMG_SaveJPG_RW(s, rw, 1, quality); });
 }
 
 void ImageCodec::WriteFile(const std::string& path, std::span<const uint8_t> bytes) {

@@ -23,6 +23,10 @@ public:
     static std::vector<uint8_t> EncodePng(const Image& image);
     // Quality 1..100 (clamped). JPG has no alpha: the colour is kept, the alpha dropped.
     static std::vector<uint8_t> EncodeJpg(const Image& image, int quality = 90);
+    // The same from 8-bit RGB bytes (3 a pixel, rows from the top, no padding); ArgumentException
+    // for an empty size or a byte count other than width * height * 3.
+    static std::vector<uint8_t> EncodePngRgb24(int width, int height, std::span<const uint8_t> rgb);
+    static std::vector<uint8_t> EncodeJpgRgb24(int width, int height, std::span<const uint8_t> rgb, int quality = 90);
 
     // Writes the encoded picture through WriteFileAtomically (platform/base/AtomicFile.h), so a
     // failed write or a crash never leaves half a file; IoException on failure.

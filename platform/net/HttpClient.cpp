@@ -29,9 +29,14 @@ void InitCurlOnce() {
 }
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-    auto* target = static_cast<std::vector<uint8_t>*>(user);
+    auto* sink = static_cast<detail::BodySink*>(user);
     const size_t bytes = size * count;
-    target->insert(target->end(), reinterpret_cast<uint8_t*>(data), reinterpret_cast<uint8_t*>(data) + bytes);
+    // Returning less than given makes the transfer fail (a write error).
+    if (sink->maxBytes > 0 && sink->data->size() + bytes > sink->maxBytes) {
+        sink->overflowed = true;
+        return 0;
+    }
+    sink->data->insert(sink->data->end(), reinterpret_cast<uint8_t*>(data), reinterpret_cast<uint8_t*>(data) + bytes);
     return bytes;
 }
 
@@ -118,7 +123,8 @@ void HttpClient::Start(std::shared_ptr<HttpRequest> request) {
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Tessary");
     if (!trustedCertificates_.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, trustedCertificates_.c_str());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r.data_);
+    r.sink_ = detail::BodySink{&r.data_, r.maxBytes_, false};
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r.sink_);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &ReadHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &r.statusLine_);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, r.errorBuffer_);
@@ -151,7 +157,9 @@ void HttpClient::Finish(const std::shared_ptr<HttpRequest>& request, int curlRes
     long code = 0;
     curl_easy_getinfo(static_cast<CURL*>(r.handle_), CURLINFO_RESPONSE_CODE, &code);
     r.responseCode_ = code;
-    if (curlResult != CURLE_OK) {
+    if (curlResult != CURLE_OK && r.sink_.overflowed) {
+        r.Fail("The response body exceeds " + std::to_string(r.maxBytes_) + " bytes");
+    } else if (curlResult != CURLE_OK) {
         const char* text = r.errorBuffer_[0] ? r.errorBuffer_ : curl_easy_strerror(static_cast<CURLcode>(curlResult));
         r.Fail(text);
     } else if (code >= 400) {

@@ -21,6 +21,15 @@ namespace platform::net {
 
 class HttpClient;
 
+namespace detail {
+// Where one transfer writes its body, and its size limit (0: none).
+struct BodySink {
+    std::vector<uint8_t>* data = nullptr;
+    uint64_t maxBytes = 0;
+    bool overflowed = false;
+};
+}  // namespace detail
+
 class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
 public:
     using CompletionCallback = std::function<void(HttpRequest&)>;
@@ -35,6 +44,10 @@ public:
     // less sets none. A request that runs longer fails at the next poll after its time ran out.
     void SetTimeout(int seconds) { timeoutSeconds_ = seconds < 0 ? 0 : seconds; }
     int timeout() const { return timeoutSeconds_; }
+    // The most body bytes taken; a longer body fails the request ("... exceeds N bytes"). 0 (the
+    // default): no limit.
+    void SetMaxBytes(uint64_t bytes) { maxBytes_ = bytes; }
+    uint64_t maxBytes() const { return maxBytes_; }
 
     // Starts the request on `client` (the shared client when null). `onComplete` runs once, on the
     // main thread, from a later poll. Sending a request twice throws InvalidOperationException.
@@ -72,6 +85,7 @@ private:
 
     std::string url_;
     int timeoutSeconds_ = 0;
+    uint64_t maxBytes_ = 0;
     double startedAt_ = 0;  // the client's clock at Send
     bool sent_ = false;
     bool done_ = false;
@@ -86,6 +100,7 @@ private:
     CompletionCallback onComplete_;
     HttpClient* client_ = nullptr;
     void* handle_ = nullptr;  // the transfer while it runs
+    detail::BodySink sink_;
     char errorBuffer_[256] = {};
 };
 

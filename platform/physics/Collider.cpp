@@ -1,12 +1,17 @@
 #include "platform/physics/Collider.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WorldShape.h"
 
 namespace platform {
+
+void Collider::Describe(json::RecordBuilder<Collider>& record) {
+    record.Base<Component>().NoFactory().Field("isTrigger", &Collider::isTrigger);
+}
 
 Collider::Collider() = default;
 Collider::~Collider() {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Rect.h"
 #include "platform/physics/RaycastHit.h"
@@ -27,6 +28,8 @@ public:
     FramePhase FramePhasesUsed() const override { return FramePhase::None; }
     static constexpr std::string_view kTypeName = "Platform.Collider";
     static constexpr std::string_view kModuleName = "Platform";
+    // Its saved fields, for the type registry (abstract: no factory).
+    static void Describe(json::RecordBuilder<Collider>& record);
 
     Collider();
     ~Collider() override;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/core/Component.h"
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/math/Vector.h"
 
 namespace platform {
@@ -14,6 +15,8 @@ public:
     FramePhase FramePhasesUsed() const override { return FramePhase::None; }
     static constexpr std::string_view kTypeName = "Platform.Rigidbody";
     static constexpr std::string_view kModuleName = "Platform";
+    // Its saved fields, for the type registry (the velocity is not saved).
+    static void Describe(json::RecordBuilder<Rigidbody>& record);
 
     bool isKinematic = false;
     bool useGravity = true;

@@ -4,9 +4,17 @@
 #include <cmath>
 
 #include "platform/core/Transform.h"
+#include "platform/json/MathFields.h"
+#include "platform/json/RecordBuilder.h"
 #include "platform/physics/WorldShape.h"
 
 namespace platform {
+
+void SphereCollider::Describe(json::RecordBuilder<SphereCollider>& record) {
+    record.Base<Collider>()
+        .Field("center", &SphereCollider::center, json::WriteVector3, json::ReadVector3)
+        .Field("radius", &SphereCollider::radius);
+}
 
 physics_detail::WorldShape SphereCollider::Shape() const {
     const Transform& t = transform();

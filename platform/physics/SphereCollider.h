@@ -1,6 +1,7 @@
 #pragma once
 #include <string_view>
 
+#include "platform/json/RecordBuilderFwd.h"
 #include "platform/physics/Collider.h"
 
 namespace platform {
@@ -11,6 +12,8 @@ class SphereCollider : public Collider {
 public:
     static constexpr std::string_view kTypeName = "Platform.SphereCollider";
     static constexpr std::string_view kModuleName = "Platform";
+    // Its saved fields, for the type registry.
+    static void Describe(json::RecordBuilder<SphereCollider>& record);
 
     Vector3 center;
     float radius = 0.5f;

@@ -30,13 +30,22 @@ void RenderTexture::SetPixels(gfx::Image image) {
     pixels_ = std::move(image);
 }
 
-gfx::Image RenderTexture::ReadPixels(const Rect& rect) const {
+namespace {
+struct PixelRect {
+    int x, y, w, h;
+};
+PixelRect CheckedRect(const Rect& rect, int width, int height) {
     const float fx = std::floor(rect.x), fy = std::floor(rect.y);
     const float fw = std::floor(rect.width), fh = std::floor(rect.height);
-    if (!(fx >= 0 && fy >= 0 && fw >= 1 && fh >= 1 && fx + fw <= float(width_) && fy + fh <= float(height_)))
-        throw ArgumentException("The rect to read is outside the " + std::to_string(width_) + "x" +
-                                std::to_string(height_) + " render texture");
-    const int x = int(fx), y = int(fy), w = int(fw), h = int(fh);
+    if (!(fx >= 0 && fy >= 0 && fw >= 1 && fh >= 1 && fx + fw <= float(width) && fy + fh <= float(height)))
+        throw ArgumentException("The rect to read is outside the " + std::to_string(width) + "x" +
+                                std::to_string(height) + " render texture");
+    return {int(fx), int(fy), int(fw), int(fh)};
+}
+}  // namespace
+
+gfx::Image RenderTexture::ReadPixels(const Rect& rect) const {
+    const auto [x, y, w, h] = CheckedRect(rect, width_, height_);
     gfx::Image out(w, h);
     // Lower-left origin: the rect's top row is texture row height - (y + h).
     const int top = height_ - (y + h);
@@ -44,6 +53,21 @@ gfx::Image RenderTexture::ReadPixels(const Rect& rect) const {
         std::memcpy(&out.Pixels()[size_t(row) * size_t(w) * 4],
                     &pixels_.Pixels()[(size_t(top + row) * size_t(width_) + size_t(x)) * 4], size_t(w) * 4);
     return out;
+}
+
+void RenderTexture::ReadPixelsRgb24(const Rect& rect, std::vector<uint8_t>& out) const {
+    const auto [x, y, w, h] = CheckedRect(rect, width_, height_);
+    out.resize(size_t(w) * size_t(h) * 3);
+    const int top = height_ - (y + h);
+    uint8_t* to = out.data();
+    for (int row = 0; row < h; ++row) {
+        const uint8_t* from = &pixels_.Pixels()[(size_t(top + row) * size_t(width_) + size_t(x)) * 4];
+        for (int i = 0; i < w; ++i, from += 4, to += 3) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+        }
+    }
 }
 
 RenderTexture* RenderTexture::active() { return activeTexture; }

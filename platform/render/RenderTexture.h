@@ -2,6 +2,9 @@
 // An off-screen target a camera can draw into (Camera::SetTargetTexture, then Camera::Render),
 // and whose pixels can be read back and encoded (gfxsdl's ImageCodec). The pixels are RGBA, rows
 // from the top, opaque black until something is drawn.
+#include <cstdint>
+#include <vector>
+
 #include "platform/gfx/Image.h"
 #include "platform/math/Rect.h"
 
@@ -22,6 +25,9 @@ public:
     // The part `rect` (pixels, lower-left origin as the engine reads render targets) as RGBA
     // rows from the top; ArgumentException when the rect is not inside the texture.
     gfx::Image ReadPixels(const Rect& rect) const;
+    // The same part as 8-bit RGB (3 bytes a pixel, rows from the top, no padding) into `out`,
+    // which is resized to fit (a caller that keeps it between reads reuses its memory).
+    void ReadPixelsRgb24(const Rect& rect, std::vector<uint8_t>& out) const;
 
     // The engine's active render target (for reading back); null by default.
     static RenderTexture* active();

@@ -1,4 +1,6 @@
 #include "services/backend/AdsLogger.h"
+#include "platform/json/RecordBuilder.h"
+#include "kernel/modules/ModuleAttributes.h"
 
 #include <algorithm>
 
@@ -103,6 +105,16 @@ void AdsLogger::TryReportAds() {
             totalRequests = std::max(0, totalRequests - sentRequests);
             for (size_t i = 0; i < timeouts.size(); ++i) timeouts[i] = std::max(0, timeouts[i] - sentTimeouts[i]);
         });
+}
+
+void IAdsLogger::Describe(platform::json::RecordBuilder<IAdsLogger>& record) {
+    record.Interface<vantor::core::IModule>();
+}
+
+void AdsLogger::Describe(platform::json::RecordBuilder<AdsLogger>& record) {
+    using vantor::core::DependsOnModules;
+    record.Base<vantor::core::Module>().Interface<IAdsLogger>().Mark(
+        DependsOnModules::Key, DependsOnModules::Of<qorvane::core::IAdsManager, vantor::core::ICloudScriptManager>());
 }
 
 }  // namespace qorvane::ads

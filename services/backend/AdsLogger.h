@@ -20,6 +20,7 @@
 #include "kernel/modules/FixedTypeName.h"
 #include "kernel/modules/Module.h"
 #include "platform/base/Event.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::core {
 class IAdsManager;
@@ -30,10 +31,14 @@ class ICloudScriptManager;
 
 namespace qorvane::ads {
 
-class IAdsLogger : public virtual vantor::core::IModule {};
+class IAdsLogger : public virtual vantor::core::IModule {
+public:
+    static void Describe(platform::json::RecordBuilder<IAdsLogger>& record);
+};
 
 class AdsLogger : public vantor::core::Module, public IAdsLogger {
 public:
+    static void Describe(platform::json::RecordBuilder<AdsLogger>& record);
     static constexpr std::string_view kTypeName = "Qorvane.Ads.AdsLogger";
     static constexpr std::string_view kModuleName = "Qorvane.Ads";
     static constexpr std::array<int, 4> kBuckets{10, 20, 30, 60};

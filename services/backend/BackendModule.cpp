@@ -1,4 +1,5 @@
 #include "services/backend/BackendModule.h"
+#include "services/backend/ConfigurableModule.h"
 
 #include "kernel/app/IApp.h"
 #include "platform/device/DataFolder.h"
@@ -71,6 +72,11 @@ IPromisePtr<> BackendModule::GetInitPromise() {
             std::string("The backend cannot be opened: ") + e.what()));
     }
     return Promise<>::Resolved();
+}
+
+void BackendModule::Describe(platform::json::RecordBuilder<BackendModule>& record) {
+    record.Base<vantor::core::Module>().Interface<IBackendSdk>();
+    DescribeConfigurable<BackendModule, BackendConfig>(record);
 }
 
 }  // namespace qorvane::playfab

@@ -37,6 +37,7 @@ public:
 
 class BackendModule : public vantor::core::Module, public IBackendSdk {
 public:
+    static void Describe(platform::json::RecordBuilder<BackendModule>& record);
     static constexpr std::string_view kTypeName = "Qorvane.Playfab.BackendModule";
     static constexpr std::string_view kModuleName = "Qorvane.Playfab";
 

@@ -1,8 +1,5 @@
 #include "services/backend/BackendTypes.h"
 
-#include "kernel/modules/Module.h"
-#include "kernel/modules/ModuleAttributes.h"
-#include "platform/json/RecordBuilder.h"
 #include "platform/json/RecordDescription.h"
 #include "services/ads/IAdsManager.h"
 #include "services/backend/AdsLogger.h"
@@ -12,6 +9,10 @@
 #include "assets/net/INetworkManager.h"
 #include "kernel/modules/ModuleConfigLink.h"
 #include "services/backend/BackendModule.h"
+#include "services/backend/cloudsave/ICloudStorage.h"
+#include "services/backend/social/PlayfabFacebookManager.h"
+#include "services/backend/social/SocialLoginModule.h"
+#include "services/backend/leaderboards/PlayfabLeaderboardManager.h"
 #include "services/backend/IBackendSdk.h"
 #include "services/backend/ICloudConfigManager.h"
 #include "services/backend/InstallReferrerProvider.h"
@@ -68,58 +69,47 @@ void CloudScriptResponse::Describe(platform::json::RecordBuilder<CloudScriptResp
 
 namespace qorvane::playfab {
 
-namespace {
-
-template <typename M, typename C, typename B>
-void RegisterConfigurable(B&& builder) {
-    builder.Mark(vantor::core::ModuleMarks::Configurable, std::string(C::kTypeName))
-        .template FactoryWith<std::shared_ptr<vantor::core::ModuleConfigLink>>(
-            [](const std::shared_ptr<vantor::core::ModuleConfigLink>& link) { return std::make_shared<M>(link); });
-}
-
-}  // namespace
-
 void RegisterBackendTypes(platform::reflect::TypeRegistry& registry) {
-    using vantor::core::DependsOnModules;
-    using vantor::core::IModule;
-    using vantor::core::ModuleConfig;
-    using vantor::core::Module;
+    using platform::json::DescribeRecord;
     if (registry.IsRegistered<vantor::core::ICloudScriptManager>()) return;
-    registry.Register<IBackendSdk>().Interface<IModule>();
-    registry.Register<vantor::core::ICloudAuthentication>().Interface<IModule>();
-    registry.Register<vantor::core::ICloudConfigManager>().Interface<IModule>();
-    registry.Register<vantor::core::ICloudScriptManager>().Interface<IModule>();
-    registry.Register<IPrivacyPolicyProvider>().Interface<IModule>();
-    registry.Register<IInstallReferrerProvider>().Interface<IModule>();
-    platform::json::DescribeRecord<vantor::core::CloudScriptResponse>(registry);
-    platform::json::DescribeRecord<PlayfabCloudScriptManager::CloudScriptConfig>(registry);
-    platform::json::DescribeRecord<PlayfabProfile>(registry);
-    platform::json::DescribeRecord<PlayfabConfig>(registry);
-    platform::json::DescribeRecord<PrivacyPolicyConfig>(registry);
-    platform::json::DescribeRecord<PlayfabConfigManagerConfig>(registry);
-    platform::json::DescribeRecord<BackendConfig>(registry);
+    DescribeRecord<IBackendSdk>(registry);
+    DescribeRecord<vantor::core::ICloudAuthentication>(registry);
+    DescribeRecord<vantor::core::ICloudConfigManager>(registry);
+    DescribeRecord<vantor::core::ICloudScriptManager>(registry);
+    DescribeRecord<IPrivacyPolicyProvider>(registry);
+    DescribeRecord<IInstallReferrerProvider>(registry);
+    DescribeRecord<vantor::core::ICloudStorage>(registry);
+    DescribeRecord<vantor::core::CloudScriptResponse>(registry);
+    DescribeRecord<PlayfabCloudScriptManager::CloudScriptConfig>(registry);
+    DescribeRecord<PlayfabProfile>(registry);
+    DescribeRecord<PlayfabConfig>(registry);
+    DescribeRecord<PrivacyPolicyConfig>(registry);
+    DescribeRecord<PlayfabConfigManagerConfig>(registry);
+    DescribeRecord<BackendConfig>(registry);
 
-    RegisterConfigurable<BackendModule, BackendConfig>(
-        registry.Register<BackendModule>().Base<Module>().Interface<IBackendSdk>());
+    DescribeRecord<BackendModule>(registry);
+    DescribeRecord<PrivacyPolicyProvider>(registry);
+    DescribeRecord<PlayfabAuthManager>(registry);
+    DescribeRecord<PlayfabConfigManager>(registry);
+    DescribeRecord<PlayfabCloudScriptManager>(registry);
+    DescribeRecord<AndroidReferrerProvider>(registry);
 
-    RegisterConfigurable<PrivacyPolicyProvider, PrivacyPolicyConfig>(
-        registry.Register<PrivacyPolicyProvider>().Base<Module>().Interface<IPrivacyPolicyProvider>().Mark(
-            DependsOnModules::Key, DependsOnModules::Of<vantor::core::IWindowsManager>()));
-    RegisterConfigurable<PlayfabAuthManager, PlayfabConfig>(
-        registry.Register<PlayfabAuthManager>().Base<Module>().Interface<vantor::core::ICloudAuthentication>().Mark(
-            DependsOnModules::Key,
-            DependsOnModules::Of<IBackendSdk, vantor::core::INetworkManager, IPrivacyPolicyProvider>()));
-    RegisterConfigurable<PlayfabConfigManager, PlayfabConfigManagerConfig>(
-        registry.Register<PlayfabConfigManager>().Base<Module>().Interface<vantor::core::ICloudConfigManager>().Mark(
-            DependsOnModules::Key, DependsOnModules::Of<vantor::core::ICloudAuthentication>()));
-    registry.Register<PlayfabCloudScriptManager>().Base<Module>().Interface<vantor::core::ICloudScriptManager>().Mark(
-        DependsOnModules::Key,
-        DependsOnModules::Of<vantor::core::ICloudAuthentication, vantor::core::ICloudConfigManager>());
-    registry.Register<AndroidReferrerProvider>().Base<Module>().Interface<IInstallReferrerProvider>();
+    DescribeRecord<qorvane::core::ICloudLeaderboards>(registry);
+    DescribeRecord<qorvane::core::ScoresHandler>(registry);
+    DescribeRecord<qorvane::core::ScoresHandlerLink>(registry);
+    DescribeRecord<PlayfabLeaderboardConfig>(registry);
+    DescribeRecord<PlayfabLeaderboardConfigLink>(registry);
+    DescribeRecord<LeaderboardsConfig>(registry);
+    DescribeRecord<PlayfabLeaderboardManager>(registry);
 
-    registry.Register<ads::IAdsLogger>().Interface<IModule>();
-    registry.Register<ads::AdsLogger>().Base<vantor::core::Module>().Interface<ads::IAdsLogger>().Mark(
-        DependsOnModules::Key, DependsOnModules::Of<qorvane::core::IAdsManager, vantor::core::ICloudScriptManager>());
+    DescribeRecord<qorvane::core::IFacebookProfile>(registry);
+    DescribeRecord<qorvane::core::IFacebookCloudAuthentication>(registry);
+    DescribeRecord<SocialLoginConfig>(registry);
+    DescribeRecord<SocialLoginModule>(registry);
+    DescribeRecord<PlayfabFacebookManager>(registry);
+
+    DescribeRecord<ads::IAdsLogger>(registry);
+    DescribeRecord<ads::AdsLogger>(registry);
 }
 
 }  // namespace qorvane::playfab

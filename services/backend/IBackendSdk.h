@@ -4,11 +4,14 @@
 #include "kernel/modules/FixedTypeName.h"
 #include "kernel/modules/IModule.h"
 #include "platform/sdk/backend/IBackendClient.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::playfab {
 
 class IBackendSdk : public virtual vantor::core::IModule {
 public:
+    static void Describe(platform::json::RecordBuilder<IBackendSdk>& record);
+
     // Nothing while the module has no client (before its init, or when its config could not make one).
     virtual platform::sdk::backend::IBackendClient* Client() = 0;
 };

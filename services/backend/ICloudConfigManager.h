@@ -14,11 +14,14 @@
 #include "platform/assets/DataAsset.h"
 #include "platform/reflect/AnyObject.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
 class ICloudConfigManager : public virtual IModule {
 public:
+    static void Describe(platform::json::RecordBuilder<ICloudConfigManager>& record);
+
     // A new record of `type` read from the fetched entry, else the local copy, else nothing.
     virtual IPromisePtr<platform::reflect::AnyObject> LoadConfigOf(const platform::reflect::TypeInfo& type) = 0;
     // Overwrites the fields of `config` in place (members the entry lacks keep their values); resolves

@@ -16,11 +16,14 @@
 #include "platform/base/Log.h"
 #include "platform/json/Json.h"
 #include "services/backend/CloudScriptTypes.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace vantor::core {
 
 class ICloudScriptManager : public virtual IModule {
 public:
+    static void Describe(platform::json::RecordBuilder<ICloudScriptManager>& record);
+
     // The type-erased call: the function's result, unparsed.
     virtual IPromisePtr<RawCloudResult> ExecuteRaw(const std::string& method, platform::json::Dom args,
                                                    bool logStreamEvent, bool executeLatestRevision) = 0;

@@ -1,4 +1,5 @@
 #include "services/backend/InstallReferrerProvider.h"
+#include "platform/json/RecordBuilder.h"
 
 #include "kernel/app/IApp.h"
 #include "platform/base/Format.h"
@@ -55,6 +56,14 @@ void AndroidReferrerProvider::OnCollected(const platform::device::InstallReferre
     InstallReferrer referrer{info.referrer, info.referrerClickTime, info.installTime};
     if (!cached_) cached_ = referrer;
     result->Resolve(referrer);
+}
+
+void IInstallReferrerProvider::Describe(platform::json::RecordBuilder<IInstallReferrerProvider>& record) {
+    record.Interface<vantor::core::IModule>();
+}
+
+void AndroidReferrerProvider::Describe(platform::json::RecordBuilder<AndroidReferrerProvider>& record) {
+    record.Base<vantor::core::Module>().Interface<IInstallReferrerProvider>();
 }
 
 }  // namespace qorvane::playfab

@@ -13,6 +13,7 @@
 #include "kernel/modules/Module.h"
 #include "platform/device/InstallReferrer.h"
 #include "platform/device/PlatformInfo.h"
+#include "platform/json/RecordBuilderFwd.h"
 
 namespace qorvane::playfab {
 
@@ -24,11 +25,14 @@ struct InstallReferrer {
 
 class IInstallReferrerProvider : public virtual vantor::core::IModule {
 public:
+    static void Describe(platform::json::RecordBuilder<IInstallReferrerProvider>& record);
+
     virtual vantor::core::IPromisePtr<InstallReferrer> GetReferrer() = 0;
 };
 
 class AndroidReferrerProvider : public vantor::core::Module, public IInstallReferrerProvider {
 public:
+    static void Describe(platform::json::RecordBuilder<AndroidReferrerProvider>& record);
     static constexpr std::string_view kTypeName = "Qorvane.Playfab.AndroidReferrerProvider";
     static constexpr std::string_view kModuleName = "Qorvane.Playfab";
     static constexpr const char* kEditorReferrer = "editor-placeholder-referrer";

@@ -1,4 +1,5 @@
 #include "services/backend/PlayfabAuthManager.h"
+#include "services/backend/ConfigurableModule.h"
 
 #include "assets/crypto/SecurityUtil.h"
 #include "assets/helpers/AndroidUtils.h"
@@ -458,6 +459,95 @@ IPromisePtr<> PlayfabAuthManager::LinkNewCustomId(const std::string& newId) {
             result->Reject(platform::MakeError<platform::Exception>(error.message));
         });
     return result;
+}
+
+IPromisePtr<> PlayfabAuthManager::UploadData(const std::string& key, const std::string& data) {
+    if (!client_) return Promise<>::Rejected(platform::MakeError<platform::InvalidOperationException>(kNotLoggedIn));
+    auto result = Promise<>::Create();
+    sdk::UpdateUserDataRequest request;
+    request.Data[key] = data;
+    // The player's own data: other players have no reason to read it.
+    request.Permission = "Private";
+    const std::weak_ptr<bool> alive = alive_;
+    client_->UpdateUserData(
+        request,
+        [alive, this, result](const sdk::UpdateUserDataResult& answer) {
+            if (!alive.expired())
+                PLog("data saved: " + sdk::Json(answer).dump(-1, ' ', false, sdk::Json::error_handler_t::replace));
+            result->Resolve();
+        },
+        [alive, this, result](const sdk::BackendError& error) {
+            if (!alive.expired()) PLog("data saving error: " + error.message);
+            result->Reject(platform::MakeError<platform::Exception>(error.message));
+        });
+    return result;
+}
+
+IPromisePtr<std::string> PlayfabAuthManager::GetData(const std::string& key) {
+    if (!client_)
+        return Promise<std::string>::Rejected(platform::MakeError<platform::InvalidOperationException>(kNotLoggedIn));
+    auto result = Promise<std::string>::Create();
+    sdk::GetUserDataRequest request;
+    request.Keys = {key};
+    const std::weak_ptr<bool> alive = alive_;
+    client_->GetUserData(
+        request,
+        [alive, this, result, key](const sdk::GetUserDataResult& answer) {
+            auto found = answer.Data.find(key);
+            if (found == answer.Data.end()) {
+                if (!alive.expired()) PLog("Cannot get data: " + key);
+                result->Reject(platform::MakeError<platform::KeyNotFoundException>("Cannot get data with key " + key));
+                return;
+            }
+            result->Resolve(found->second.Value);
+        },
+        [alive, this, result](const sdk::BackendError& error) {
+            if (!alive.expired()) PLog("Cannot get data: " + error.message);
+            result->Reject(platform::MakeError<platform::Exception>(error.message));
+        });
+    return result;
+}
+
+IPromisePtr<std::shared_ptr<vantor::core::ICloudSave>> PlayfabAuthManager::DownloadSaveData(
+    const vantor::core::CloudSaveType& type) {
+    using Save = std::shared_ptr<vantor::core::ICloudSave>;
+    if (!type.implementsCloudSave || !type.parse)
+        return Promise<Save>::Rejected(platform::MakeError<platform::InvalidOperationException>(
+            "PLAYFAB: Save file of type " + type.shortName + " should implement IPlayfabCloudSave interface!"));
+    if (!profile_)
+        return Promise<Save>::Rejected(platform::MakeError<platform::InvalidOperationException>(kNotLoggedIn));
+    auto result = Promise<Save>::Create();
+    GetData(SaveDataKey)
+        ->Done([result, parse = type.parse](const std::string& text) {
+            if (text.empty()) {
+                result->Reject(platform::MakeError<platform::InvalidOperationException>(kEmptySaveData));
+                return;
+            }
+            vantor::core::CloudSaveType::Parsed parsed = parse(text);
+            if (!parsed.failure.empty()) {
+                platform::Log::Error("PLAYFAB: Cannot parse Playfab save data: " + text + " \n " + parsed.failure);
+                result->Reject(platform::MakeError<platform::FormatException>(parsed.failure));
+                return;
+            }
+            if (!parsed.record) {
+                result->Reject(platform::MakeError<platform::InvalidOperationException>(
+                    "PLAYFAB: Cannot parse Playfab save data: " + text));
+                return;
+            }
+            result->Resolve(parsed.record);
+        })
+        .Catch([result](const std::exception_ptr& e) { result->Reject(e); });
+    return result;
+}
+
+vantor::core::ISaveStorage* PlayfabAuthManager::CloudSaveStorage() const { return app ? app->Storage() : nullptr; }
+
+void PlayfabAuthManager::Describe(platform::json::RecordBuilder<PlayfabAuthManager>& record) {
+    using vantor::core::DependsOnModules;
+    record.Base<vantor::core::Module>().Interface<vantor::core::ICloudAuthentication>().Mark(
+        DependsOnModules::Key,
+        DependsOnModules::Of<IBackendSdk, vantor::core::INetworkManager, IPrivacyPolicyProvider>());
+    DescribeConfigurable<PlayfabAuthManager, PlayfabConfig>(record);
 }
 
 }  // namespace qorvane::playfab

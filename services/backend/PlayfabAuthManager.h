@@ -57,6 +57,7 @@ public:
 
 class PlayfabAuthManager : public vantor::core::Module, public vantor::core::ICloudAuthentication {
 public:
+    static void Describe(platform::json::RecordBuilder<PlayfabAuthManager>& record);
     static constexpr std::string_view kTypeName = "Qorvane.Playfab.PlayfabAuthManager";
     static constexpr std::string_view kModuleName = "Qorvane.Playfab";
     static constexpr const char* SaveDataKey = "save_data";
@@ -92,11 +93,17 @@ public:
     void OpenWebInterface() override;
     const std::string& LoggedInCustomId() const override { return loggedInCustomId_; }
     std::string TitleId() const override;
+    vantor::core::IPromisePtr<> UploadData(const std::string& key, const std::string& data) override;
+    vantor::core::IPromisePtr<std::string> GetData(const std::string& key) override;
+    vantor::core::IPromisePtr<std::shared_ptr<vantor::core::ICloudSave>> DownloadSaveData(
+        const vantor::core::CloudSaveType& type) override;
+    using vantor::core::ICloudAuthentication::DownloadSaveData;
+    vantor::core::ISaveStorage* CloudSaveStorage() const override;
 
     ResultPromise LoginWithCustomId(const std::string& id, bool createAccount);
     // Adopts the payload of another login (none: the empty-payload failure) into `promise`.
     void ProcessExternalLogin(std::optional<platform::sdk::backend::CombinedInfoPayload> payload,
-                              const vantor::core::PromisePtr<CloudActionResult>& promise);
+                              const vantor::core::PromisePtr<CloudActionResult>& promise) override;
     static CloudActionResult GetLoginResultFromCode(int code);
 
     // Operations no game path calls.

@@ -1,4 +1,6 @@
 #include "services/backend/PlayfabCloudScriptManager.h"
+#include "services/backend/ICloudAuthentication.h"
+#include "kernel/modules/ModuleAttributes.h"
 
 #include "kernel/app/IApp.h"
 #include "platform/base/Format.h"
@@ -150,6 +152,13 @@ void PlayfabCloudScriptManager::OnSdkResult(const sdk::FunctionCallResult& answe
         return;
     }
     result->Resolve(RawCloudResult{platform::json::Dom::parse(text), CloudScriptResponseCode::OK});
+}
+
+void PlayfabCloudScriptManager::Describe(platform::json::RecordBuilder<PlayfabCloudScriptManager>& record) {
+    using vantor::core::DependsOnModules;
+    record.Base<vantor::core::Module>().Interface<vantor::core::ICloudScriptManager>().Mark(
+        DependsOnModules::Key,
+        DependsOnModules::Of<vantor::core::ICloudAuthentication, vantor::core::ICloudConfigManager>());
 }
 
 }  // namespace qorvane::playfab

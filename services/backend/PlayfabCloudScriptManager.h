@@ -23,6 +23,7 @@ namespace qorvane::playfab {
 
 class PlayfabCloudScriptManager : public vantor::core::Module, public vantor::core::ICloudScriptManager {
 public:
+    static void Describe(platform::json::RecordBuilder<PlayfabCloudScriptManager>& record);
     static constexpr std::string_view kTypeName = "Qorvane.Playfab.PlayfabCloudScriptManager";
     static constexpr std::string_view kModuleName = "Qorvane.Playfab";
     static constexpr float kFlagWaitSeconds = 15.0f;

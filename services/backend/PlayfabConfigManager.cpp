@@ -1,4 +1,6 @@
 #include "services/backend/PlayfabConfigManager.h"
+#include "services/backend/ICloudAuthentication.h"
+#include "services/backend/ConfigurableModule.h"
 
 #include "assets/save/ISaveStorage.h"
 #include "assets/save/SaveRecord.h"
@@ -276,6 +278,13 @@ IPromisePtr<> PlayfabConfigManager::LoadConfigInto(const AnyObject& config) {
         },
         [result] { result->Resolve(); });
     return result;
+}
+
+void PlayfabConfigManager::Describe(platform::json::RecordBuilder<PlayfabConfigManager>& record) {
+    using vantor::core::DependsOnModules;
+    record.Base<vantor::core::Module>().Interface<vantor::core::ICloudConfigManager>().Mark(
+        DependsOnModules::Key, DependsOnModules::Of<vantor::core::ICloudAuthentication>());
+    DescribeConfigurable<PlayfabConfigManager, PlayfabConfigManagerConfig>(record);
 }
 
 }  // namespace qorvane::playfab

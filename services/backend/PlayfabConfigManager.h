@@ -39,6 +39,7 @@ public:
 
 class PlayfabConfigManager : public vantor::core::Module, public vantor::core::ICloudConfigManager {
 public:
+    static void Describe(platform::json::RecordBuilder<PlayfabConfigManager>& record);
     static constexpr std::string_view kTypeName = "Qorvane.Playfab.PlayfabConfigManager";
     static constexpr std::string_view kModuleName = "Qorvane.Playfab";
 

@@ -42,7 +42,33 @@ std::optional<std::string> PlayfabProfile::DisplayName() const {
     return info.PlayerProfile->DisplayName;
 }
 
-bool PlayfabProfile::LinkedToFacebook() const { return info.AccountInfo && info.AccountInfo->FacebookInfo.has_value(); }
+bool PlayfabProfile::LinkedToFacebook() const {
+    return info.AccountInfo && info.AccountInfo->FacebookInfo && !info.AccountInfo->FacebookInfo->FacebookId.empty();
+}
+
+std::shared_ptr<qorvane::core::FacebookProfile> PlayfabProfile::FacebookProfile() const {
+    if (facebookProfile_ || !LinkedToFacebook()) return facebookProfile_;
+    facebookProfile_ = std::make_shared<qorvane::core::FacebookProfile>();
+    facebookProfile_->Id = info.AccountInfo->FacebookInfo->FacebookId;
+    facebookProfile_->Name = vantor::core::Promise<std::string>::Resolved(info.AccountInfo->FacebookInfo->FullName);
+    return facebookProfile_;
+}
+
+void PlayfabProfile::LinkFacebookProfile(std::shared_ptr<qorvane::core::FacebookProfile> profile) {
+    facebookProfile_ = profile;
+    if (!info.AccountInfo) info.AccountInfo = sdk::UserAccountInfo{Id().value_or(""), std::nullopt};
+    info.AccountInfo->FacebookInfo = sdk::UserFacebookInfo{profile ? profile->Id : "", ""};
+    if (!profile || !profile->Name) return;
+    profile->Name->Done([alive = std::weak_ptr<bool>(alive_), this](const std::string& name) {
+        if (alive.expired() || !info.AccountInfo || !info.AccountInfo->FacebookInfo) return;
+        info.AccountInfo->FacebookInfo->FullName = name;
+    });
+}
+
+void PlayfabProfile::UnlinkFacebookProfile() {
+    if (info.AccountInfo) info.AccountInfo->FacebookInfo.reset();
+    facebookProfile_.reset();
+}
 
 void PlayfabProfile::SetName(const std::string& displayName) {
     if (info.PlayerProfile) info.PlayerProfile->DisplayName = displayName;

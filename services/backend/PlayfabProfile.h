@@ -34,12 +34,17 @@ public:
     std::optional<std::string> DisplayName() const override;
     vantor::core::IPromisePtr<std::shared_ptr<vantor::core::Texture>> Avatar() const override { return avatar_; }
     bool LinkedToFacebook() const override;
+    std::shared_ptr<qorvane::core::FacebookProfile> FacebookProfile() const override;
+    void LinkFacebookProfile(std::shared_ptr<qorvane::core::FacebookProfile> profile) override;
+    void UnlinkFacebookProfile() override;
     // Sets the payload's display name when it has a player profile.
     void SetName(const std::string& displayName);
 
     platform::sdk::backend::CombinedInfoPayload info;
 
 private:
+    mutable std::shared_ptr<qorvane::core::FacebookProfile> facebookProfile_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     vantor::core::PromisePtr<std::shared_ptr<vantor::core::Texture>> avatar_ =
         vantor::core::Promise<std::shared_ptr<vantor::core::Texture>>::Create();
 };

@@ -1,4 +1,5 @@
 #include "services/backend/PrivacyPolicyProvider.h"
+#include "services/backend/ConfigurableModule.h"
 
 #include "assets/helpers/CompositeFormat.h"
 #include "assets/localization/ILocalizationManager.h"
@@ -68,6 +69,17 @@ IPromisePtr<bool> PrivacyPolicyProvider::ShowWindow(const Args& args) {
         })
         .Catch([result](const std::exception_ptr& e) { result->Reject(e); });
     return result;
+}
+
+void IPrivacyPolicyProvider::Describe(platform::json::RecordBuilder<IPrivacyPolicyProvider>& record) {
+    record.Interface<vantor::core::IModule>();
+}
+
+void PrivacyPolicyProvider::Describe(platform::json::RecordBuilder<PrivacyPolicyProvider>& record) {
+    using vantor::core::DependsOnModules;
+    record.Base<vantor::core::Module>().Interface<IPrivacyPolicyProvider>().Mark(
+        DependsOnModules::Key, DependsOnModules::Of<vantor::core::IWindowsManager>());
+    DescribeConfigurable<PrivacyPolicyProvider, PrivacyPolicyConfig>(record);
 }
 
 }  // namespace qorvane::playfab

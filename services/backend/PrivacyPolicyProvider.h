@@ -20,6 +20,8 @@ namespace qorvane::playfab {
 
 class IPrivacyPolicyProvider : public virtual vantor::core::IModule {
 public:
+    static void Describe(platform::json::RecordBuilder<IPrivacyPolicyProvider>& record);
+
     virtual bool IsInCompliance() const = 0;
     virtual vantor::core::IPromisePtr<bool> Comply() = 0;
 };
@@ -39,6 +41,7 @@ public:
 
 class PrivacyPolicyProvider : public vantor::core::Module, public IPrivacyPolicyProvider {
 public:
+    static void Describe(platform::json::RecordBuilder<PrivacyPolicyProvider>& record);
     static constexpr std::string_view kTypeName = "Qorvane.Playfab.PrivacyPolicyProvider";
     static constexpr std::string_view kModuleName = "Qorvane.Playfab";
     static constexpr const char* PRIVACY_POLICY_ACCEPTED_KEY = "privacy_policy_accepted";

@@ -69,6 +69,7 @@ TEST(AppOptions, ParsesEveryOptionAndRefusesBadInput) {
     EXPECT_TRUE(play.options.autoplay);
     EXPECT_EQ(play.options.levels, 3);
     EXPECT_EQ(play.options.scene, "Scenes/Demo3D");
+    EXPECT_EQ(ParseAppOptions({"--screenshot-dir", "shots"}).options.screenshotDir, "shots");
 
     const Parsed cases[] = {
         {{}, true, ""},
@@ -88,6 +89,7 @@ TEST(AppOptions, ParsesEveryOptionAndRefusesBadInput) {
         {{"--levels", "0"}, false, "--levels needs a whole number of levels from 1 to 1000000, not '0'"},
         {{"--levels", "two"}, false, "--levels needs a whole number of levels from 1 to 1000000, not 'two'"},
         {{"--scene="}, false, "--scene needs a scene address"},
+        {{"--screenshot-dir="}, false, "--screenshot-dir needs a folder"},
     };
     for (const Parsed& c : cases) {
         ParseResult p = ParseAppOptions(c.args);

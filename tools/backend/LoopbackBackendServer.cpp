@@ -98,7 +98,7 @@ void LoopbackBackendServer::Route() {
             } else if (lever == "PlayerOfCustomId") {
                 auto player = server_.PlayerOfCustomId(args.at("TitleId"), args.at("CustomId"));
                 answer["PlayFabId"] = player ? Json(*player) : Json();
-            } else {
+            } else if (!SocialLever(lever, args, answer)) {
                 res.status = 404;
                 return;
             }

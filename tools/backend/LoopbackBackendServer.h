@@ -4,7 +4,8 @@
 // after the server's answer-delay lever for that call, if any.
 //
 // POST /Admin/{Lever} moves the server's test levers (SetTitleData, SetWallet, SetLiveVersion,
-// SetCountry, AdvanceClock, SetAnswerDelay, PlayerOfCustomId). They exist only when an admin key
+// SetCountry, AdvanceClock, SetAnswerDelay, PlayerOfCustomId, and the social directory's
+// SocialSignIn and AddSocialFriends). They exist only when an admin key
 // is configured, and answer only a request whose "X-Admin-Key" header holds that key; the key is
 // never logged.
 #include <memory>
@@ -35,6 +36,10 @@ public:
 
 private:
     void Route();
+    // The social directory's levers (SocialSignIn {name} -> {id, name, accessToken}, AddSocialFriends
+    // {id, friendId}); false for another lever name. Throws for bad arguments.
+    bool SocialLever(const std::string& lever, const platform::sdk::backend::Json& args,
+                     platform::sdk::backend::Json& answer);
 
     platform::sdk::backend::EmbeddedBackendServer& server_;
     std::string adminKey_;

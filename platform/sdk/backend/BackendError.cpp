@@ -14,6 +14,7 @@ std::string ToName(BackendErrorCode code) {
         case BackendErrorCode::AccountAlreadyLinked: return "AccountAlreadyLinked";
         case BackendErrorCode::LinkNotFound: return "LinkNotFound";
         case BackendErrorCode::InvalidDisplayName: return "InvalidDisplayName";
+        case BackendErrorCode::InvalidSocialToken: return "InvalidSocialToken";
         case BackendErrorCode::UnknownCall: return "UnknownCall";
         case BackendErrorCode::InternalServerError: return "InternalServerError";
         case BackendErrorCode::ServiceUnavailable: return "ServiceUnavailable";

@@ -19,6 +19,8 @@ enum class BackendErrorCode : int {
     AccountAlreadyLinked = 1012,
     LinkNotFound = 1013,
     InvalidDisplayName = 1058,
+    // A social access token the social network does not know (or no longer honours).
+    InvalidSocialToken = 1059,
     UnknownCall = 1090,
     InternalServerError = 1110,
     ServiceUnavailable = 1123,

@@ -1,47 +1,14 @@
 #include "platform/sdk/backend/BackendModels.h"
 
+#include "platform/sdk/backend/ModelCodec.h"
+
 #include <limits>
 #include <stdexcept>
 #include <type_traits>
 
 namespace platform::sdk::backend {
 
-namespace {
-
-// Reads `key` into `field` when present and not null; otherwise the field keeps its default.
-// Integers that do not fit their field fail the read instead of wrapping.
-template <class T>
-void Read(const Json& j, const char* key, T& field) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return;
-    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
-        if (!it->is_number_integer()) throw std::invalid_argument(std::string(key) + " must be an integer");
-        bool fits = it->is_number_unsigned()
-                        ? it->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())
-                        : it->get<int64_t>() >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
-                              (it->get<int64_t>() < 0 || static_cast<uint64_t>(it->get<int64_t>()) <=
-                                                             static_cast<uint64_t>(std::numeric_limits<T>::max()));
-        if (!fits) throw std::out_of_range(std::string(key) + " does not fit its field");
-    }
-    it->get_to(field);
-}
-
-template <class T>
-void Read(const Json& j, const char* key, std::optional<T>& field) {
-    auto it = j.find(key);
-    if (it != j.end() && !it->is_null()) field = it->get<T>();
-}
-
-template <class T>
-void Write(Json& j, const char* key, const std::optional<T>& field) {
-    if (field) j[key] = *field;
-}
-
-void RequireObject(const Json& j, const char* what) {
-    if (!j.is_object()) throw std::invalid_argument(std::string(what) + " must be a JSON object");
-}
-
-}  // namespace
+using namespace codec;
 
 std::string ToText(CloudScriptRevisionOption option) {
     return option == CloudScriptRevisionOption::Latest ? "Latest" : "Live";

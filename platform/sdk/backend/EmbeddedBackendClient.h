@@ -27,7 +27,7 @@ struct BackendFault {
     // The server runs the call, but its answer never comes.
     bool neverAnswer = false;
     // Fails the call with this code (and the table's name) without running it on the server.
-    std::optional<int> failCode;
+    std::optional<int> failCode{};
     std::string failMessage = "simulated failure";
     // A login answers without InfoResultPayload.
     bool emptyPayload = false;

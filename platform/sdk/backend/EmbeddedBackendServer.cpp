@@ -5,20 +5,12 @@
 #include <cstdio>
 #include <set>
 
+#include "platform/sdk/backend/ServerRefusal.h"
 #include "platform/sdk/backend/Sqlite.h"
 
 namespace platform::sdk::backend {
 
 namespace {
-
-// A call refused with an error; the call's transaction rolls back.
-struct CallFailure {
-    BackendError error;
-};
-
-[[noreturn]] void Refuse(BackendErrorCode code, std::string message) {
-    throw CallFailure{BackendError::Make(code, std::move(message))};
-}
 
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL);
@@ -47,6 +39,15 @@ CREATE TABLE IF NOT EXISTS reports (
     id INTEGER PRIMARY KEY AUTOINCREMENT, player_id TEXT NOT NULL, kind TEXT NOT NULL, body TEXT NOT NULL,
     at INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS statistics_board ON statistics (name, value DESC, player_id);
+CREATE TABLE IF NOT EXISTS social_accounts (
+    social_id TEXT PRIMARY KEY, name TEXT NOT NULL UNIQUE, created INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS social_tokens (token TEXT PRIMARY KEY, social_id TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS social_friends (
+    social_id TEXT NOT NULL, friend_id TEXT NOT NULL, PRIMARY KEY (social_id, friend_id));
+CREATE TABLE IF NOT EXISTS social_links (
+    title_id TEXT NOT NULL, social_id TEXT NOT NULL, player_id TEXT NOT NULL, PRIMARY KEY (title_id, social_id),
+    UNIQUE (title_id, player_id));
 )";
 
 std::string TitleOwner(const std::string& titleId) { return "title:" + titleId; }
@@ -154,6 +155,7 @@ CallOutcome EmbeddedBackendServer::Handle(const std::string& session, const std:
 
 Json EmbeddedBackendServer::Dispatch(const std::string& session, const std::string& call, const Json& request) {
     if (call == calls::kLoginWithCustomId) return Login(request);
+    if (call == calls::kLoginWithFacebook) return LoginWithFacebook(request);
     using Method = Json (EmbeddedBackendServer::*)(const Session&, const Json&);
     static const std::map<std::string, Method> methods = {
         {calls::kLinkCustomId, &EmbeddedBackendServer::LinkCustomId},
@@ -166,6 +168,13 @@ Json EmbeddedBackendServer::Dispatch(const std::string& session, const std::stri
         {calls::kGetPlayerStatistics, &EmbeddedBackendServer::GetStatistics},
         {calls::kExecuteFunction, &EmbeddedBackendServer::ExecuteFunction},
         {calls::kExecuteCloudScript, &EmbeddedBackendServer::ExecuteFunction},
+        {calls::kGetLeaderboard, &EmbeddedBackendServer::GetLeaderboard},
+        {calls::kGetLeaderboardAroundPlayer, &EmbeddedBackendServer::GetLeaderboardAroundPlayer},
+        {calls::kGetFriendLeaderboard, &EmbeddedBackendServer::GetFriendLeaderboard},
+        {calls::kLinkFacebookAccount, &EmbeddedBackendServer::LinkFacebookAccount},
+        {calls::kUnlinkFacebookAccount, &EmbeddedBackendServer::UnlinkFacebookAccount},
+        {calls::kLinkAndroidDeviceId, &EmbeddedBackendServer::LinkAndroidDeviceId},
+        {calls::kLinkIosDeviceId, &EmbeddedBackendServer::LinkIosDeviceId},
     };
     auto method = methods.find(call);
     if (method == methods.end()) Refuse(BackendErrorCode::UnknownCall, "no call named \"" + call + "\"");
@@ -242,7 +251,8 @@ Json EmbeddedBackendServer::Login(const Json& request) {
 
     CombinedInfoPayload payload;
     if (login.InfoRequestParameters.GetPlayerProfile) payload.PlayerProfile = ProfileOf(result.PlayFabId);
-    if (login.InfoRequestParameters.GetUserAccountInfo) payload.AccountInfo = UserAccountInfo{result.PlayFabId, {}};
+    if (login.InfoRequestParameters.GetUserAccountInfo)
+        payload.AccountInfo = AccountInfoOf(login.TitleId, result.PlayFabId);
     result.InfoResultPayload = payload;
     return result;
 }

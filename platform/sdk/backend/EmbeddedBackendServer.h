@@ -1,6 +1,7 @@
 #pragma once
 // The reference backend server: accounts (custom ids, device links, display names), title data,
-// user data with permissions, statistics, sessions and a registry of cloud functions, kept in
+// user data with permissions, statistics and their leaderboards, the social directory with its
+// account links, sessions and a registry of cloud functions, kept in
 // SQLite (a file in the data folder for the game, in memory for tests). Every call runs in one
 // write transaction, so a killed process keeps every answer it gave and loses only the call under
 // way; all SQL binds its values. A schema version table lets later code add tables.
@@ -78,7 +79,7 @@ using FunctionHandler = std::function<Json(FunctionContext& context, const Json&
 
 class EmbeddedBackendServer {
 public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
     static constexpr const char* kInMemory = ":memory:";
 
     // Opens (or makes) the store; a newer schema than this code knows is refused with an error.
@@ -125,6 +126,32 @@ public:
     void SetAnswerDelay(const std::string& callOrFunction, double seconds);
     double AnswerDelay(const std::string& call, const Json& request) const;
 
+    // ---- the social directory (the embedded stand-in of the social network) ----
+    struct SocialAccount {
+        std::string id;
+        std::string name;
+        // A fresh access token for the account; a secret, never logged.
+        std::string accessToken;
+    };
+    // Signs in to the directory by name (trimmed, 1 to 64 bytes): the account of that name, made on
+    // first use, with a new access token. Throws std::invalid_argument for a refused name.
+    SocialAccount SocialSignIn(const std::string& name);
+    // Makes two directory accounts friends of each other.
+    void AddSocialFriends(const std::string& socialId, const std::string& otherSocialId);
+    // The token is no longer honoured.
+    void RevokeSocialToken(const std::string& accessToken);
+    std::optional<std::string> PlayerOfSocialId(const std::string& titleId, const std::string& socialId) const;
+    // The player a device ("android" or "ios") is linked to.
+    std::optional<std::string> PlayerOfDevice(const std::string& titleId, const std::string& kind,
+                                              const std::string& deviceId) const;
+
+    // ---- leaderboards ----
+    // Makes one player per entry (display name, value of `statistic`) in one transaction; returns
+    // their ids in order (benchmarks and tests that need a crowd).
+    std::vector<std::string> AddRankedPlayers(const std::string& titleId, const std::string& statistic,
+                                              const std::vector<std::pair<std::string, int32_t>>& players);
+    void SetAvatarUrl(const std::string& playerId, const std::string& url);
+
     // ---- reading the store (tests, tools) ----
     std::optional<std::string> PlayerOfCustomId(const std::string& titleId, const std::string& customId) const;
     Json PlayerState(const std::string& playerId, const std::string& name) const;
@@ -152,6 +179,19 @@ private:
     Json UpdateStatistics(const Session& s, const Json& request);
     Json GetStatistics(const Session& s, const Json& request);
     Json ExecuteFunction(const Session& s, const Json& request);
+    Json GetLeaderboard(const Session& s, const Json& request);
+    Json GetLeaderboardAroundPlayer(const Session& s, const Json& request);
+    Json GetFriendLeaderboard(const Session& s, const Json& request);
+    Json LoginWithFacebook(const Json& request);
+    Json LinkFacebookAccount(const Session& s, const Json& request);
+    Json UnlinkFacebookAccount(const Session& s, const Json& request);
+    Json LinkAndroidDeviceId(const Session& s, const Json& request);
+    Json LinkIosDeviceId(const Session& s, const Json& request);
+    Json LinkDevice(const Session& s, const std::string& kind, const std::string& deviceId, bool forceLink);
+    // The account info of a login payload: the player id and, when linked, the social account.
+    UserAccountInfo AccountInfoOf(const std::string& titleId, const std::string& playerId);
+    std::optional<std::string> SocialIdOfToken(const std::string& accessToken);
+    std::string NewSession(const std::string& playerId, const std::string& titleId);
     Json ProfileOf(const std::string& playerId);
     std::string NewId(size_t hexDigits);
 

@@ -12,6 +12,8 @@
 
 #include "platform/sdk/backend/BackendError.h"
 #include "platform/sdk/backend/BackendModels.h"
+#include "platform/sdk/backend/LeaderboardModels.h"
+#include "platform/sdk/backend/SocialModels.h"
 
 namespace platform::sdk::backend {
 
@@ -47,6 +49,21 @@ public:
                                         OnErr err) = 0;
     virtual void GetPlayerStatistics(const GetPlayerStatisticsRequest& request, OnOk<GetPlayerStatisticsResult> ok,
                                      OnErr err) = 0;
+
+    // Leaderboards, one per statistic.
+    virtual void GetLeaderboard(const GetLeaderboardRequest& request, OnOk<GetLeaderboardResult> ok, OnErr err) = 0;
+    virtual void GetLeaderboardAroundPlayer(const GetLeaderboardAroundPlayerRequest& request,
+                                            OnOk<GetLeaderboardResult> ok, OnErr err) = 0;
+    virtual void GetFriendLeaderboard(const GetFriendLeaderboardRequest& request, OnOk<GetLeaderboardResult> ok,
+                                      OnErr err) = 0;
+
+    // The social account (a login that, like the custom-id login, starts a session) and device links.
+    virtual void LoginWithFacebook(const LoginWithFacebookRequest& request, OnOk<LoginResult> ok, OnErr err) = 0;
+    virtual void LinkFacebookAccount(const LinkFacebookAccountRequest& request, OnOk<EmptyResult> ok, OnErr err) = 0;
+    virtual void UnlinkFacebookAccount(const UnlinkFacebookAccountRequest& request, OnOk<EmptyResult> ok,
+                                       OnErr err) = 0;
+    virtual void LinkAndroidDeviceId(const LinkAndroidDeviceIdRequest& request, OnOk<EmptyResult> ok, OnErr err) = 0;
+    virtual void LinkIosDeviceId(const LinkIosDeviceIdRequest& request, OnOk<EmptyResult> ok, OnErr err) = 0;
 
     // Runs a named function (the current API). Without a logged-in player nothing is sent, no
     // callback runs and the refusal's message is returned; otherwise nullopt.

@@ -74,6 +74,51 @@ void JsonBackendClient::GetPlayerStatistics(const GetPlayerStatisticsRequest& re
     Call<GetPlayerStatisticsResult>(calls::kGetPlayerStatistics, request, std::move(ok), std::move(err));
 }
 
+void JsonBackendClient::GetLeaderboard(const GetLeaderboardRequest& request, OnOk<GetLeaderboardResult> ok, OnErr err) {
+    Call<GetLeaderboardResult>(calls::kGetLeaderboard, request, std::move(ok), std::move(err));
+}
+
+void JsonBackendClient::GetLeaderboardAroundPlayer(const GetLeaderboardAroundPlayerRequest& request,
+                                                   OnOk<GetLeaderboardResult> ok, OnErr err) {
+    Call<GetLeaderboardResult>(calls::kGetLeaderboardAroundPlayer, request, std::move(ok), std::move(err));
+}
+
+void JsonBackendClient::GetFriendLeaderboard(const GetFriendLeaderboardRequest& request, OnOk<GetLeaderboardResult> ok,
+                                             OnErr err) {
+    Call<GetLeaderboardResult>(calls::kGetFriendLeaderboard, request, std::move(ok), std::move(err));
+}
+
+void JsonBackendClient::LoginWithFacebook(const LoginWithFacebookRequest& request, OnOk<LoginResult> ok, OnErr err) {
+    LoginWithFacebookRequest sent = request;
+    if (sent.TitleId.empty()) sent.TitleId = titleId_;
+    Call<LoginResult>(
+        calls::kLoginWithFacebook, sent,
+        [this, ok = std::move(ok)](const LoginResult& result) {
+            if (!result.SessionTicket.empty()) session_ = result.SessionTicket;
+            if (ok) ok(result);
+        },
+        std::move(err));
+}
+
+void JsonBackendClient::LinkFacebookAccount(const LinkFacebookAccountRequest& request, OnOk<EmptyResult> ok,
+                                            OnErr err) {
+    Call<EmptyResult>(calls::kLinkFacebookAccount, request, std::move(ok), std::move(err));
+}
+
+void JsonBackendClient::UnlinkFacebookAccount(const UnlinkFacebookAccountRequest& request, OnOk<EmptyResult> ok,
+                                              OnErr err) {
+    Call<EmptyResult>(calls::kUnlinkFacebookAccount, request, std::move(ok), std::move(err));
+}
+
+void JsonBackendClient::LinkAndroidDeviceId(const LinkAndroidDeviceIdRequest& request, OnOk<EmptyResult> ok,
+                                            OnErr err) {
+    Call<EmptyResult>(calls::kLinkAndroidDeviceId, request, std::move(ok), std::move(err));
+}
+
+void JsonBackendClient::LinkIosDeviceId(const LinkIosDeviceIdRequest& request, OnOk<EmptyResult> ok, OnErr err) {
+    Call<EmptyResult>(calls::kLinkIosDeviceId, request, std::move(ok), std::move(err));
+}
+
 std::optional<std::string> JsonBackendClient::ExecuteFunction(const ExecuteFunctionRequest& request,
                                                               OnOk<FunctionCallResult> ok, OnErr err) {
     if (!IsClientLoggedIn()) return std::string(kNotLoggedInRefusal);

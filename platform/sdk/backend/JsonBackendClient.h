@@ -40,6 +40,16 @@ public:
     void UpdatePlayerStatistics(const UpdatePlayerStatisticsRequest& request, OnOk<EmptyResult> ok, OnErr err) override;
     void GetPlayerStatistics(const GetPlayerStatisticsRequest& request, OnOk<GetPlayerStatisticsResult> ok,
                              OnErr err) override;
+    void GetLeaderboard(const GetLeaderboardRequest& request, OnOk<GetLeaderboardResult> ok, OnErr err) override;
+    void GetLeaderboardAroundPlayer(const GetLeaderboardAroundPlayerRequest& request, OnOk<GetLeaderboardResult> ok,
+                                    OnErr err) override;
+    void GetFriendLeaderboard(const GetFriendLeaderboardRequest& request, OnOk<GetLeaderboardResult> ok,
+                              OnErr err) override;
+    void LoginWithFacebook(const LoginWithFacebookRequest& request, OnOk<LoginResult> ok, OnErr err) override;
+    void LinkFacebookAccount(const LinkFacebookAccountRequest& request, OnOk<EmptyResult> ok, OnErr err) override;
+    void UnlinkFacebookAccount(const UnlinkFacebookAccountRequest& request, OnOk<EmptyResult> ok, OnErr err) override;
+    void LinkAndroidDeviceId(const LinkAndroidDeviceIdRequest& request, OnOk<EmptyResult> ok, OnErr err) override;
+    void LinkIosDeviceId(const LinkIosDeviceIdRequest& request, OnOk<EmptyResult> ok, OnErr err) override;
     std::optional<std::string> ExecuteFunction(const ExecuteFunctionRequest& request, OnOk<FunctionCallResult> ok,
                                                OnErr err) override;
     std::optional<std::string> ExecuteCloudScript(const ExecuteCloudScriptRequest& request, OnOk<FunctionCallResult> ok,

@@ -16,6 +16,10 @@ struct Refusal {
 
 Json Refused(const std::string& message) { return Json{{"code", 400}, {"error", message}}; }
 
+// A claim that the item's state does not allow (not completed, on cooldown, already claimed): the
+// request itself is well formed, so it answers {"code":409,"error":message} and changes nothing.
+Json Conflict(const std::string& message) { return Json{{"code", 409}, {"error", message}}; }
+
 // Integer member of an object: `fallback` when absent or null; a refusal for another type or a
 // value outside int64.
 int64_t IntOf(const Json& object, const char* key, int64_t fallback = 0) {
@@ -157,16 +161,16 @@ Json ClaimQuestReward(FunctionContext& context, const Json& args) {
     const Json* stored = FindById(quests, id);
     bool repeatable = BoolOf(*questConfig, "repeatable");
     if (stored) {
-        if (BoolOf(*stored, "rewardClaimed") && !repeatable) return Refused("already claimed");
+        if (BoolOf(*stored, "rewardClaimed") && !repeatable) return Conflict("already claimed");
         if (IntOf(quest, "completedTimesAmount") < IntOf(*stored, "completedTimesAmount"))
-            return Refused("already claimed");
+            return Conflict("already claimed");
         int64_t unlock = IntOf(*stored, "unlockTimestamp");
-        if (unlock != 0 && context.Now() <= unlock) return Refused("on cooldown");
+        if (unlock != 0 && context.Now() <= unlock) return Conflict("on cooldown");
     }
-    if (BoolOf(quest, "rewardClaimed") && !repeatable) return Refused("already claimed");
+    if (BoolOf(quest, "rewardClaimed") && !repeatable) return Conflict("already claimed");
     int64_t unlock = IntOf(quest, "unlockTimestamp");
-    if (unlock != 0 && context.Now() <= unlock) return Refused("on cooldown");
-    if (IntOf(quest, "progress") < IntOf(*questConfig, "targetAmount")) return Refused("not completed");
+    if (unlock != 0 && context.Now() <= unlock) return Conflict("on cooldown");
+    if (IntOf(quest, "progress") < IntOf(*questConfig, "targetAmount")) return Conflict("not completed");
 
     Credit(context, IntOf(*questConfig, "reward"));
     if (repeatable) {
@@ -229,21 +233,21 @@ Json ClaimAchievementReward(FunctionContext& context, const Json& args) {
     if (current < 0 || current >= static_cast<int64_t>(stepConfigs.size()) ||
         current >= static_cast<int64_t>(steps.size())) {
         if (auto paid = paidBehind()) return *paid;
-        return Refused("no step to claim");
+        return Conflict("no step to claim");
     }
     if (const Json* stored = FindById(achievements, id)) {
         int64_t storedStep = IntOf(*stored, "currentStep");
         const Json& storedSteps = ArrayOf(*stored, "steps");
-        if (storedStep > current) return Refused("already claimed");
+        if (storedStep > current) return Conflict("already claimed");
         if (current < static_cast<int64_t>(storedSteps.size()) &&
             BoolOf(storedSteps[static_cast<size_t>(current)], "rewardClaimed"))
-            return Refused("already claimed");
+            return Conflict("already claimed");
     }
     Json& step = steps[static_cast<size_t>(current)];
     const Json& stepConfig = stepConfigs[static_cast<size_t>(current)];
     if (BoolOf(step, "rewardClaimed") || IntOf(step, "progress") < IntOf(stepConfig, "targetAmount")) {
         if (auto paid = paidBehind()) return *paid;
-        return Refused(BoolOf(step, "rewardClaimed") ? "already claimed" : "not completed");
+        return Conflict(BoolOf(step, "rewardClaimed") ? "already claimed" : "not completed");
     }
 
     Credit(context, IntOf(stepConfig, "reward") + behind);

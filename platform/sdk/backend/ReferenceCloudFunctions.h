@@ -2,7 +2,8 @@
 // The reference server's cloud functions: the wallet, the progress copy and its claims, the
 // lotteries, the slot machine and the reports, on raw JSON (the wire format, not the client's
 // records). Every function answers a JSON object; a refusal is {"code":400,"error":"..."} with
-// the transport OK. The rules read title data "ProgressTrackerConfig" and "LotteryConfig" (the
+// the transport OK, except a quest or achievement claim that the item's state does not allow (not
+// completed, on cooldown, already claimed), which answers {"code":409,"error":"..."}. The rules read title data "ProgressTrackerConfig" and "LotteryConfig" (the
 // client configs' field names) and the server settings (live versions, countries).
 //
 // Server-side state, per player: "wallet" {glimmetCredits, creditsWithdrawn}, "progress" (the

@@ -44,6 +44,8 @@ void SqliteStatement::Run() {
     }
 }
 
+void SqliteStatement::Reset() { sqlite3_reset(stmt_); }
+
 std::string SqliteStatement::Text(int column) const {
     const unsigned char* text = sqlite3_column_text(stmt_, column);
     if (!text) return {};

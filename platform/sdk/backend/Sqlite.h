@@ -30,6 +30,8 @@ public:
     bool Step();
     // Runs a statement that returns no rows.
     void Run();
+    // Makes the statement ready to run again (bindings kept until bound anew).
+    void Reset();
     std::string Text(int column) const;
     int64_t Int(int column) const;
     bool IsNull(int column) const;

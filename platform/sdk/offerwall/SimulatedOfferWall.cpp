@@ -23,7 +23,7 @@ void SimulatedOfferWallSettings::Patch(const nlohmann::json& json) {
 
 class SimulatedOfferWall::Requester : public IOfferWallRequester {
 public:
-    Requester(SimulatedOfferWall* owner, std::weak_ptr<bool> alive) : owner(owner), alive(std::move(alive)) {}
+    Requester(SimulatedOfferWall* wall, std::weak_ptr<bool> wallAlive) : owner(wall), alive(std::move(wallAlive)) {}
 
     IOfferWallRequester& addParameter(const std::string& key, const std::string& value) override {
         pending.parameters[key] = value;

@@ -182,7 +182,8 @@ TEST_F(BigNumberTest, CompressedInts) {
         {99, 99}, {123, 123}, {1234, 1123}, {123456, 3123}, {Pow10(9), 7100}, {-12345, 0}, {-12, 0}, {-1, -1},
     };
     for (auto& [value, expected] : packed) EXPECT_EQ(BigNumberExtensions::ToCompressedInt(value), expected) << value.get_str();
-    const std::pair<int, mpz_class> unpacked[] = {{3123, 123000}, {7100, Pow10(9)}, {999, 999}, {-5, -5}, {1123, 1230}};
+    const std::pair<int, mpz_class> unpacked[] = {{3123, 123000}, {7100, Pow10(9)}, {999, 999},
+                                                  {-5, -5},       {1123, 1230},     {1099, 990}};
     for (auto& [value, expected] : unpacked) EXPECT_EQ(BigNumber::FromCompressedInt(value), expected) << value;
     // Beyond 32 bits once packed: "293" followed by eight digits.
     EXPECT_EQ(BigNumberExtensions::ToCompressedInt(Pow10(300), 8), 0);

@@ -36,8 +36,12 @@ struct PurchaseDialog : LocalizedWindowsFixture {
         prefab->cancelButton.Reset(Child(prefab, "Cancel")->AddComponent<vantor::utils::ui::ButtonWrapper>());
         Init();
         platform::sdk::SimulatedStoreSettings settings;
-        settings.products.push_back(
-            {"coins_500", platform::sdk::StoreProductKind::Consumable, "500 coins", "0,99 EUR"});
+        platform::sdk::StoreProduct coins;
+        coins.id = "coins_500";
+        coins.kind = platform::sdk::StoreProductKind::Consumable;
+        coins.title = "500 coins";
+        coins.priceText = "0,99 EUR";
+        settings.products.push_back(coins);
         store = std::make_unique<platform::sdk::SimulatedStore>(
             settings, std::filesystem::path(),
             [this](float, std::function<void()> action) { due.push_back(std::move(action)); },

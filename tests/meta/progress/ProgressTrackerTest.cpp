@@ -312,14 +312,14 @@ TEST(ProgressTracker, ClaimsCreditThroughTheBackend) {
     EXPECT_EQ(f.wallet->Credits().Value(), 34);
     EXPECT_EQ(f.tracker->GetQuestStatus("q1"), ProgressItemStatus::Rewarded);
 
-    // Claimed again: the backend refuses with its code (the reference server's 400), OnClaimError first.
+    // Claimed again: the backend refuses with its code (the reference server's 409), OnClaimError first.
     std::vector<std::string> journal;
     f.tracker->OnClaimError().Subscribe(
         [&](const std::exception_ptr& e) { journal.push_back("error " + MessageOf(e)); });
     f.tracker->ClaimQuestReward("q1")->Catch(
         [&](const std::exception_ptr& e) { journal.push_back("reject " + MessageOf(e)); });
     f.Frames(20);
-    EXPECT_EQ(journal, (std::vector<std::string>{"error 400", "reject 400"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"error 409", "reject 409"}));
     EXPECT_EQ(f.wallet->Credits().Value(), 34);
 
     // An achievement step.
@@ -423,6 +423,32 @@ TEST(ProgressTracker, AGrantedClaimWithoutWalletOrItemKeepsBalanceAndItem) {
     EXPECT_TRUE(claimed);
     EXPECT_EQ(f.wallet->Credits().Value(), 41);
     EXPECT_EQ(f.tracker->FindQuestData("daily")->id, "daily");
+
+    // The same for an achievement: granted, so the claim resolves; the balance is re-read, the local
+    // record stays as it was (no update raised) and a sync fetches the server's copy.
+    f.Server().RegisterFunction("ClaimAchievementReward", [](platform::sdk::backend::FunctionContext&, const Json&) {
+        return Json{{"code", 200}};
+    });
+    f.Server().SetWallet(f.PlayerId(), 52, 0);
+    AchievementData& a = f.tracker->MutableLocalData().achievements[0];
+    a.steps[0].progress = 10;
+    const AchievementData before = a;
+    int updates = 0;
+    auto token = f.tracker->OnAchievementUpdated().Subscribe([&](const AchievementData&) { ++updates; });
+    const size_t summaries = f.Calls("GetProgressSummary");
+    auto achievementClaim = f.tracker->ClaimAchievementReward("complete_level");
+    f.Frames(20);
+    EXPECT_EQ(achievementClaim->CurrentState(), vantor::core::PromiseState::Resolved);
+    EXPECT_EQ(f.wallet->Credits().Value(), 52);
+    EXPECT_EQ(updates, 0);
+    const AchievementData& after = f.tracker->LocalData().achievements[0];
+    EXPECT_EQ(after.id, before.id);
+    EXPECT_EQ(after.currentStep, before.currentStep);
+    ASSERT_EQ(after.steps.size(), before.steps.size());
+    EXPECT_EQ(after.steps[0].progress, 10);
+    EXPECT_FALSE(after.steps[0].rewardClaimed);
+    EXPECT_GT(f.Calls("GetProgressSummary"), summaries);
+    f.tracker->OnAchievementUpdated().Unsubscribe(token);
 }
 
 TEST(ProgressTracker, PauseAndEverySaveStoreTheProgress) {
@@ -439,6 +465,19 @@ TEST(ProgressTracker, PauseAndEverySaveStoreTheProgress) {
     f.tracker->IncrementQuest("q1", 1);
     f.storage->WriteSaveToDisk();
     EXPECT_EQ(f.storage->Load<ProgressData>()->quests[1].progress, 3);
+}
+
+TEST(ProgressTracker, AnUnloadedTrackerLetsGoOfTheBootAndTheSaveStorage) {
+    // A tracker someone still holds after the app unloaded must not reach the boot object or the
+    // storage again (they may be gone by the time it is destroyed).
+    TrackerFixture f;
+    f.StartAll();
+    f.tracker->IncrementQuest("q1", 2);
+    f.tracker->Unload();
+    f.boot.paused.Raise();
+    EXPECT_FALSE(f.storage->Load<ProgressData>());
+    f.storage->WriteSaveToDisk();
+    EXPECT_FALSE(f.storage->Load<ProgressData>());
 }
 
 TEST(ProgressTracker, TheLiveVersionCheck) {
@@ -499,7 +538,7 @@ TEST(ProgressTracker, AStepPassedByOvershootIsStillPaid) {
         rejected = MessageOf(e);
     });
     f.Frames(20);
-    EXPECT_EQ(rejected, "400");
+    EXPECT_EQ(rejected, "409");
     EXPECT_EQ(f.wallet->Credits().Value(), 5);
 }
 

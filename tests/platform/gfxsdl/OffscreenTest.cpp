@@ -237,6 +237,10 @@ TEST_F(Offscreen, BadPicturesGiveClearErrors) {
     EXPECT_THROW(ImageCodec::Decode(png), FormatException);
     EXPECT_THROW(ImageCodec::LoadFile("/nonexistent/picture.png"), IoException);
     EXPECT_THROW(ImageCodec::EncodePng(Image()), ArgumentException);
+    // RGB bytes must fill the size they claim, or the encoder would read past them.
+    const std::vector<uint8_t> rgb(4 * 2 * 3 - 1, 0);
+    EXPECT_THROW(ImageCodec::EncodePngRgb24(4, 2, rgb), ArgumentException);
+    EXPECT_THROW(ImageCodec::EncodeJpgRgb24(0, 2, {}), ArgumentException);
     EXPECT_THROW(ImageCodec::SavePng(Image(1, 1), "/nonexistent/dir/out.png"), IoException);
 }
 

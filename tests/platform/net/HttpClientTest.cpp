@@ -115,6 +115,23 @@ TEST_F(HttpClientTest, OutcomesOfFailedAndRedirectedRequests) {
     EXPECT_EQ(completions, static_cast<int>(std::size(cases)));
 }
 
+TEST_F(HttpClientTest, ABodyOverItsSizeLimitFailsTheRequest) {
+    for (uint64_t limit : {uint64_t{4}, uint64_t{5}, uint64_t{0}}) {
+        SCOPED_TRACE(limit);
+        auto request = HttpRequest::Get(server.Url("/hello"));
+        request->SetMaxBytes(limit);
+        request->Send();
+        ASSERT_TRUE(FrameLoop(runtime, [&] { return request->isDone(); }));
+        if (limit == 4) {
+            EXPECT_TRUE(request->isNetworkError());
+            EXPECT_EQ(request->error(), "The response body exceeds 4 bytes");
+        } else {
+            EXPECT_EQ(request->error(), "");
+            EXPECT_EQ(request->text(), "hello");
+        }
+    }
+}
+
 TEST_F(HttpClientTest, TimeOutEndsASilentServerOnTheClientsClock) {
     double now = 1000;
     platform::net::HttpClient::Shared().SetClock([&] { return now; });

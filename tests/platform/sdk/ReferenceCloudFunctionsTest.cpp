@@ -88,13 +88,14 @@ TEST(ReferenceCloudFunctions, ProgressIsStoredAndQuestRewardsAreCreditedOnce) {
     Json q1 = record["quests"][0];
     Json early = q1;
     early["progress"] = 2;
-    EXPECT_EQ(claim(early), (Json{{"code", 400}, {"error", "not completed"}}));
+    EXPECT_EQ(claim(early), (Json{{"code", 409}, {"error", "not completed"}}));
     Json claimed = claim(q1);
     EXPECT_EQ(claimed["code"], 200);
     EXPECT_EQ(claimed["quest"]["rewardClaimed"], true);
     EXPECT_EQ(claimed["wallet"]["glimmetCredits"], 10);
-    EXPECT_EQ(claim(q1)["error"], "already claimed");
-    EXPECT_EQ(claim({{"id", "nope"}, {"progress", 99}})["error"], "unknown quest");
+    EXPECT_EQ(claim(q1), (Json{{"code", 409}, {"error", "already claimed"}}));
+    // An id the config does not know is a bad request, not a conflict.
+    EXPECT_EQ(claim({{"id", "nope"}, {"progress", 99}}), (Json{{"code", 400}, {"error", "unknown quest"}}));
     EXPECT_EQ(f.Credits(), 10);
 
     Json r1 = {
@@ -107,7 +108,7 @@ TEST(ReferenceCloudFunctions, ProgressIsStoredAndQuestRewardsAreCreditedOnce) {
                            {"completedTimesAmount", 1}}));
     Json again = first;
     again["progress"] = 2;
-    EXPECT_EQ(claim(again)["error"], "on cooldown");
+    EXPECT_EQ(claim(again), (Json{{"code", 409}, {"error", "on cooldown"}}));
     EXPECT_EQ(claim(r1)["error"], "already claimed");  // a stale copy from before the first claim
     f.server.AdvanceClock(24 * 3600 + 1);
     EXPECT_EQ(claim(again)["quest"]["completedTimesAmount"], 2);
@@ -122,7 +123,7 @@ TEST(ReferenceCloudFunctions, AchievementStepsAreClaimedInTurn) {
         {"reward":5,"startAmount":0,"targetAmount":10},{"reward":7,"startAmount":10,"targetAmount":20}]}]})");
     auto claim = [&](Json data) { return f.Result("ClaimAchievementReward", {{"data", data}, {"version", 1}}); };
     Json start = {{"steps", {{{"rewardClaimed", false}, {"progress", 9}}}}, {"currentStep", 0}, {"id", "a1"}};
-    EXPECT_EQ(claim(start)["error"], "not completed");
+    EXPECT_EQ(claim(start), (Json{{"code", 409}, {"error", "not completed"}}));
     start["steps"][0]["progress"] = 10;
     Json one = claim(start);
     EXPECT_EQ(
@@ -130,14 +131,14 @@ TEST(ReferenceCloudFunctions, AchievementStepsAreClaimedInTurn) {
         (Json{{"steps", {{{"rewardClaimed", true}, {"progress", 10}}, {{"rewardClaimed", false}, {"progress", 10}}}},
               {"currentStep", 1},
               {"id", "a1"}}));
-    EXPECT_EQ(claim(start)["error"], "already claimed");
+    EXPECT_EQ(claim(start), (Json{{"code", 409}, {"error", "already claimed"}}));
     Json next = one["achievement"];
     next["steps"][1]["progress"] = 25;
     Json two = claim(next);
     EXPECT_EQ(two["achievement"]["currentStep"], 2);
     EXPECT_EQ(two["achievement"]["steps"].size(), 2u);
     EXPECT_EQ(two["wallet"]["glimmetCredits"], 12);
-    EXPECT_EQ(claim(two["achievement"])["error"], "no step to claim");
+    EXPECT_EQ(claim(two["achievement"]), (Json{{"code", 409}, {"error", "no step to claim"}}));
 }
 
 TEST(ReferenceCloudFunctions, InstantLotteriesCountAttemptsCooldownsAndConditions) {

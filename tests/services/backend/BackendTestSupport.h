@@ -82,6 +82,9 @@ public:
             }
         }
         for (auto& c : ready) c.promise->Resolve();
+        auto updates = updateHandlers;
+        for (auto& [token, handler] : updates)
+            if (handler) handler();
     }
     void Advance(double seconds, double step = 0.1) {
         while (seconds > 1e-9) {
@@ -97,8 +100,18 @@ public:
     }
     size_t PendingWaits() const { return waits.size(); }
 
-    platform::SubscriptionToken AddOnUpdate(vantor::core::Action) override { return 0; }
-    bool RemoveOnUpdate(platform::SubscriptionToken) override { return false; }
+    // Update handlers run at the end of every frame.
+    platform::SubscriptionToken AddOnUpdate(vantor::core::Action handler) override {
+        updateHandlers.emplace_back(++lastUpdateToken, std::move(handler));
+        return lastUpdateToken;
+    }
+    bool RemoveOnUpdate(platform::SubscriptionToken token) override {
+        auto it = std::find_if(updateHandlers.begin(), updateHandlers.end(),
+                               [token](const auto& entry) { return entry.first == token; });
+        if (it == updateHandlers.end()) return false;
+        updateHandlers.erase(it);
+        return true;
+    }
     IPromisePtr<> WaitFor(float seconds) override { return Add(true, seconds); }
     IPromisePtr<> WaitForAll(std::vector<vantor::core::Action>) override { return Promise<>::Create(); }
     IPromisePtr<> WaitForUnscaled(float seconds) override { return Add(false, seconds); }
@@ -142,6 +155,8 @@ private:
     }
     std::vector<Wait> waits;
     std::vector<Condition> conditions;
+    std::vector<std::pair<platform::SubscriptionToken, vantor::core::Action>> updateHandlers;
+    platform::SubscriptionToken lastUpdateToken = 0;
 };
 
 // Serves the modules a test puts in, and the timer, clock, storage, windows and boot services.

@@ -115,8 +115,12 @@ TEST(CloudFunctions, EveryOutcomeIsACode) {
         ASSERT_TRUE(result);
         EXPECT_EQ(result->code, c.code);
         EXPECT_EQ(result->value.has_value(), c.code == CloudScriptResponseCode::OK);
-        if (c.code == CloudScriptResponseCode::OK) EXPECT_EQ(result->value->code, 200);
-        if (c.code == CloudScriptResponseCode::NoInternet) EXPECT_FALSE(f.auth->Connected().Value());
+        if (c.code == CloudScriptResponseCode::OK) {
+            EXPECT_EQ(result->value->code, 200);
+        }
+        if (c.code == CloudScriptResponseCode::NoInternet) {
+            EXPECT_FALSE(f.auth->Connected().Value());
+        }
     }
 
     // An answer without a code keeps the record's default: the claim failed.
@@ -168,7 +172,9 @@ TEST(CloudFunctions, CallsWaitForTheRemoteFlagWhichChoosesTheApi) {
         ASSERT_EQ(sentAt.size(), 3u);
         EXPECT_EQ(sentAt[0], sentAt[2]);
         EXPECT_EQ(f.Count(useFunctions ? calls::kExecuteFunction : calls::kExecuteCloudScript, "Mark"), 3u);
-        if (useFunctions) EXPECT_TRUE(log.Has("Using Playfab Functions: True"));
+        if (useFunctions) {
+            EXPECT_TRUE(log.Has("Using Playfab Functions: True"));
+        }
     }
 }
 

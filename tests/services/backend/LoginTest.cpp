@@ -136,7 +136,9 @@ TEST(BackendLogin, TheLoginIdIsTheAdvertisingIdOrTheDeviceIdAfterFiveSeconds) {
         ASSERT_TRUE(f.Server().PlayerOfCustomId("T1", c.expectedId).has_value());
         ASSERT_TRUE(f.auth->Profile());
         EXPECT_EQ(f.auth->Profile()->Id(), f.Server().PlayerOfCustomId("T1", c.expectedId));
-        if (c.log) EXPECT_TRUE(log.Has(c.log));
+        if (c.log) {
+            EXPECT_TRUE(log.Has(c.log));
+        }
         // The id is the credential: the log shows it masked only.
         EXPECT_FALSE(log.Has("'" + c.expectedId + "'"));
     }

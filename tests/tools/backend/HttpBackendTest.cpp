@@ -248,4 +248,34 @@ TEST_F(HttpFixture, TheDataFileKeepsAccountsAndLeversNeedTheAdminKey) {
 }
 
 }  // namespace
+// The social directory's levers, and a social login and a friends board over HTTP.
+TEST_F(HttpFixture, SocialSignInLeversAndASocialLoginOverLoopback) {
+    BackendProcess server;
+    Json ann, bob;
+    ASSERT_EQ(server.Admin("SocialSignIn", {{"name", "Ann"}}, &ann), 200);
+    ASSERT_EQ(server.Admin("SocialSignIn", {{"name", "Bob"}}, &bob), 200);
+    EXPECT_EQ(server.Admin("SocialSignIn", {{"name", "   "}}), 400);
+    EXPECT_EQ(server.Admin("AddSocialFriends", {{"id", ann["id"]}, {"friendId", bob["id"]}}), 200);
+    EXPECT_EQ(server.Admin("SocialSignIn", {{"name", "Cid"}}, nullptr, "wrong-key"), 404);
+
+    HttpBackendClient client(At(server.Endpoint()), MainThread());
+    std::optional<LoginResult> login;
+    client.LoginWithFacebook(
+        {ann["accessToken"].get<std::string>(), "T1", true, {true, true}}, [&](const LoginResult& r) { login = r; },
+        nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return login.has_value(); }, 10));
+    ASSERT_TRUE(login->InfoResultPayload && login->InfoResultPayload->AccountInfo->FacebookInfo);
+    EXPECT_EQ(login->InfoResultPayload->AccountInfo->FacebookInfo->FullName, "Ann");
+    bool posted = false;
+    client.UpdatePlayerStatistics(
+        {{{"score", 42}}}, [&](const EmptyResult&) { posted = true; }, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return posted; }, 10));
+    std::optional<GetLeaderboardResult> board;
+    client.GetFriendLeaderboard(
+        {"score", 10, true, 0}, [&](const GetLeaderboardResult& r) { board = r; }, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return board.has_value(); }, 10));
+    ASSERT_EQ(board->Leaderboard.size(), 1u);
+    EXPECT_EQ(board->Leaderboard[0].StatValue, 42);
+}
+
 }  // namespace platform::sdk::backend
