@@ -80,7 +80,13 @@ struct AccountUiFixture : BackendPart, wintest::LocalizedWindowsFixture {
         T* window = root ? root->GetComponent<T>() : nullptr;
         templates[address] = window;
         EXPECT_NE(window, nullptr) << address;
-        EXPECT_EQ(log->Count(platform::LogLevel::Error) + log->Count(platform::LogLevel::Warning), errors) << address;
+        EXPECT_EQ(log->Count(platform::LogLevel::Error) + log->Count(platform::LogLevel::Warning), errors)
+            << address << ": "
+            << (log->Messages(platform::LogLevel::Warning).empty() ? ""
+                                                                   : log->Messages(platform::LogLevel::Warning).back())
+            << " / "
+            << (log->Messages(platform::LogLevel::Error).empty() ? ""
+                                                                 : log->Messages(platform::LogLevel::Error).back());
         return window;
     }
 
