@@ -479,3 +479,17 @@ TEST_F(Account, TheLoginButtonFollowsTheSocialLogin) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Account, TheWebButtonAsksBeforeTheLoginModuleOpensThePlayersPage) {
+    auto* scene = platform::GameObject::Create<platform::ui::RectTransform>("Scene");
+    auto* button = scene->AddComponent<qorvane::utils::ui::CloudAuthButton>();
+    platform::ui::PointerEventData click;
+    button->OnPointerClick(click);
+    Pump();
+    EXPECT_NE(PopUpText().find("You are about to leave the game to <b>"), std::string::npos) << PopUpText();
+    EXPECT_TRUE(Shown<PopUpWindow>()->HasOkayCallback());
+}
+
+}  // namespace
