@@ -1,11 +1,10 @@
 #include "meta/progress/ProgressRecords.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 
 #include "assets/links/SpriteLink.h"
 #include "platform/assets/ReferenceCodec.h"
+#include "platform/codec/Digest.h"
 #include "platform/json/Json.h"
 #include "platform/json/RecordBuilder.h"
 
@@ -227,10 +226,8 @@ std::string Base64(const unsigned char* bytes, size_t size) {
 }
 
 std::string Md5Base64(std::string_view text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1) return "";
-    return Base64(digest, length);
+    const platform::codec::Bytes digest = platform::codec::Md5(platform::codec::AsBytes(text));
+    return Base64(digest.data(), digest.size());
 }
 
 }  // namespace qorvane::progresstracker

@@ -1,5 +1,5 @@
 #pragma once
-// Message digests (OpenSSL EVP). The hex forms are lower-case, two digits per byte in byte order.
+// Message digests (SHA-1 and SHA-256 through OpenSSL's EVP; MD5 computed here). The hex forms are lower-case, two digits per byte in byte order.
 #include <string>
 #include <string_view>
 

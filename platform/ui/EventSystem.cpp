@@ -7,6 +7,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/KeyCode.h"
 #include "platform/json/RecordBuilder.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventInterfaces.h"
@@ -101,7 +102,9 @@ void EventSystem::Update() {
     if (!driveFromInput || current() != this) return;
     InputSystem& input = InputSystem::Main();
     input.EnsureAttached();
-    ProcessPointer({-1, input.mousePosition(), input.GetMouseButton(0), input.mouseScrollDelta(), true});
+    Runtime* runtime = Runtime::Current();
+    if (!runtime || mouseFedFrame_ != runtime->time().frameCount())
+        ProcessPointer({-1, input.mousePosition(), input.GetMouseButton(0), input.mouseScrollDelta(), true});
     if (!selected_) return;
     if (input.GetKeyDown(KeyCode::Backspace)) SendKey(Key::Backspace);
     if (input.GetKeyDown(KeyCode::Delete)) SendKey(Key::Delete);
@@ -281,6 +284,11 @@ void EventSystem::ProcessDrag(PointerEventData& data) {
 }
 
 void EventSystem::ProcessPointer(const PointerInput& input) {
+    // Fed inside a frame (from a frame hook or a component), the mouse is not fed again by Update.
+    if (input.pointerId == -1) {
+        Runtime* runtime = Runtime::Current();
+        mouseFedFrame_ = runtime && runtime->time().inFrame() ? runtime->time().frameCount() : -1;
+    }
     PointerState& state = pointers_[input.pointerId];
     PointerEventData& data = state.data;
     data.pointerId = input.pointerId;

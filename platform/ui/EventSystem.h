@@ -21,7 +21,8 @@
 // itself in its Update from the input layer's mouse (position, primary button, wheel) and passes
 // Backspace, Delete, Return and Escape to the selected input field. Typed text has no input-layer
 // event: the window loop calls SendTextInput. Tests that feed pointers by hand turn
-// driveFromInput off.
+// driveFromInput off. The mouse is fed once a frame: when something fed it earlier in the frame
+// (the app's pointer hook), Update leaves it alone (a second feed would scroll twice).
 #include <map>
 #include <string_view>
 #include <vector>
@@ -91,6 +92,7 @@ public:
 
 private:
     void InstallOverUiQuery();
+    int64_t mouseFedFrame_ = -1;  // the frame in which the mouse (pointer -1) was last fed
     struct PointerState {
         PointerEventData data;
         bool pressed = false;

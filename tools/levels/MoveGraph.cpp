@@ -1,5 +1,6 @@
 #include "tools/levels/MoveGraph.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -82,6 +83,9 @@ MoveGraph MoveGraph::Build(const LevelGrid& grid, size_t maxNodes) {
     };
 
     const Lines lines(grid.tiles);
+    // The piece stops on tiles (a stop anywhere else is a fault the validator reports), so the tiles
+    // bound the nodes of a sound level.
+    graph.nodes.reserve(std::min(grid.tiles.size() + 1, maxNodes));
     nodeFor(grid.start);
     for (size_t current = 0; current < graph.nodes.size(); ++current) {
         for (SwipeDirection direction : ALL_DIRECTIONS) {
@@ -90,6 +94,7 @@ MoveGraph MoveGraph::Build(const LevelGrid& grid, size_t maxNodes) {
             move.canMove = slide.canMove;
             if (slide.canMove) {
                 move.target = nodeFor(slide.destination);
+                move.coloured.reserve(slide.touched.size());
                 for (size_t index : slide.touched) move.coloured.push_back(numberOfTile[index]);
             }
             graph.nodes[current].moves[static_cast<size_t>(direction)] = std::move(move);

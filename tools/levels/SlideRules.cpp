@@ -80,6 +80,8 @@ bool SlideRules::TryGetDestination(const std::vector<GridTile>& tiles, platform:
 std::vector<size_t> SlideRules::TilesOnPath(const std::vector<GridTile>& tiles, platform::Vector3 from,
                                             platform::Vector3 to, SwipeDirection direction) {
     std::vector<size_t> path;
+    // The move graph slides over one row or column at a time: its room at once, not grown tile by tile.
+    if (tiles.size() <= 64) path.reserve(tiles.size());
     for (size_t i = 0; i < tiles.size(); ++i) {
         const GridTile& tile = tiles[i];
         if (tile.isUntouchable) continue;

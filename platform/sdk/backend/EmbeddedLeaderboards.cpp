@@ -118,7 +118,8 @@ Json EmbeddedBackendServer::GetFriendLeaderboard(const Session& s, const Json& r
     rows.Bind(1, ask.StatisticName).Bind(2, s.titleId).Bind(3, s.playerId);
     int next = 4;
     if (ask.IncludeFacebookFriends) {
-        rows.Bind(next++, s.titleId).Bind(next++, s.titleId).Bind(next++, s.playerId);
+        rows.Bind(next, s.titleId).Bind(next + 1, s.titleId).Bind(next + 2, s.playerId);
+        next += 3;
     }
     rows.Bind(next, int64_t{ask.MaxResultsCount});
     GetLeaderboardResult result;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 #include <zlib.h>
 
 #include <string>
@@ -326,6 +327,29 @@ TEST(Digest, KnownAnswers) {
     EXPECT_EQ(Md5Hex(AsBytes("abc")), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(Sha1Hex(AsBytes("abc")), "a9993e364706816aba3e25717850c26c9cd0d89d");
     EXPECT_EQ(Sha256Hex(AsBytes("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+// MD5 is computed without the cryptographic library: the RFC 1321 test suite, then every length
+// across the padding's block boundaries (55/56/63/64 bytes and their multiples) against the library.
+TEST(Digest, Md5MatchesTheLibrary) {
+    const std::pair<std::string, std::string> suite[] = {
+        {"a", "0cc175b9c0f1b6a831c399e269772661"},
+        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+        {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "57edf4a22be3c955ac49da2e2107b67a"},
+    };
+    for (const auto& [text, digest] : suite) EXPECT_EQ(Md5Hex(std::string_view(text)), digest) << text;
+
+    std::string text;
+    for (size_t length = 0; length <= 300; ++length) {
+        unsigned char expected[EVP_MAX_MD_SIZE];
+        unsigned int size = 0;
+        ASSERT_EQ(EVP_Digest(text.data(), text.size(), expected, &size, EVP_md5(), nullptr), 1);
+        EXPECT_EQ(Md5(AsBytes(text)), Bytes(expected, expected + size)) << "length " << length;
+        text.push_back(static_cast<char>((length * 131 + 7) & 0xff));
+    }
 }
 
 // ---------------------------------------------------------------- PBKDF2 and AES

@@ -306,6 +306,32 @@ TEST_F(Dispatch, WheelGoesToTheScrollHandler) {
     EXPECT_EQ(log, (std::vector<std::string>{"Area:enter", "Area:scroll"}));
 }
 
+// The app feeds the mouse from a frame hook before the components' updates; the event system that
+// also drives itself from the input layer must not feed it a second time in that frame (the wheel
+// would scroll twice, a drag would see a second move of zero).
+TEST_F(Dispatch, TheMouseIsFedOnceAFrame) {
+    GameObject* area = Box("Area", {200, 150}, {300, 200});
+    area->AddComponent<Image>();
+    Rec(area);
+    InputSystem& input = InputSystem::Main();
+    input.AttachTo(runtime);
+    events->driveFromInput = true;
+    bool hooked = true;
+    runtime.AddHook(FrameSlot::UiPointer, [&] {
+        if (!hooked) return;
+        events->ProcessPointer({-1, input.mousePosition(), input.GetMouseButton(0), input.mouseScrollDelta(), true});
+    });
+    input.PushPointerMove(200, 150);
+    input.PushScroll(0, 1);
+    runtime.Step(1 / 60.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"Area:enter", "Area:scroll"}));
+    // Without the hook the event system feeds itself.
+    hooked = false;
+    input.PushScroll(0, 1);
+    runtime.Step(1 / 60.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"Area:enter", "Area:scroll", "Area:scroll"}));
+}
+
 TEST_F(Dispatch, DestroyingThePressedObjectMidPressIsSafe) {
     GameObject* area = Box("Area", {200, 150}, {300, 200});
     area->AddComponent<Image>();
