@@ -411,6 +411,16 @@ TEST_F(Account, TheLinkButtonLinksOnceAndShowsFailuresAsTheyCome) {
     EXPECT_EQ(link->statusText.Text(), "Link");
     EXPECT_FALSE(link->statusCheckmark->activeSelf());
 
+    // A link that fails shows the failure's text unchanged and the content again.
+    b.Client().AddFault(calls::kLinkFacebookAccount, {.failCode = 1000, .failMessage = "boom", .uses = 1});
+    link->Click();
+    Pump();
+    EXPECT_EQ(PopUpText(), "boom");
+    EXPECT_FALSE(link->Loading());
+    EXPECT_TRUE(link->contentRoot->activeSelf());
+    EXPECT_EQ(link->statusText.Text(), "Link");
+    ClosePopUp();
+
     const size_t before = b.Count(calls::kLinkFacebookAccount);
     link->Click();
     EXPECT_TRUE(link->Loading());
@@ -424,15 +434,6 @@ TEST_F(Account, TheLinkButtonLinksOnceAndShowsFailuresAsTheyCome) {
     EXPECT_EQ(link->nameText.Text(), "Ann");
     EXPECT_TRUE(link->statusCheckmark->activeSelf());
 
-    // An unlink that fails shows the failure's text unchanged and the content again.
-    b.Client().AddFault(calls::kUnlinkFacebookAccount, {.failCode = 1000, .failMessage = "boom", .uses = 1});
-    link->Click();
-    Pump();
-    EXPECT_EQ(PopUpText(), "boom");
-    EXPECT_FALSE(link->Loading());
-    EXPECT_TRUE(link->contentRoot->activeSelf());
-    EXPECT_EQ(link->statusText.Text(), "Unlink");
-    ClosePopUp();
     link->Click();
     Pump();
     EXPECT_EQ(link->statusText.Text(), "Link");
