@@ -217,42 +217,38 @@ Json EmbeddedBackendServer::Login(const Json& request) {
     if (login.TitleId.empty()) Refuse(BackendErrorCode::InvalidTitleId, "a title id is required");
     if (login.CustomId.empty()) Refuse(BackendErrorCode::InvalidParams, "CustomId must not be empty");
 
+    return LogInLinked(
+        "SELECT c.player_id, p.deleted FROM custom_ids c JOIN players p ON p.player_id = c.player_id "
+        "WHERE c.title_id = ? AND c.custom_id = ?",
+        "INSERT INTO custom_ids (title_id, custom_id, player_id) VALUES (?, ?, ?)", login.TitleId, login.CustomId,
+        login.CreateAccount, login.InfoRequestParameters, "no account has that custom id");
+}
+
+LoginResult EmbeddedBackendServer::LogInLinked(const char* findSql, const char* linkSql, const std::string& titleId,
+                                               const std::string& id, bool createAccount, const InfoRequestParams& info,
+                                               const char* notFound) {
     LoginResult result;
-    SqliteStatement find(db_->Handle(),
-                         "SELECT c.player_id, p.deleted FROM custom_ids c JOIN players p ON p.player_id = c.player_id "
-                         "WHERE c.title_id = ? AND c.custom_id = ?");
-    find.Bind(1, login.TitleId).Bind(2, login.CustomId);
+    SqliteStatement find(db_->Handle(), findSql);
+    find.Bind(1, titleId).Bind(2, id);
     if (find.Step()) {
         if (find.Int(1) != 0) Refuse(BackendErrorCode::AccountDeleted, "the account was deleted");
         result.PlayFabId = find.Text(0);
-    } else if (!login.CreateAccount) {
-        Refuse(BackendErrorCode::AccountNotFound, "no account has that custom id");
+    } else if (!createAccount) {
+        Refuse(BackendErrorCode::AccountNotFound, notFound);
     } else {
         result.PlayFabId = NewId(16);
         result.NewlyCreated = true;
         SqliteStatement(db_->Handle(), "INSERT INTO players (player_id, title_id, created) VALUES (?, ?, ?)")
             .Bind(1, result.PlayFabId)
-            .Bind(2, login.TitleId)
+            .Bind(2, titleId)
             .Bind(3, NowLocked())
             .Run();
-        SqliteStatement(db_->Handle(), "INSERT INTO custom_ids (title_id, custom_id, player_id) VALUES (?, ?, ?)")
-            .Bind(1, login.TitleId)
-            .Bind(2, login.CustomId)
-            .Bind(3, result.PlayFabId)
-            .Run();
+        SqliteStatement(db_->Handle(), linkSql).Bind(1, titleId).Bind(2, id).Bind(3, result.PlayFabId).Run();
     }
-    result.SessionTicket = NewId(32);
-    SqliteStatement(db_->Handle(), "INSERT INTO sessions (ticket, player_id, title_id, created) VALUES (?, ?, ?, ?)")
-        .Bind(1, result.SessionTicket)
-        .Bind(2, result.PlayFabId)
-        .Bind(3, login.TitleId)
-        .Bind(4, NowLocked())
-        .Run();
-
+    result.SessionTicket = NewSession(result.PlayFabId, titleId);
     CombinedInfoPayload payload;
-    if (login.InfoRequestParameters.GetPlayerProfile) payload.PlayerProfile = ProfileOf(result.PlayFabId);
-    if (login.InfoRequestParameters.GetUserAccountInfo)
-        payload.AccountInfo = AccountInfoOf(login.TitleId, result.PlayFabId);
+    if (info.GetPlayerProfile) payload.PlayerProfile = ProfileOf(result.PlayFabId);
+    if (info.GetUserAccountInfo) payload.AccountInfo = AccountInfoOf(titleId, result.PlayFabId);
     result.InfoResultPayload = payload;
     return result;
 }

@@ -192,6 +192,11 @@ private:
     UserAccountInfo AccountInfoOf(const std::string& titleId, const std::string& playerId);
     std::optional<std::string> SocialIdOfToken(const std::string& accessToken);
     std::string NewSession(const std::string& playerId, const std::string& titleId);
+    // The login of the player an outside id (a custom id, a social account) is linked to: found through
+    // `findSql` (title id, id -> player id, deleted), or made with its link row (`linkSql`: title id, id,
+    // player id) when the request may create an account; then a session and the requested payload.
+    LoginResult LogInLinked(const char* findSql, const char* linkSql, const std::string& titleId, const std::string& id,
+                            bool createAccount, const InfoRequestParams& info, const char* notFound);
     Json ProfileOf(const std::string& playerId);
     std::string NewId(size_t hexDigits);
 

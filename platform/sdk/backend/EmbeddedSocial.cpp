@@ -55,38 +55,11 @@ Json EmbeddedBackendServer::LoginWithFacebook(const Json& request) {
     auto socialId = SocialIdOfToken(login.AccessToken);
     if (!socialId) Refuse(BackendErrorCode::InvalidSocialToken, "the access token is not valid");
 
-    LoginResult result;
-    SqliteStatement find(
-        db_->Handle(),
+    return LogInLinked(
         "SELECT l.player_id, p.deleted FROM social_links l JOIN players p ON p.player_id = l.player_id "
-        "WHERE l.title_id = ? AND l.social_id = ?");
-    find.Bind(1, login.TitleId).Bind(2, *socialId);
-    if (find.Step()) {
-        if (find.Int(1) != 0) Refuse(BackendErrorCode::AccountDeleted, "the account was deleted");
-        result.PlayFabId = find.Text(0);
-    } else if (!login.CreateAccount) {
-        Refuse(BackendErrorCode::AccountNotFound, "no account is linked to that social account");
-    } else {
-        result.PlayFabId = NewId(16);
-        result.NewlyCreated = true;
-        SqliteStatement(db_->Handle(), "INSERT INTO players (player_id, title_id, created) VALUES (?, ?, ?)")
-            .Bind(1, result.PlayFabId)
-            .Bind(2, login.TitleId)
-            .Bind(3, NowLocked())
-            .Run();
-        SqliteStatement(db_->Handle(), "INSERT INTO social_links (title_id, social_id, player_id) VALUES (?, ?, ?)")
-            .Bind(1, login.TitleId)
-            .Bind(2, *socialId)
-            .Bind(3, result.PlayFabId)
-            .Run();
-    }
-    result.SessionTicket = NewSession(result.PlayFabId, login.TitleId);
-    CombinedInfoPayload payload;
-    if (login.InfoRequestParameters.GetPlayerProfile) payload.PlayerProfile = ProfileOf(result.PlayFabId);
-    if (login.InfoRequestParameters.GetUserAccountInfo)
-        payload.AccountInfo = AccountInfoOf(login.TitleId, result.PlayFabId);
-    result.InfoResultPayload = payload;
-    return result;
+        "WHERE l.title_id = ? AND l.social_id = ?",
+        "INSERT INTO social_links (title_id, social_id, player_id) VALUES (?, ?, ?)", login.TitleId, *socialId,
+        login.CreateAccount, login.InfoRequestParameters, "no account is linked to that social account");
 }
 
 Json EmbeddedBackendServer::LinkFacebookAccount(const Session& s, const Json& request) {
