@@ -1,7 +1,7 @@
 // The companion web-service client in a run of the game: the autoplay plays sixteen levels, each
 // completion counts the "complete_level" achievement once (the tracker's local progress, level by
-// level), the rate-us prompt is asked from the fifteenth level on, and the quest of the same id is
-// still counted by the shell's own handler.
+// level), the rate-us prompt is asked from the fifteenth level on, the quest of the same id is still
+// counted by the shell's own handler, and a skin unlocked for the piece counts "unlock_skin".
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,6 +37,7 @@ struct LevelStart {
     int achievement = -1;   // the achievement's progress when the level starts
     int questProgress = -1;  // the quest's progress then
     int64_t rateUsAsked = -1;  // the rate-us module's last attempt then (0: never asked)
+    int skinAchievement = -1;  // the "unlock_skin" achievement's progress then
 };
 
 TEST(WebServiceRun, SixteenLevelsCountTheAchievementOnceEachAndAskRateUsFromLevelFifteen) {
@@ -71,6 +72,7 @@ TEST(WebServiceRun, SixteenLevelsCountTheAchievementOnceEachAndAskRateUsFromLeve
             start.achievement = std::get<0>(tracker->GetAchievementProgress("complete_level"));
             start.questProgress = tracker->GetQuestProgress("complete_level").first;
             start.rateUsAsked = rateUs->State().lastAttemptTimestamp;
+            start.skinAchievement = std::get<0>(tracker->GetAchievementProgress("unlock_skin"));
         }
     };
     ASSERT_EQ(tessary::app::RunApp(options, run.hooks), 0) << Errors(log);
@@ -87,6 +89,9 @@ TEST(WebServiceRun, SixteenLevelsCountTheAchievementOnceEachAndAskRateUsFromLeve
     // levels fill it.
     EXPECT_EQ(starts[2].questProgress, 1);
     EXPECT_EQ(starts[3].questProgress, 2);
+    // The progressive bar fills at the tenth level and unlocks a skin for the piece: "unlock_skin".
+    EXPECT_EQ(starts[10].skinAchievement, 0);
+    EXPECT_GE(starts[11].skinAchievement, 1);
     // Rate-us: not asked through level 14, asked by the completion of level 15, and its window came up.
     EXPECT_EQ(starts[15].rateUsAsked, 0);
     EXPECT_GT(starts[16].rateUsAsked, 0);
