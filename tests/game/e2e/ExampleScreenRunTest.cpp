@@ -249,58 +249,57 @@ TEST(ExampleScreenRun, FollowsTheClientsConnectionBalanceAndIncrements) {
 // still shown, or closed again: either way the App's modules end with the App (a window that kept
 // the tracker crashed the exit).
 TEST(ExampleScreenRun, ShowProgressOpensTheProgressWindowThroughTheClientsGate) {
-  for (const bool closeBeforeExit : {false, true}) {
-    SCOPED_TRACE(closeBeforeExit ? "closed before the exit" : "shown at the exit");
-    ExampleRun r;
-    int step = 0, waitUntil = 0;
-    bool realClient = false, openedWithoutGlimmets = true, openedWithGlimmets = false;
-    std::string balance;
-    auto progressWindowShown = [] {
-        platform::World* world = platform::World::Current();
-        auto* window = world ? world->FindObjectOfType<qorvane::progresstracker::ProgressTrackerWindow>() : nullptr;
-        return window && window->IsShown();
-    };
-    const int status = r.Run([&](int frame, ExampleGame* game) {
-        if (!game || frame < waitUntil) return true;
-        vantor::core::App* app = vantor::core::App::Core();
-        switch (step) {
-            case 0:
-                if (!Shown(game->mainScreen)) return true;
-                realClient = dynamic_cast<qorvane::examples::OmbrixExampleClient*>(game->client.get()) != nullptr;
-                Click(game->showProgressButton);
-                waitUntil = frame + 30;
-                break;
-            case 1: {
-                openedWithoutGlimmets = progressWindowShown();
-                auto wallet = app ? app->GetModule<qorvane::wallet::IWalletManager>() : nullptr;
-                if (!wallet) return false;
-                wallet->ForceRefresh(3);
-                balance = game->glimmetsAmountText.Text();
-                Click(game->showProgressButton);
-                break;
+    for (const bool closeBeforeExit : {false, true}) {
+        SCOPED_TRACE(closeBeforeExit ? "closed before the exit" : "shown at the exit");
+        ExampleRun r;
+        int step = 0, waitUntil = 0;
+        bool realClient = false, openedWithoutGlimmets = true, openedWithGlimmets = false;
+        std::string balance;
+        auto progressWindowShown = [] {
+            platform::World* world = platform::World::Current();
+            auto* window = world ? world->FindObjectOfType<qorvane::progresstracker::ProgressTrackerWindow>() : nullptr;
+            return window && window->IsShown();
+        };
+        const int status = r.Run([&](int frame, ExampleGame* game) {
+            if (!game || frame < waitUntil) return true;
+            vantor::core::App* app = vantor::core::App::Core();
+            switch (step) {
+                case 0:
+                    if (!Shown(game->mainScreen)) return true;
+                    realClient = dynamic_cast<qorvane::examples::OmbrixExampleClient*>(game->client.get()) != nullptr;
+                    Click(game->showProgressButton);
+                    waitUntil = frame + 30;
+                    break;
+                case 1: {
+                    openedWithoutGlimmets = progressWindowShown();
+                    auto wallet = app ? app->GetModule<qorvane::wallet::IWalletManager>() : nullptr;
+                    if (!wallet) return false;
+                    wallet->ForceRefresh(3);
+                    balance = game->glimmetsAmountText.Text();
+                    Click(game->showProgressButton);
+                    break;
+                }
+                case 2:
+                    openedWithGlimmets = progressWindowShown();
+                    if (!openedWithGlimmets && frame < 600) return true;
+                    if (!closeBeforeExit) return false;
+                    if (platform::World* world = platform::World::Current())
+                        if (auto* window = world->FindObjectOfType<qorvane::progresstracker::ProgressTrackerWindow>())
+                            window->Hide();
+                    waitUntil = frame + 60;
+                    break;
+                case 3: return false;
             }
-            case 2:
-                openedWithGlimmets = progressWindowShown();
-                if (!openedWithGlimmets && frame < 600) return true;
-                if (!closeBeforeExit) return false;
-                if (platform::World* world = platform::World::Current())
-                    if (auto* window = world->FindObjectOfType<qorvane::progresstracker::ProgressTrackerWindow>())
-                        window->Hide();
-                waitUntil = frame + 60;
-                break;
-            case 3:
-                return false;
-        }
-        ++step;
-        waitUntil = std::max(waitUntil, frame + 3);
-        return true;
-    });
-    EXPECT_EQ(status, 0);
-    EXPECT_TRUE(realClient);
-    EXPECT_FALSE(openedWithoutGlimmets);
-    EXPECT_EQ(balance, "3");
-    EXPECT_TRUE(openedWithGlimmets);
-  }
+            ++step;
+            waitUntil = std::max(waitUntil, frame + 3);
+            return true;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_TRUE(realClient);
+        EXPECT_FALSE(openedWithoutGlimmets);
+        EXPECT_EQ(balance, "3");
+        EXPECT_TRUE(openedWithGlimmets);
+    }
 }
 
 }  // namespace

@@ -34,8 +34,8 @@ std::string Errors(platform::ScopedLogCapture& log) {
 }
 
 struct LevelStart {
-    int achievement = -1;   // the achievement's progress when the level starts
-    int questProgress = -1;  // the quest's progress then
+    int achievement = -1;      // the achievement's progress when the level starts
+    int questProgress = -1;    // the quest's progress then
     int64_t rateUsAsked = -1;  // the rate-us module's last attempt then (0: never asked)
     int skinAchievement = -1;  // the "unlock_skin" achievement's progress then
 };
