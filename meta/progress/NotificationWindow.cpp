@@ -51,12 +51,12 @@ void NotificationWindow::Load(vantor::core::IApp* owner) {
     registration = std::make_shared<bool>(true);
     std::weak_ptr<bool> weak = registration;
     vantor::core::AppLookups::WaitForState(vantor::core::AppState::ModulesInitialized, [weak] {
-        vantor::core::IApp* owner = Owner();
-        if (weak.expired() || !owner) return;
-        owner->WaitForModule<ombrix::IOmbrixClient>([weak](const std::shared_ptr<vantor::core::IModule>& module) {
+        vantor::core::IApp* current = Owner();
+        if (weak.expired() || !current) return;
+        current->WaitForModule<ombrix::IOmbrixClient>([weak](const std::shared_ptr<vantor::core::IModule>& module) {
             if (!weak.expired()) client = std::dynamic_pointer_cast<ombrix::IOmbrixClient>(module);
         });
-        owner->WaitForModule<IProgressTracker>([weak](const std::shared_ptr<vantor::core::IModule>& module) {
+        current->WaitForModule<IProgressTracker>([weak](const std::shared_ptr<vantor::core::IModule>& module) {
             if (weak.expired() || ProgressTracker()) return;
             auto tracker = std::dynamic_pointer_cast<IProgressTracker>(module);
             if (!tracker) return;
