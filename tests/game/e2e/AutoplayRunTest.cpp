@@ -48,20 +48,12 @@ TEST(GameAsAPersonSeesIt, AutoplayPlaysThreeLevelsHeadlessAndStopsOnTheFourth) {
               0)
         << err;
     EXPECT_NE(err.find("Autoplay: 3 levels completed; closing"), std::string::npos) << err;
-    // A fresh start logs no errors, but for the web-service button's report of its gate at each
-    // completed level (no companion app here, Glimmets 0, below level 10).
+    // A fresh start logs no errors (the web-service client and its listeners run as well).
     {
         std::istringstream lines(err);
-        int installedReports = 0;
-        for (std::string line; std::getline(lines, line);) {
-            if (line.rfind("[error] ", 0) != 0 && line.rfind("[exception] ", 0) != 0) continue;
-            if (line == "[error] installed: False") {
-                ++installedReports;
-                continue;
-            }
-            ADD_FAILURE() << "unexpected error line: " << line;
-        }
-        EXPECT_EQ(installedReports, 3) << err;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("[error] ", 0) == 0 || line.rfind("[exception] ", 0) == 0)
+                ADD_FAILURE() << "unexpected error line: " << line;
     }
 
     // The save: three levels done, the coins of their rewards (one per flat tile; the first levels
