@@ -27,6 +27,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "services/rateus/RateUsWindow.h"
 #include "tools/levels/LevelSolver.h"
 
 namespace tessary::app {
@@ -160,6 +161,11 @@ void Autoplay::Frame() {
         readyFrames_ = 0;
     }
 
+    // The rate-us prompt (asked after a completed level) covers whatever else is up.
+    if (settings_.play && drags_.Idle() && waitFrames_ == 0 && DeclineRateUs()) {
+        stall_ = 0;
+        return;
+    }
 
     switch (phase) {
         case HyperCasualGamePhase::IsPlaying: {
@@ -359,6 +365,25 @@ qorvane::skinmanager::SkinRevealWindow* Autoplay::ShownSkinReveal() const {
         if (auto* reveal = dynamic_cast<qorvane::skinmanager::SkinRevealWindow*>(window); reveal && reveal->IsShown())
             return reveal;
     return nullptr;
+}
+
+bool Autoplay::DeclineRateUs() {
+    vantor::core::App* app = vantor::core::App::Core();
+    vantor::core::IWindowsManager* windows = app ? app->Windows() : nullptr;
+    if (!windows) return false;
+    for (vantor::core::IWindow* window : windows->GetWindowStack(vantor::core::CanvasType::Window)) {
+        auto* prompt = dynamic_cast<qorvane::rateus::RateUsWindow*>(window);
+        if (!prompt || !prompt->IsShown()) continue;
+        if (!ShownAndStill(prompt)) return true;
+        platform::ui::RectTransform* rect = TappableRect(prompt->notDecidedButton.Get());
+        if (!rect) return true;
+        Tap(*rect);
+        ++rateUsDeclined_;
+        waitFrames_ = 30;
+        platform::Log::Info("Autoplay: rate-us prompt declined");
+        return true;
+    }
+    return false;
 }
 
 bool Autoplay::CloseSkinReveal() {

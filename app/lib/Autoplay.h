@@ -90,6 +90,8 @@ public:
     int ChestsOpened() const { return chestsOpened_; }
     // Skin reveal windows closed.
     int SkinsRevealed() const { return skinsRevealed_; }
+    // Rate-us prompts declined ("not now").
+    int RateUsDeclined() const { return rateUsDeclined_; }
     // Solver runs made (one per level played, more when a plan had to be made again).
     int PlansMade() const { return plansMade_; }
     bool QuitRequested() const { return quitRequested_; }
@@ -113,6 +115,8 @@ private:
     // Taps the close button of a shown skin reveal window; false when none is up.
     bool CloseSkinReveal();
     qorvane::skinmanager::SkinRevealWindow* ShownSkinReveal() const;
+    // Taps "not now" on a shown rate-us prompt; true while one is up (nothing else is pressed then).
+    bool DeclineRateUs();
     bool TapClose(vantor::core::Window& window);
     // The windows the windows manager began to show since the autoplay first looked (a window is
     // shown only through its manager), so that the end-of-level windows are found without a walk of
@@ -128,6 +132,7 @@ private:
 
     int lastPhase_ = -1;
     int completed_ = 0;
+    int rateUsDeclined_ = 0;
     int swipesSent_ = 0;
     int nextPresses_ = 0;
     int plansMade_ = 0;

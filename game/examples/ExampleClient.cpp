@@ -4,6 +4,7 @@
 #include "kernel/promises/Promise.h"
 #include "kernel/promises/TypedPromise.h"
 #include "meta/progress/IProgressTracker.h"
+#include "meta/webservice/IOmbrixClient.h"
 #include "meta/wallet/IWalletManager.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
@@ -83,7 +84,7 @@ IPromisePtr<> ModulesExampleClient::Reconnect() {
 }
 
 void ModulesExampleClient::OpenInterface() {
-    platform::Log::Warning("The progress-tracker window is not part of this build: nothing to open");
+    platform::Log::Warning("No web-service client module is running: the progress window cannot open");
 }
 
 IPromisePtr<bool> ModulesExampleClient::SpendGlimmets(int amount) {
@@ -116,8 +117,64 @@ IPromisePtr<> ModulesExampleClient::IncrementAchievement(const std::string& id, 
     return tracker ? tracker->IncrementAchievement(id, amount) : Missing("progress-tracker");
 }
 
+OmbrixExampleClient::OmbrixExampleClient(std::shared_ptr<qorvane::ombrix::IOmbrixClient> client)
+    : client_(client),
+      connected_(std::make_shared<vantor::core::StatefulEvent<bool>>(false)),
+      glimmets_(std::make_shared<vantor::core::StatefulEvent<int>>(0)) {
+    if (!client) return;
+    // Copies of the client's values: the handlers stay with the module and do nothing once this
+    // screen client is gone, and the screen's own listeners never reach into a module that is gone.
+    std::weak_ptr<vantor::core::StatefulEvent<bool>> weakConnected = connected_;
+    client->Connected().AddOnValueChanged([weakConnected](bool value) {
+        if (auto connected = weakConnected.lock()) connected->SetValue(value);
+    });
+    connected_->SetValueWithoutNotify(client->Connected().Value());
+    std::weak_ptr<vantor::core::StatefulEvent<int>> weakGlimmets = glimmets_;
+    client->Glimmets().AddOnValueChanged([weakGlimmets](int value) {
+        if (auto glimmets = weakGlimmets.lock()) glimmets->SetValue(value);
+    });
+    glimmets_->SetValueWithoutNotify(client->Glimmets().Value());
+}
+
+std::shared_ptr<OmbrixExampleClient> OmbrixExampleClient::FromApp() {
+    vantor::core::App* app = vantor::core::App::Core();
+    if (!app) return nullptr;
+    auto client = app->GetModule<qorvane::ombrix::IOmbrixClient>();
+    return client ? std::make_shared<OmbrixExampleClient>(client) : nullptr;
+}
+
+vantor::core::IStatefulEvent<bool>& OmbrixExampleClient::Connected() { return *connected_; }
+
+vantor::core::IStatefulEvent<int>& OmbrixExampleClient::Glimmets() { return *glimmets_; }
+
+IPromisePtr<> OmbrixExampleClient::Reconnect() {
+    auto client = client_.lock();
+    if (!client) return Missing("web-service client");
+    return client->Reconnect();
+}
+
+void OmbrixExampleClient::OpenInterface() {
+    if (auto client = client_.lock()) client->OpenInterface();
+}
+
+IPromisePtr<bool> OmbrixExampleClient::SpendGlimmets(int amount) {
+    auto client = client_.lock();
+    return client ? client->SpendGlimmets(amount) : Promise<bool>::Resolved(false);
+}
+
+IPromisePtr<> OmbrixExampleClient::IncrementQuest(const std::string& id, int amount) {
+    auto client = client_.lock();
+    return client ? client->IncrementQuest(id, amount) : Missing("web-service client");
+}
+
+IPromisePtr<> OmbrixExampleClient::IncrementAchievement(const std::string& id, int amount) {
+    auto client = client_.lock();
+    return client ? client->IncrementAchievement(id, amount) : Missing("web-service client");
+}
+
 std::shared_ptr<IExampleClient> ExampleClientSource::Make() {
     if (const Maker& maker = InstalledMaker()) return maker();
+    if (auto client = OmbrixExampleClient::FromApp()) return client;
     return ModulesExampleClient::FromApp();
 }
 

@@ -5,6 +5,7 @@
 // client module can stand behind this face as it is.
 //
 // ExampleClientSource::Make() gives the client the screen uses: the one installed with Set, else
+// OmbrixExampleClient over the App's web-service client module when it is ready, else
 // ModulesExampleClient over the App's ready modules (login, wallet, progress tracker, cloud
 // functions), which all have embedded stand-ins on this machine.
 #include <functional>
@@ -23,6 +24,9 @@ class IWalletManager;
 }
 namespace qorvane::progresstracker {
 class IProgressTracker;
+}
+namespace qorvane::ombrix {
+class IOmbrixClient;
 }
 
 namespace qorvane::examples {
@@ -47,7 +51,7 @@ public:
 //   Connected       follows the login module's Connected, and is set by Reconnect
 //   Glimmets        the wallet's Credits
 //   Reconnect       the login by device id; Connected becomes whether it succeeded
-//   OpenInterface   logs that the tracker's window is not part of this build
+//   OpenInterface   logs that there is no web-service client to open the progress window
 //   SpendGlimmets   the cloud function "SpendGlimmets" with the text {"amount":N}; true when the
 //                   function answers code 200, then the wallet refreshes
 //   Increment*      the progress tracker's increments
@@ -76,6 +80,29 @@ private:
     std::weak_ptr<vantor::core::ICloudScriptManager> cloud_;
     // Copies of the login's Connected (also set by Reconnect) and of the wallet's Credits, so
     // that listeners of this client never reach into a module that is gone.
+    std::shared_ptr<vantor::core::StatefulEvent<bool>> connected_;
+    std::shared_ptr<vantor::core::StatefulEvent<int>> glimmets_;
+};
+
+// The screen over the App's web-service client module, which it passes every slot to. The module is
+// held weakly (it goes with the App); once it is gone the slots answer as without a connection,
+// and Connected and Glimmets keep their last values.
+class OmbrixExampleClient : public IExampleClient {
+public:
+    explicit OmbrixExampleClient(std::shared_ptr<qorvane::ombrix::IOmbrixClient> client);
+    // Over the running App's client module; null when there is no App or the module is not ready.
+    static std::shared_ptr<OmbrixExampleClient> FromApp();
+
+    vantor::core::IStatefulEvent<bool>& Connected() override;
+    vantor::core::IStatefulEvent<int>& Glimmets() override;
+    vantor::core::IPromisePtr<> Reconnect() override;
+    void OpenInterface() override;
+    vantor::core::IPromisePtr<bool> SpendGlimmets(int amount) override;
+    vantor::core::IPromisePtr<> IncrementQuest(const std::string& id, int amount) override;
+    vantor::core::IPromisePtr<> IncrementAchievement(const std::string& id, int amount) override;
+
+private:
+    std::weak_ptr<qorvane::ombrix::IOmbrixClient> client_;
     std::shared_ptr<vantor::core::StatefulEvent<bool>> connected_;
     std::shared_ptr<vantor::core::StatefulEvent<int>> glimmets_;
 };

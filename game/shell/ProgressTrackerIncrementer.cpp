@@ -20,8 +20,7 @@ vantor::core::IPromisePtr<> ProgressTrackerIncrementer::Handle() {
             target = app->GetModule<progresstracker::IProgressTracker>();
     if (target) {
         const std::string id(kCompleteLevel);
-        // Only ids the player has: an unknown id would only reject.
-        if (target->GetAchievementConfig(id)) target->IncrementAchievement(id, 1);
+        // Only a quest the player has: an unknown id would only reject.
         if (target->FindQuestData(id)) target->IncrementQuest(id, 1);
     }
     return vantor::core::Promise<>::Resolved();

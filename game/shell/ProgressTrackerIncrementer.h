@@ -1,7 +1,8 @@
 #pragma once
-// A complete-level handler (priority 1) that counts the finished level for the progress tracker:
-// the achievement and the quest "complete_level", each when the player has one. Without a tracker
-// it does nothing; the chain never waits for the backend.
+// A complete-level handler (priority 1) that counts the finished level for the progress tracker's
+// quest "complete_level", when the player has one. The achievement of the same id is counted by the
+// web-service client's level listener (LevelAchievementHandler), so a level counts it once. Without
+// a tracker it does nothing; the chain never waits for the backend.
 #include <memory>
 #include <string_view>
 

@@ -107,12 +107,16 @@ void ProgressTrackerWindow::Unsubscribe() {
     vantor::core::IApp* owner = Owner();
     if (resumeToken_ && owner && owner->Boot()) owner->Boot()->RemoveOnResumed(resumeToken_);
     resumeToken_ = 0;
-    if (progressTracker) {
-        progressTracker->OnClaimError().Unsubscribe(errorToken_);
-        progressTracker->OnAchievementUpdated().Unsubscribe(achievementToken_);
-        progressTracker->OnQuestUpdated().Unsubscribe(questToken_);
+    if (auto tracker = progressTracker.lock()) {
+        tracker->OnClaimError().Unsubscribe(errorToken_);
+        tracker->OnAchievementUpdated().Unsubscribe(achievementToken_);
+        tracker->OnQuestUpdated().Unsubscribe(questToken_);
     }
 }
+
+void ProgressTrackerWindow::OnHidden() { Arguments.reset(); }
+
+void ProgressTrackerWindow::OnApplicationQuit() { Arguments.reset(); }
 
 vantor::core::IApp* ProgressTrackerWindow::Owner() const {
     if (app) return app;
@@ -166,7 +170,7 @@ void ProgressTrackerWindow::OnStartShowing(const ProgressTrackerPtr& tracker) {
         lastRefreshTime = now;
         tracker->RefreshCredits();
     }
-    if (!progressTracker) {
+    if (progressTracker.expired()) {
         progressTracker = tracker;
         std::weak_ptr<bool> weak = alive_;
         errorToken_ = tracker->OnClaimError().Subscribe([this, weak](const std::exception_ptr&) {
@@ -184,7 +188,7 @@ void ProgressTrackerWindow::OnStartShowing(const ProgressTrackerPtr& tracker) {
     }
     bool isQuest = false;
     TabPanel* tab = nullptr;
-    if (progressTracker->IsAnyRewardAvailable(isQuest))
+    if (tracker->IsAnyRewardAvailable(isQuest))
         tab = isQuest ? questsPanel.Get() : achievementsPanel.Get();
     else
         tab = activeTabPanel_ ? activeTabPanel_.Get() : achievementsPanel.Get();
@@ -204,17 +208,18 @@ void ProgressTrackerWindow::OpenTab(TabPanel* panel) {
 }
 
 void ProgressTrackerWindow::RefreshList(TabPanel* panel) {
-    if (!panel || !progressTracker) return;
+    auto tracker = progressTracker.lock();
+    if (!panel || !tracker) return;
     vantor::utils::ui::ElementSet* list = panel->ElementSet();
     std::weak_ptr<bool> weak = alive_;
     if (panel == achievementsPanel.Get()) {
-        progressTracker->GetAchievements()->Done([this, weak, list](const AchievementSequence& sequence) {
+        tracker->GetAchievements()->Done([this, weak, list](const AchievementSequence& sequence) {
             if (weak.expired()) return;
             if (list) list->SetUp<AchievementView, AchievementView::Entry>(sequence.Walk());
             loading = false;
         });
     } else if (panel == questsPanel.Get()) {
-        progressTracker->GetQuests()->Done([this, weak, list](const QuestSequence& sequence) {
+        tracker->GetQuests()->Done([this, weak, list](const QuestSequence& sequence) {
             if (weak.expired()) return;
             if (list) list->SetUp<QuestView, QuestView::Entry>(sequence.Walk());
             loading = false;

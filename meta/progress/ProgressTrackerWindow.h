@@ -80,6 +80,10 @@ public:
     ~ProgressTrackerWindow() override;
     void Init(vantor::core::WindowsManager* manager) override;
     void OnStartShowing(const ProgressTrackerPtr& tracker) override;
+    // The window holds the tracker weakly (the App's modules end with the App, and the window's
+    // object may outlive it): its argument is let go of once hidden, and when the application quits.
+    void OnHidden() override;
+    void OnApplicationQuit() override;
     void Update() override;
     platform::FramePhase FramePhasesUsed() const override;
     void OpenTab(TabPanel* panel);
@@ -95,7 +99,7 @@ public:
     platform::Color unselectedColor{0.5f, 0.5f, 0.5f, 1.0f};
     vantor::core::GenericButton closeReconnectButton;
 
-    ProgressTrackerPtr progressTracker;
+    std::weak_ptr<IProgressTracker> progressTracker;
     std::shared_ptr<shareddata::offerwall::ICustomOfferWall> offerWall;
     double lastRefreshTime = 0;
     bool loading = false;

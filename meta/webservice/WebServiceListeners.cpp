@@ -137,14 +137,18 @@ void OmbrixClientButton::OnAppInitialized() {
     WithClient([this](const std::shared_ptr<IOmbrixClient>& found) {
         client = found;
         Evaluate();
-        liveToken_ = client->IsLive().AddOnValueChanged([this](bool) { Evaluate(); });
+        std::weak_ptr<bool> weak = alive_;
+        liveToken_ = found->IsLive().AddOnValueChanged([this, weak](bool) {
+            if (!weak.expired()) Evaluate();
+        });
         vantor::core::IApp* owner = Owner();
         auto game = owner ? owner->GetModule<core::IHyperCasualGame>() : nullptr;
         if (!game) return;
         game_ = std::dynamic_pointer_cast<vantor::core::IModule>(game);
-        phaseToken_ = game->CurrentPhase().AddOnValueChanged([this](core::HyperCasualGamePhase phase) {
-            if (phase != core::HyperCasualGamePhase::LevelCompleted || !client) return;
-            const bool installed = client->IsPartnerAppInstalled();
+        phaseToken_ = game->CurrentPhase().AddOnValueChanged([this, weak](core::HyperCasualGamePhase phase) {
+            auto current = client.lock();
+            if (weak.expired() || phase != core::HyperCasualGamePhase::LevelCompleted || !current) return;
+            const bool installed = current->IsPartnerAppInstalled();
             platform::Log::Error(std::string("installed: ") + (installed ? "True" : "False"));
             gameObject()->SetActive(installed);
         });
@@ -152,21 +156,22 @@ void OmbrixClientButton::OnAppInitialized() {
 }
 
 void OmbrixClientButton::Evaluate() {
-    if (client) gameObject()->SetActive(client->IsPartnerAppInstalled());
+    if (auto current = client.lock()) gameObject()->SetActive(current->IsPartnerAppInstalled());
 }
 
 void OmbrixClientButton::OnPointerClick(platform::ui::PointerEventData&) {
     vantor::core::IApp* owner = Owner();
-    if (!owner || !client) return;
+    auto current = client.lock();
+    if (!owner || !current) return;
     auto tracker = owner->GetModule<progresstracker::IProgressTracker>();
     auto* windows = owner->Windows<vantor::core::IWindowsManager>();
-    if (!tracker || !windows || !client->IsPartnerAppInstalled()) return;
+    if (!tracker || !windows || !current->IsPartnerAppInstalled()) return;
     progresstracker::ProgressTrackerWindow::ShowWith(*windows, tracker);
 }
 
 void OmbrixClientButton::OnDestroy() {
     *alive_ = false;
-    if (client && liveToken_) client->IsLive().RemoveOnValueChanged(liveToken_);
+    if (auto current = client.lock(); current && liveToken_) current->IsLive().RemoveOnValueChanged(liveToken_);
     if (auto game = std::dynamic_pointer_cast<core::IHyperCasualGame>(game_.lock()))
         game->CurrentPhase().RemoveOnValueChanged(phaseToken_);
 }

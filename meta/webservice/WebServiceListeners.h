@@ -97,7 +97,8 @@ public:
     // Shows or hides the button by the gate.
     void Evaluate();
 
-    std::shared_ptr<IOmbrixClient> client;
+    // Weak: the module goes with the App, and the HUD's objects may outlive it.
+    std::weak_ptr<IOmbrixClient> client;
 
 private:
     uint64_t liveToken_ = 0, phaseToken_ = 0;

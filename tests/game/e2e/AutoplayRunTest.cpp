@@ -48,6 +48,13 @@ TEST(GameAsAPersonSeesIt, AutoplayPlaysThreeLevelsHeadlessAndStopsOnTheFourth) {
               0)
         << err;
     EXPECT_NE(err.find("Autoplay: 3 levels completed; closing"), std::string::npos) << err;
+    // A fresh start logs no errors (the web-service client and its listeners run as well).
+    {
+        std::istringstream lines(err);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("[error] ", 0) == 0 || line.rfind("[exception] ", 0) == 0)
+                ADD_FAILURE() << "unexpected error line: " << line;
+    }
 
     // The save: three levels done, the coins of their rewards (one per flat tile; the first levels
     // have no gifts).

@@ -3,6 +3,7 @@
 // it follows the client's connection, and "k" writes a screenshot into the folder of the command line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,6 +16,9 @@
 #include "kernel/app/App.h"
 #include "kernel/promises/Promise.h"
 #include "kernel/promises/TypedPromise.h"
+#include "meta/progress/ProgressTrackerWindow.h"
+#include "meta/wallet/IWalletManager.h"
+#include "meta/webservice/IOmbrixClient.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
@@ -237,6 +241,65 @@ TEST(ExampleScreenRun, FollowsTheClientsConnectionBalanceAndIncrements) {
     EXPECT_EQ(client->reconnects, 2);
     EXPECT_TRUE(r.log->Contains(platform::LogLevel::Exception, "Cannot reconnect. Ombrix is not initialized"));
     EXPECT_TRUE(reconnectedOk);
+}
+
+// With no client installed the screen goes through the App's web-service client: its balance, and
+// "Show progress" opens the progress window only once the client's gate passes (a new player on
+// level 1, outside the editor, passes it with a positive balance). The run then ends with the window
+// still shown, or closed again: either way the App's modules end with the App (a window that kept
+// the tracker crashed the exit).
+TEST(ExampleScreenRun, ShowProgressOpensTheProgressWindowThroughTheClientsGate) {
+    for (const bool closeBeforeExit : {false, true}) {
+        SCOPED_TRACE(closeBeforeExit ? "closed before the exit" : "shown at the exit");
+        ExampleRun r;
+        int step = 0, waitUntil = 0;
+        bool realClient = false, openedWithoutGlimmets = true, openedWithGlimmets = false;
+        std::string balance;
+        auto progressWindowShown = [] {
+            platform::World* world = platform::World::Current();
+            auto* window = world ? world->FindObjectOfType<qorvane::progresstracker::ProgressTrackerWindow>() : nullptr;
+            return window && window->IsShown();
+        };
+        const int status = r.Run([&](int frame, ExampleGame* game) {
+            if (!game || frame < waitUntil) return true;
+            vantor::core::App* app = vantor::core::App::Core();
+            switch (step) {
+                case 0:
+                    if (!Shown(game->mainScreen)) return true;
+                    realClient = dynamic_cast<qorvane::examples::OmbrixExampleClient*>(game->client.get()) != nullptr;
+                    Click(game->showProgressButton);
+                    waitUntil = frame + 30;
+                    break;
+                case 1: {
+                    openedWithoutGlimmets = progressWindowShown();
+                    auto wallet = app ? app->GetModule<qorvane::wallet::IWalletManager>() : nullptr;
+                    if (!wallet) return false;
+                    wallet->ForceRefresh(3);
+                    balance = game->glimmetsAmountText.Text();
+                    Click(game->showProgressButton);
+                    break;
+                }
+                case 2:
+                    openedWithGlimmets = progressWindowShown();
+                    if (!openedWithGlimmets && frame < 600) return true;
+                    if (!closeBeforeExit) return false;
+                    if (platform::World* world = platform::World::Current())
+                        if (auto* window = world->FindObjectOfType<qorvane::progresstracker::ProgressTrackerWindow>())
+                            window->Hide();
+                    waitUntil = frame + 60;
+                    break;
+                case 3: return false;
+            }
+            ++step;
+            waitUntil = std::max(waitUntil, frame + 3);
+            return true;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_TRUE(realClient);
+        EXPECT_FALSE(openedWithoutGlimmets);
+        EXPECT_EQ(balance, "3");
+        EXPECT_TRUE(openedWithGlimmets);
+    }
 }
 
 }  // namespace

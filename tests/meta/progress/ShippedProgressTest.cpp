@@ -1,5 +1,5 @@
 // The tracker as the game ships it: the title data in the backend's config reaches the tracker over
-// the embedded server, and each completed level counts the "complete_level" quest and achievement.
+// the embedded server, and each completed level counts the "complete_level" quest.
 #include <gtest/gtest.h>
 
 #include "game/shell/ProgressTrackerIncrementer.h"
@@ -45,7 +45,8 @@ TEST(ShippedProgress, TitleDataReachesTheTrackerAndLevelsCount) {
     for (int level = 0; level < 2; ++level)
         EXPECT_EQ(incrementer.Handle()->CurrentState(), vantor::core::PromiseState::Resolved);
     EXPECT_EQ(tracker->GetQuestProgress("complete_level"), std::make_pair(2, 3));
-    EXPECT_EQ(tracker->GetAchievementProgress("complete_level"), std::make_tuple(2, 10, 0));
+    // The achievement is the web-service client's level listener's to count, not this handler's.
+    EXPECT_EQ(tracker->GetAchievementProgress("complete_level"), std::make_tuple(0, 10, 0));
     // The server claims what the shipped config grants.
     incrementer.Handle();
     ASSERT_EQ(tracker->GetQuestStatus("complete_level"), ProgressItemStatus::Completed);
