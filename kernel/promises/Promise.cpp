@@ -241,6 +241,15 @@ inline void Promise<void>::Rearm() noexcept {
 
 void Promise<void>::Dispose() { Rearm(); }
 
+inline void Promise<void>::Reclaim() noexcept {
+    reclaimPending = false;
+    Rearm();
+    countDone = 0;
+    countTotal = 0;
+    countProgress = nullptr;
+    Pool().Give(this);
+}
+
 void Promise<void>::OnLastHandle() noexcept {
     if (keep.ReleaseOwners()) OnUnkept();
 }
@@ -255,14 +264,6 @@ void Promise<void>::OnUnkept() noexcept {
     Reclaim();
 }
 
-void Promise<void>::Reclaim() noexcept {
-    reclaimPending = false;
-    Rearm();
-    countDone = 0;
-    countTotal = 0;
-    countProgress = nullptr;
-    Pool().Give(this);
-}
 
 int Promise<void>::PoolCount() { return Pool().Count(); }
 

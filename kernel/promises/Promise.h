@@ -158,7 +158,7 @@ private:
     friend class IBasePromise;
     [[gnu::noinline]] void OnLastHandle() noexcept override;
     void OnUnkept() noexcept;
-    void Reclaim() noexcept;
+    [[gnu::always_inline]] void Reclaim() noexcept;
     [[gnu::noinline]] void ReclaimAfterWalk() noexcept;
     // What Dispose does (the reclaim does it inline).
     void Rearm() noexcept;

@@ -251,7 +251,7 @@ template <typename Entry>
     }
 }
 template <typename Entry>
-inline void DrainList(std::vector<Entry>& list) noexcept {
+[[gnu::flatten]] inline void DrainList(std::vector<Entry>& list) noexcept {
     while (!list.empty() && list.back().Empty()) list.pop_back();
     if (!list.empty()) [[unlikely]]
         DrainHeldEntries(list);

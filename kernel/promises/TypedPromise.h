@@ -125,7 +125,7 @@ private:
         }
         Reclaim();
     }
-    void Reclaim() noexcept;
+    [[gnu::always_inline]] void Reclaim() noexcept;
     [[gnu::noinline]] void ReclaimAfterWalk() noexcept { Reclaim(); }
     // What Dispose does (the reclaim does it inline).
     [[gnu::always_inline]] void Rearm() noexcept;
@@ -427,7 +427,7 @@ inline void Promise<T>::Rearm() noexcept {
 }
 
 template <typename T>
-void Promise<T>::Reclaim() noexcept {
+inline void Promise<T>::Reclaim() noexcept {
     reclaimPending = false;
     Rearm();
     Pool().Give(this);
