@@ -139,7 +139,7 @@ private:
                                    &Move,
                                    &Destroy,
                                    true,
-                                   std::is_trivially_copyable_v<D> && std::is_trivially_destructible_v<D>,
+                                   std::is_trivially_copyable_v<D>&& std::is_trivially_destructible_v<D>,
                                    sizeof(D) <= SmallSize};
     };
 

@@ -264,7 +264,6 @@ void Promise<void>::OnUnkept() noexcept {
     Reclaim();
 }
 
-
 int Promise<void>::PoolCount() { return Pool().Count(); }
 
 void Promise<void>::ClearPool() {
