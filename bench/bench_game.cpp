@@ -22,6 +22,10 @@
 //                                 those frames: the window's first creation from its template, its
 //                                 six chests set up, the show batch) and their count; the step
 //                                 itself is asked while level 1 is playing.
+//   BM_OpenSkinSelector           the skin selector (one owner, two pages, the ten shipped skins) asked
+//                                 while level 1 is playing, from the request to the first frame in
+//                                 which it is shown (its first creation from its template, the tabs,
+//                                 pages and skin buttons set up, the supplier button, the show batch).
 //   BM_SolveEveryShippedLevel     the level solver over every file of content/levels (ms per pass).
 //
 // Run: build/<release dir>/bench/bench_game --benchmark_counters_tabular=true
@@ -44,6 +48,7 @@
 #include "economy/core/IFundsSource.h"
 #include "game/chests/ChestSystem.h"
 #include "game/chests/ChestsWindow.h"
+#include "meta/skins/SkinSelectorWindow.h"
 #include "game/puzzle/Player.h"
 #include "game/shell/IHyperCasualGame.h"
 #include "game/shell/ILevelContext.h"
@@ -212,6 +217,39 @@ void BM_OpenChestRoom(benchmark::State& state) {
     state.counters["frames"] = frames;
 }
 BENCHMARK(BM_OpenChestRoom)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_OpenSkinSelector(benchmark::State& state) {
+    double work = 0;
+    int frames = 0;
+    bool ok = true;
+    for (auto _ : state) {
+        RunGame(false, false, [&](platform::Runtime& runtime, tessary::app::GameControls&) {
+            StepUntil(runtime, Playable);
+            using qorvane::skinmanager::SkinSelectorWindow;
+            vantor::core::App* app = vantor::core::App::Core();
+            auto* windows = app ? app->Windows<vantor::core::IWindowsManager>() : nullptr;
+            ok = windows != nullptr;
+            if (!ok) return;
+            platform::World* world = platform::World::Current();
+            const Clock::time_point start = Clock::now();
+            windows->Show<SkinSelectorWindow>();
+            frames = StepUntil(
+                runtime,
+                [&] {
+                    for (SkinSelectorWindow* window : world->FindObjectsOfType<SkinSelectorWindow>())
+                        if (window->IsShown()) return true;
+                    return false;
+                },
+                600);
+            work = Ms(Clock::now() - start);
+            ok = frames < 600;
+        });
+        state.SetIterationTime(work / 1000);
+    }
+    if (!ok) state.SkipWithError("the skin selector did not show");
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_OpenSkinSelector)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FrameWhilePlayingLargest(benchmark::State& state) {
     const bool draw = state.range(0) != 0;

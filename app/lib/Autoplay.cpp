@@ -7,6 +7,8 @@
 #include "app/lib/DragDriver.h"
 #include "game/chests/ChestView.h"
 #include "game/chests/ChestsWindow.h"
+#include "game/decor/DecorLookups.h"
+#include "game/hud/ProgressiveSkinUnlockerView.h"
 #include "game/lootbox/LootBoxWindow.h"
 #include "game/lootbox/RewardWindow.h"
 #include "game/puzzle/Block.h"
@@ -14,6 +16,8 @@
 #include "game/shell/IHyperCasualGame.h"
 #include "game/shell/ILevelContext.h"
 #include "kernel/app/App.h"
+#include "meta/skins/IProgressiveSkinUnlocker.h"
+#include "meta/skins/SkinRevealWindow.h"
 #include "ui/windows/IWindowsManager.h"
 #include "ui/windows/WindowsManager.h"
 #include "platform/base/Log.h"
@@ -59,6 +63,26 @@ tools::LevelGrid GridOf(platform::GameObject& root, platform::Vector3 piece) {
     }
     grid.start = piece;
     return grid;
+}
+
+// Frames of a completed level within which a full skin bar must offer its skin.
+constexpr int kRevealWaitFrames = 360;
+
+// A shown window whose show or hide batch has ended.
+bool ShownAndStill(vantor::core::Window* window) {
+    return window && window->IsShown() && window->gameObject()->activeInHierarchy() &&
+           !(window->Manager() && window->Manager()->IsShowingAnimation());
+}
+
+// The centre of an active, interactable button, or null.
+platform::ui::RectTransform* TappableRect(platform::ui::Button* button) {
+    if (!button || !button->gameObject()->activeInHierarchy() || !button->IsInteractable()) return nullptr;
+    return dynamic_cast<platform::ui::RectTransform*>(&button->transform());
+}
+
+platform::ui::Button* ButtonOf(const vantor::core::GenericButton& field) {
+    platform::GameObject* object = field.SceneObject();
+    return object ? object->GetComponent<platform::ui::Button>() : nullptr;
 }
 
 }  // namespace
@@ -131,6 +155,8 @@ void Autoplay::Frame() {
         lastPhase_ = int(phase);
         framesInCompleted_ = 0;
         pressesInCompleted_ = 0;
+        skinFrames_ = 0;
+        skinTaps_ = 0;
         readyFrames_ = 0;
     }
 
@@ -155,6 +181,8 @@ void Autoplay::Frame() {
                 }
                 return;
             }
+            // A skin reveal left up would take the swipes.
+            if (settings_.play && CloseSkinReveal()) return;
             if (settings_.play && standing) Play(*root, *piece);
             return;
         }
@@ -168,13 +196,21 @@ void Autoplay::Frame() {
             }
             // The window takes a moment to show; its button answers once it is up.
             if (framesInCompleted_ < 30) return;
+            // A full skin bar reveals its skin first: it is taken (or declined) before Next, and
+            // the frames spent on it do not count against the Next button.
+            if (PressRevealedSkin()) {
+                stall_ = 0;
+                skinFrames_ = framesInCompleted_;
+                waitFrames_ = 30;
+                return;
+            }
             if (PressNext()) {
                 stall_ = 0;
                 waitFrames_ = 60;
                 return;
             }
             // Once a press went through, a slow way on is the stall check's to judge.
-            if (pressesInCompleted_ == 0 && framesInCompleted_ >= settings_.nextButtonFrames) {
+            if (pressesInCompleted_ == 0 && framesInCompleted_ - skinFrames_ >= settings_.nextButtonFrames) {
                 platform::Log::Error("Autoplay: no Next button came up in " + std::to_string(settings_.nextButtonFrames) +
                                      " frames of the completed level " + std::to_string(game->CurrentLevelNumber()) +
                                      "; giving up");
@@ -250,18 +286,10 @@ void Autoplay::Tap(platform::ui::RectTransform& rect) {
 bool Autoplay::PressEndOfLevelWindows() {
     platform::World* world = platform::World::Current();
     if (!world) return false;
-    auto shownAndStill = [](vantor::core::Window* window) {
-        return window && window->IsShown() && window->gameObject()->activeInHierarchy() &&
-               !(window->Manager() && window->Manager()->IsShowingAnimation());
-    };
-    auto tapClose = [this](vantor::core::Window* window) {
-        platform::ui::Button* close = window->closeButton.Get();
-        if (!close || !close->gameObject()->activeInHierarchy() || !close->IsInteractable()) return false;
-        auto* rect = dynamic_cast<platform::ui::RectTransform*>(&close->transform());
-        if (!rect) return false;
-        Tap(*rect);
-        return true;
-    };
+    auto shownAndStill = ShownAndStill;
+    auto tapClose = [this](vantor::core::Window* window) { return TapClose(*window); };
+    // A skin granted by a chest opens its reveal window over the room.
+    if (CloseSkinReveal()) return true;
     using qorvane::hypercasual::ui::ChestsWindow;
     using qorvane::hypercasual::ui::ChestView;
     using qorvane::hypercasual::ui::LootBoxWindow;
@@ -300,7 +328,8 @@ bool Autoplay::PressEndOfLevelWindows() {
                 if (!rect) continue;
                 Tap(*rect);
                 ++chestsOpened_;
-                platform::Log::Info("Autoplay: chest " + std::to_string(chest->GetValue().index) + " tapped");
+                platform::Log::Info("Autoplay: chest " + std::to_string(chest->GetValue().index) + " tapped (" +
+                                    std::to_string(system->KeyBalance()) + " keys)");
                 return true;
             }
         }
@@ -310,6 +339,65 @@ bool Autoplay::PressEndOfLevelWindows() {
         if (shownAndStill(offer)) return tapClose(offer);
     for (auto* reward : rewards)
         if (shownAndStill(reward)) return tapClose(reward);
+    return false;
+}
+
+bool Autoplay::TapClose(vantor::core::Window& window) {
+    platform::ui::RectTransform* rect = TappableRect(window.closeButton.Get());
+    if (!rect) return false;
+    Tap(*rect);
+    return true;
+}
+
+// The skin reveal window of the window layer's stack (where it shows), or null: a look at the
+// stack, cheap enough for every frame of play.
+qorvane::skinmanager::SkinRevealWindow* Autoplay::ShownSkinReveal() const {
+    vantor::core::App* app = vantor::core::App::Core();
+    vantor::core::IWindowsManager* windows = app ? app->Windows() : nullptr;
+    if (!windows) return nullptr;
+    for (vantor::core::IWindow* window : windows->GetWindowStack(vantor::core::CanvasType::Window))
+        if (auto* reveal = dynamic_cast<qorvane::skinmanager::SkinRevealWindow*>(window); reveal && reveal->IsShown())
+            return reveal;
+    return nullptr;
+}
+
+bool Autoplay::CloseSkinReveal() {
+    qorvane::skinmanager::SkinRevealWindow* reveal = ShownSkinReveal();
+    if (!reveal || !ShownAndStill(reveal) || !TapClose(*reveal)) return false;
+    ++skinsRevealed_;
+    platform::Log::Info("Autoplay: skin reveal closed");
+    return true;
+}
+
+bool Autoplay::PressRevealedSkin() {
+    if (CloseSkinReveal()) return true;
+    // A reveal window on its way in or out: Next waits for it.
+    if (ShownSkinReveal()) return true;
+    platform::World* world = platform::World::Current();
+    if (!world) return false;
+    std::shared_ptr<qorvane::core::IProgressiveSkinUnlocker> unlocker = tessary::core::DecorLookups::Unlocker();
+    if (!unlocker || unlocker->AllSkinsUnlocked() || !unlocker->NewSkinAvailable()) return false;
+    using qorvane::hypercasual::ui::ProgressiveSkinUnlockerView;
+    for (ProgressiveSkinUnlockerView* view : world->FindObjectsOfType<ProgressiveSkinUnlockerView>()) {
+        if (!view->gameObject()->activeInHierarchy()) continue;
+        // Take the skin; when a take did not go through, decline it.
+        platform::ui::RectTransform* get = TappableRect(ButtonOf(view->getSkinButton));
+        platform::ui::RectTransform* lose = TappableRect(ButtonOf(view->loseSkinButton));
+        if (get && skinTaps_ == 0) {
+            Tap(*get);
+            ++skinTaps_;
+            platform::Log::Info("Autoplay: revealed skin taken");
+            return true;
+        }
+        if (lose && skinTaps_ > 0) {
+            Tap(*lose);
+            ++skinTaps_;
+            platform::Log::Info("Autoplay: revealed skin declined");
+            return true;
+        }
+        // The bar is still filling or the reveal still playing: wait for its buttons, a while.
+        return framesInCompleted_ < kRevealWaitFrames;
+    }
     return false;
 }
 

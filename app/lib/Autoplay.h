@@ -11,7 +11,12 @@
 //
 // While a level's end shows the chest room, it taps a closed chest as long as keys are left, then
 // the room's close button; a loot-box offer is declined with its close button and a reward window is
-// closed the same way (all through the pointer).
+// closed the same way (all through the pointer). A skin reveal window (a skin granted by a chest or
+// taken from the progressive bar) is closed the same way, wherever it shows.
+//
+// When the level-completed window's progressive skin bar fills, it waits for the revealed skin's
+// buttons and takes the skin (its Get button), or declines it (its Lose button) when a take did not
+// go through, before it presses Next; that time is not counted against the Next button.
 //
 // With `levels` set, once that many levels were completed in this run and the next level stands
 // ready (playing, its piece wearing its skin and standing still, a few frames later so the camera has
@@ -38,6 +43,9 @@ class App;
 class IWindowsManager;
 class Window;
 }  // namespace vantor::core
+namespace qorvane::skinmanager {
+class SkinRevealWindow;
+}
 
 namespace platform {
 class GameObject;
@@ -80,6 +88,8 @@ public:
     int NextPresses() const { return nextPresses_; }
     // Taps on closed chests of the chest room.
     int ChestsOpened() const { return chestsOpened_; }
+    // Skin reveal windows closed.
+    int SkinsRevealed() const { return skinsRevealed_; }
     // Solver runs made (one per level played, more when a plan had to be made again).
     int PlansMade() const { return plansMade_; }
     bool QuitRequested() const { return quitRequested_; }
@@ -97,6 +107,13 @@ private:
     // Taps the next button of a shown chest room, loot-box offer or reward window; false when none
     // is up.
     bool PressEndOfLevelWindows();
+    // Takes or declines the skin the level-completed window reveals, or closes a skin reveal
+    // window; true while that keeps it busy (Next waits).
+    bool PressRevealedSkin();
+    // Taps the close button of a shown skin reveal window; false when none is up.
+    bool CloseSkinReveal();
+    qorvane::skinmanager::SkinRevealWindow* ShownSkinReveal() const;
+    bool TapClose(vantor::core::Window& window);
     // The windows the windows manager began to show since the autoplay first looked (a window is
     // shown only through its manager), so that the end-of-level windows are found without a walk of
     // the whole scene every frame. Null when the App has no windows manager.
@@ -115,6 +132,7 @@ private:
     int nextPresses_ = 0;
     int plansMade_ = 0;
     int chestsOpened_ = 0;
+    int skinsRevealed_ = 0;
     bool quitRequested_ = false;
 
     platform::Ref<platform::GameObject> pieceLevel_;
@@ -133,6 +151,8 @@ private:
     int waitFrames_ = 0;       // frames to let pass before the next look
     int framesInCompleted_ = 0;
     int pressesInCompleted_ = 0;  // clicks of Next in the current completed phase
+    int skinFrames_ = 0;          // frames of the completed phase spent on a revealed skin
+    int skinTaps_ = 0;            // taps on the revealed skin's buttons in the completed phase
     int readyFrames_ = 0;
     int stall_ = 0;
 };

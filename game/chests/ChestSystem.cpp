@@ -6,6 +6,7 @@
 #include "game/shell/ShellLookups.h"
 #include "kernel/app/App.h"
 #include "kernel/promises/Promise.h"
+#include "meta/progress/IProgressTracker.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "assets/links/LinkTypes.h"
@@ -189,7 +190,7 @@ IPromisePtr<> ChestSystem::OpenChest(int chestIndex, platform::Vector3 chestPosi
                             opening.erase(chestIndex);
                             rewardedItems.insert(chestIndex);
                             granted[chestIndex] = reward;
-                            // Counting the all-chests quest waits for the progress tracker.
+                            if (incrementQuestOnAllChestsOpen && ClosedChestsLeft() == 0) CountAllChestsQuest();
                             result->Resolve();
                         })
                         .Catch(fail);
@@ -201,6 +202,18 @@ IPromisePtr<> ChestSystem::OpenChest(int chestIndex, platform::Vector3 chestPosi
             result->Reject(e);
         });
     return result;
+}
+
+void ChestSystem::CountAllChestsQuest() {
+    std::shared_ptr<progresstracker::IProgressTracker> target = tracker;
+    if (!target)
+        if (vantor::core::App* app = vantor::core::App::Core())
+            target = app->GetModule<progresstracker::IProgressTracker>();
+    if (!target) return;
+    const std::string id = openAllChestsQuestsId;
+    target->IncrementQuest(id, 1)->Catch([id](const std::exception_ptr& e) {
+        platform::Log::Warning("The quest " + id + " was not counted: " + platform::MessageOf(e));
+    });
 }
 
 void ChestSystem::ChestReward::Describe(platform::json::RecordBuilder<ChestReward>& record) {

@@ -6,7 +6,9 @@
 //
 // A chest costs one key. Its index is reserved while the grant runs, so a second click opens it
 // once; a grant that fails gives the key back and leaves the chest closed. An opened chest keeps
-// showing the reward it granted (the fallback when its own was unavailable).
+// showing the reward it granted (the fallback when its own was unavailable). With
+// `incrementQuestOnAllChestsOpen`, opening the last closed chest of a visit counts one step of the
+// quest `openAllChestsQuestsId` with the progress tracker.
 #include <map>
 #include <memory>
 #include <set>
@@ -23,6 +25,9 @@
 
 namespace vantor::core {
 class IWindowsManager;
+}
+namespace qorvane::progresstracker {
+class IProgressTracker;
 }
 
 namespace qorvane::hypercasual::behaviours {
@@ -72,6 +77,8 @@ public:
 
     // The windows the room is shown on (the App's when not set).
     vantor::core::IWindowsManager* windowsManager = nullptr;
+    // Counts the all-chests quest (the App's tracker when not set; nothing without one).
+    std::shared_ptr<progresstracker::IProgressTracker> tracker;
 
     int Priority() const override { return 10; }
     vantor::core::IPromisePtr<> Handle() override;
@@ -95,6 +102,7 @@ public:
 
 private:
     void EnsureState();
+    void CountAllChestsQuest();
     static bool SameLink(const std::shared_ptr<vantor::core::RewardLink>& a,
                          const std::shared_ptr<vantor::core::RewardLink>& b);
 

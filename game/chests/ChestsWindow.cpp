@@ -108,9 +108,9 @@ void ChestsWindow::OnChestClick(ChestView& view) {
     view.PlayOpenAnimation()->Done([self, chestView, index] {
         ChestsWindow* window = self.Get();
         ChestView* opened = chestView.Get();
-        behaviours::ChestSystem* chests = window ? window->System() : nullptr;
-        if (!window || !opened || !chests) return;
-        chests->OpenChest(index, opened->transform().position())
+        behaviours::ChestSystem* room = window ? window->System() : nullptr;
+        if (!window || !opened || !room) return;
+        room->OpenChest(index, opened->transform().position())
             ->Done([self] {
                 if (ChestsWindow* shown = self.Get()) shown->UpdateChests();
             })

@@ -16,9 +16,9 @@
 
 namespace qorvane::core {
 
-using shareddata::skins::SkinCollectionLinkPtr;
-using shareddata::skins::SkinLinkPtr;
-using shareddata::skins::SkinOwnerLinkPtr;
+using ::qorvane::shareddata::skins::SkinCollectionLinkPtr;
+using ::qorvane::shareddata::skins::SkinLinkPtr;
+using ::qorvane::shareddata::skins::SkinOwnerLinkPtr;
 
 // (purchased, equipped, hidden).
 using SkinInfo = std::tuple<bool, bool, bool>;

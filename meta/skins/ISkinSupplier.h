@@ -26,15 +26,15 @@ public:
 
     virtual ~ISkinSupplier() = default;
     // (done, target) of the payment for the skin.
-    virtual std::pair<int, int> GetSupplyProgress(const shareddata::skins::SkinLinkPtr& skin) = 0;
+    virtual std::pair<int, int> GetSupplyProgress(const ::qorvane::shareddata::skins::SkinLinkPtr& skin) = 0;
     // Takes the payment for one skin (none: a collection's random skin); true when paid.
-    virtual vantor::core::IPromisePtr<bool> Supply(const shareddata::skins::SkinLinkPtr& skinLink) = 0;
+    virtual vantor::core::IPromisePtr<bool> Supply(const ::qorvane::shareddata::skins::SkinLinkPtr& skinLink) = 0;
     // The payment is made in several steps.
     virtual bool IsIncremental() const = 0;
     // On false, `errorKey` is a localization key telling why.
     virtual bool IsAvailable(std::string& errorKey) = 0;
     virtual bool IsAvailable() = 0;
-    virtual std::string GetDescription(const shareddata::skins::SkinLinkPtr& skinLink) = 0;
+    virtual std::string GetDescription(const ::qorvane::shareddata::skins::SkinLinkPtr& skinLink) = 0;
     virtual std::string GetCommonDescription() = 0;
     virtual std::shared_ptr<vantor::core::SpriteLink> Icon() = 0;
     // The view template of the collection's supplier button.
@@ -50,12 +50,13 @@ public:
     SkinSupplierLink() = default;
 };
 
-// The view of a supplier's button (declared for data; no code reads it).
+// The view of a collection's supplier button in the skin selector, set up with its collection.
 class ISkinSupplierView {
 public:
     static constexpr std::string_view kTypeName = "Qorvane.Core.ISkinSupplierView";
     static constexpr std::string_view kModuleName = "Qorvane.Core";
     virtual ~ISkinSupplierView() = default;
+    virtual void Init(const ::qorvane::shareddata::skins::SkinCollectionLinkPtr& collection) = 0;
 };
 
 class SkinSupplierViewLink : public vantor::core::LinkToPrefab<ISkinSupplierView> {

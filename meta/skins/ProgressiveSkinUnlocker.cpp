@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kernel/app/IApp.h"
+#include "kernel/modules/ModuleAttributes.h"
 #include "kernel/promises/Promise.h"
 #include "meta/skins/Skin.h"
 #include "meta/skins/SkinCollection.h"
@@ -121,6 +122,18 @@ void ProgressiveSkinUnlockerConfig::Describe(platform::json::RecordBuilder<Progr
     record.Base<vantor::core::ModuleConfig>()
         .Field("incrementStep", &ProgressiveSkinUnlockerConfig::incrementStep)
         .Field("collection", &ProgressiveSkinUnlockerConfig::collection);
+}
+
+void ProgressiveSkinUnlocker::Describe(platform::json::RecordBuilder<ProgressiveSkinUnlocker>& record) {
+    record.Base<vantor::core::Module>()
+        .Interface<core::IProgressiveSkinUnlocker>()
+        .Mark(vantor::core::ModuleMarks::Configurable, std::string(ProgressiveSkinUnlockerConfig::kTypeName))
+        .Mark(vantor::core::DependsOnModules::Key, vantor::core::DependsOnModules::Of<core::ISkinManager>())
+        .Type()
+        .FactoryWith<std::shared_ptr<vantor::core::ModuleConfigLink>>(
+            [](const std::shared_ptr<vantor::core::ModuleConfigLink>& config) {
+                return std::make_shared<ProgressiveSkinUnlocker>(config);
+            });
 }
 
 void ProgressiveSkinUnlocker::State::Describe(platform::json::RecordBuilder<State>& record) {

@@ -35,6 +35,9 @@ class ProgressiveSkinUnlocker : public vantor::core::Module, public core::IProgr
 public:
     static constexpr std::string_view kTypeName = "Qorvane.SkinManager.ProgressiveSkinUnlocker";
     static constexpr std::string_view kModuleName = "Qorvane.SkinManager";
+    // Its base, interface, marks (config, the skin manager before it) and factory, for the type
+    // registry.
+    static void Describe(platform::json::RecordBuilder<ProgressiveSkinUnlocker>& record);
 
     class State {
     public:

@@ -1,7 +1,5 @@
 #include "meta/skins/SkinTypes.h"
 
-#include "kernel/modules/ModuleAttributes.h"
-
 #include <vector>
 
 #include "assets/links/LinkTypes.h"
@@ -22,6 +20,10 @@
 #include "meta/skins/ProgressiveSkinUnlocker.h"
 #include "meta/skins/SkinPreview.h"
 #include "meta/skins/SkinReward.h"
+#include "meta/skins/SkinButton.h"
+#include "meta/skins/SkinCollectionPanel.h"
+#include "meta/skins/SkinSelectorWindow.h"
+#include "meta/skins/SkinSupplierView.h"
 #include "meta/skins/SkinSuppliers.h"
 #include "platform/json/RecordDescription.h"
 #include "platform/json/RecordBuilder.h"
@@ -82,15 +84,12 @@ void RegisterSkinTypes(platform::reflect::TypeRegistry& registry) {
     DescribeRecord<CustomSkinSupplierView>(registry);
     DescribeRecord<ProgressiveSkinUnlockerConfig>(registry);
     DescribeRecord<ProgressiveSkinUnlocker::State>(registry);
-    registry.Register<ProgressiveSkinUnlocker>()
-        .Base<vantor::core::Module>()
-        .Interface<core::IProgressiveSkinUnlocker>()
-        .Mark(vantor::core::ModuleMarks::Configurable, std::string(ProgressiveSkinUnlockerConfig::kTypeName))
-        .Mark(vantor::core::DependsOnModules::Key, vantor::core::DependsOnModules::Of<core::ISkinManager>())
-        .FactoryWith<std::shared_ptr<vantor::core::ModuleConfigLink>>(
-            [](const std::shared_ptr<vantor::core::ModuleConfigLink>& config) {
-                return std::make_shared<ProgressiveSkinUnlocker>(config);
-            });
+    DescribeRecord<ProgressiveSkinUnlocker>(registry);
+    DescribeRecord<SkinButton>(registry);
+    DescribeRecord<SkinCollectionPanel>(registry);
+    DescribeRecord<SkinSupplierView>(registry);
+    DescribeRecord<SkinSelectorWindow>(registry);
+    DescribeRecord<OpenSkinSelectorButton>(registry);
 }
 
 }  // namespace qorvane::skinmanager

@@ -12,8 +12,13 @@
 #include "game/lootbox/LootBoxWindow.h"
 #include "game/lootbox/RewardWindow.h"
 #include "platform/assets/DataAsset.h"
+#include "assets/links/ModuleConfigAssetLink.h"
+#include "economy/core/EconomyLookups.h"
+#include "meta/progress/IProgressTracker.h"
+#include "meta/skins/SkinManager.h"
 #include "platform/json/RecordBuilder.h"
 #include "tests/game/hud/HudTestSupport.h"
+#include "tests/services/ads/FakeAds.h"
 
 namespace {
 
@@ -304,6 +309,128 @@ TEST_F(ChestRoom, KeysForAnAdAreGrantedOnlyWhenTheAdWasWatched) {
     EXPECT_EQ(Keys(), "3");
     EXPECT_EQ(scriptedAds->placements.back(), "get_chest_keys");
     EXPECT_FALSE(Active(room->earnKeysButton));
+}
+
+// Records the quest steps it is asked to count.
+class CountingTracker : public vantor::core::Module, public qorvane::progresstracker::IProgressTracker {
+public:
+    std::vector<std::string> quests;
+    platform::Event<std::exception_ptr>& OnClaimError() override { return claimError; }
+    platform::Event<const qorvane::progresstracker::AchievementData&>& OnAchievementUpdated() override {
+        return achievement;
+    }
+    platform::Event<const qorvane::progresstracker::QuestData&>& OnQuestUpdated() override { return quest; }
+    IPromisePtr<qorvane::progresstracker::AchievementSequence> GetAchievements() override { return nullptr; }
+    IPromisePtr<qorvane::progresstracker::QuestSequence> GetQuests() override { return nullptr; }
+    IPromisePtr<> IncrementAchievement(const std::string&, int) override { return Promise<>::Resolved(); }
+    IPromisePtr<> IncrementQuest(const std::string& id, int amount) override {
+        quests.push_back(id + " +" + std::to_string(amount));
+        return Promise<>::Resolved();
+    }
+    IPromisePtr<> ClaimAchievementReward(const std::string&) override { return Promise<>::Resolved(); }
+    IPromisePtr<> ClaimQuestReward(const std::string&) override { return Promise<>::Resolved(); }
+    qorvane::progresstracker::ProgressItemStatus GetQuestStatus(const std::string&) override { return {}; }
+    const qorvane::progresstracker::QuestConfig* GetQuestConfig(const std::string&) const override { return nullptr; }
+    qorvane::progresstracker::QuestData* FindQuestData(const std::string&) override { return nullptr; }
+    const qorvane::progresstracker::AchievementConfig* GetAchievementConfig(const std::string&) const override {
+        return nullptr;
+    }
+    std::chrono::seconds GetQuestCooldown(const std::string&) override { return {}; }
+    qorvane::progresstracker::ProgressItemStatus GetAchievementStatus(const std::string&) override { return {}; }
+    void RefreshCredits() override {}
+    std::pair<int, int> GetQuestProgress(const std::string&) override { return {-1, -1}; }
+    std::tuple<int, int, int> GetAchievementProgress(const std::string&) override { return {-1, -1, -1}; }
+    bool IsAnyRewardAvailable(bool&) override { return false; }
+    vantor::core::IStatefulEvent<bool>& IsAppLive() override { return live; }
+
+private:
+    platform::Event<std::exception_ptr> claimError;
+    platform::Event<const qorvane::progresstracker::AchievementData&> achievement;
+    platform::Event<const qorvane::progresstracker::QuestData&> quest;
+    vantor::core::StatefulEvent<bool> live{true};
+};
+
+TEST_F(ChestRoom, TheAllChestsQuestIsCountedOnceWhenTheLastChestOfAVisitOpensAndOnlyWhenAsked) {
+    auto tracker = std::make_shared<CountingTracker>();
+    chests->tracker = tracker;
+    chests->incrementQuestOnAllChestsOpen = true;
+    SetKeys(3);
+    Visit();
+    SetKeys(7);
+    for (int i = 0; i < 5; ++i) chests->OpenChest(i, {});
+    EXPECT_TRUE(tracker->quests.empty());
+    chests->OpenChest(5, {});
+    EXPECT_EQ(tracker->quests, std::vector<std::string>{"open_all_chests +1"});
+    EXPECT_EQ(Failure(chests->OpenChest(5, {})), "Already rewarded");
+    Room()->Hide();
+    Settle();
+
+    chests->incrementQuestOnAllChestsOpen = false;
+    SetKeys(6);
+    Visit();
+    for (int i = 0; i < 6; ++i) chests->OpenChest(i, {});
+    EXPECT_EQ(chests->ClosedChestsLeft(), 0);
+    EXPECT_EQ(tracker->quests.size(), 1u);
+}
+
+// A skin as a chest's reward, with the skin manager that owns it ready to the reward.
+struct SkinChests : ChestRoom {
+    adstest::ModulesApp app;
+    std::shared_ptr<qorvane::skinmanager::SkinManager> skins;
+    SkinChests() {
+        const std::string skin = R"({"view": {"Path": "Views/Skins/Any"}})";
+        AddData("Skins/Plain", R"({"isDefault": true, "view": {"Path": "Views/Skins/Any"}})",
+                "Qorvane.SharedData.Skins.Skin", {"SkinChests"});
+        AddData("Skins/Prize", skin, "Qorvane.SharedData.Skins.Skin", {"SkinChests"});
+        AddData("Collections/All", R"({"skins": [{"Path": "Skins/Plain"}, {"Path": "Skins/Prize"}]})",
+                "Qorvane.SharedData.Skins.SkinCollection", {"SkinChests"});
+        AddData("Owners/Piece", R"({"collections": [{"Path": "Collections/All"}]})",
+                "Qorvane.SharedData.Skins.SkinOwner", {"SkinChests"});
+        AddData("Configs/Skins", R"({"owners": [{"Path": "Owners/Piece"}]})", "Qorvane.SkinManager.SkinManagerConfig",
+                {"SkinChests"});
+        AddData("Rewards/Skin", R"({"skin": {"Path": "Skins/Prize"}})", "Qorvane.SkinManager.SkinReward",
+                {"SkinChests"});
+        auto loaded = vantor::core::AssetCache::PreloadAll("SkinChests");
+        for (int i = 0; i < 5 && loaded->CurrentState() == PromiseState::Pending; ++i) Frame();
+        EXPECT_EQ(loaded->CurrentState(), PromiseState::Resolved);
+        skins = std::make_shared<qorvane::skinmanager::SkinManager>(
+            vantor::core::Link::Create<vantor::core::ModuleConfigAssetLink>("Configs/Skins"));
+        skins->SetStorage(storage.get());
+        EXPECT_EQ(skins->Init()->CurrentState(), PromiseState::Resolved);
+        app.ready = {skins};
+        qorvane::core::EconomyLookups::Install({[this] { return static_cast<vantor::core::IApp*>(&app); }, {}, {}, {}});
+        chests->presets = {Preset({"Skin", "A", "A", "A", "A", "A"}, 0), Preset({"Skin", "A", "A", "A", "A", "A"}, 0)};
+    }
+    ~SkinChests() override {
+        qorvane::core::EconomyLookups::Reset();
+        skins->Unload();
+    }
+    bool Owned() {
+        return std::get<0>(
+            skins->GetSkinInfo(vantor::core::Link::Create<qorvane::shareddata::skins::SkinLink>("Skins/Prize")));
+    }
+};
+
+TEST_F(SkinChests, ASkinChestGrantsItsSkinAndOnceOwnedShowsAndGrantsTheFallback) {
+    SetKeys(3);
+    Visit();
+    EXPECT_EQ(chests->GetReward(0)->GetPath(), "Rewards/Skin");
+    EXPECT_TRUE(chests->GetChests().at(0).isBest);
+    EXPECT_EQ(chests->OpenChest(0, {})->CurrentState(), PromiseState::Resolved);
+    EXPECT_TRUE(Owned());
+    EXPECT_EQ(Coins(), "0");
+    EXPECT_EQ(chests->GetReward(0)->GetPath(), "Rewards/Skin");  // an opened chest keeps its reward
+    Room()->Hide();
+    Settle();
+
+    // The next visit: the owned skin is shown and granted as the fallback (the best prize shown is
+    // still the skin, so the chest is no longer marked best).
+    SetKeys(3);
+    Visit();
+    EXPECT_EQ(chests->GetReward(0)->GetPath(), "Rewards/Fallback");
+    EXPECT_FALSE(chests->GetChests().at(0).isBest);
+    EXPECT_EQ(chests->OpenChest(0, {})->CurrentState(), PromiseState::Resolved);
+    EXPECT_EQ(Coins(), "5");
 }
 
 struct LootBoxes : ChestRoom {
