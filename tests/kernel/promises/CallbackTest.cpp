@@ -68,9 +68,9 @@ void ExpectBytesSurvive() {
     } c;
     for (std::size_t i = 0; i < N; ++i) c.bytes[i] = static_cast<unsigned char>(i * 7 + 1);
     Callback<int()> original = [c] {
-        int sum = 0;
-        for (std::size_t i = 0; i < N; ++i) sum = sum * 31 + c.bytes[i];
-        return sum;
+        unsigned sum = 0;
+        for (std::size_t i = 0; i < N; ++i) sum = sum * 31u + c.bytes[i];
+        return static_cast<int>(sum & 0x7fffffffu);
     };
     ASSERT_TRUE(original.IsInline());
     const int expected = original();
