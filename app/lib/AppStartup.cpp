@@ -99,6 +99,7 @@ void AppStartup::BeforeBoot(platform::Runtime& runtime, const AppOptions& option
     vantor::core::App::Environment() = vantor::core::AppEnvironment{};
     vantor::core::AttachAssetsLayer(*assets_);
     vantor::core::AttachUiLayer();
+    qorvane::core::AttachMetaLayer();
     vantor::core::NetworkManager::SetDefaultImageDecoder(
         [](std::span<const uint8_t> bytes) -> std::shared_ptr<vantor::core::Texture> {
             try {

@@ -6,6 +6,7 @@
 
 #include "platform/base/Checked.h"
 #include "platform/base/Errors.h"
+#include "platform/base/Log.h"
 #include "platform/codec/Utf.h"
 
 namespace vantor::core {
@@ -127,6 +128,11 @@ int32_t BigNumberExtensions::ToCompressedInt(const mpz_class& number, int presic
 
 mpz_class BigNumberExtensions::MultiplyByFloat(const mpz_class& bigInt, float value, int precision) {
     if (value == 0.0f) return 0;
+    if (!std::isfinite(value)) {
+        // A factor with no finite value (a discount of 0/0) would give a meaningless price.
+        platform::Log::Error("MultiplyByFloat: the factor is not a finite number");
+        return 0;
+    }
     if (cmp(bigInt, 10000) < 0 && bigInt.fits_sint_p()) {
         float product = float(int32_t(bigInt.get_si())) * value;
         return FromFloat(std::ceil(product));

@@ -34,7 +34,8 @@ public:
     static int32_t ToCompressedInt(const mpz_class& number, int presicionDigitsCount = 3);
 
     // Fixed-point scaling. Below 10000: ceil(int(v) * f) in single precision; otherwise
-    // v * int(precision * f) / precision, truncating. 0 when f is 0.
+    // v * int(precision * f) / precision, truncating. 0 when f is 0, and 0 with an
+    // error log when f is NaN or infinite.
     static mpz_class MultiplyByFloat(const mpz_class& bigInt, float value, int precision = 1000);
     static mpz_class MultiplyByDouble(const mpz_class& bigInt, double value, int precision = 1000);
     // (v * precision) / int(precision * f), a divisor of 0 counting as 1.

@@ -6,6 +6,7 @@
 #include "economy/prices/Prices.h"
 #include "economy/rewards/Rewards.h"
 #include "economy/shop/IShopManager.h"
+#include "economy/shop/ShopItemWithBonusBooster.h"
 #include "economy/shop/ShopManager.h"
 #include "economy/store/StoreModule.h"
 #include "kernel/modules/IModule.h"
@@ -48,6 +49,7 @@ void RegisterShopTypes(platform::reflect::TypeRegistry& registry) {
     DescribeRecord<shop::ShopItemTag>(registry);
     DescribeRecord<shop::ShopSection>(registry);
     DescribeRecord<shop::SpecialOffer>(registry);
+    DescribeRecord<shop::ShopItemWithBonusBooster>(registry);
     DescribeRecord<shop::RandomRewardShopItem::RandomReward>(registry);
     DescribeRecord<shop::RandomRewardShopItem>(registry);
     DescribeRecord<shopmanager::SubscriptionShopItem>(registry);

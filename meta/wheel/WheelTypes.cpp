@@ -3,6 +3,7 @@
 #include "assets/links/LinkTypes.h"
 #include "assets/misc/AnimationCurveCodec.h"
 #include "meta/wheel/FortuneWheelWindow.h"
+#include "meta/wheel/ShowFortuneWheelButton.h"
 #include "platform/assets/ReferenceCodec.h"
 #include "ui/windows/InterfaceFieldCodec.h"
 #include "ui/windows/WindowTypes.h"
@@ -43,6 +44,7 @@ void RegisterWheelTypes(platform::reflect::TypeRegistry& registry) {
     platform::json::DescribeRecord<FortuneWheelReward::GlimmetIcon>(registry);
     platform::json::DescribeRecord<FortuneWheelReward>(registry);
     platform::json::DescribeRecord<FortuneWheelWindow>(registry);
+    platform::json::DescribeRecord<ShowFortuneWheelButton>(registry);
 }
 
 }  // namespace qorvane::fortunewheel

@@ -6,6 +6,7 @@
 #include "services/offerwall/OfferWallTypes.h"
 #include "services/rateus/RateUsTypes.h"
 #include "services/backend/BackendTypes.h"
+#include "services/backend/ui/BackendUiTypes.h"
 
 namespace qorvane::core {
 
@@ -16,6 +17,7 @@ void RegisterServicesLayer(platform::reflect::TypeRegistry& registry) {
     qorvane::playfab::RegisterBackendTypes(registry);
     RegisterOfferWallTypes(registry);
     RegisterAnalyticsTypes(registry);
+    qorvane::utils::ui::RegisterBackendUiTypes(registry);
 }
 
 }  // namespace qorvane::core

@@ -68,7 +68,9 @@ protected:
     void SetUp() override {
         SkinFixture::SetUp();
         qorvane::core::RegisterEconomyLayer();
-        qorvane::core::EconomyLookups::Install({[this] { return static_cast<vantor::core::IApp*>(&app); }});
+        qorvane::core::EconomyLookups::Hooks economyHooks;
+        economyHooks.app = [this] { return static_cast<vantor::core::IApp*>(&app); };
+        qorvane::core::EconomyLookups::Install(economyHooks);
         vantor::core::LinkServices::SetStorageProvider(
             [this] { return static_cast<vantor::core::ISaveStorage*>(storage.get()); });
         vantor::core::AppLookups::Hooks hooks;

@@ -679,7 +679,9 @@ TEST_F(JsonFixture, ReadingStraightFromTheTextGivesWhatTheTreeGives) {
         std::shared_ptr<T> direct = Json::DeserializeDirect<T>(c.text, read);
         EXPECT_EQ(warnings, treeWarnings);
         ASSERT_EQ(direct == nullptr, tree == nullptr);
-        if (tree) EXPECT_EQ(Json::Serialize(*direct, write), Json::Serialize(*tree, write));
+        if (tree) {
+            EXPECT_EQ(Json::Serialize(*direct, write), Json::Serialize(*tree, write));
+        }
     };
     // The direct reader reads the plain texts itself and leaves the unusual ones to the tree.
     auto readsDirectly = [&](const std::string& text) {
