@@ -40,7 +40,7 @@ public:
     Callback(const Callback& other) {
         if (other.ops_) {
             if (other.ops_->trivial)
-                std::memcpy(storage_, other.storage_, InlineSize);
+                CopyBytes(other);
             else
                 other.ops_->copy(other.storage_, storage_);
             ops_ = other.ops_;
@@ -93,13 +93,25 @@ private:
         bool isInline;
         // An inline target that is copied and moved as its bytes and needs no destruction.
         bool trivial;
+        // Such a target fits the first SmallSize bytes (most capture a pointer or two).
+        bool small;
     };
+
+    static constexpr std::size_t SmallSize = 16;
+
+    // The bytes of a trivial target of `other`.
+    void CopyBytes(const Callback& other) noexcept {
+        if (other.ops_->small)
+            std::memcpy(storage_, other.storage_, SmallSize);
+        else
+            std::memcpy(storage_, other.storage_, InlineSize);
+    }
 
     // Moves the target of `other` here (this holds none).
     void Take(Callback& other) noexcept {
         if (other.ops_) {
             if (other.ops_->trivial)
-                std::memcpy(storage_, other.storage_, InlineSize);
+                CopyBytes(other);
             else
                 other.ops_->move(other.storage_, storage_);
             ops_ = std::exchange(other.ops_, nullptr);
@@ -122,9 +134,13 @@ private:
             Get(from)->~D();
         }
         static void Destroy(unsigned char* s) noexcept { Get(s)->~D(); }
-        static constexpr Ops table{&Invoke, &Copy,
-                                   &Move,   &Destroy,
-                                   true,    std::is_trivially_copyable_v<D>&& std::is_trivially_destructible_v<D>};
+        static constexpr Ops table{&Invoke,
+                                   &Copy,
+                                   &Move,
+                                   &Destroy,
+                                   true,
+                                   std::is_trivially_copyable_v<D>&& std::is_trivially_destructible_v<D>,
+                                   sizeof(D) <= SmallSize};
     };
 
     template <typename D>
@@ -138,7 +154,7 @@ private:
             *reinterpret_cast<D**>(to) = std::exchange(Get(from), nullptr);
         }
         static void Destroy(unsigned char* s) noexcept { delete Get(s); }
-        static constexpr Ops table{&Invoke, &Copy, &Move, &Destroy, false, false};
+        static constexpr Ops table{&Invoke, &Copy, &Move, &Destroy, false, false, false};
     };
 
     alignas(std::max_align_t) unsigned char storage_[InlineSize];

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 
 #include "kernel/promises/PromiseState.h"
 
@@ -43,7 +44,10 @@ private:
 #endif
         ++p->handles_;
     }
-    static void DropHandle(const IBasePromise* p) noexcept {
+    // `P` is the handle's kind: a final promise class hears of its last handle without the table.
+    template <typename P>
+    static void DropHandle(const P* promise) noexcept {
+        const IBasePromise* p = promise;
 #ifndef NDEBUG
         bool last;
         {
@@ -55,7 +59,10 @@ private:
 #else
         if (--p->handles_ != 0) return;
 #endif
-        const_cast<IBasePromise*>(p)->OnLastHandle();
+        if constexpr (std::is_final_v<P>)
+            const_cast<P*>(promise)->P::OnLastHandle();
+        else
+            const_cast<IBasePromise*>(p)->OnLastHandle();
     }
     static long HandleCount(const IBasePromise* p) noexcept { return p->handles_; }
 

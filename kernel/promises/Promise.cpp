@@ -11,11 +11,7 @@ namespace vantor::core {
 
 namespace {
 
-// Never destroyed: promises released during static destruction still find their pool.
-detail::PromisePool<Promise<>>& Pool() {
-    static auto* pool = new detail::PromisePool<Promise<>>(*new detail::PoolLock(), Promise<>::POOL_CAPACITY);
-    return *pool;
-}
+detail::PromisePool<Promise<>>& Pool() { return detail::valuelessPool.value; }
 
 // The thread that runs static initialisation is the promises' home thread.
 [[maybe_unused]] const bool homeClaimed = detail::OnPromiseHomeThread();
@@ -28,11 +24,7 @@ void Promise<void>::Init() {
     for (int i = 0; i < POOL_CAPACITY; ++i) Pool().Add(new Promise());
 }
 
-PromisePtr<> Promise<void>::Create() {
-    Promise* promise = Pool().Take();
-    if (!promise) promise = new Promise();
-    return detail::HandOut(promise);
-}
+Promise<>* Promise<void>::Construct() { return new Promise(); }
 
 IPromisePtr<> Promise<void>::Resolved() {
     static PromiseHandle<Promise>* resolvedPromise = new PromiseHandle<Promise>(Create());
@@ -239,7 +231,7 @@ void Promise<void>::ClearCallbacks() noexcept {
     detail::DrainList(actions);
 }
 
-void Promise<void>::Dispose() {
+inline void Promise<void>::Rearm() noexcept {
     ++generation;
     progress = 0.0f;
     ClearCallbacks();
@@ -247,21 +239,29 @@ void Promise<void>::Dispose() {
     if (exception) exception = nullptr;
 }
 
+void Promise<void>::Dispose() { Rearm(); }
+
+inline void Promise<void>::Reclaim() noexcept {
+    reclaimPending = false;
+    Rearm();
+    countDone = 0;
+    countTotal = 0;
+    countProgress = nullptr;
+    Pool().Give(this);
+}
+
+void Promise<void>::OnLastHandle() noexcept {
+    if (keep.ReleaseOwners()) OnUnkept();
+}
+
+void Promise<void>::ReclaimAfterWalk() noexcept { Reclaim(); }
+
 void Promise<void>::OnUnkept() noexcept {
     if (walkDepth > 0) {
         reclaimPending = true;
         return;
     }
     Reclaim();
-}
-
-void Promise<void>::Reclaim() noexcept {
-    reclaimPending = false;
-    Dispose();
-    countDone = 0;
-    countTotal = 0;
-    countProgress = nullptr;
-    Pool().Give(this);
 }
 
 int Promise<void>::PoolCount() { return Pool().Count(); }

@@ -25,7 +25,8 @@ public:
     PromiseWalkScope(P& p, bool settling) : p_(p), generation_(p.generation), settling_(settling) { ++p_.walkDepth; }
     ~PromiseWalkScope() {
         if (settling_ && p_.generation == generation_) p_.ClearCallbacks();
-        if (--p_.walkDepth == 0 && p_.reclaimPending) p_.Reclaim();
+        if (--p_.walkDepth == 0 && p_.reclaimPending) [[unlikely]]
+            p_.ReclaimAfterWalk();
     }
     bool Current() const { return p_.generation == generation_; }
 
@@ -138,6 +139,11 @@ private:
               fail(std::move(onError)),
               forward(std::move(p)) {}
 
+        Entry(Entry&&) noexcept = default;
+        Entry& operator=(Entry&&) noexcept = default;
+        // Inline, so that dropping an entry the walk emptied costs no more than its Empty check.
+        [[gnu::always_inline]] ~Entry() {}
+
         bool Empty() const noexcept { return !done && !fail && !progress && !forward; }
     };
     using WalkScope = detail::PromiseWalkScope<Promise>;
@@ -145,12 +151,17 @@ private:
 
     Promise();
     ~Promise() override = default;
+    // A promise for an empty pool (rare once warm: kept out of Create's inlined path).
+    [[gnu::noinline]] static Promise* Construct();
 
-    void OnLastHandle() noexcept override {
-        if (keep.ReleaseOwners()) OnUnkept();
-    }
+    // The handle calls this directly (the class is final), and so does a base handle through the table.
+    friend class IBasePromise;
+    [[gnu::noinline]] void OnLastHandle() noexcept override;
     void OnUnkept() noexcept;
-    void Reclaim() noexcept;
+    [[gnu::always_inline]] void Reclaim() noexcept;
+    [[gnu::noinline]] void ReclaimAfterWalk() noexcept;
+    // What Dispose does (the reclaim does it inline).
+    void Rearm() noexcept;
     void ClearCallbacks() noexcept;
     // All and Race: registers on this input the entry that forwards into `combined`: with Counting,
     // a resolution counts one input of All; otherwise it resolves `combined` while pending. A
@@ -185,6 +196,18 @@ private:
     int countTotal = 0;
     ProgressAction countProgress;
 };
+
+namespace detail {
+inline constinit PoolLock valuelessPoolLock;
+inline constinit Immortal<PromisePool<Promise<>>> valuelessPool{valuelessPoolLock};
+}  // namespace detail
+
+inline PromisePtr<> Promise<void>::Create() {
+    Promise* promise = detail::valuelessPool.value.Take();
+    if (!promise) [[unlikely]]
+        promise = Construct();
+    return detail::HandOut(promise);
+}
 
 template <typename P>
 void Promise<void>::CombineInto(P& input, std::uint8_t kinds, const PromiseHandle<Promise>& combined) {

@@ -58,7 +58,7 @@ public:
     noexcept : p_(other.Release()) {}
 
     ~PromiseHandle() {
-        if (p_) IBasePromise::DropHandle(Base(p_));
+        if (p_) IBasePromise::DropHandle(p_);
     }
 
     PromiseHandle& operator=(const PromiseHandle& other) noexcept {
@@ -85,7 +85,7 @@ public:
     }
 
     void reset() noexcept {
-        if (P* p = std::exchange(p_, nullptr)) IBasePromise::DropHandle(Base(p));
+        if (P* p = std::exchange(p_, nullptr)) IBasePromise::DropHandle(p);
     }
     void swap(PromiseHandle& other) noexcept { std::swap(p_, other.p_); }
 

@@ -8,10 +8,10 @@ namespace vantor::core {
 // The one lock that guards the pools of every typed promise, whatever its value type.
 class PromiseLock {
 public:
-    static detail::PoolLock& Locker() {
-        static detail::PoolLock* locker = new detail::PoolLock();
-        return *locker;
-    }
+    static constexpr detail::PoolLock& Locker() noexcept { return locker; }
+
+private:
+    static constinit inline detail::PoolLock locker;
 };
 
 }  // namespace vantor::core

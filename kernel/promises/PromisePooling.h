@@ -14,6 +14,7 @@
 #include <mutex>
 #include <new>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "kernel/promises/PromiseHandle.h"
@@ -27,6 +28,7 @@ using vantor::core::PromiseHandle;
 // (yielding after a while) instead of sleeping.
 class PoolLock {
 public:
+    constexpr PoolLock() noexcept = default;
     void lock() noexcept {
         for (int spins = 0; flag_.exchange(true, std::memory_order_acquire); ++spins) {
             while (flag_.load(std::memory_order_relaxed)) {
@@ -69,14 +71,23 @@ inline int NextPromiseId() noexcept {
     return otherPromiseId.fetch_sub(1, std::memory_order_relaxed);
 }
 
-// The idle promises of one kind. `P` grants access to `id`.
+// A static object that is made before any dynamic initialisation runs (constinit) and never
+// destroyed: promises made or released while other statics start or end still find it, and using
+// it needs no guard.
+template <typename T>
+union Immortal {
+    template <typename... A>
+    constexpr explicit Immortal(A&&... args) : value(std::forward<A>(args)...) {}
+    ~Immortal() {}
+    T value;
+};
+
+// The idle promises of one kind. `P` grants access to `id`. Its lists grow on first use and keep
+// their room.
 template <typename P>
 class PromisePool {
 public:
-    explicit PromisePool(PoolLock& lock, std::size_t room) : lock_(lock) {
-        idle_.reserve(room);
-        returned_.reserve(room);
-    }
+    constexpr explicit PromisePool(PoolLock& lock) noexcept : lock_(lock) {}
 
     // An idle promise, or nullptr when there is none.
     P* Take() {
@@ -240,7 +251,7 @@ template <typename Entry>
     }
 }
 template <typename Entry>
-inline void DrainList(std::vector<Entry>& list) noexcept {
+[[gnu::flatten]] inline void DrainList(std::vector<Entry>& list) noexcept {
     while (!list.empty() && list.back().Empty()) list.pop_back();
     if (!list.empty()) [[unlikely]]
         DrainHeldEntries(list);

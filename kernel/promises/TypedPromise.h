@@ -93,22 +93,29 @@ private:
         Entry(std::uint8_t k, PromisePtr<>&& p) noexcept : kinds(k), then(std::move(p)) {}
         Entry(std::uint8_t k, PromiseHandle<Promise>&& p) noexcept : kinds(k), channel(std::move(p)) {}
 
+        Entry(Entry&&) noexcept = default;
+        Entry& operator=(Entry&&) noexcept = default;
+        // Inline, so that dropping an entry the walk emptied costs no more than its Empty check.
+        [[gnu::always_inline]] ~Entry() {}
+
         bool Empty() const noexcept { return !done && !fail && !progress && !then && !channel; }
     };
 
     using WalkScope = detail::PromiseWalkScope<Promise>;
     friend WalkScope;
 
-    // Made on first use of T and never destroyed.
-    static detail::PromisePool<Promise>& Pool() {
-        static auto* pool = new detail::PromisePool<Promise>(PromiseLock::Locker(), POOL_CAPACITY);
-        return *pool;
-    }
+    // Made before any dynamic initialisation and never destroyed.
+    static detail::PromisePool<Promise>& Pool() noexcept { return pool.value; }
+    static constinit inline detail::Immortal<detail::PromisePool<Promise>> pool{PromiseLock::Locker()};
 
     Promise() : id(detail::NextPromiseId()) { actions.reserve(ACTIONS_CAPACITY); }
     ~Promise() override = default;
+    // A promise for an empty pool (rare once warm: kept out of Create's inlined path).
+    [[gnu::noinline]] static Promise* Construct() { return new Promise(); }
 
-    void OnLastHandle() noexcept override {
+    // The handle calls this directly (the class is final), and so does a base handle through the table.
+    friend class IBasePromise;
+    [[gnu::noinline]] void OnLastHandle() noexcept override {
         if (keep.ReleaseOwners()) OnUnkept();
     }
     void OnUnkept() noexcept {
@@ -118,7 +125,10 @@ private:
         }
         Reclaim();
     }
-    void Reclaim() noexcept;
+    [[gnu::always_inline]] void Reclaim() noexcept;
+    [[gnu::noinline]] void ReclaimAfterWalk() noexcept { Reclaim(); }
+    // What Dispose does (the reclaim does it inline).
+    [[gnu::always_inline]] void Rearm() noexcept;
     void ClearCallbacks() noexcept;
     // All and Race (see the value-less promise): forwards this input into `combined`.
     void Combine(std::uint8_t kinds, const PromisePtr<>& combined);
@@ -138,9 +148,10 @@ private:
 };
 
 template <typename T>
-PromisePtr<T> Promise<T>::Create() {
+inline PromisePtr<T> Promise<T>::Create() {
     Promise* promise = Pool().Take();
-    if (!promise) promise = new Promise();
+    if (!promise) [[unlikely]]
+        promise = Construct();
     return detail::HandOut(promise);
 }
 
@@ -402,6 +413,11 @@ void Promise<T>::ClearCallbacks() noexcept {
 
 template <typename T>
 void Promise<T>::Dispose() {
+    Rearm();
+}
+
+template <typename T>
+inline void Promise<T>::Rearm() noexcept {
     ++generation;
     progress = 0.0f;
     result = T{};
@@ -411,9 +427,9 @@ void Promise<T>::Dispose() {
 }
 
 template <typename T>
-void Promise<T>::Reclaim() noexcept {
+inline void Promise<T>::Reclaim() noexcept {
     reclaimPending = false;
-    Dispose();
+    Rearm();
     Pool().Give(this);
 }
 

@@ -58,6 +58,40 @@ TEST(CallbackTest, CopiesAndMovesKeepTheirOwnCaptures) {
     EXPECT_EQ(heap(), 5);
 }
 
+// Trivial targets are copied and moved as their bytes, the smallest as fewer of them: every size up to
+// the inline buffer keeps all of its captures through a copy, a move and a copy assignment.
+template <std::size_t N>
+void ExpectBytesSurvive() {
+    SCOPED_TRACE(N);
+    struct Capture {
+        unsigned char bytes[N];
+    } c;
+    for (std::size_t i = 0; i < N; ++i) c.bytes[i] = static_cast<unsigned char>(i * 7 + 1);
+    Callback<int()> original = [c] {
+        unsigned sum = 0;
+        for (std::size_t i = 0; i < N; ++i) sum = sum * 31u + c.bytes[i];
+        return static_cast<int>(sum & 0x7fffffffu);
+    };
+    ASSERT_TRUE(original.IsInline());
+    const int expected = original();
+    Callback<int()> copy = original;
+    Callback<int()> moved = std::move(original);
+    Callback<int()> assigned = [] { return -1; };
+    assigned = copy;
+    EXPECT_EQ(copy(), expected);
+    EXPECT_EQ(moved(), expected);
+    EXPECT_EQ(assigned(), expected);
+}
+
+TEST(CallbackTest, TrivialTargetsOfEverySizeKeepTheirCaptures) {
+    ExpectBytesSurvive<1>();
+    ExpectBytesSurvive<8>();
+    ExpectBytesSurvive<16>();
+    ExpectBytesSurvive<17>();
+    ExpectBytesSurvive<24>();
+    ExpectBytesSurvive<Action::InlineSize>();
+}
+
 TEST(CallbackTest, EmptyTargetsMakeAnEmptyCallback) {
     std::function<void()> none;
     Action fromEmpty = none;
