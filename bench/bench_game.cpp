@@ -183,6 +183,14 @@ void BM_LoadLargestLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLargestLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Whether a window of type W is on screen in the world.
+template <typename W>
+bool AnyShown(platform::World* world) {
+    for (W* window : world->FindObjectsOfType<W>())
+        if (window->IsShown()) return true;
+    return false;
+}
+
 void BM_OpenChestRoom(benchmark::State& state) {
     double work = 0;
     int frames = 0;
@@ -201,13 +209,7 @@ void BM_OpenChestRoom(benchmark::State& state) {
             const Clock::time_point start = Clock::now();
             chests->Handle();
             frames = StepUntil(
-                runtime,
-                [&] {
-                    for (ChestsWindow* window : world->FindObjectsOfType<ChestsWindow>())
-                        if (window->IsShown()) return true;
-                    return false;
-                },
-                600);
+                runtime, [&] { return AnyShown<ChestsWindow>(world); }, 600);
             work = Ms(Clock::now() - start);
             ok = frames < 600;
         });
@@ -234,13 +236,7 @@ void BM_OpenSkinSelector(benchmark::State& state) {
             const Clock::time_point start = Clock::now();
             windows->Show<SkinSelectorWindow>();
             frames = StepUntil(
-                runtime,
-                [&] {
-                    for (SkinSelectorWindow* window : world->FindObjectsOfType<SkinSelectorWindow>())
-                        if (window->IsShown()) return true;
-                    return false;
-                },
-                600);
+                runtime, [&] { return AnyShown<SkinSelectorWindow>(world); }, 600);
             work = Ms(Clock::now() - start);
             ok = frames < 600;
         });
