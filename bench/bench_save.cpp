@@ -4,6 +4,8 @@
 //   BM_SaveWrite:       WriteSaveToDisk (the above, plus the preference store's atomic file write)
 //   BM_CompressFloor:   Json::Compress of the same JSON text (UTF-16LE, GZip, Base64)
 //   BM_SaveRead:        LoadRawSave of the stored text (Base64, GUnzip, UTF-16LE, JSON, records)
+//   BM_SaveReadFresh:   the same read into a storage that holds no records yet (as at start-up):
+//                       without freeing the records the read replaces
 //   BM_DecompressFloor: Json::Decompress of the same text
 // Counters: stored_bytes (the Base64 text kept in the preference store), json_bytes.
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSARY_BUILD_TESTS=OFF
@@ -175,6 +177,24 @@ void BM_SaveRead(benchmark::State& state) {
     fixture.Report(state);
 }
 
+void BM_SaveReadFresh(benchmark::State& state) {
+    SaveFixture fixture(int(state.range(0)));
+    fixture.storage.reset();  // its records are not part of the figures
+    bool ok = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto storage = std::make_unique<vantor::core::SaveStorageManager>();
+        state.ResumeTiming();
+        ok = storage->LoadRawSave(fixture.stored) && ok;
+        state.PauseTiming();
+        ok = storage->Exists<LevelState>(Bucket{"Levels/Level_0"}) && ok;
+        storage.reset();
+        state.ResumeTiming();
+    }
+    Check(ok, "every read succeeded and gave back the records");
+    fixture.Report(state);
+}
+
 void BM_DecompressFloor(benchmark::State& state) {
     SaveFixture fixture(int(state.range(0)));
     std::string json;
@@ -190,6 +210,7 @@ BENCHMARK(BM_SaveText)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrose
 BENCHMARK(BM_SaveWrite)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CompressFloor)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveRead)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveReadFresh)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecompressFloor)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace bench

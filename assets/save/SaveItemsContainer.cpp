@@ -11,6 +11,24 @@ namespace {
 // The record of a saved item: written as any object (with its "$type"), read only when its
 // "$type" names a saved record type (SaveRecord.h); anything else leaves the item empty, so it is
 // dropped from the save.
+// Runs for every item of a save read. A type once listed as a saved record stays listed, so the
+// few names of one save are kept at hand after their first look-up.
+bool IsSavedRecordTypeCached(const std::string& fullName) {
+    constexpr size_t kKept = 8;
+    thread_local std::string kept[kKept];
+    thread_local size_t count = 0;
+    for (size_t i = 0; i < count; ++i)
+        if (kept[i] == fullName) return true;
+    if (!IsSavedRecordType(fullName)) return false;
+    kept[count < kKept ? count++ : 0] = fullName;
+    return true;
+}
+
+std::string RefuseUnsaved(const platform::reflect::TypeInfo& named, std::string_view tag) {
+    if (IsSavedRecordTypeCached(named.FullName())) return {};
+    return platform::Format("Type specified in JSON '{0}' is not a saved record type", tag);
+}
+
 class SavedItemCodec final : public platform::json::FieldCodec {
 public:
     void Write(const void* value, platform::json::Dom& out, platform::json::WriteContext& ctx) const override {
@@ -34,31 +52,17 @@ public:
         return Inner().Read(value, in, ctx);
     }
     bool ReadText(void* value, platform::json::TextReader& in, platform::json::ReadContext& ctx) const override {
-        using Kind = platform::json::TextReader::Kind;
-        if (in.Peek() == Kind::Object) {
-            const platform::json::TextReader::Mark start = in.Save();
-            in.BeginObject();
-            std::string scratch;
-            std::optional<std::string_view> first = in.NextKey(scratch);
-            if (!first || *first != "$type") {
-                // The tag, if any, stands further on: the item is read through its document.
-                in.Restore(start);
-                return Read(value, in.ReadDom(), ctx);
-            }
-            if (in.Peek() == Kind::String) {
-                std::string nameScratch;
-                const std::string_view name = in.ReadStringView(nameScratch);
-                const platform::reflect::TypeInfo* named = ctx.Registry().Find(name);
-                if (named && !IsSavedRecordType(named->FullName())) {
-                    in.Restore(start);
-                    in.SkipValue();
-                    platform::json::ReadContext::Scope scope(ctx, "$type");
-                    return ctx.Error(platform::Format("Type specified in JSON '{0}' is not a saved record type", name));
-                }
-            }
-            in.Restore(start);
+        // As the inner codec reads an any object, with the saved-record check on its "$type".
+        auto& object = *static_cast<platform::reflect::AnyObject*>(value);
+        if (in.Peek() == platform::json::TextReader::Kind::Null) {
+            in.ReadNull();
+            object.Reset();
+            return true;
         }
-        return Inner().ReadText(value, in, ctx);
+        platform::reflect::AnyObject read = platform::json::ReadObjectText(in, nullptr, object, ctx, RefuseUnsaved);
+        if (!read) return false;
+        object = std::move(read);
+        return true;
     }
 
 private:

@@ -293,7 +293,8 @@ bool ReadContainerText(platform::json::TextReader& in, platform::json::ReadConte
                        BucketFiller& buckets) {
     namespace json = platform::json;
     const platform::reflect::TypeInfo* type = ctx.Registry().Find<SaveItemsContainer>();
-    if (!type || in.Peek() != json::TextReader::Kind::Object) {
+    const platform::reflect::TypeInfo* itemType = ctx.Registry().Find<LinkedItem>();
+    if (!type || !itemType || in.Peek() != json::TextReader::Kind::Object) {
         json::ReadObject(in.ReadDom(), type, {}, ctx);  // reports why
         return false;
     }
@@ -323,7 +324,7 @@ bool ReadContainerText(platform::json::TextReader& in, platform::json::ReadConte
         for (size_t index = 0; in.NextItem(); ++index) {
             json::ReadContext::Scope entry(ctx, index);
             LinkedItem item;
-            if (!json::ReadValueText(item, in, ctx)) continue;
+            if (!json::ReadFieldsText(&item, *itemType, in, ctx)) continue;
             buckets.Place(item);
             container.items.push_back(std::move(item));
         }

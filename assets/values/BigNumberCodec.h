@@ -30,4 +30,30 @@ struct platform::json::ValueCodec<vantor::core::BigNumber> {
         value.SetStringValue(it->get<std::string>());
         return true;
     }
+    // The same straight from the text: the object's "stringValue" is taken without a document.
+    static bool ReadText(vantor::core::BigNumber& value, TextReader& in, ReadContext& ctx) {
+        if (in.Peek() != TextReader::Kind::Object) return Read(value, in.ReadDom(), ctx);
+        in.BeginObject();
+        std::string scratch;
+        std::string text;
+        std::optional<Dom> other;  // a "stringValue" that is neither text nor null
+        bool seen = false;
+        while (std::optional<std::string_view> key = in.NextKey(scratch)) {
+            if (*key != "stringValue") {
+                in.SkipValue();
+                continue;
+            }
+            if (seen) throw TextReader::Unsure{};  // named twice: the document says which counts
+            seen = true;
+            switch (in.Peek()) {
+                case TextReader::Kind::String: in.ReadString(text); break;
+                case TextReader::Kind::Null: in.ReadNull(); break;
+                default: other = in.ReadDom(); break;
+            }
+        }
+        if (other)
+            return ctx.Error(platform::Format("Error converting value {0} to type 'string'", DescribeValue(*other)));
+        value.SetStringValue(std::move(text));
+        return true;
+    }
 };

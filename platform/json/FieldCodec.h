@@ -88,6 +88,14 @@ concept HasValueCodecText = HasValueCodec<V> && requires(const V& cv, std::strin
     { ValueCodec<V>::WriteText(cv, s, w) } -> std::convertible_to<bool>;
 };
 
+// And read straight from the text (TextReader.h), with the same result and reports as Read of the
+// value's document:
+//     static bool ReadText(V& value, TextReader& in, ReadContext& ctx);
+template <typename V>
+concept HasValueCodecReadText = HasValueCodec<V> && requires(V& v, TextReader& in, ReadContext& r) {
+    { ValueCodec<V>::ReadText(v, in, r) } -> std::convertible_to<bool>;
+};
+
 namespace detail {
 
 template <typename>
@@ -513,6 +521,36 @@ bool ReadValue(V& value, const Dom& in, ReadContext& ctx) {
 }
 
 namespace detail {
+
+// Stores a number read from text when it fits V as ReadValue would store it without a report;
+// false (value unchanged) when ReadValue must decide (a range error, clamping, a fraction).
+template <typename V>
+bool TakeNumber(V& value, const TextReader::Number& number) {
+    using Type = TextReader::Number::Type;
+    if constexpr (std::is_enum_v<V>) {
+        std::underlying_type_t<V> raw{};
+        if (!TakeNumber(raw, number)) return false;
+        value = static_cast<V>(raw);
+        return true;
+    } else if constexpr (std::is_floating_point_v<V>) {
+        const double d = number.AsDouble();
+        const V f = static_cast<V>(d);
+        if (std::isinf(f) && std::isfinite(d)) return false;
+        value = f;
+        return true;
+    } else {
+        if (number.type == Type::Unsigned && std::in_range<V>(number.whole)) {
+            value = static_cast<V>(number.whole);
+            return true;
+        }
+        if (number.type == Type::Signed && std::in_range<V>(number.signedWhole)) {
+            value = static_cast<V>(number.signedWhole);
+            return true;
+        }
+        return false;
+    }
+}
+
 // A member named twice in one object: only a document tree can say which value counts.
 [[noreturn]] inline void RepeatedMember() { throw TextReader::Unsure{}; }
 }  // namespace detail
@@ -523,7 +561,9 @@ namespace detail {
 template <typename V>
 bool ReadValueText(V& value, TextReader& in, ReadContext& ctx) {
     using Kind = TextReader::Kind;
-    if constexpr (HasValueCodec<V>) {
+    if constexpr (HasValueCodecReadText<V>) {
+        return ValueCodec<V>::ReadText(value, in, ctx);
+    } else if constexpr (HasValueCodec<V>) {
         const Dom dom = in.ReadDom();
         return ValueCodec<V>::Read(value, dom, ctx);
     } else if constexpr (std::is_same_v<V, bool>) {
@@ -531,6 +571,13 @@ bool ReadValueText(V& value, TextReader& in, ReadContext& ctx) {
         value = in.ReadBoolean();
         return true;
     } else if constexpr (detail::PlainInteger<V> || std::is_floating_point_v<V> || std::is_enum_v<V>) {
+        // A number that fits is taken at once; anything else (another kind, a number out of range or
+        // one that is not whole for an integer) through its document, which reports or clamps it.
+        if (in.Peek() == Kind::Number) {
+            const TextReader::Mark start = in.Save();
+            if (detail::TakeNumber(value, in.ReadNumber())) return true;
+            in.Restore(start);
+        }
         return ReadValue(value, in.ReadDom(), ctx);
     } else if constexpr (std::is_same_v<V, std::string>) {
         if (in.Peek() != Kind::String) return ReadValue(value, in.ReadDom(), ctx);
@@ -559,6 +606,7 @@ bool ReadValueText(V& value, TextReader& in, ReadContext& ctx) {
         }
         if (kind != Kind::Array) return ReadValue(value, in.ReadDom(), ctx);
         V items;
+        items.reserve(4);  // short lists are the most common: one allocation, not one per doubling
         in.BeginArray();
         for (size_t index = 0; in.NextItem(); ++index) {
             ReadContext::Scope scope(ctx, index);

@@ -1,5 +1,8 @@
 #include "platform/json/ObjectIO.h"
 
+#include <cstring>
+#include <vector>
+
 #include "platform/base/Format.h"
 #include "platform/json/DomReader.h"
 #include "platform/json/FieldCodec.h"
@@ -188,6 +191,19 @@ namespace platform::json {
 
 namespace {
 
+// The field named `key`, as TypeInfo::FindField finds it (the last of a name wins): small tables
+// are searched in place, without hashing the key.
+const reflect::FieldInfo* FieldNamed(const reflect::TypeInfo& type, std::string_view key) {
+    const std::vector<const reflect::FieldInfo*>& fields = type.Fields();
+    if (fields.size() > 12 || key.empty()) return type.FindField(key);
+    const reflect::FieldInfo* found = nullptr;
+    for (const reflect::FieldInfo* field : fields)
+        if (field->name.size() == key.size() && field->name[0] == key[0] &&
+            std::memcmp(field->name.data(), key.data(), key.size()) == 0)
+            found = field;
+    return found;
+}
+
 // Reads the members of an object whose '{' has been taken (and its "$type" too when `tagRead`).
 void ReadMembersText(void* object, const reflect::TypeInfo& type, TextReader& in, ReadContext& ctx, bool tagRead) {
     ReadContext::RecordScope record(ctx, type);
@@ -213,13 +229,13 @@ void ReadMembersText(void* object, const reflect::TypeInfo& type, TextReader& in
             in.SkipValue();
             continue;
         }
-        const reflect::FieldInfo* field = type.FindField(*key);
+        const reflect::FieldInfo* field = FieldNamed(type, *key);
         if (!field || !field->codec) {
             in.SkipValue();
             continue;
         }
         markSeen(field);
-        void* owner = type.CastTo(object, field->declaringType->CppType());
+        void* owner = field->declaringType == &type ? object : type.CastTo(object, field->declaringType->CppType());
         if (!owner) {
             in.SkipValue();
             continue;
@@ -246,6 +262,21 @@ bool ReadFieldsText(void* object, const reflect::TypeInfo& type, TextReader& in,
 
 reflect::AnyObject ReadObjectText(TextReader& in, const reflect::TypeInfo* declared, const reflect::AnyObject& existing,
                                   ReadContext& ctx) {
+    return ReadObjectText(in, declared, existing, ctx, nullptr);
+}
+
+reflect::AnyObject ReadObjectText(TextReader& in, const reflect::TypeInfo* declared, const reflect::AnyObject& existing,
+                                  ReadContext& ctx, TypeRefusal refuse) {
+    // The refusal of the type `tag` names, reported; false when it is accepted (or not registered:
+    // the read reports that).
+    auto refused = [&](std::string_view tag, const reflect::TypeInfo* named) {
+        if (!refuse || !named) return false;
+        const std::string message = refuse(*named, tag);
+        if (message.empty()) return false;
+        ReadContext::Scope scope(ctx, "$type");
+        ctx.Error(message);
+        return true;
+    };
     if (in.Peek() != TextReader::Kind::Object) return ReadObject(in.ReadDom(), declared, existing, ctx);
     const TextReader::Mark start = in.Save();
     auto skip = [&] {
@@ -269,6 +300,7 @@ reflect::AnyObject ReadObjectText(TextReader& in, const reflect::TypeInfo* decla
             std::string nameScratch;
             const std::string_view name = in.ReadStringView(nameScratch);
             const reflect::TypeInfo* named = ctx.Registry().Find(name);
+            if (refused(name, named)) return skip();
             if (!named) {
                 ctx.Error(Format("Type specified in JSON '{0}' was not resolved", name));
                 return skip();
@@ -288,7 +320,17 @@ reflect::AnyObject ReadObjectText(TextReader& in, const reflect::TypeInfo* decla
                 in.SkipValue();
             }
             in.Restore(start);
-            if (tagged) return ReadObject(in.ReadDom(), declared, existing, ctx);
+            if (tagged) {
+                const Dom document = in.ReadDom();
+                if (ctx.TypeTags()) {
+                    auto tag = document.find("$type");
+                    if (tag != document.end() && tag->is_string()) {
+                        const std::string& name = tag->get_ref<const std::string&>();
+                        if (refused(name, ctx.Registry().Find(name))) return {};
+                    }
+                }
+                return ReadObject(document, declared, existing, ctx);
+            }
             in.BeginObject();
         }
     }

@@ -2,6 +2,9 @@
 // Reading and writing objects through their field tables, with the static type erased. The typed
 // codecs (FieldCodec.h) and the entry points (Json.h) are built on these; custom codecs may call them
 // too (for instance to write a link's subclass fields after its own members).
+#include <string>
+#include <string_view>
+
 #include "platform/json/Dom.h"
 #include "platform/json/ReadContext.h"
 #include "platform/json/WriteContext.h"
@@ -47,6 +50,12 @@ reflect::AnyObject ReadObject(const Dom& in, const reflect::TypeInfo* declared, 
 bool ReadFieldsText(void* object, const reflect::TypeInfo& type, TextReader& in, ReadContext& ctx);
 reflect::AnyObject ReadObjectText(TextReader& in, const reflect::TypeInfo* declared, const reflect::AnyObject& existing,
                                   ReadContext& ctx);
+// The same with one more check of a registered type that a "$type" names, before any other:
+// `refuse` gives the error for a type the caller does not accept (it is reported at "$type" and the
+// object skipped), or an empty text.
+using TypeRefusal = std::string (*)(const reflect::TypeInfo& named, std::string_view tag);
+reflect::AnyObject ReadObjectText(TextReader& in, const reflect::TypeInfo* declared, const reflect::AnyObject& existing,
+                                  ReadContext& ctx, TypeRefusal refuse);
 
 // A short description of a JSON value for messages: "abc" (quoted), 12, true, null, {...}, [...].
 std::string DescribeValue(const Dom& value);

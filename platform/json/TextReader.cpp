@@ -1,9 +1,14 @@
 #include "platform/json/TextReader.h"
 
+#include <bit>
 #include <cmath>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/codec/Utf.h"
 #include "platform/json/DomReader.h"
@@ -31,11 +36,51 @@ int HexDigit(char c) {
     return -1;
 }
 
+// The end of the run of plain bytes (kPlain) from `pos`, sixteen or eight bytes at a time.
+size_t PlainRunEnd(const char* data, size_t pos, size_t size) {
+#if defined(__SSE2__)
+    // As signed bytes, everything above 0x7F is negative: one comparison finds those and the
+    // control characters.
+    const __m128i space = _mm_set1_epi8(0x20);
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    while (pos + 16 <= size) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+        const __m128i stop = _mm_or_si128(_mm_cmplt_epi8(bytes, space),
+                                          _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stop));
+        if (mask) return pos + static_cast<size_t>(std::countr_zero(mask));
+        pos += 16;
+    }
+#endif
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    while (pos + 8 <= size) {
+        uint64_t word;
+        std::memcpy(&word, data + pos, 8);
+        // The high bit of a byte of `stop` is set where the word holds a byte above 0x7F, below 0x20,
+        // a quote or a backslash ((x - n) & ~x marks a byte below n). A borrow can mark a byte
+        // above a marked one, never below, so the lowest mark is the first byte that is not plain.
+        const uint64_t quote = word ^ (kOnes * '"');
+        const uint64_t backslash = word ^ (kOnes * '\\');
+        const uint64_t stop =
+            (word | ((word - kOnes * 0x20) & ~word) | ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash)) &
+            kHigh;
+        if (stop) {
+            static_assert(std::endian::native == std::endian::little);
+            return pos + static_cast<size_t>(std::countr_zero(stop) / 8);
+        }
+        pos += 8;
+    }
+    while (pos < size && kPlain.plain[static_cast<unsigned char>(data[pos])]) ++pos;
+    return pos;
+}
+
 }  // namespace
 
 TextReader::TextReader(std::string_view text) : text_(text) {}
 
-void TextReader::SkipSpaces() {
+void TextReader::SkipSpaceRun() {
     while (pos_ < text_.size() && IsSpace(text_[pos_])) ++pos_;
 }
 
@@ -45,25 +90,10 @@ void TextReader::Expect(char c) {
     ++pos_;
 }
 
-TextReader::Kind TextReader::Peek() {
-    SkipSpaces();
-    if (pos_ >= text_.size()) Refuse();
-    switch (text_[pos_]) {
-        case '{': return Kind::Object;
-        case '[': return Kind::Array;
-        case '"': return Kind::String;
-        case 't':
-        case 'f': return Kind::Boolean;
-        case 'n': return Kind::Null;
-        default:
-            if (text_[pos_] == '-' || IsDigit(text_[pos_])) return Kind::Number;
-            Refuse();
-    }
-}
-
 void TextReader::Open() {
-    if (open_.size() >= static_cast<size_t>(kMaxJsonDepth)) Refuse();
-    open_.push_back(true);
+    if (depth_ >= static_cast<size_t>(kMaxJsonDepth)) Refuse();
+    ++depth_;
+    first_ = true;
 }
 
 void TextReader::BeginObject() {
@@ -73,17 +103,18 @@ void TextReader::BeginObject() {
 
 std::optional<std::string_view> TextReader::NextKey(std::string& scratch) {
     SkipSpaces();
-    if (open_.empty()) Refuse();
+    if (depth_ == 0) Refuse();
     if (pos_ < text_.size() && text_[pos_] == '}') {
         ++pos_;
-        open_.pop_back();
+        --depth_;
+        first_ = false;
         return std::nullopt;
     }
-    if (!open_.back()) {
+    if (!first_) {
         Expect(',');
         SkipSpaces();
     }
-    open_.back() = false;
+    first_ = false;
     if (pos_ >= text_.size() || text_[pos_] != '"') Refuse();
     std::string_view key = StringAt(&scratch);
     Expect(':');
@@ -97,14 +128,15 @@ void TextReader::BeginArray() {
 
 bool TextReader::NextItem() {
     SkipSpaces();
-    if (open_.empty()) Refuse();
+    if (depth_ == 0) Refuse();
     if (pos_ < text_.size() && text_[pos_] == ']') {
         ++pos_;
-        open_.pop_back();
+        --depth_;
+        first_ = false;
         return false;
     }
-    if (!open_.back()) Expect(',');
-    open_.back() = false;
+    if (!first_) Expect(',');
+    first_ = false;
     return true;
 }
 
@@ -162,7 +194,7 @@ std::string_view TextReader::StringAt(std::string* out) {
     while (true) {
         // A run of plain ASCII, taken at once.
         const size_t run = pos_;
-        while (pos_ < size && kPlain.plain[static_cast<unsigned char>(data[pos_])]) ++pos_;
+        pos_ = PlainRunEnd(data, pos_, size);
         if (copied) out->append(data + run, pos_ - run);
         if (pos_ >= size) Refuse();
         const unsigned char c = static_cast<unsigned char>(data[pos_]);
@@ -219,8 +251,9 @@ void TextReader::ReadNull() {
     pos_ += 4;
 }
 
-void TextReader::SkipNumber() {
+bool TextReader::SkipNumber() {
     // -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
+    bool fractional = false;
     if (pos_ < text_.size() && text_[pos_] == '-') ++pos_;
     if (pos_ >= text_.size() || !IsDigit(text_[pos_])) Refuse();
     if (text_[pos_] == '0') {
@@ -229,56 +262,74 @@ void TextReader::SkipNumber() {
         while (pos_ < text_.size() && IsDigit(text_[pos_])) ++pos_;
     }
     if (pos_ < text_.size() && text_[pos_] == '.') {
+        fractional = true;
         ++pos_;
         if (pos_ >= text_.size() || !IsDigit(text_[pos_])) Refuse();
         while (pos_ < text_.size() && IsDigit(text_[pos_])) ++pos_;
     }
     if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
+        fractional = true;
         ++pos_;
         if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
         if (pos_ >= text_.size() || !IsDigit(text_[pos_])) Refuse();
         while (pos_ < text_.size() && IsDigit(text_[pos_])) ++pos_;
     }
+    return fractional;
 }
 
-Dom TextReader::NumberAt() {
+TextReader::Number TextReader::NumberAt() {
     const size_t start = pos_;
-    SkipNumber();
+    const bool fractional = SkipNumber();
     const char* first = text_.data() + start;
     const char* last = text_.data() + pos_;
-    bool whole = true;
-    for (const char* p = first; p != last; ++p)
-        if (*p == '.' || *p == 'e' || *p == 'E') whole = false;
-    if (whole) {
+    Number number{};
+    if (!fractional) {
         if (*first == '-') {
-            int64_t value = 0;
-            auto [end, error] = std::from_chars(first, last, value);
-            if (error == std::errc() && end == last) return Dom(value);
+            auto [end, error] = std::from_chars(first, last, number.signedWhole);
+            if (error == std::errc() && end == last) {
+                number.type = Number::Type::Signed;
+                return number;
+            }
         } else {
-            uint64_t value = 0;
-            auto [end, error] = std::from_chars(first, last, value);
-            if (error == std::errc() && end == last) return Dom(value);
+            auto [end, error] = std::from_chars(first, last, number.whole);
+            if (error == std::errc() && end == last) {
+                number.type = Number::Type::Unsigned;
+                return number;
+            }
         }
     }
     // Floating, as the tree's reader takes it: a number beyond the double range is refused there.
-    double value = 0;
-    auto [end, error] = std::from_chars(first, last, value);
-    if (error == std::errc() && end == last) return Dom(value);
+    number.type = Number::Type::Floating;
+    auto [end, error] = std::from_chars(first, last, number.floating);
+    if (error == std::errc() && end == last) return number;
     if (error == std::errc::result_out_of_range) {
         // Tiny numbers read as the nearest double (0 or a subnormal one); huge ones are refused.
         const std::string copy(first, last);
         char* stop = nullptr;
-        value = std::strtod(copy.c_str(), &stop);
-        if (stop == copy.c_str() + copy.size() && std::isfinite(value)) return Dom(value);
+        number.floating = std::strtod(copy.c_str(), &stop);
+        if (stop == copy.c_str() + copy.size() && std::isfinite(number.floating)) return number;
     }
     Refuse();
+}
+
+TextReader::Number TextReader::ReadNumber() {
+    if (Peek() != Kind::Number) Refuse();
+    return NumberAt();
 }
 
 Dom TextReader::ReadDom() {
     switch (Peek()) {
         case Kind::Null: ReadNull(); return Dom(nullptr);
         case Kind::Boolean: return Dom(ReadBoolean());
-        case Kind::Number: return NumberAt();
+        case Kind::Number: {
+            const Number number = NumberAt();
+            switch (number.type) {
+                case Number::Type::Unsigned: return Dom(number.whole);
+                case Number::Type::Signed: return Dom(number.signedWhole);
+                case Number::Type::Floating: break;
+            }
+            return Dom(number.floating);
+        }
         case Kind::String: {
             std::string value;
             ReadString(value);
@@ -322,7 +373,7 @@ Dom TextReader::ReadDom() {
     }
     Restore(start);
     const size_t from = pos_;
-    const size_t depth = open_.size();
+    const size_t depth = depth_;
     SkipValue();
     std::optional<Dom> read =
         platform::json::ReadDom(text_.substr(from, pos_ - from), nullptr, kMaxJsonDepth - static_cast<int>(depth));
@@ -351,7 +402,7 @@ void TextReader::SkipValue() {
 
 void TextReader::Finish() {
     SkipSpaces();
-    if (pos_ != text_.size() || !open_.empty()) Refuse();
+    if (pos_ != text_.size() || depth_ != 0) Refuse();
 }
 
 }  // namespace platform::json

@@ -184,14 +184,17 @@ std::vector<const TypeInfo*> TypeInfo::GenericArguments() const {
 }
 
 void TypeInfo::RunAfterRead(void* object) const {
-    std::vector<const TypeInfo*> chain;
-    for (const TypeInfo* t = this; t && chain.size() <= static_cast<size_t>(kMaxDepth); t = t->BaseClass())
-        chain.push_back(t);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        if ((*it)->afterRead_) {
-            void* p = CastTo(object, (*it)->cppType_);
-            if (p) (*it)->afterRead_(p);
+    // Base classes first. Runs after every record read: the chain is kept on the stack.
+    const TypeInfo* chain[kMaxDepth + 1];
+    size_t count = 0;
+    for (const TypeInfo* t = this; t && count <= static_cast<size_t>(kMaxDepth); t = t->BaseClass()) chain[count++] = t;
+    while (count > 0) {
+        const TypeInfo* t = chain[--count];
+        if (t->afterRead_) {
+            void* p = CastTo(object, t->cppType_);
+            if (p) t->afterRead_(p);
         }
+    }
 }
 
 }  // namespace platform::reflect

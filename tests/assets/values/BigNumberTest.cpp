@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "assets/values/BigNumber.h"
+#include "assets/values/BigNumberCodec.h"
 #include "assets/values/BigNumberExtensions.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
+#include "platform/json/Json.h"
+#include "platform/json/RecordBuilder.h"
 
 using vantor::core::BigNumber;
 using vantor::core::BigNumberExtensions;
@@ -227,3 +230,63 @@ TEST_F(BigNumberTest, PowerTable) {
 }
 
 }  // namespace
+
+namespace {
+
+struct BigNumberHolder {
+    static constexpr std::string_view kTypeName = "Tests.BigNumberHolder";
+    static constexpr std::string_view kModuleName = "Tests";
+    BigNumber amount{"-1"};
+    std::vector<BigNumber> list;
+    int after = 0;
+};
+
+}  // namespace
+
+TEST_F(BigNumberTest, TextReadGivesWhatTheDocumentGives) {
+    // Each text read through its document and straight from the text: the same stored texts and
+    // the same warnings, in order.
+    platform::reflect::TypeRegistry registry;
+    platform::json::RegisterRecord<BigNumberHolder>(registry)
+        .Field("amount", &BigNumberHolder::amount)
+        .Field("list", &BigNumberHolder::list)
+        .Field("after", &BigNumberHolder::after);
+    std::vector<std::string> warnings;
+    platform::json::ReadOptions options;
+    options.registry = &registry;
+    options.warning = [&](const std::string& message) { warnings.push_back(message); };
+    const char* texts[] = {
+        R"({"amount":{"stringValue":"123456789012345678901234567890"},"after":1})",
+        R"({"amount":{"x":[1,{"y":2}],"stringValue":"5","z":null},"list":[{"stringValue":"7"},{}],"after":2})",
+        R"({"amount":{"stringValue":null},"list":[{"stringValue":""}],"after":3})",
+        R"({"amount":{},"after":4})",
+        R"({"amount":{"stringValue":12},"list":[{"stringValue":[1]},{"stringValue":"8"},3,"9",null],"after":5})",
+        R"({"amount":"12","after":6})",
+        R"({"amount":{"stringValue":"1","stringValue":"2"},"after":7})",
+        R"({"amount":{"stringValue":"a\u00e9\"b"},"after":8})",
+        R"({"amount":{"stringValue":"1"},"after":9)",
+    };
+    auto stored = [](const BigNumberHolder& holder) {
+        std::string out = holder.amount.stringValue + "|";
+        for (const BigNumber& n : holder.list) out += n.stringValue + ",";
+        return out + std::to_string(holder.after);
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        warnings.clear();
+        std::shared_ptr<BigNumberHolder> tree = platform::json::Json::Deserialize<BigNumberHolder>(text, options);
+        const std::vector<std::string> treeWarnings = warnings;
+        warnings.clear();
+        std::shared_ptr<BigNumberHolder> direct =
+            platform::json::Json::DeserializeDirect<BigNumberHolder>(text, options);
+        EXPECT_EQ(warnings, treeWarnings);
+        ASSERT_EQ(direct == nullptr, tree == nullptr);
+        if (tree) EXPECT_EQ(stored(*direct), stored(*tree));
+    }
+    // The common form is read without falling back to the document of the whole text.
+    BigNumberHolder holder;
+    EXPECT_TRUE(platform::json::Json::ReadDirect(texts[1], options, [&](auto& in, auto& ctx) {
+        platform::json::ReadFieldsText(&holder, *registry.Find<BigNumberHolder>(), in, ctx);
+    }));
+    EXPECT_EQ(stored(holder), "5|7,,2");
+}

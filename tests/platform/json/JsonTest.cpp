@@ -660,6 +660,18 @@ TEST_F(JsonFixture, ReadingStraightFromTheTextGivesWhatTheTreeGives) {
         {"a lone surrogate escape", R"({"s":"x\ud800y","i":1})"},
         {"bytes that are not UTF-8", "{\"s\":\"x\xff\",\"i\":2}"},
         {"a raw control character", "{\"s\":\"a\tb\"}"},
+        // Long texts are scanned eight bytes at a time: each kind of byte that ends a plain run, at
+        // each place in a word.
+        {"long texts with quotes, escapes and wide characters",
+         R"({"s":"0123456789abcdef\"quoted\" and a \\ backslash ü at 40, 😀 then plain ASCII text to the end","i":3})"},
+        {"a long text ending on a word boundary", R"({"s":"0123456789abcdef","i":4})"},
+        {"a control character after a long run", "{\"s\":\"0123456789abcdefg\x01h\",\"i\":5}"},
+        {"bytes that are not UTF-8 after a long run", "{\"s\":\"0123456789ab\xc3(defghijk\",\"i\":6}"},
+        {"a delete byte and a tilde in a long run", "{\"s\":\"0123456789\x7f~abcdefgh\",\"i\":7}"},
+        {"malformed: a long text without its end", R"({"s":"0123456789abcdefghijklmnop)"},
+        {"numbers at the edges of their members",
+         R"({"i":-2147483648,"l":-9223372036854775808,"u":4294967296,"f":3.4028235e38,"d":-12.5e-3,"p":0})"},
+        {"whole numbers read as floating ones", R"({"i":5.0,"l":1e3,"f":7,"d":18446744073709551616,"p":-1})"},
     };
     const Case wallets[] = {
         {"custom codecs, maps and any objects",
@@ -693,6 +705,11 @@ TEST_F(JsonFixture, ReadingStraightFromTheTextGivesWhatTheTreeGives) {
     EXPECT_TRUE(readsDirectly(holders[1].text));
     EXPECT_FALSE(readsDirectly(holders[3].text));
     EXPECT_FALSE(readsDirectly(holders[8].text));
+    for (size_t i : {7, 8, 11, 13, 14}) {
+        EXPECT_TRUE(Json::ReadDirect(numbers[i].text, read, [&](TextReader& in, ReadContext& ctx) {
+            ReadObjectText(in, registry.Find<Numbers>(), {}, ctx);
+        })) << numbers[i].what;
+    }
     for (const Case& c : holders) compare(Holder{}, c);
     for (const Case& c : numbers) compare(Numbers{}, c);
     for (const Case& c : wallets) compare(Wallet{}, c);
