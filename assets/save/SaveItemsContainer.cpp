@@ -8,9 +8,6 @@ namespace vantor::core {
 
 namespace {
 
-// The record of a saved item: written as any object (with its "$type"), read only when its
-// "$type" names a saved record type (SaveRecord.h); anything else leaves the item empty, so it is
-// dropped from the save.
 // Runs for every item of a save read. A type once listed as a saved record stays listed, so the
 // few names of one save are kept at hand after their first look-up.
 bool IsSavedRecordTypeCached(const std::string& fullName) {
@@ -29,6 +26,9 @@ std::string RefuseUnsaved(const platform::reflect::TypeInfo& named, std::string_
     return platform::Format("Type specified in JSON '{0}' is not a saved record type", tag);
 }
 
+// The record of a saved item: written as any object (with its "$type"), read only when its
+// "$type" names a saved record type (SaveRecord.h); anything else leaves the item empty, so it is
+// dropped from the save.
 class SavedItemCodec final : public platform::json::FieldCodec {
 public:
     void Write(const void* value, platform::json::Dom& out, platform::json::WriteContext& ctx) const override {
