@@ -33,7 +33,7 @@ public:
             ops_ = other.ops_;
         }
     }
-    CallbackCore(CallbackCore&& other) noexcept { Take(other); }
+    [[gnu::always_inline]] CallbackCore(CallbackCore&& other) noexcept { Take(other); }
     CallbackCore& operator=(const CallbackCore& other) {
         if (this != &other) {
             CallbackCore copy(other);
@@ -80,7 +80,7 @@ protected:
     static constexpr std::size_t SmallSize = 16;
 
     // The bytes of a trivial target of `other`.
-    void CopyBytes(const CallbackCore& other) noexcept {
+    [[gnu::always_inline]] void CopyBytes(const CallbackCore& other) noexcept {
         if (other.ops_->small)
             std::memcpy(storage_, other.storage_, SmallSize);
         else
@@ -88,7 +88,7 @@ protected:
     }
 
     // Moves the target of `other` here (this holds none).
-    void Take(CallbackCore& other) noexcept {
+    [[gnu::always_inline]] void Take(CallbackCore& other) noexcept {
         if (other.ops_) {
             if (other.ops_->trivial)
                 CopyBytes(other);
@@ -143,7 +143,7 @@ public:
     }
 
     // Takes over the target of `core`, which a Callback of this signature filled.
-    static Callback Adopt(detail::CallbackCore& core) noexcept {
+    [[gnu::always_inline]] static Callback Adopt(detail::CallbackCore& core) noexcept {
         Callback c;
         c.Take(core);
         return c;

@@ -47,7 +47,7 @@ IPromisePtr<> Promise<void>::Race(const std::vector<IPromisePtr<>>& promises) { 
 
 inline PromiseHandle<Promise<>> Promise<void>::ResolveWalk() {
     state = PromiseState::Resolved;
-    WalkScope walk(*this, true);
+    SettleScope walk(*this);
     for (std::size_t i = 0; i < actions.size() && walk.Current(); ++i) {
         Entry& entry = actions[i];
         const std::uint16_t kinds = entry.kinds;
@@ -117,7 +117,7 @@ void Promise<void>::Reject(std::exception_ptr exception_, bool waitForMainThread
 
 PromiseHandle<Promise<>> Promise<void>::RejectWalk(std::exception_ptr& failure) {
     state = PromiseState::Rejected;
-    WalkScope walk(*this, true);
+    SettleScope walk(*this);
     for (std::size_t i = 0; i < actions.size() && walk.Current(); ++i) {
         Entry& entry = actions[i];
         const std::uint16_t kinds = entry.kinds;
@@ -152,7 +152,7 @@ void Promise<void>::ReportProgress(float value) {
         return;
     }
     progress = value;
-    WalkScope walk(*this, false);
+    ProgressScope walk(*this);
     for (std::size_t i = 0; i < actions.size() && walk.Current(); ++i) {
         const std::uint16_t kinds = actions[i].kinds;
         if (!(kinds & detail::EntryKind::OnProgress)) continue;

@@ -19,12 +19,12 @@ namespace detail {
 // Runs while a promise walks one of its callback lists. At the end of a settle walk the lists are
 // dropped (a settled promise never walks them again), unless a Dispose re-armed the promise
 // meanwhile; a reclaim asked for during the walk happens once the outermost walk is over.
-template <typename P>
+template <typename P, bool Settling>
 class PromiseWalkScope {
 public:
-    PromiseWalkScope(P& p, bool settling) : p_(p), generation_(p.generation), settling_(settling) { ++p_.walkDepth; }
+    explicit PromiseWalkScope(P& p) : p_(p), generation_(p.generation) { ++p_.walkDepth; }
     ~PromiseWalkScope() {
-        if (settling_ && p_.generation == generation_) p_.ClearCallbacks();
+        if (Settling && p_.generation == generation_) p_.ClearCallbacks();
         if (--p_.walkDepth == 0 && p_.reclaimPending) [[unlikely]]
             p_.ReclaimAfterWalk();
     }
@@ -33,7 +33,6 @@ public:
 private:
     P& p_;
     std::uint32_t generation_;
-    bool settling_;
 };
 
 // Registers a Then on a pending promise's list: one entry when it has one callback or none, two
@@ -162,8 +161,10 @@ private:
 
         bool Empty() const noexcept { return !call && !forward; }
     };
-    using WalkScope = detail::PromiseWalkScope<Promise>;
-    friend WalkScope;
+    using SettleScope = detail::PromiseWalkScope<Promise, true>;
+    using ProgressScope = detail::PromiseWalkScope<Promise, false>;
+    friend SettleScope;
+    friend ProgressScope;
 
     Promise();
     ~Promise() override = default;

@@ -92,8 +92,10 @@ private:
         bool Empty() const noexcept { return !call && !then && !channel; }
     };
 
-    using WalkScope = detail::PromiseWalkScope<Promise>;
-    friend WalkScope;
+    using SettleScope = detail::PromiseWalkScope<Promise, true>;
+    using ProgressScope = detail::PromiseWalkScope<Promise, false>;
+    friend SettleScope;
+    friend ProgressScope;
 
     // Made before any dynamic initialisation and never destroyed.
     static detail::PromisePool<Promise>& Pool() noexcept { return pool.value; }
@@ -125,7 +127,7 @@ private:
     void ClearCallbacks() noexcept;
     // The settle walks; a Then entry that is last in the list hands its derived promise back, to
     // be settled once the walk is over (see the value-less promise).
-    PromisePtr<> ResolveWalk();
+    [[gnu::always_inline]] PromisePtr<> ResolveWalk();
     PromisePtr<> RejectWalk(std::exception_ptr& failure);
     // All and Race (see the value-less promise): forwards this input into `combined`.
     void Combine(std::uint16_t kinds, const PromisePtr<>& combined);
@@ -205,9 +207,9 @@ void Promise<T>::Resolve(T value, bool waitForMainThread) {
 }
 
 template <typename T>
-PromisePtr<> Promise<T>::ResolveWalk() {
+inline PromisePtr<> Promise<T>::ResolveWalk() {
     state = PromiseState::Resolved;
-    WalkScope walk(*this, true);
+    SettleScope walk(*this);
     for (std::size_t i = 0; i < actions.size() && walk.Current(); ++i) {
         Entry& entry = actions[i];
         const std::uint16_t kinds = entry.kinds;
@@ -258,7 +260,7 @@ void Promise<T>::Reject(std::exception_ptr e, bool waitForMainThread) {
 template <typename T>
 PromisePtr<> Promise<T>::RejectWalk(std::exception_ptr& failure) {
     state = PromiseState::Rejected;
-    WalkScope walk(*this, true);
+    SettleScope walk(*this);
     for (std::size_t i = 0; i < actions.size() && walk.Current(); ++i) {
         Entry& entry = actions[i];
         const std::uint16_t kinds = entry.kinds;
@@ -299,7 +301,7 @@ void Promise<T>::ReportProgress(float value) {
         return;
     }
     progress = value;
-    WalkScope walk(*this, false);
+    ProgressScope walk(*this);
     for (std::size_t i = 0; i < actions.size() && walk.Current(); ++i) {
         const std::uint16_t kinds = actions[i].kinds;
         if (!(kinds & detail::EntryKind::OnProgress)) continue;
