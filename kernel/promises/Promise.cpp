@@ -217,21 +217,22 @@ Promise<>& Promise<void>::Always(Action action) {
 
 IPromisePtr<> Promise<void>::Then(Action onSuccess, FailAction onError) {
     auto p = Create();
-    switch (state) {
-        case PromiseState::Pending:
-            detail::AddThen(actions, std::move(onSuccess), std::move(onError), PromiseHandle<Promise>(p));
-            break;
-        case PromiseState::Resolved:
-            p->ReportProgress(progress);
-            if (onSuccess) onSuccess();
-            p->Resolve();
-            break;
-        case PromiseState::Rejected:
-            if (onError) onError(exception);
-            p->Reject(exception);
-            break;
-    }
+    if (state == PromiseState::Pending) [[likely]]
+        detail::AddThen(actions, std::move(onSuccess), std::move(onError), PromiseHandle<Promise>(p));
+    else
+        ThenSettled(*p, onSuccess, onError);
     return p;
+}
+
+void Promise<void>::ThenSettled(Promise& derived, Action& onSuccess, FailAction& onError) {
+    if (state == PromiseState::Resolved) {
+        derived.ReportProgress(progress);
+        if (onSuccess) onSuccess();
+        derived.Resolve();
+    } else {
+        if (onError) onError(exception);
+        derived.Reject(exception);
+    }
 }
 
 Promise<>& Promise<void>::Channel(PromiseHandle<Promise> otherPromise) {

@@ -177,6 +177,8 @@ private:
     void OnUnkept() noexcept;
     [[gnu::always_inline]] void Reclaim() noexcept;
     [[gnu::noinline]] void ReclaimAfterWalk() noexcept;
+    // Then on a settled promise: the callback at once, and `derived` settled the same way.
+    [[gnu::noinline]] void ThenSettled(Promise& derived, Action& onSuccess, FailAction& onError);
     // The reclaim of a promise that still holds callbacks, a failure or a progress callback.
     [[gnu::noinline]] void ReclaimHolding() noexcept;
     // What Dispose does (the reclaim does it inline).

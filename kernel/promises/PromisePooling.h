@@ -93,17 +93,14 @@ public:
     P* Take() {
         if (OnPromiseHomeThread()) [[likely]] {
             if (hasReturned_.load(std::memory_order_relaxed)) [[unlikely]]
-                Adopt();
+                return TakeAdopting();
             if (idle_.empty()) return nullptr;
             P* p = idle_.back();
             idle_.pop_back();
+            if (!p) __builtin_unreachable();  // the lists never hold a null
             return p;
         }
-        std::lock_guard guard(lock_);
-        if (returned_.empty()) return nullptr;
-        P* p = returned_.back();
-        returned_.pop_back();
-        return p;
+        return TakeOnOtherThread();
     }
 
     // Takes back a promise already reset; it draws its next Id here (given back on another thread,
@@ -158,6 +155,20 @@ private:
         idle_.push_back(p);
     }
     [[gnu::noinline]] void GrowIdle(P* p) { idle_.push_back(p); }
+    [[gnu::noinline]] P* TakeAdopting() {
+        Adopt();
+        if (idle_.empty()) return nullptr;
+        P* p = idle_.back();
+        idle_.pop_back();
+        return p;
+    }
+    [[gnu::noinline]] P* TakeOnOtherThread() {
+        std::lock_guard guard(lock_);
+        if (returned_.empty()) return nullptr;
+        P* p = returned_.back();
+        returned_.pop_back();
+        return p;
+    }
     [[gnu::noinline]] void GiveOnOtherThread(P* p) {
         p->id = NextPromiseId();
         Add(p);
@@ -257,14 +268,14 @@ inline constexpr std::uint16_t Forwarding = OnDone | OnFail | OnProgress;
 // Appends an entry to a callback list; the lists keep their room, so growing one is kept out of
 // the inlined path.
 template <typename Entry, typename... A>
-[[gnu::noinline]] void AppendGrowing(std::vector<Entry>& list, A&&... args) {
-    list.emplace_back(std::forward<A>(args)...);
+[[gnu::noinline]] void AppendGrowing(std::vector<Entry>& list, std::uint16_t kinds, A&&... args) {
+    list.emplace_back(kinds, std::forward<A>(args)...);
 }
 template <typename Entry, typename... A>
-[[gnu::always_inline]] inline void Append(std::vector<Entry>& list, A&&... args) {
+[[gnu::always_inline]] inline void Append(std::vector<Entry>& list, std::uint16_t kinds, A&&... args) {
     if (list.size() == list.capacity()) [[unlikely]]
-        return AppendGrowing(list, std::forward<A>(args)...);
-    list.emplace_back(std::forward<A>(args)...);
+        return AppendGrowing(list, kinds, std::forward<A>(args)...);
+    list.emplace_back(kinds, std::forward<A>(args)...);
 }
 
 // Empties a callback list one entry at a time, each taken out before it is destroyed. Entries

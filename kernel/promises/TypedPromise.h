@@ -120,6 +120,8 @@ private:
     }
     [[gnu::always_inline]] void Reclaim() noexcept;
     [[gnu::noinline]] void ReclaimAfterWalk() noexcept { Reclaim(); }
+    // Then on a settled promise: the callback at once, and `derived` settled the same way.
+    [[gnu::noinline]] void ThenSettled(Promise<>& derived, ActionOf<T>& onSuccess, FailAction& onError);
     // The reclaim of a promise that still holds callbacks or a failure.
     [[gnu::noinline]] void ReclaimHolding() noexcept;
     // What Dispose does (the reclaim does it inline).
@@ -373,21 +375,23 @@ Promise<T>& Promise<T>::Always(ActionOf<T> action) {
 template <typename T>
 IPromisePtr<> Promise<T>::Then(ActionOf<T> onSuccess, FailAction onError) {
     auto p = Promise<>::Create();
-    switch (state) {
-        case PromiseState::Pending:
-            detail::AddThen(actions, std::move(onSuccess), std::move(onError), PromisePtr<>(p));
-            break;
-        case PromiseState::Resolved:
-            p->ReportProgress(progress);
-            if (onSuccess) onSuccess(result);
-            p->Resolve();
-            break;
-        case PromiseState::Rejected:
-            if (onError) onError(exception);
-            p->Reject(exception);
-            break;
-    }
+    if (state == PromiseState::Pending) [[likely]]
+        detail::AddThen(actions, std::move(onSuccess), std::move(onError), PromisePtr<>(p));
+    else
+        ThenSettled(*p, onSuccess, onError);
     return p;
+}
+
+template <typename T>
+void Promise<T>::ThenSettled(Promise<>& derived, ActionOf<T>& onSuccess, FailAction& onError) {
+    if (state == PromiseState::Resolved) {
+        derived.ReportProgress(progress);
+        if (onSuccess) onSuccess(result);
+        derived.Resolve();
+    } else {
+        if (onError) onError(exception);
+        derived.Reject(exception);
+    }
 }
 
 template <typename T>
