@@ -48,7 +48,7 @@ IPromisePtr<> Promise<void>::Race(const std::vector<IPromisePtr<>>& promises) { 
 inline PromiseHandle<Promise<>> Promise<void>::ResolveWalk() {
     state = PromiseState::Resolved;
     SettleScope walk(*this);
-    for (std::size_t i = 0; i < actions.size() && walk.Current(); ++i) {
+    for (std::size_t i = 0; detail::HasEntry(actions, i) && walk.Current(); ++i) {
         Entry& entry = actions[i];
         const std::uint16_t kinds = entry.kinds;
         if (!(kinds & detail::EntryKind::OnDone)) continue;
@@ -65,7 +65,7 @@ inline PromiseHandle<Promise<>> Promise<void>::ResolveWalk() {
         else if (kinds & detail::EntryKind::IfPending) {
             if (forward->state == PromiseState::Pending) forward->Resolve();
         } else if (!Unobserved(forward)) {
-            if (i + 1 == actions.size() && walk.Current()) return forward;
+            if (detail::IsLastEntry(actions, i) && walk.Current()) return forward;
             forward->Resolve();
         }
     }
@@ -118,7 +118,7 @@ void Promise<void>::Reject(std::exception_ptr exception_, bool waitForMainThread
 PromiseHandle<Promise<>> Promise<void>::RejectWalk(std::exception_ptr& failure) {
     state = PromiseState::Rejected;
     SettleScope walk(*this);
-    for (std::size_t i = 0; i < actions.size() && walk.Current(); ++i) {
+    for (std::size_t i = 0; detail::HasEntry(actions, i) && walk.Current(); ++i) {
         Entry& entry = actions[i];
         const std::uint16_t kinds = entry.kinds;
         if (!(kinds & detail::EntryKind::OnFail)) continue;
@@ -136,7 +136,7 @@ PromiseHandle<Promise<>> Promise<void>::RejectWalk(std::exception_ptr& failure) 
         if (kinds & (detail::EntryKind::Counting | detail::EntryKind::IfPending)) {
             if (forward->state == PromiseState::Pending) forward->Reject(exception);
         } else if (!Unobserved(forward)) {
-            if (i + 1 == actions.size() && walk.Current()) {
+            if (detail::IsLastEntry(actions, i) && walk.Current()) {
                 failure = exception;
                 return forward;
             }
@@ -153,7 +153,7 @@ void Promise<void>::ReportProgress(float value) {
     }
     progress = value;
     ProgressScope walk(*this);
-    for (std::size_t i = 0; i < actions.size() && walk.Current(); ++i) {
+    for (std::size_t i = 0; detail::HasEntry(actions, i) && walk.Current(); ++i) {
         const std::uint16_t kinds = actions[i].kinds;
         if (!(kinds & detail::EntryKind::OnProgress)) continue;
         // Copies: the entry stays registered for later reports.

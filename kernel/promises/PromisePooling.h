@@ -265,6 +265,17 @@ inline constexpr std::uint16_t FailThroughPrevious = 512;
 inline constexpr std::uint16_t Forwarding = OnDone | OnFail | OnProgress;
 }  // namespace EntryKind
 
+// Whether a walk at index `i` of `list` is at an entry, and at its last one (compared as addresses:
+// the list may change while the walk runs its callbacks).
+template <typename Entry>
+[[gnu::always_inline]] inline bool HasEntry(const std::vector<Entry>& list, std::size_t i) noexcept {
+    return list.data() + i < std::to_address(list.end());
+}
+template <typename Entry>
+[[gnu::always_inline]] inline bool IsLastEntry(const std::vector<Entry>& list, std::size_t i) noexcept {
+    return list.data() + i + 1 == std::to_address(list.end());
+}
+
 // Appends an entry to a callback list; the lists keep their room, so growing one is kept out of
 // the inlined path.
 template <typename Entry, typename... A>

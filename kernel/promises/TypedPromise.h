@@ -212,7 +212,7 @@ template <typename T>
 inline PromisePtr<> Promise<T>::ResolveWalk() {
     state = PromiseState::Resolved;
     SettleScope walk(*this);
-    for (std::size_t i = 0; i < actions.size() && walk.Current(); ++i) {
+    for (std::size_t i = 0; detail::HasEntry(actions, i) && walk.Current(); ++i) {
         Entry& entry = actions[i];
         const std::uint16_t kinds = entry.kinds;
         if (!(kinds & detail::EntryKind::OnDone)) continue;
@@ -230,7 +230,7 @@ inline PromisePtr<> Promise<T>::ResolveWalk() {
             else if (kinds & detail::EntryKind::IfPending) {
                 if (then->state == PromiseState::Pending) then->Resolve();
             } else if (!Promise<>::Unobserved(then)) {
-                if (i + 1 == actions.size() && walk.Current()) return then;
+                if (detail::IsLastEntry(actions, i) && walk.Current()) return then;
                 then->Resolve();
             }
         }
@@ -263,7 +263,7 @@ template <typename T>
 PromisePtr<> Promise<T>::RejectWalk(std::exception_ptr& failure) {
     state = PromiseState::Rejected;
     SettleScope walk(*this);
-    for (std::size_t i = 0; i < actions.size() && walk.Current(); ++i) {
+    for (std::size_t i = 0; detail::HasEntry(actions, i) && walk.Current(); ++i) {
         Entry& entry = actions[i];
         const std::uint16_t kinds = entry.kinds;
         if (!(kinds & detail::EntryKind::OnFail)) continue;
@@ -281,7 +281,7 @@ PromisePtr<> Promise<T>::RejectWalk(std::exception_ptr& failure) {
         const bool ifPending = kinds & (detail::EntryKind::Counting | detail::EntryKind::IfPending);
         if (then) {
             if (ifPending ? then->state == PromiseState::Pending : !Promise<>::Unobserved(then)) {
-                if (!ifPending && i + 1 == actions.size() && walk.Current()) {
+                if (!ifPending && detail::IsLastEntry(actions, i) && walk.Current()) {
                     failure = exception;
                     return then;
                 }
@@ -304,7 +304,7 @@ void Promise<T>::ReportProgress(float value) {
     }
     progress = value;
     ProgressScope walk(*this);
-    for (std::size_t i = 0; i < actions.size() && walk.Current(); ++i) {
+    for (std::size_t i = 0; detail::HasEntry(actions, i) && walk.Current(); ++i) {
         const std::uint16_t kinds = actions[i].kinds;
         if (!(kinds & detail::EntryKind::OnProgress)) continue;
         // Copies: the entry stays registered for later reports.
