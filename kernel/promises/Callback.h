@@ -112,8 +112,7 @@ public:
 
     template <typename F, typename D = std::decay_t<F>>
     requires(!std::is_same_v<D, Callback> && !std::is_same_v<D, detail::CallbackCore> &&
-             std::is_invocable_r_v<R, D&, Args...> && std::is_copy_constructible_v<D>)
-        Callback(F&& fn) {
+             std::is_invocable_r_v<R, D&, Args...> && std::is_copy_constructible_v<D>) Callback(F&& fn) {
         if constexpr (std::is_pointer_v<D> || std::is_member_pointer_v<D> || requires(const D& d) { d == nullptr; }) {
             if (fn == nullptr) return;
         }
@@ -176,10 +175,10 @@ private:
             Get(from)->~D();
         }
         static void Destroy(unsigned char* s) noexcept { Get(s)->~D(); }
-        static constexpr TypedOps table{{&Copy, &Move, &Destroy, true,
-                                         std::is_trivially_copyable_v<D> && std::is_trivially_destructible_v<D>,
-                                         sizeof(D) <= SmallSize},
-                                        &Invoke};
+        static constexpr TypedOps table{
+            {&Copy, &Move, &Destroy, true, std::is_trivially_copyable_v<D>&& std::is_trivially_destructible_v<D>,
+             sizeof(D) <= SmallSize},
+            &Invoke};
     };
 
     template <typename D>

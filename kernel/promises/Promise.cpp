@@ -181,7 +181,8 @@ Promise<>& Promise<void>::Done(Action action) {
 Promise<>& Promise<void>::Progress(ProgressAction action) {
     switch (state) {
         case PromiseState::Pending:
-            detail::Append(actions, detail::EntryKind::OnProgress | detail::EntryKind::CallsProgress, std::move(action));
+            detail::Append(actions, detail::EntryKind::OnProgress | detail::EntryKind::CallsProgress,
+                           std::move(action));
             break;
         case PromiseState::Resolved:
             if (action) action(progress);

@@ -47,8 +47,7 @@ template <typename Entry, typename Success, typename Handle>
     if (actions.capacity() - actions.size() < 2) actions.reserve(actions.size() * 2 + 2);
     actions.emplace_back(EntryKind::OnDone | EntryKind::OnProgress | EntryKind::CallsDone, std::move(onSuccess),
                          std::move(derived));
-    actions.emplace_back(EntryKind::OnFail | EntryKind::CallsFail | EntryKind::FailThroughPrevious,
-                         std::move(onError));
+    actions.emplace_back(EntryKind::OnFail | EntryKind::CallsFail | EntryKind::FailThroughPrevious, std::move(onError));
 }
 template <typename Entry, typename Success, typename Handle>
 [[gnu::always_inline]] inline void AddThen(std::vector<Entry>& actions, Success&& onSuccess, FailAction&& onError,

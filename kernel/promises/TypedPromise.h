@@ -336,7 +336,8 @@ template <typename T>
 Promise<T>& Promise<T>::Progress(ProgressAction action) {
     switch (state) {
         case PromiseState::Pending:
-            detail::Append(actions, detail::EntryKind::OnProgress | detail::EntryKind::CallsProgress, std::move(action));
+            detail::Append(actions, detail::EntryKind::OnProgress | detail::EntryKind::CallsProgress,
+                           std::move(action));
             break;
         case PromiseState::Resolved:
             if (action) action(progress);
