@@ -145,6 +145,7 @@ PromiseHandle<Promise<>> Promise<void>::RejectWalk(std::exception_ptr& failure) 
     }
     return nullptr;
 }
+
 void Promise<void>::ReportProgress(float value) {
     if (state != PromiseState::Pending) {
         // With a colon, unlike the typed promise's message: the two texts differ on purpose.
