@@ -67,4 +67,63 @@ TEST(LevelLoader, ALevelThatFailsTheStructuralChecksIsLeftOutAndTheListGoesOn) {
     }
 }
 
+// The files that passed are kept (by their bytes) in a cache in the data folder, so that a later start
+// skips their checks: it offers the same levels, still leaves out what fails, and checks again a
+// file whose bytes changed or every file when the cache is damaged.
+TEST(LevelLoader, TheCheckCacheOffersWhatTheChecksWouldAndChecksChangedFilesAgain) {
+    const testsupport::TempFolder levels("tessary-level-cache");
+    const testsupport::TempFolder data("tessary-level-cache-data");
+    const fs::path cache = data / "level_checks.txt";
+    std::ofstream(levels / "a_ring.json") << Level("", {"...", ".#.", "S.."});
+    std::ofstream(levels / "b_unreachable.json") << Level("", {"S.#."});
+    std::ofstream(levels / "c_line.json") << Level("", {"S.."});
+
+    struct Start {
+        std::vector<std::string> added;
+        size_t errors;
+    };
+    auto start = [&] {
+        platform::ScopedLogCapture log;
+        platform::AssetCatalog catalog;
+        Start result{tessary::app::AddLevelTemplates(catalog, levels, {}, cache),
+                     log->Messages(platform::LogLevel::Error).size()};
+        for (const std::string& address : result.added) EXPECT_NE(catalog.Find(address), nullptr) << address;
+        return result;
+    };
+    auto cachedKeys = [&] {
+        std::ifstream in(cache);
+        size_t lines = 0;
+        for (std::string line; std::getline(in, line);) ++lines;
+        return lines < 2 ? 0 : lines - 2;  // less the header and "end"
+    };
+    const std::vector<std::string> sound = {"Levels/a_ring", "Levels/c_line"};
+
+    for (int run = 0; run < 2; ++run) {  // the first start writes the cache, the second reads it
+        SCOPED_TRACE(run);
+        const Start s = start();
+        EXPECT_EQ(s.added, sound);
+        EXPECT_EQ(s.errors, 1u);  // the unreachable tile, at every start
+        EXPECT_EQ(cachedKeys(), 2u);
+    }
+
+    // A sound level whose file now breaks a rule is checked again and left out.
+    std::ofstream(levels / "c_line.json", std::ios::trunc) << Level(R"("spacing": 0.3)", {"S.."});
+    Start changed = start();
+    EXPECT_EQ(changed.added, std::vector<std::string>{"Levels/a_ring"});
+    EXPECT_EQ(changed.errors, 2u);
+    EXPECT_EQ(cachedKeys(), 1u);  // only what this start found passing: the cache does not grow with edits
+
+    // A damaged cache (a cut write, another checks version, stray text) counts as empty and is made again.
+    for (const std::string damaged :
+         {std::string("tessary level checks 1\n0123"), std::string("tessary level checks 999\nend\n"),
+          std::string("not a cache at all"), std::string()}) {
+        SCOPED_TRACE(damaged);
+        std::ofstream(cache, std::ios::trunc) << damaged;
+        const Start s = start();
+        EXPECT_EQ(s.added, std::vector<std::string>{"Levels/a_ring"});
+        EXPECT_EQ(s.errors, 2u);
+        EXPECT_EQ(cachedKeys(), 1u);
+    }
+}
+
 }  // namespace
