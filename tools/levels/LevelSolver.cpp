@@ -36,9 +36,9 @@ uint32_t HashOf(const State<W>& s) {
 }
 
 // The breadth-first search keeps of every state found only how it was reached (the state before it
-// and the swipe: 5 bytes) and its hash (4 bytes); the piece's place and the coloured tiles are kept
-// only for the states still to expand, and made again from the swipes that lead to a state when an
-// older one must be compared. The visited states are indices in an open-addressed table of 4 bytes
+// and the swipe, in 4 bytes) and its hash (4 bytes); the piece's place and the coloured tiles are kept
+// only for the states still to expand and the last few thousand expanded, and made again from the
+// swipes that lead to a state when an older one must be compared. The visited states are indices in an open-addressed table of 4 bytes
 // a slot. (Keeping every state whole took about 45 bytes a state, megabytes for the largest levels.)
 template <size_t W>
 class Search {
@@ -57,17 +57,20 @@ public:
     SolveResult Run() {
         Add(start_, HashOf(start_), 0, 0);
         if (start_.bits == full_) return Finish(0);
-        for (uint32_t head = 0; !open_.empty(); ++head) {
-            const State<W> current = open_.front();
-            open_.pop_front();
-            ++openBase_;
+        for (uint32_t head = 0; head < count_; ++head) {
+            const State<W> current = kept_[head - keptBase_];
+            // The newest expanded states stay whole too: most repeats are of states found lately.
+            while (head - keptBase_ > kKeptExpanded) {
+                kept_.pop_front();
+                ++keptBase_;
+            }
             for (size_t d = 0; d < 4; ++d) {
                 const MoveGraph::Move& move = graph_.nodes[current.node].moves[d];
                 if (!move.canMove) continue;
                 State<W> next;
                 next.node = static_cast<uint32_t>(move.target);
                 for (size_t w = 0; w < W; ++w) next.bits[w] = current.bits[w] | moveBits_[current.node][d][w];
-                if (count_ >= options_.maxStates) {
+                if (count_ >= std::min(options_.maxStates, kMaxStates)) {
                     result_.status = SolveResult::Status::TooManyStates;
                     result_.statesVisited = count_;
                     result_.message =
@@ -87,6 +90,9 @@ public:
 
 private:
     static constexpr uint32_t kEmpty = std::numeric_limits<uint32_t>::max();
+    // A link holds 30 bits of state index.
+    static constexpr size_t kMaxStates = size_t{1} << 30;
+    static constexpr size_t kKeptExpanded = 4096;
 
     static void SetBit(Bits& bits, int n) { bits[static_cast<size_t>(n) / 64] |= uint64_t{1} << (n % 64); }
 
@@ -101,17 +107,16 @@ private:
         }
         const uint32_t index = static_cast<uint32_t>(count_);
         slots_[at] = index;
-        parent_.push_back(from);
-        via_.push_back(swipe);
+        link_.push_back(from << 2 | swipe);
         hashes_.push_back(hash);
-        open_.push_back(state);
+        kept_.push_back(state);
         ++count_;
         return true;
     }
 
     bool Equal(uint32_t index, const State<W>& state) {
-        if (index >= openBase_) {
-            const State<W>& kept = open_[index - openBase_];
+        if (index >= keptBase_) {
+            const State<W>& kept = kept_[index - keptBase_];
             return kept.node == state.node && kept.bits == state.bits;
         }
         const State<W> made = Rebuild(index);
@@ -121,7 +126,7 @@ private:
     // The state at `index`, played again from the start along the swipes that reached it.
     State<W> Rebuild(uint32_t index) {
         path_.clear();
-        for (uint32_t at = index; at != 0; at = parent_[at]) path_.push_back(via_[at]);
+        for (uint32_t at = index; at != 0; at = link_[at] >> 2) path_.push_back(static_cast<uint8_t>(link_[at] & 3));
         State<W> s = start_;
         for (auto it = path_.rbegin(); it != path_.rend(); ++it) {
             const Bits& coloured = moveBits_[s.node][*it];
@@ -144,8 +149,8 @@ private:
     }
 
     SolveResult Finish(uint32_t index) {
-        for (uint32_t at = index; at != 0; at = parent_[at])
-            result_.swipes.push_back(static_cast<SwipeDirection>(via_[at]));
+        for (uint32_t at = index; at != 0; at = link_[at] >> 2)
+            result_.swipes.push_back(static_cast<SwipeDirection>(link_[at] & 3));
         std::reverse(result_.swipes.begin(), result_.swipes.end());
         result_.status = SolveResult::Status::Solved;
         result_.statesVisited = count_;
@@ -159,11 +164,11 @@ private:
     // The coloured tiles of every move, as bit sets.
     std::vector<std::array<Bits, 4>> moveBits_;
     // Deques grow without copying what they hold (no moment with the old and the new list both held).
-    std::deque<uint32_t> parent_;
-    std::deque<uint8_t> via_;
+    std::deque<uint32_t> link_;  // the state before (times 4) plus the swipe from it
     std::deque<uint32_t> hashes_;
-    std::deque<State<W>> open_;  // the states from openBase_ on, still to expand
-    size_t openBase_ = 0;
+    // The states from keptBase_ on, whole: the ones still to expand and the last expanded ones.
+    std::deque<State<W>> kept_;
+    size_t keptBase_ = 0;
     size_t count_ = 0;
     std::vector<uint32_t> slots_;
     std::vector<uint8_t> path_;
