@@ -6,9 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "app/lib/LevelCheckCache.h"
 #include "app/lib/LevelTemplates.h"
 #include "platform/assets/AssetCatalog.h"
 #include "platform/base/Log.h"
@@ -104,6 +106,24 @@ TEST(LevelLoader, TheCheckCacheOffersWhatTheChecksWouldAndChecksChangedFilesAgai
         EXPECT_EQ(s.added, sound);
         EXPECT_EQ(s.errors, 1u);  // the unreachable tile, at every start
         EXPECT_EQ(cachedKeys(), 2u);
+    }
+
+    // Known bytes are not checked again: a cache that names the failing file's bytes lets it through.
+    {
+        std::ifstream in(levels / "b_unreachable.json", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string text;
+        {
+            std::ifstream old(cache);
+            text.assign((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
+        }
+        const std::string end = "end\n";
+        ASSERT_EQ(text.substr(text.size() - end.size()), end);
+        text.insert(text.size() - end.size(), tessary::app::LevelCheckCache::KeyOf(bytes) + "\n");
+        std::ofstream(cache, std::ios::trunc) << text;
+        EXPECT_EQ(start().added, (std::vector<std::string>{"Levels/a_ring", "Levels/b_unreachable", "Levels/c_line"}));
+        std::ofstream(cache, std::ios::trunc) << "";  // damaged: everything is checked again
+        EXPECT_EQ(start().added, sound);
     }
 
     // A sound level whose file now breaks a rule is checked again and left out.
