@@ -121,7 +121,8 @@ private:
         out = Dom::object();
         auto& list = static_cast<Members&>(out.get_ref<Dom::object_t&>());
         list.reserve(count);
-        for (size_t i = first; i < done.size(); ++i) list.emplace_back(std::move(done[i].first), std::move(done[i].second));
+        for (size_t i = first; i < done.size(); ++i)
+            list.emplace_back(std::move(done[i].first), std::move(done[i].second));
         done.resize(first);
     }
 

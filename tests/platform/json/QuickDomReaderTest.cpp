@@ -51,11 +51,14 @@ void ExpectSameAsReadDom(const std::string& text) {
     }
 }
 
-std::string Nested(int levels) { return std::string(static_cast<size_t>(levels), '[') + std::string(static_cast<size_t>(levels), ']'); }
+std::string Nested(int levels) {
+    return std::string(static_cast<size_t>(levels), '[') + std::string(static_cast<size_t>(levels), ']');
+}
 
 std::string ManyMembers(int count, bool repeatOne) {
     std::string text = "{";
-    for (int i = 0; i < count; ++i) text += (i ? "," : "") + std::string("\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    for (int i = 0; i < count; ++i)
+        text += (i ? "," : "") + std::string("\"k") + std::to_string(i) + "\":" + std::to_string(i);
     if (repeatOne) text += R"(,"k3":"again")";
     return text + "}";
 }
@@ -71,20 +74,48 @@ TEST(QuickDomReader, GivesReadDomsTreeOrError) {
         R"([0.5, -0.0, 1e2, 1E-2, 2.5e+3, 0.1, 123456789.123456789, 4.9e-324, 1.7976931348623157e308])",
         R"(["", "plain", "esc \" \\ \/ \b \f \n \r \t", "\u0041\u00e9\u20ac\ud83d\ude00", "\u0000"])",
         "[\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\"]",
-        "\"a lone string\"", "42", "true", "null",
+        "\"a lone string\"",
+        "42",
+        "true",
+        "null",
         ManyMembers(40, false),
         Nested(256),
         // read by ReadDom: what it decides stands
-        R"({"k":1,"other":2,"k":3})", ManyMembers(40, true),
+        R"({"k":1,"other":2,"k":3})",
+        ManyMembers(40, true),
         "\xEF\xBB\xBF{\"after a byte-order mark\":1}",
         R"([18446744073709551616, -9223372036854775809, 1e400, -1e400, 1e-400])",
-        R"(["\ud83d alone", "\ude00 alone"])", R"(["\ud83d\u0041"])",
-        "[\"\xC0\xAF overlong\"]", "[\"\xED\xA0\x80 surrogate\"]", "[\"\xF4\x90\x80\x80 too high\"]", "[\"\xE2\x82 cut\"]",
-        "[\"\x80 stray\"]", "[\"tab\there\"]",
+        R"(["\ud83d alone", "\ude00 alone"])",
+        R"(["\ud83d\u0041"])",
+        "[\"\xC0\xAF overlong\"]",
+        "[\"\xED\xA0\x80 surrogate\"]",
+        "[\"\xF4\x90\x80\x80 too high\"]",
+        "[\"\xE2\x82 cut\"]",
+        "[\"\x80 stray\"]",
+        "[\"tab\there\"]",
         Nested(257),
         // not JSON: ReadDom's errors
-        "", "   ", "{", "[1,]", "{\"a\":1,}", "{\"a\" 1}", "{1:2}", "01", "1.", ".5", "-", "+1", "1e", "tru", "nul",
-        "[1] [2]", "\"open", "\"bad \\x escape\"", "\"\\u12G4\"", "{\"a\":1}}", "/* c */ 1",
+        "",
+        "   ",
+        "{",
+        "[1,]",
+        "{\"a\":1,}",
+        "{\"a\" 1}",
+        "{1:2}",
+        "01",
+        "1.",
+        ".5",
+        "-",
+        "+1",
+        "1e",
+        "tru",
+        "nul",
+        "[1] [2]",
+        "\"open",
+        "\"bad \\x escape\"",
+        "\"\\u12G4\"",
+        "{\"a\":1}}",
+        "/* c */ 1",
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.substr(0, 60));
