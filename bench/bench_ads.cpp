@@ -1,5 +1,3 @@
-// The counting operator new below pairs with free() on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 // Ads and notifications:
 //   BM_RewardedShow        one rewarded ad through the wrapper and the mediator to the mediation
 //                          network module over the simulated network with every delay at 0: the
@@ -16,14 +14,13 @@
 
 #include <stdlib.h>
 
-#include <atomic>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <new>
 
 #include "bench/BenchCheck.h"
+#include "bench/CountingNew.h"
 #include "kernel/modules/Module.h"
 #include "kernel/promises/TypedPromise.h"
 #include "kernel/timer/ITimer.h"
@@ -34,20 +31,7 @@
 #include "services/ads/AdsWrapper.h"
 #include "services/ads/AppLovinMaxManager.h"
 
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+using bench::allocations;
 
 namespace {
 

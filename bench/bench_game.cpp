@@ -191,59 +191,56 @@ bool AnyShown(platform::World* world) {
     return false;
 }
 
-void BM_OpenChestRoom(benchmark::State& state) {
+// From the first playable frame: `prepare` readies the game and gives the call that opens the window
+// (null when it cannot), then the frames and the time until a W is on screen are measured.
+template <typename W>
+void MeasureOpening(benchmark::State& state, const char* failure,
+                    const std::function<std::function<void()>()>& prepare) {
     double work = 0;
     int frames = 0;
     bool ok = true;
     for (auto _ : state) {
         RunGame(false, false, [&](platform::Runtime& runtime, tessary::app::GameControls&) {
             StepUntil(runtime, Playable);
-            using qorvane::hypercasual::behaviours::ChestSystem;
-            using qorvane::hypercasual::ui::ChestsWindow;
-            platform::World* world = platform::World::Current();
-            auto found = world ? world->FindObjectsOfType<ChestSystem>() : std::vector<ChestSystem*>{};
-            ChestSystem* chests = found.empty() ? nullptr : found.front();
-            ok = chests && chests->Keys();
+            std::function<void()> open = prepare();
+            ok = open != nullptr;
             if (!ok) return;
-            chests->Keys()->Add(vantor::core::BigNumber(3));
+            platform::World* world = platform::World::Current();
             const Clock::time_point start = Clock::now();
-            chests->Handle();
+            open();
             frames = StepUntil(
-                runtime, [&] { return AnyShown<ChestsWindow>(world); }, 600);
+                runtime, [&] { return AnyShown<W>(world); }, 600);
             work = Ms(Clock::now() - start);
             ok = frames < 600;
         });
         state.SetIterationTime(work / 1000);
     }
-    if (!ok) state.SkipWithError("the chest room did not show");
+    if (!ok) state.SkipWithError(failure);
     state.counters["frames"] = frames;
+}
+
+void BM_OpenChestRoom(benchmark::State& state) {
+    using qorvane::hypercasual::behaviours::ChestSystem;
+    MeasureOpening<qorvane::hypercasual::ui::ChestsWindow>(
+        state, "the chest room did not show", []() -> std::function<void()> {
+            platform::World* world = platform::World::Current();
+            auto found = world ? world->FindObjectsOfType<ChestSystem>() : std::vector<ChestSystem*>{};
+            ChestSystem* chests = found.empty() ? nullptr : found.front();
+            if (!chests || !chests->Keys()) return nullptr;
+            chests->Keys()->Add(vantor::core::BigNumber(3));
+            return [chests] { chests->Handle(); };
+        });
 }
 BENCHMARK(BM_OpenChestRoom)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_OpenSkinSelector(benchmark::State& state) {
-    double work = 0;
-    int frames = 0;
-    bool ok = true;
-    for (auto _ : state) {
-        RunGame(false, false, [&](platform::Runtime& runtime, tessary::app::GameControls&) {
-            StepUntil(runtime, Playable);
-            using qorvane::skinmanager::SkinSelectorWindow;
-            vantor::core::App* app = vantor::core::App::Core();
-            auto* windows = app ? app->Windows<vantor::core::IWindowsManager>() : nullptr;
-            ok = windows != nullptr;
-            if (!ok) return;
-            platform::World* world = platform::World::Current();
-            const Clock::time_point start = Clock::now();
-            windows->Show<SkinSelectorWindow>();
-            frames = StepUntil(
-                runtime, [&] { return AnyShown<SkinSelectorWindow>(world); }, 600);
-            work = Ms(Clock::now() - start);
-            ok = frames < 600;
-        });
-        state.SetIterationTime(work / 1000);
-    }
-    if (!ok) state.SkipWithError("the skin selector did not show");
-    state.counters["frames"] = frames;
+    using qorvane::skinmanager::SkinSelectorWindow;
+    MeasureOpening<SkinSelectorWindow>(state, "the skin selector did not show", []() -> std::function<void()> {
+        vantor::core::App* app = vantor::core::App::Core();
+        auto* windows = app ? app->Windows<vantor::core::IWindowsManager>() : nullptr;
+        if (!windows) return nullptr;
+        return [windows] { windows->Show<SkinSelectorWindow>(); };
+    });
 }
 BENCHMARK(BM_OpenSkinSelector)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -13,35 +13,20 @@
 //   cmake --preset release && cmake --build --preset release --target bench_idle
 //   build/release/bench/bench_idle --benchmark_min_time=0.2
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gmpxx.h>
 
-#include "assets/boot/AssetsLayer.h"
-#include "assets/cache/AssetCache.h"
-#include "assets/links/LinkServices.h"
-#include "assets/save/SaveStorageManager.h"
 #include "assets/values/BigNumberExtensions.h"
 #include "bench/BenchCheck.h"
-#include "economy/boot/EconomyLayer.h"
-#include "economy/core/EconomyLookups.h"
+#include "bench/EconomyBenchWorld.h"
 #include "economy/idle/Boosters.h"
 #include "economy/idle/Supervisors.h"
 #include "economy/idle/UpgradeController.h"
-#include "kernel/boot/KernelLayer.h"
-#include "platform/assets/AssetSystem.h"
-#include "platform/base/Log.h"
-#include "platform/boot/PlatformLayer.h"
-#include "platform/prefs/Prefs.h"
-#include "platform/runtime/Runtime.h"
-#include "ui/boot/UiLayer.h"
-#include "ui/pools/AppLookups.h"
 
 namespace {
 
@@ -146,53 +131,14 @@ public:
 
 // A test idle game in memory: 10 booster configs (listed 100 times) and 50 subordinates each with
 // an assigned supervisor whose ability runs.
-struct IdleWorld {
-    std::filesystem::path folder;
-    platform::Runtime runtime;
-    std::shared_ptr<platform::AssetCatalog> catalog = std::make_shared<platform::AssetCatalog>();
-    std::unique_ptr<platform::AssetSystem> assets;
-    std::unique_ptr<vantor::core::SaveStorageManager> storage;
-    int64_t now = 1'000'000;
-    platform::Event<int64_t> tick;
+struct IdleWorld : bench::EconomyBenchWorld {
     std::unique_ptr<BoosterManager> boosters;
     std::unique_ptr<SharedSupervisorsManager> shared;
     std::vector<std::unique_ptr<Shaft>> shafts;
     std::vector<std::unique_ptr<SupervisorsManager>> supervisors;
     std::shared_ptr<AbilityLink> ability = Link::Create<AbilityLink>("Abilities/Rush");
 
-    void Add(std::string address, std::string content, std::string type) {
-        platform::AssetEntry e;
-        e.address = std::move(address);
-        e.kind = platform::AssetKind::DataAsset;
-        e.content = std::move(content);
-        e.labels = {"Prewarm"};
-        e.type = std::move(type);
-        catalog->Add(std::move(e));
-    }
-
-    IdleWorld() {
-        platform::Log::SetMinimumLevel(platform::LogLevel::Error);
-        auto& registry = platform::reflect::TypeRegistry::Default();
-        platform::RegisterPlatformLayer(registry);
-        vantor::core::RegisterKernelLayer(registry);
-        vantor::core::RegisterAssetsLayer(registry);
-        vantor::core::RegisterUiLayer(registry);
-        qorvane::core::RegisterEconomyLayer(registry);
-        char pattern[] = "/tmp/bench-idle-XXXXXX";
-        folder = mkdtemp(pattern);
-        platform::prefs::Prefs::Open(folder);
-        storage = std::make_unique<vantor::core::SaveStorageManager>();
-        storage->Init();
-        vantor::core::LinkServices::SetStorageProvider(
-            [this] { return static_cast<vantor::core::ISaveStorage*>(storage.get()); });
-        qorvane::core::EconomyLookups::Install(
-            {nullptr, [this] { return now; },
-             [this](std::function<void(int64_t)> h) { return tick.Subscribe(std::move(h)); },
-             [this](platform::SubscriptionToken t) { return tick.Unsubscribe(t); }});
-        vantor::core::AppLookups::Hooks hooks;
-        hooks.waitForState = [](vantor::core::AppState, std::function<void()> action) { action(); };
-        vantor::core::AppLookups::Install(std::move(hooks));
-
+    IdleWorld() : EconomyBenchWorld("idle") {
         Add("Configs/Funds/Coins",
             R"({"initialAmount": {"stringValue": "1000000000000"}, "maxAmount": {"stringValue": "0"}})",
             "Qorvane.Core.SharedData.Funds.FundsSource");
@@ -219,14 +165,7 @@ struct IdleWorld {
             "basePrice": {"Path": "Configs/Prices/Coins", "amount": {"stringValue": "10"}}})",
             "Qorvane.Idle.SupervisorTemplate");
 
-        platform::AssetSystemSettings settings;
-        settings.catalog = catalog;
-        settings.registry = &registry;
-        assets = std::make_unique<platform::AssetSystem>(runtime, settings);
-        auto preload = vantor::core::AssetCache::PreloadAll("Prewarm");
-        for (int i = 0; i < 10 && preload->CurrentState() == vantor::core::PromiseState::Pending; ++i)
-            runtime.Step(1.0f / 60);
-        bench::Check(preload->CurrentState() == vantor::core::PromiseState::Resolved, "preloaded");
+        Preload();
 
         boosters = std::make_unique<BoosterManager>(nullptr, nullptr);
         for (int i = 0; i < 100; ++i)
@@ -254,14 +193,6 @@ struct IdleWorld {
         supervisors.clear();
         shared.reset();
         boosters.reset();
-        vantor::core::AssetCache::Dispose();
-        assets.reset();
-        vantor::core::LinkServices::SetStorageProvider(nullptr);
-        storage.reset();
-        qorvane::core::EconomyLookups::Reset();
-        vantor::core::AppLookups::Reset();
-        platform::prefs::Prefs::Close();
-        std::filesystem::remove_all(folder);
     }
 };
 

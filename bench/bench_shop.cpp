@@ -1,5 +1,3 @@
-// The counting operator new below pairs with free() on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 // The shop's hot paths, each beside its floor:
 //   BM_PriceCanAfford:   PriceLink.CanAfford of a preloaded currency price (final price in float
 //                        maths, the balance read through the link)
@@ -14,99 +12,30 @@
 //   cmake --preset release && cmake --build --preset release --target bench_shop
 //   build/release/bench/bench_shop --benchmark_min_time=0.2
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 
-#include "assets/boot/AssetsLayer.h"
-#include "assets/cache/AssetCache.h"
-#include "assets/links/LinkServices.h"
 #include "assets/links/ModuleConfigAssetLink.h"
 #include "assets/links/PriceLink.h"
-#include "assets/save/SaveStorageManager.h"
 #include "bench/BenchCheck.h"
-#include "economy/boot/EconomyLayer.h"
-#include "economy/core/EconomyLookups.h"
+#include "bench/EconomyBenchWorld.h"
+#include "bench/CountingNew.h"
 #include "economy/core/FundsSourceLink.h"
 #include "economy/shop/ShopManager.h"
-#include "kernel/boot/KernelLayer.h"
-#include "platform/assets/AssetSystem.h"
-#include "platform/base/Log.h"
-#include "platform/boot/PlatformLayer.h"
-#include "platform/prefs/Prefs.h"
-#include "platform/runtime/Runtime.h"
-#include "ui/boot/UiLayer.h"
-#include "ui/pools/AppLookups.h"
 
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+using bench::allocations;
 
 namespace {
 
 using vantor::core::BigNumber;
 
 // Currencies, a coin price, a key reward, an item for coins and `offers` offer triggers, in memory.
-struct ShopWorld {
-    std::filesystem::path folder;
-    platform::Runtime runtime;
-    std::shared_ptr<platform::AssetCatalog> catalog = std::make_shared<platform::AssetCatalog>();
-    std::unique_ptr<platform::AssetSystem> assets;
-    std::unique_ptr<vantor::core::SaveStorageManager> storage;
+struct ShopWorld : bench::EconomyBenchWorld {
     std::shared_ptr<qorvane::shopmanager::ShopManager> shop;
     std::shared_ptr<vantor::core::ModuleConfigAssetLink> config;
-    int64_t now = 1'000'000;
-    platform::Event<int64_t> tick;
 
-    void Add(std::string address, std::string content, std::string type) {
-        platform::AssetEntry e;
-        e.address = std::move(address);
-        e.kind = platform::AssetKind::DataAsset;
-        e.content = std::move(content);
-        e.labels = {"Prewarm"};
-        e.type = std::move(type);
-        catalog->Add(std::move(e));
-    }
-
-    explicit ShopWorld(int offers) {
-        platform::Log::SetMinimumLevel(platform::LogLevel::Error);
-        auto& registry = platform::reflect::TypeRegistry::Default();
-        platform::RegisterPlatformLayer(registry);
-        vantor::core::RegisterKernelLayer(registry);
-        vantor::core::RegisterAssetsLayer(registry);
-        vantor::core::RegisterUiLayer(registry);
-        qorvane::core::RegisterEconomyLayer(registry);
-        char pattern[] = "/tmp/bench-shop-XXXXXX";
-        folder = mkdtemp(pattern);
-        platform::prefs::Prefs::Open(folder);
-        storage = std::make_unique<vantor::core::SaveStorageManager>();
-        storage->Init();
-        vantor::core::LinkServices::SetStorageProvider(
-            [this] { return static_cast<vantor::core::ISaveStorage*>(storage.get()); });
-        qorvane::core::EconomyLookups::Install(
-            {nullptr, [this] { return now; },
-             [this](std::function<void(int64_t)> h) { return tick.Subscribe(std::move(h)); },
-             [this](platform::SubscriptionToken t) { return tick.Unsubscribe(t); }});
-        vantor::core::AppLookups::Hooks hooks;
-        hooks.waitForState = [](vantor::core::AppState, std::function<void()> action) { action(); };
-        vantor::core::AppLookups::Install(std::move(hooks));
-
+    explicit ShopWorld(int offers) : EconomyBenchWorld("shop") {
         const char* source = "Qorvane.Core.SharedData.Funds.FundsSource";
         Add("Configs/Funds/Coins", R"({"initialAmount": {"stringValue": "0"}, "maxAmount": {"stringValue": "0"}})",
             source);
@@ -134,14 +63,7 @@ struct ShopWorld {
         Add("Configs/Shop/ShopConfig", R"({"offerTriggers": [)" + triggers + "]}",
             "Qorvane.Core.SharedData.Shop.ShopConfig");
 
-        platform::AssetSystemSettings settings;
-        settings.catalog = catalog;
-        settings.registry = &registry;
-        assets = std::make_unique<platform::AssetSystem>(runtime, settings);
-        auto preload = vantor::core::AssetCache::PreloadAll("Prewarm");
-        for (int i = 0; i < 10 && preload->CurrentState() == vantor::core::PromiseState::Pending; ++i)
-            runtime.Step(1.0f / 60);
-        Check(preload->CurrentState() == vantor::core::PromiseState::Resolved, "preloaded");
+        Preload();
 
         config = vantor::core::Link::Create<vantor::core::ModuleConfigAssetLink>("Configs/Shop/ShopConfig");
         shop = std::make_shared<qorvane::shopmanager::ShopManager>(config);
@@ -151,14 +73,6 @@ struct ShopWorld {
     ~ShopWorld() {
         shop->Unload();
         shop.reset();
-        vantor::core::AssetCache::Dispose();
-        assets.reset();
-        vantor::core::LinkServices::SetStorageProvider(nullptr);
-        storage.reset();
-        qorvane::core::EconomyLookups::Reset();
-        vantor::core::AppLookups::Reset();
-        platform::prefs::Prefs::Close();
-        std::filesystem::remove_all(folder);
     }
     static void Check(bool ok, const char* what) { bench::Check(ok, what); }
 };

@@ -69,11 +69,7 @@ IPromisePtr<> ChestSystem::Handle() {
     const int index = state->currentPreset;
     currentPreset = index < static_cast<int>(presets.size()) ? presets[static_cast<size_t>(index)] : fallbackPreset;
 
-    vantor::core::IWindowsManager* windows = windowsManager;
-    if (!windows) {
-        vantor::core::App* app = vantor::core::App::Core();
-        windows = app ? app->Windows<vantor::core::IWindowsManager>() : nullptr;
-    }
+    vantor::core::IWindowsManager* windows = vantor::core::IWindowsManager::OrAppWindows(windowsManager);
     if (!windows) {
         platform::Log::Error("Cannot show the chest room: no windows manager");
         return Promise<>::Resolved();

@@ -27,33 +27,28 @@ IPromisePtr<> Missing(const char* what) {
     return Promise<>::Rejected(
         std::make_exception_ptr(platform::InvalidOperationException(std::string("No ") + what + " module is running")));
 }
+
+template <typename T>
+void FollowInto(vantor::core::IStatefulEvent<T>& source, const std::shared_ptr<vantor::core::StatefulEvent<T>>& copy) {
+    std::weak_ptr<vantor::core::StatefulEvent<T>> weak = copy;
+    source.AddOnValueChanged([weak](T value) {
+        if (auto target = weak.lock()) target->SetValue(value);
+    });
+    copy->SetValueWithoutNotify(source.Value());
+}
 }  // namespace
+
+void MirroringExampleClient::Follow(vantor::core::IStatefulEvent<bool>& source) { FollowInto(source, connected_); }
+
+void MirroringExampleClient::Follow(vantor::core::IStatefulEvent<int>& source) { FollowInto(source, glimmets_); }
 
 ModulesExampleClient::ModulesExampleClient(std::shared_ptr<vantor::core::ICloudAuthentication> auth,
                                            std::shared_ptr<qorvane::wallet::IWalletManager> wallet,
                                            std::shared_ptr<qorvane::progresstracker::IProgressTracker> tracker,
                                            std::shared_ptr<vantor::core::ICloudScriptManager> cloud)
-    : auth_(auth),
-      wallet_(wallet),
-      tracker_(tracker),
-      cloud_(cloud),
-      connected_(std::make_shared<vantor::core::StatefulEvent<bool>>(false)),
-      glimmets_(std::make_shared<vantor::core::StatefulEvent<int>>(0)) {
-    // The handlers stay with the modules (they end with them) and do nothing once this client is gone.
-    if (auth) {
-        std::weak_ptr<vantor::core::StatefulEvent<bool>> weak = connected_;
-        auth->Connected().AddOnValueChanged([weak](bool value) {
-            if (auto connected = weak.lock()) connected->SetValue(value);
-        });
-        connected_->SetValueWithoutNotify(auth->Connected().Value());
-    }
-    if (wallet) {
-        std::weak_ptr<vantor::core::StatefulEvent<int>> weak = glimmets_;
-        wallet->Credits().AddOnValueChanged([weak](int value) {
-            if (auto glimmets = weak.lock()) glimmets->SetValue(value);
-        });
-        glimmets_->SetValueWithoutNotify(wallet->Credits().Value());
-    }
+    : auth_(auth), wallet_(wallet), tracker_(tracker), cloud_(cloud) {
+    if (auth) Follow(auth->Connected());
+    if (wallet) Follow(wallet->Credits());
 }
 
 std::shared_ptr<ModulesExampleClient> ModulesExampleClient::FromApp() {
@@ -64,10 +59,6 @@ std::shared_ptr<ModulesExampleClient> ModulesExampleClient::FromApp() {
                                                   app->GetModule<qorvane::progresstracker::IProgressTracker>(),
                                                   app->GetModule<vantor::core::ICloudScriptManager>());
 }
-
-vantor::core::IStatefulEvent<bool>& ModulesExampleClient::Connected() { return *connected_; }
-
-vantor::core::IStatefulEvent<int>& ModulesExampleClient::Glimmets() { return *glimmets_; }
 
 IPromisePtr<> ModulesExampleClient::Reconnect() {
     auto auth = auth_.lock();
@@ -117,23 +108,10 @@ IPromisePtr<> ModulesExampleClient::IncrementAchievement(const std::string& id, 
     return tracker ? tracker->IncrementAchievement(id, amount) : Missing("progress-tracker");
 }
 
-OmbrixExampleClient::OmbrixExampleClient(std::shared_ptr<qorvane::ombrix::IOmbrixClient> client)
-    : client_(client),
-      connected_(std::make_shared<vantor::core::StatefulEvent<bool>>(false)),
-      glimmets_(std::make_shared<vantor::core::StatefulEvent<int>>(0)) {
+OmbrixExampleClient::OmbrixExampleClient(std::shared_ptr<qorvane::ombrix::IOmbrixClient> client) : client_(client) {
     if (!client) return;
-    // Copies of the client's values: the handlers stay with the module and do nothing once this
-    // screen client is gone, and the screen's own listeners never reach into a module that is gone.
-    std::weak_ptr<vantor::core::StatefulEvent<bool>> weakConnected = connected_;
-    client->Connected().AddOnValueChanged([weakConnected](bool value) {
-        if (auto connected = weakConnected.lock()) connected->SetValue(value);
-    });
-    connected_->SetValueWithoutNotify(client->Connected().Value());
-    std::weak_ptr<vantor::core::StatefulEvent<int>> weakGlimmets = glimmets_;
-    client->Glimmets().AddOnValueChanged([weakGlimmets](int value) {
-        if (auto glimmets = weakGlimmets.lock()) glimmets->SetValue(value);
-    });
-    glimmets_->SetValueWithoutNotify(client->Glimmets().Value());
+    Follow(client->Connected());
+    Follow(client->Glimmets());
 }
 
 std::shared_ptr<OmbrixExampleClient> OmbrixExampleClient::FromApp() {
@@ -142,10 +120,6 @@ std::shared_ptr<OmbrixExampleClient> OmbrixExampleClient::FromApp() {
     auto client = app->GetModule<qorvane::ombrix::IOmbrixClient>();
     return client ? std::make_shared<OmbrixExampleClient>(client) : nullptr;
 }
-
-vantor::core::IStatefulEvent<bool>& OmbrixExampleClient::Connected() { return *connected_; }
-
-vantor::core::IStatefulEvent<int>& OmbrixExampleClient::Glimmets() { return *glimmets_; }
 
 IPromisePtr<> OmbrixExampleClient::Reconnect() {
     auto client = client_.lock();

@@ -45,6 +45,24 @@ public:
     virtual vantor::core::IPromisePtr<> IncrementAchievement(const std::string& id, int amount) = 0;
 };
 
+// Keeps its own copies of a client's Connected and Glimmets, so that the screen's listeners never
+// reach into a module that is gone: the handlers stay with the module's values and do nothing once
+// this client is gone.
+class MirroringExampleClient : public IExampleClient {
+public:
+    vantor::core::IStatefulEvent<bool>& Connected() override { return *connected_; }
+    vantor::core::IStatefulEvent<int>& Glimmets() override { return *glimmets_; }
+
+protected:
+    // Takes the value of `source` now and follows its changes.
+    void Follow(vantor::core::IStatefulEvent<bool>& source);
+    void Follow(vantor::core::IStatefulEvent<int>& source);
+
+    std::shared_ptr<vantor::core::StatefulEvent<bool>> connected_ =
+        std::make_shared<vantor::core::StatefulEvent<bool>>(false);
+    std::shared_ptr<vantor::core::StatefulEvent<int>> glimmets_ = std::make_shared<vantor::core::StatefulEvent<int>>(0);
+};
+
 // The client over the App's modules, found when it is made; a module that is absent (or gone) makes its
 // slots answer as without a connection (Connected false, 0 glimmets, rejected increments, false
 // for a spend).
@@ -55,7 +73,7 @@ public:
 //   SpendGlimmets   the cloud function "SpendGlimmets" with the text {"amount":N}; true when the
 //                   function answers code 200, then the wallet refreshes
 //   Increment*      the progress tracker's increments
-class ModulesExampleClient : public IExampleClient {
+class ModulesExampleClient : public MirroringExampleClient {
 public:
     ModulesExampleClient(std::shared_ptr<vantor::core::ICloudAuthentication> auth,
                          std::shared_ptr<qorvane::wallet::IWalletManager> wallet,
@@ -64,8 +82,6 @@ public:
     // Over the running App's modules (any of them may be absent).
     static std::shared_ptr<ModulesExampleClient> FromApp();
 
-    vantor::core::IStatefulEvent<bool>& Connected() override;
-    vantor::core::IStatefulEvent<int>& Glimmets() override;
     vantor::core::IPromisePtr<> Reconnect() override;
     void OpenInterface() override;
     vantor::core::IPromisePtr<bool> SpendGlimmets(int amount) override;
@@ -78,23 +94,17 @@ private:
     std::weak_ptr<qorvane::wallet::IWalletManager> wallet_;
     std::weak_ptr<qorvane::progresstracker::IProgressTracker> tracker_;
     std::weak_ptr<vantor::core::ICloudScriptManager> cloud_;
-    // Copies of the login's Connected (also set by Reconnect) and of the wallet's Credits, so
-    // that listeners of this client never reach into a module that is gone.
-    std::shared_ptr<vantor::core::StatefulEvent<bool>> connected_;
-    std::shared_ptr<vantor::core::StatefulEvent<int>> glimmets_;
 };
 
 // The screen over the App's web-service client module, which it passes every slot to. The module is
 // held weakly (it goes with the App); once it is gone the slots answer as without a connection,
 // and Connected and Glimmets keep their last values.
-class OmbrixExampleClient : public IExampleClient {
+class OmbrixExampleClient : public MirroringExampleClient {
 public:
     explicit OmbrixExampleClient(std::shared_ptr<qorvane::ombrix::IOmbrixClient> client);
     // Over the running App's client module; null when there is no App or the module is not ready.
     static std::shared_ptr<OmbrixExampleClient> FromApp();
 
-    vantor::core::IStatefulEvent<bool>& Connected() override;
-    vantor::core::IStatefulEvent<int>& Glimmets() override;
     vantor::core::IPromisePtr<> Reconnect() override;
     void OpenInterface() override;
     vantor::core::IPromisePtr<bool> SpendGlimmets(int amount) override;
@@ -103,8 +113,6 @@ public:
 
 private:
     std::weak_ptr<qorvane::ombrix::IOmbrixClient> client_;
-    std::shared_ptr<vantor::core::StatefulEvent<bool>> connected_;
-    std::shared_ptr<vantor::core::StatefulEvent<int>> glimmets_;
 };
 
 class ExampleClientSource {

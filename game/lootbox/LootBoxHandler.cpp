@@ -4,7 +4,6 @@
 #include "game/lootbox/LootBoxWindow.h"
 #include "game/lootbox/RewardWindow.h"
 #include "game/shell/ShellLookups.h"
-#include "kernel/app/App.h"
 #include "kernel/promises/Promise.h"
 #include "platform/base/Log.h"
 #include "assets/links/LinkTypes.h"
@@ -42,11 +41,7 @@ IPromisePtr<> LootBoxHandler::Handle() {
         }
     if (!box) return Promise<>::Resolved();
 
-    vantor::core::IWindowsManager* windows = windowsManager;
-    if (!windows) {
-        vantor::core::App* app = vantor::core::App::Core();
-        windows = app ? app->Windows<vantor::core::IWindowsManager>() : nullptr;
-    }
+    vantor::core::IWindowsManager* windows = vantor::core::IWindowsManager::OrAppWindows(windowsManager);
     if (!windows) {
         platform::Log::Error("Cannot offer the loot box: no windows manager");
         return Promise<>::Resolved();

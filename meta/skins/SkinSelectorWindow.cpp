@@ -336,9 +336,7 @@ void SkinSelectorWindow::Describe(platform::json::RecordBuilder<SkinSelectorWind
 }
 
 void OpenSkinSelectorButton::OnPointerClick(platform::ui::PointerEventData& /*eventData*/) {
-    vantor::core::IWindowsManager* windows = windowsManager;
-    if (!windows)
-        if (vantor::core::App* app = vantor::core::App::Core()) windows = app->Windows<vantor::core::IWindowsManager>();
+    vantor::core::IWindowsManager* windows = vantor::core::IWindowsManager::OrAppWindows(windowsManager);
     if (!windows) {
         platform::Log::Error("Cannot show the skin selector: no windows manager");
         return;

@@ -1,6 +1,5 @@
 #include "meta/skins/SkinSupplierView.h"
 
-#include "kernel/app/App.h"
 #include "kernel/promises/Promise.h"
 #include "meta/skins/SkinCollection.h"
 #include "meta/skins/SkinLookups.h"
@@ -49,8 +48,7 @@ void SkinSupplierView::Init(const shareddata::skins::SkinCollectionLinkPtr& valu
 void SkinSupplierView::Tooltip(const std::string& text, std::optional<platform::Color> color) {
     vantor::core::IWindowsManager* windows = nullptr;
     if (auto* window = GetComponentInParent<vantor::core::Window>(true)) windows = window->Manager();
-    if (!windows)
-        if (vantor::core::App* app = vantor::core::App::Core()) windows = app->Windows<vantor::core::IWindowsManager>();
+    windows = vantor::core::IWindowsManager::OrAppWindows(windows);
     if (!windows) return;
     platform::Vector3 point;
     if (auto* rect = dynamic_cast<platform::ui::RectTransform*>(&transform())) {

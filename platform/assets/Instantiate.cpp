@@ -74,7 +74,8 @@ private:
 
         for (const auto& component : source.components()) {
             if (component.get() == &st || component->destroyed()) continue;
-            const reflect::TypeInfo* type = registry_.Find(typeid(*component));
+            const Component& original = *component;
+            const reflect::TypeInfo* type = registry_.Find(typeid(original));
             if (!type)
                 throw InvalidOperationException("Cannot copy '" + source.name() +
                                                 "': one of its components is of an unregistered type");

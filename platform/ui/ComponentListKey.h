@@ -22,7 +22,10 @@ public:
     }
     void Assign(const std::vector<std::shared_ptr<Component>>& list) {
         entries_.clear();
-        for (const auto& c : list) entries_.push_back({c.get(), &typeid(*c)});
+        for (const auto& c : list) {
+            const Component& component = *c;
+            entries_.push_back({&component, &typeid(component)});
+        }
         valid_ = true;
     }
     void Reset() {

@@ -1,6 +1,5 @@
 #include "ui/standard/ReconnectWindow.h"
 
-#include "kernel/app/App.h"
 #include "kernel/timer/ITimer.h"
 #include "platform/assets/ReferenceCodec.h"
 #include "platform/core/GameObject.h"
@@ -17,16 +16,10 @@ void SetActive(const platform::Ref<platform::GameObject>& object, bool active) {
 }
 }  // namespace
 
-vantor::core::IWindowsManager* ReconnectWindow::WindowsOf(vantor::core::IWindowsManager* manager) {
-    if (manager) return manager;
-    vantor::core::App* app = vantor::core::App::Core();
-    return app ? app->Windows<vantor::core::IWindowsManager>() : nullptr;
-}
-
 void ReconnectWindow::Show(std::shared_ptr<vantor::core::Signal<bool>> connectSignal,
                            std::function<void()> reconnectCallback, vantor::core::IWindowsManager* manager) {
     platform::Log::Info("showing reconnect window...");
-    vantor::core::IWindowsManager* windows = WindowsOf(manager);
+    vantor::core::IWindowsManager* windows = vantor::core::IWindowsManager::OrAppWindows(manager);
     if (!windows) {
         platform::Log::Error("Cannot show the reconnect window: no windows manager");
         return;

@@ -58,7 +58,6 @@ public:
 
 private:
     void OnConnectionResult(bool connected);
-    static vantor::core::IWindowsManager* WindowsOf(vantor::core::IWindowsManager* manager);
 };
 
 template <typename T>

@@ -66,6 +66,9 @@ public:
     static constexpr std::string_view kModuleName = "Vantor.Core";
     // Its base, interfaces and marks, for the type registry.
     static void Describe(platform::json::RecordBuilder<IWindowsManager>& record);
+    // `preferred` when set (a manager given to a component or a call), else the running app's windows
+    // module; null when neither exists.
+    static IWindowsManager* OrAppWindows(IWindowsManager* preferred);
 
     // --- the type-erased core ---
     // The instance of `type` (by type when `link` is null), created on first request.

@@ -12,11 +12,7 @@
 
 namespace vantor::core {
 
-IWindowsManager* TopBar::Manager() const {
-    if (windowsManager) return windowsManager;
-    App* app = App::Core();
-    return app ? app->Windows<IWindowsManager>() : nullptr;
-}
+IWindowsManager* TopBar::Manager() const { return IWindowsManager::OrAppWindows(windowsManager); }
 
 void TopBar::Init() {
     canvas.Reset(GetComponent<platform::ui::Canvas>());
