@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -332,6 +333,8 @@ std::optional<Dom> ReadDomQuickly(std::string_view text, std::string* error, int
         return QuickReader(text, maxDepth).ReadDocument();
     } catch (const NotPlain&) {
         return ReadDom(text, error, maxDepth);
+    } catch (const std::exception&) {
+        return ReadDom(text, error, maxDepth);  // out of memory, say: the full reader reports it its way
     }
 }
 
