@@ -1,6 +1,8 @@
 # tessary_library(NAME DIR <folder> [DEPS targets...] [PRIVATE_DEPS targets...])
-# Builds every .cpp below <folder> into a static library whose include root is the project root,
-# so headers are included as "platform/base/Log.h", "kernel/app/App.h" and so on.
+# Builds every .cpp below <folder> into a library whose include root is the project root, so headers
+# are included as "platform/base/Log.h", "kernel/app/App.h" and so on. Libraries are static unless
+# TESSARY_SHARED_LIBS is on (the sanitizer build: each test program would otherwise carry its own
+# copy of every instrumented layer, about a gigabyte apiece).
 function(tessary_library name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
   if(NOT ARG_DIR)
@@ -9,7 +11,7 @@ function(tessary_library name)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${ARG_DIR}/*.h)
   if(srcs)
-    add_library(${name} STATIC ${srcs} ${hdrs})
+    add_library(${name} ${TESSARY_LIBRARY_KIND} ${srcs} ${hdrs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   else()

@@ -170,8 +170,6 @@ void ProgressTracker::RebuildMaps() {
 }
 
 IPromisePtr<> ProgressTracker::SyncConfig() {
-    // The remote-config module keeps a local copy in the save: it must read back after a restart.
-    (void)vantor::core::SavedRecordListing<ProgressTrackerConfig>::listed;
     auto result = Promise<>::Create();
     std::weak_ptr<bool> weak = alive_;
     auto rebuild = [this, weak, result] {

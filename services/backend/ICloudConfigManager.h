@@ -45,6 +45,8 @@ public:
     }
     template <typename T>
     IPromisePtr<> LoadConfig(const std::shared_ptr<T>& configToOverride) {
+        // Its local copy must read back after a restart, before anything has loaded it.
+        (void)SavedRecordListing<T>::listed;
         return LoadConfigInto(platform::reflect::AnyObject::From(configToOverride));
     }
 };

@@ -4,12 +4,11 @@
 
 #include <gmock/gmock.h>
 
-#include <chrono>
-
 #include "assets/save/FileHelper.h"
 #include "platform/device/DataFolder.h"
 #include "kernel/promises/Promise.h"
 #include "platform/base/Errors.h"
+#include "tests/support/CpuTime.h"
 
 using namespace savetest;
 using platform::LogLevel;
@@ -324,14 +323,14 @@ TEST_F(SaveStorage, ManyRecordsReadAndWriteInTimeInProportionToTheirCount) {
                 record->a = i;
                 storage->Save<BaseRecord>(record, Link{"links/" + std::to_string(i)});
             }
-            auto start = std::chrono::steady_clock::now();
+            double start = testsupport::ThreadCpuSeconds();
             storage->WriteSaveToDisk();
-            written = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            written = testsupport::ThreadCpuSeconds() - start;
         }
-        auto start = std::chrono::steady_clock::now();
+        double start = testsupport::ThreadCpuSeconds();
         auto storage = NewStorage();
         storage->Init();
-        read = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        read = testsupport::ThreadCpuSeconds() - start;
         EXPECT_EQ(storage->LinkedItems().size(), size_t(records) + 1);  // and the unlinked bucket
         EXPECT_EQ(storage->Load<BaseRecord>(Link{"links/" + std::to_string(records - 1)})->a, records - 1);
     };

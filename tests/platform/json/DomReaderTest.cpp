@@ -7,6 +7,7 @@
 
 #include "platform/json/DomReader.h"
 #include "platform/json/Json.h"
+#include "tests/support/CpuTime.h"
 
 using namespace platform::json;
 
@@ -43,9 +44,9 @@ std::string LibraryMessage(const std::string& text) {
 }
 
 double SecondsToRead(const std::string& text) {
-    auto start = std::chrono::steady_clock::now();
+    const double start = testsupport::ThreadCpuSeconds();
     EXPECT_TRUE(ReadDom(text).has_value());
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return testsupport::ThreadCpuSeconds() - start;
 }
 
 }  // namespace

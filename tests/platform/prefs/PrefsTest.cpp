@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "tests/support/CpuTime.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -309,16 +309,16 @@ TEST_F(PrefsTest, TwoHundredThousandKeysOpenAndSaveQuickly) {
         for (int i = 0; i < keys; ++i)
             text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":{\"i\":" + std::to_string(i) + "}";
         Write(File(), text + "}");
-        auto start = std::chrono::steady_clock::now();
+        double start = testsupport::ThreadCpuSeconds();
         PreferenceStore store(dir);
         int64_t sum = 0;
         for (int i = 0; i < keys; ++i) sum += store.GetInt("k" + std::to_string(i), -1);
-        opened = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        opened = testsupport::ThreadCpuSeconds() - start;
         EXPECT_EQ(sum, int64_t(keys) * (keys - 1) / 2);
         store.SetInt("k0", -1);
-        start = std::chrono::steady_clock::now();
+        start = testsupport::ThreadCpuSeconds();
         EXPECT_TRUE(store.Save());
-        saved = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        saved = testsupport::ThreadCpuSeconds() - start;
         EXPECT_EQ(PreferenceStore(dir).Keys().size(), size_t(keys));
     };
     double smallOpened = 0, smallSaved = 0, opened = 0, saved = 0;

@@ -36,6 +36,13 @@ public:
     std::string name = "a";
     std::vector<int> steps{1, 2};
 };
+// A config that only the in-place load names.
+class InPlaceConfig : public platform::DataAsset {
+public:
+    static constexpr std::string_view kTypeName = "Tests.Backend.InPlaceConfig";
+    static constexpr std::string_view kModuleName = "Tests.Backend";
+    int level = 1;
+};
 class SyncedB : public platform::DataAsset {
 public:
     static constexpr std::string_view kTypeName = "Tests.Backend.SyncedB";
@@ -55,6 +62,8 @@ void RegisterTestTypes() {
         .Field("name", &SyncedA::name)
         .Field("steps", &SyncedA::steps);
     platform::json::RegisterRecord<SyncedB>(registry).Base<platform::DataAsset>().Field("rate", &SyncedB::rate);
+    platform::json::RegisterRecord<InPlaceConfig>(registry).Base<platform::DataAsset>().Field("level",
+                                                                                              &InPlaceConfig::level);
 }
 
 struct CloudFixture : BackendFixture {
@@ -256,6 +265,30 @@ TEST(RemoteConfigs, ANewRecordComesFromTitleDataElseFromTheLocalCopy) {
     EXPECT_TRUE(offline->useFunctions);
     f.timer->Advance(1);
     EXPECT_TRUE(log.Has("Cannot login, using default config of type CloudScriptConfig"));
+}
+
+TEST(RemoteConfigs, AConfigOverwrittenInPlaceReadsBackFromTheSaveOfAnEarlierRun) {
+    // The save is read at start, before any module loads a config: a config type must be a saved
+    // record from the start of the program, or its local copy is refused and lost.
+    const std::string name(platform::reflect::TypeNameOf<InPlaceConfig>);
+    EXPECT_TRUE(vantor::core::IsSavedRecordType(name));
+
+    CloudFixture f;
+    f.Server().SetTitleData("T1", "InPlaceConfig", R"({"level":7})");
+    f.StartLoggedIn();
+    auto config = std::make_shared<InPlaceConfig>();
+    f.configs->LoadConfig(config);
+    f.timer->Advance(0.5);
+    ASSERT_EQ(config->level, 7);
+    f.storage->WriteSaveToDisk();
+
+    ScopedLogCapture log;
+    auto next = std::make_shared<vantor::core::SaveStorageManager>();
+    next->Init();
+    const platform::reflect::AnyObject* copy = next->FindObject(name, vantor::core::NotLinkedBucket);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->As<InPlaceConfig>()->level, 7);
+    EXPECT_FALSE(log.Has("is not a saved record type"));
 }
 
 struct SyncFixture : CloudFixture {
