@@ -90,7 +90,8 @@ void AppStartup::BeforeBoot(platform::Runtime& runtime, const AppOptions& option
     settings.contentFolder = options.contentDir;
     // The demo shows the framework without the game playing over it.
     settings.catalog = catalogOverride_ ? catalogOverride_
-                                        : LoadGameCatalog(options.contentDir, options.scene != DemoSceneAddress);
+                                        : LoadGameCatalog(options.contentDir, options.scene != DemoSceneAddress,
+                                                          platform::device::DataFolder::Path() / "level_checks.txt");
     if (options.scene == ExampleSceneAddress) settings.catalog = WithoutLevelShell(settings.catalog);
     qorvane::examples::PhotoShot::SetDefaultFolder(options.screenshotDir);
     // Without a catalog nothing can be shown; LoadGameCatalog said why.

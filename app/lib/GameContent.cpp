@@ -9,7 +9,8 @@
 
 namespace tessary::app {
 
-std::shared_ptr<platform::AssetCatalog> LoadGameCatalog(const std::string& contentFolder, bool withGameModules) {
+std::shared_ptr<platform::AssetCatalog> LoadGameCatalog(const std::string& contentFolder, bool withGameModules,
+                                                        const std::filesystem::path& levelCheckCache) {
     const std::string folder = contentFolder.empty() ? platform::AssetSystem::DefaultContentFolder() : contentFolder;
     try {
         std::shared_ptr<platform::AssetCatalog> catalog = platform::AssetCatalog::Load(folder);
@@ -21,7 +22,7 @@ std::shared_ptr<platform::AssetCatalog> LoadGameCatalog(const std::string& conte
                 if (!(entry.HasLabel("Module") && entry.file.rfind("game/", 0) == 0)) without->Add(entry);
             catalog = without;
         }
-        AddLevelTemplates(*catalog, std::filesystem::path(folder) / "levels");
+        AddLevelTemplates(*catalog, std::filesystem::path(folder) / "levels", {}, levelCheckCache);
         return catalog;
     } catch (const std::exception& e) {
         platform::Log::Error(std::string("The content catalog of '") + folder + "' cannot be read: " + e.what());

@@ -6,6 +6,7 @@
 //                     catalog cannot be read (the asset system then reports it at its first load)
 //
 // The game's types are registered by the game layer's entry (game/boot/GameLayer.h).
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,8 +17,11 @@ class AssetCatalog;
 namespace tessary::app {
 
 // `withGameModules` false leaves out the game's own module manifests (those under game/ of the
-// content folder): the framework runs without the level shell (the demo scene).
-std::shared_ptr<platform::AssetCatalog> LoadGameCatalog(const std::string& contentFolder, bool withGameModules = true);
+// content folder): the framework runs without the level shell (the demo scene). With a
+// `levelCheckCache` (a file in the data folder, LevelCheckCache.h), level files that passed their checks
+// at an earlier start are not checked again.
+std::shared_ptr<platform::AssetCatalog> LoadGameCatalog(const std::string& contentFolder, bool withGameModules = true,
+                                                        const std::filesystem::path& levelCheckCache = {});
 
 // The example screen (`tessary --scene Scenes/Example`): the game's services without its level shell.
 inline constexpr const char* ExampleSceneAddress = "Scenes/Example";

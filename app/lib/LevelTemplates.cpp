@@ -1,8 +1,13 @@
 #include "app/lib/LevelTemplates.h"
 
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 
+#include "app/lib/LevelCheckCache.h"
 #include "platform/assets/AssetCatalog.h"
+#include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "tools/levels/LevelFile.h"
 #include "tools/levels/LevelValidator.h"
@@ -49,6 +54,15 @@ Json Tile(const tools::GridTile& tile, size_t index, const LevelTemplateStyle& s
                                 {"components", Cube("Gift", style.markerColor)}});
     node["children"] = children;
     return node;
+}
+
+std::string ReadLevelFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw platform::IoException("Cannot read level file " + path.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw platform::IoException("Cannot read level file " + path.string());
+    return text.str();
 }
 
 }  // namespace
@@ -109,16 +123,25 @@ std::string LevelTemplateJson(const tools::LevelGrid& grid, const LevelTemplateS
 }
 
 std::vector<std::string> AddLevelTemplates(platform::AssetCatalog& catalog, const std::filesystem::path& levelsFolder,
-                                           const LevelTemplateStyle& style) {
+                                           const LevelTemplateStyle& style,
+                                           const std::filesystem::path& checkCacheFile) {
     std::vector<std::string> added;
     std::error_code ec;
     if (!std::filesystem::is_directory(levelsFolder, ec)) return added;
+    std::optional<LevelCheckCache> checked;
+    if (!checkCacheFile.empty()) checked.emplace(checkCacheFile);
     for (const std::filesystem::path& file : tools::LevelFile::ListFolder(levelsFolder)) {
         try {
-            tools::LevelGrid grid = tools::LevelFile::Load(file);
+            const std::string text = ReadLevelFile(file);
+            tools::LevelGrid grid = tools::LevelFile::Parse(text, file.filename().string());
             // A level the slide rules cannot play (or the solver could not handle) would leave the
-            // player stuck: it is not offered.
-            const tools::ValidationReport report = tools::LevelValidator::CheckStructure(grid);
+            // player stuck: it is not offered. The checks depend on the file's bytes alone, so bytes
+            // that passed once pass again.
+            const std::string key = checked ? LevelCheckCache::KeyOf(text) : std::string();
+            const bool known = checked && checked->Passed(key);
+            const tools::ValidationReport report =
+                known ? tools::ValidationReport{} : tools::LevelValidator::CheckStructure(grid);
+            if (checked && report.Ok()) checked->AddPassed(key);
             if (!report.Ok()) {
                 std::string reason = report.errors.front();
                 if (report.errors.size() > 1)
@@ -141,6 +164,7 @@ std::vector<std::string> AddLevelTemplates(platform::AssetCatalog& catalog, cons
             platform::Log::Error("The level " + file.string() + " is left out: " + e.what());
         }
     }
+    if (checked) checked->Save();
     return added;
 }
 

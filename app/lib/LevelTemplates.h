@@ -56,8 +56,10 @@ std::string LevelTemplateJson(const tools::LevelGrid& grid, const LevelTemplateS
 // valid level or fails the validator's structural checks (LevelValidator::CheckStructure: spacing,
 // coordinates, the start, the solver's flat-tile limit, reachable tiles; not the solver) is logged as
 // an error naming the file and the first rule it breaks, and left out. Returns the addresses added,
-// in order.
+// in order. With a `checkCacheFile` (LevelCheckCache.h), a file whose bytes passed the checks before is
+// not checked again, and the files that pass are recorded there.
 std::vector<std::string> AddLevelTemplates(platform::AssetCatalog& catalog, const std::filesystem::path& levelsFolder,
-                                           const LevelTemplateStyle& style = {});
+                                           const LevelTemplateStyle& style = {},
+                                           const std::filesystem::path& checkCacheFile = {});
 
 }  // namespace tessary::app

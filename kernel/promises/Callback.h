@@ -14,30 +14,17 @@ namespace vantor::core {
 template <typename Sig>
 class Callback;
 
-template <typename R, typename... Args>
-class Callback<R(Args...)> {
+namespace detail {
+
+// What every Callback holds whatever its signature: the buffer and the table that copies, moves
+// and destroys its target. A promise's callback list keeps one of these per entry and reads it
+// back as the signature that the entry's kind names.
+class CallbackCore {
 public:
     static constexpr std::size_t InlineSize = 48;
 
-    Callback() noexcept = default;
-    Callback(std::nullptr_t) noexcept {}
-
-    template <typename F, typename D = std::decay_t<F>>
-    requires(!std::is_same_v<D, Callback> && std::is_invocable_r_v<R, D&, Args...> && std::is_copy_constructible_v<D>)
-        Callback(F&& fn) {
-        if constexpr (std::is_pointer_v<D> || std::is_member_pointer_v<D> || requires(const D& d) { d == nullptr; }) {
-            if (fn == nullptr) return;
-        }
-        if constexpr (FitsInline<D>) {
-            ::new (static_cast<void*>(storage_)) D(std::forward<F>(fn));
-            ops_ = &InlineOps<D>::table;
-        } else {
-            *reinterpret_cast<D**>(storage_) = new D(std::forward<F>(fn));
-            ops_ = &HeapOps<D>::table;
-        }
-    }
-
-    Callback(const Callback& other) {
+    CallbackCore() noexcept = default;
+    CallbackCore(const CallbackCore& other) {
         if (other.ops_) {
             if (other.ops_->trivial)
                 CopyBytes(other);
@@ -46,33 +33,24 @@ public:
             ops_ = other.ops_;
         }
     }
-    Callback(Callback&& other) noexcept { Take(other); }
-    Callback& operator=(const Callback& other) {
+    [[gnu::always_inline]] CallbackCore(CallbackCore&& other) noexcept { Take(other); }
+    CallbackCore& operator=(const CallbackCore& other) {
         if (this != &other) {
-            Callback copy(other);
+            CallbackCore copy(other);
             *this = std::move(copy);
         }
         return *this;
     }
-    Callback& operator=(Callback&& other) noexcept {
+    CallbackCore& operator=(CallbackCore&& other) noexcept {
         if (this != &other) {
             Reset();
             Take(other);
         }
         return *this;
     }
-    Callback& operator=(std::nullptr_t) noexcept {
-        Reset();
-        return *this;
-    }
-    ~Callback() { Reset(); }
+    ~CallbackCore() { Reset(); }
 
     explicit operator bool() const noexcept { return ops_ != nullptr; }
-
-    R operator()(Args... args) const {
-        if (!ops_) throw std::bad_function_call();
-        return ops_->invoke(const_cast<unsigned char*>(storage_), std::forward<Args>(args)...);
-    }
 
     void Reset() noexcept {
         if (ops_) {
@@ -84,9 +62,11 @@ public:
     // True when the target lives in the inline buffer (for tests of the allocation budget).
     bool IsInline() const noexcept { return ops_ && ops_->isInline; }
 
-private:
+protected:
+    template <typename>
+    friend class vantor::core::Callback;
+
     struct Ops {
-        R (*invoke)(unsigned char*, Args&&...);
         void (*copy)(const unsigned char*, unsigned char*);
         void (*move)(unsigned char*, unsigned char*) noexcept;
         void (*destroy)(unsigned char*) noexcept;
@@ -100,7 +80,7 @@ private:
     static constexpr std::size_t SmallSize = 16;
 
     // The bytes of a trivial target of `other`.
-    void CopyBytes(const Callback& other) noexcept {
+    [[gnu::always_inline]] void CopyBytes(const CallbackCore& other) noexcept {
         if (other.ops_->small)
             std::memcpy(storage_, other.storage_, SmallSize);
         else
@@ -108,7 +88,7 @@ private:
     }
 
     // Moves the target of `other` here (this holds none).
-    void Take(Callback& other) noexcept {
+    [[gnu::always_inline]] void Take(CallbackCore& other) noexcept {
         if (other.ops_) {
             if (other.ops_->trivial)
                 CopyBytes(other);
@@ -117,6 +97,67 @@ private:
             ops_ = std::exchange(other.ops_, nullptr);
         }
     }
+
+    alignas(std::max_align_t) unsigned char storage_[InlineSize];
+    const Ops* ops_ = nullptr;
+};
+
+}  // namespace detail
+
+template <typename R, typename... Args>
+class Callback<R(Args...)> : public detail::CallbackCore {
+public:
+    Callback() noexcept = default;
+    Callback(std::nullptr_t) noexcept {}
+
+    template <typename F, typename D = std::decay_t<F>>
+    requires(!std::is_same_v<D, Callback> && !std::is_same_v<D, detail::CallbackCore> &&
+             std::is_invocable_r_v<R, D&, Args...> && std::is_copy_constructible_v<D>) Callback(F&& fn) {
+        if constexpr (std::is_pointer_v<D> || std::is_member_pointer_v<D> || requires(const D& d) { d == nullptr; }) {
+            if (fn == nullptr) return;
+        }
+        if constexpr (FitsInline<D>) {
+            ::new (static_cast<void*>(storage_)) D(std::forward<F>(fn));
+            ops_ = &InlineOps<D>::table;
+        } else {
+            *reinterpret_cast<D**>(storage_) = new D(std::forward<F>(fn));
+            ops_ = &HeapOps<D>::table;
+        }
+    }
+
+    Callback(const Callback& other) = default;
+    Callback(Callback&& other) noexcept = default;
+    Callback& operator=(const Callback& other) = default;
+    Callback& operator=(Callback&& other) noexcept = default;
+    Callback& operator=(std::nullptr_t) noexcept {
+        Reset();
+        return *this;
+    }
+    ~Callback() = default;
+
+    R operator()(Args... args) const {
+        if (!ops_) throw std::bad_function_call();
+        return static_cast<const TypedOps*>(ops_)->invoke(const_cast<unsigned char*>(storage_),
+                                                          std::forward<Args>(args)...);
+    }
+
+    // Takes over the target of `core`, which a Callback of this signature filled.
+    [[gnu::always_inline]] static Callback Adopt(detail::CallbackCore& core) noexcept {
+        Callback c;
+        c.Take(core);
+        return c;
+    }
+    // A copy of the target of `core`, which a Callback of this signature filled.
+    static Callback CopyOf(const detail::CallbackCore& core) {
+        Callback c;
+        static_cast<detail::CallbackCore&>(c) = core;
+        return c;
+    }
+
+private:
+    struct TypedOps : Ops {
+        R (*invoke)(unsigned char*, Args&&...);
+    };
 
     template <typename D>
     static constexpr bool FitsInline =
@@ -134,13 +175,10 @@ private:
             Get(from)->~D();
         }
         static void Destroy(unsigned char* s) noexcept { Get(s)->~D(); }
-        static constexpr Ops table{&Invoke,
-                                   &Copy,
-                                   &Move,
-                                   &Destroy,
-                                   true,
-                                   std::is_trivially_copyable_v<D>&& std::is_trivially_destructible_v<D>,
-                                   sizeof(D) <= SmallSize};
+        static constexpr TypedOps table{
+            {&Copy, &Move, &Destroy, true, std::is_trivially_copyable_v<D>&& std::is_trivially_destructible_v<D>,
+             sizeof(D) <= SmallSize},
+            &Invoke};
     };
 
     template <typename D>
@@ -154,11 +192,8 @@ private:
             *reinterpret_cast<D**>(to) = std::exchange(Get(from), nullptr);
         }
         static void Destroy(unsigned char* s) noexcept { delete Get(s); }
-        static constexpr Ops table{&Invoke, &Copy, &Move, &Destroy, false, false, false};
+        static constexpr TypedOps table{{&Copy, &Move, &Destroy, false, false, false}, &Invoke};
     };
-
-    alignas(std::max_align_t) unsigned char storage_[InlineSize];
-    const Ops* ops_ = nullptr;
 };
 
 // Callbacks without a result: none, one or more arguments.

@@ -45,29 +45,46 @@ IPromisePtr<> Promise<void>::All(const std::vector<IPromisePtr<>>& promises, Pro
 
 IPromisePtr<> Promise<void>::Race(const std::vector<IPromisePtr<>>& promises) { return RaceOf(promises); }
 
-void Promise<void>::Resolve() {
-    if (state != PromiseState::Pending) {
-        platform::Log::Error(platform::Format("Trying to resolve promise with state: {0}", state));
-        return;
-    }
+inline PromiseHandle<Promise<>> Promise<void>::ResolveWalk() {
     state = PromiseState::Resolved;
-    WalkScope walk(*this, true);
-    for (std::size_t i = 0; i < actions.size() && walk.Current(); ++i) {
+    SettleScope walk(*this);
+    for (std::size_t i = 0; detail::HasEntry(actions, i) && walk.Current(); ++i) {
         Entry& entry = actions[i];
-        if (!(entry.kinds & detail::EntryKind::OnDone)) continue;
+        const std::uint16_t kinds = entry.kinds;
+        if (!(kinds & detail::EntryKind::OnDone)) continue;
         // Taken out before the call: a callback may dispose of this promise or register on it.
-        const std::uint8_t kinds = entry.kinds;
         entry.kinds = 0;
-        Action action = std::move(entry.done);
         PromiseHandle<Promise> forward = std::move(entry.forward);
-        if (action) action();
+        if (kinds & detail::EntryKind::CallsDone) {
+            Action action = Action::Adopt(entry.call);
+            if (action) action();
+        }
         if (!forward) continue;
         if (kinds & detail::EntryKind::Counting)
             forward->CountInput();
         else if (kinds & detail::EntryKind::IfPending) {
             if (forward->state == PromiseState::Pending) forward->Resolve();
-        } else if (!Unobserved(forward))
+        } else if (!Unobserved(forward)) {
+            if (detail::IsLastEntry(actions, i) && walk.Current()) return forward;
             forward->Resolve();
+        }
+    }
+    return nullptr;
+}
+
+void Promise<void>::Resolve() {
+    if (state != PromiseState::Pending) {
+        platform::Log::Error(platform::Format("Trying to resolve promise with state: {0}", state));
+        return;
+    }
+    PromiseHandle<Promise> next = ResolveWalk();
+    // The links of a chain, one after the other: each walk answers the next link to settle.
+    while (next) {
+        if (next->state != PromiseState::Pending) {
+            platform::Log::Error(platform::Format("Trying to resolve promise with state: {0}", next->state));
+            return;
+        }
+        next = next->ResolveWalk();
     }
 }
 
@@ -86,24 +103,47 @@ void Promise<void>::Reject(std::exception_ptr exception_, bool waitForMainThread
         return;
     }
     exception = std::move(exception_);
+    std::exception_ptr failure;
+    PromiseHandle<Promise> next = RejectWalk(failure);
+    while (next) {
+        if (next->state != PromiseState::Pending) {
+            platform::Log::Error(platform::Format("Trying to reject promise with state: {0}", next->state));
+            return;
+        }
+        next->exception = std::move(failure);
+        next = next->RejectWalk(failure);
+    }
+}
+
+PromiseHandle<Promise<>> Promise<void>::RejectWalk(std::exception_ptr& failure) {
     state = PromiseState::Rejected;
-    WalkScope walk(*this, true);
-    for (std::size_t i = 0; i < actions.size() && walk.Current(); ++i) {
+    SettleScope walk(*this);
+    for (std::size_t i = 0; detail::HasEntry(actions, i) && walk.Current(); ++i) {
         Entry& entry = actions[i];
-        if (!(entry.kinds & detail::EntryKind::OnFail)) continue;
-        const std::uint8_t kinds = entry.kinds;
+        const std::uint16_t kinds = entry.kinds;
+        if (!(kinds & detail::EntryKind::OnFail)) continue;
         entry.kinds = 0;
-        FailAction action = std::move(entry.fail);
-        Action alwaysAction = (kinds & detail::EntryKind::AlwaysOnFail) ? std::move(entry.done) : Action();
-        PromiseHandle<Promise> forward = std::move(entry.forward);
-        if (action) action(exception);
-        if (alwaysAction) alwaysAction();
+        PromiseHandle<Promise> forward =
+            std::move((kinds & detail::EntryKind::FailThroughPrevious) ? actions[i - 1].forward : entry.forward);
+        if (kinds & detail::EntryKind::CallsFail) {
+            FailAction action = FailAction::Adopt(entry.call);
+            if (action) action(exception);
+        } else if (kinds & detail::EntryKind::AlwaysOnFail) {
+            Action action = Action::Adopt(entry.call);
+            if (action) action();
+        }
         if (!forward) continue;
         if (kinds & (detail::EntryKind::Counting | detail::EntryKind::IfPending)) {
             if (forward->state == PromiseState::Pending) forward->Reject(exception);
-        } else if (!Unobserved(forward))
+        } else if (!Unobserved(forward)) {
+            if (detail::IsLastEntry(actions, i) && walk.Current()) {
+                failure = exception;
+                return forward;
+            }
             forward->Reject(exception);
+        }
     }
+    return nullptr;
 }
 
 void Promise<void>::ReportProgress(float value) {
@@ -113,11 +153,13 @@ void Promise<void>::ReportProgress(float value) {
         return;
     }
     progress = value;
-    WalkScope walk(*this, false);
-    for (std::size_t i = 0; i < actions.size() && walk.Current(); ++i) {
-        if (!(actions[i].kinds & detail::EntryKind::OnProgress)) continue;
+    ProgressScope walk(*this);
+    for (std::size_t i = 0; detail::HasEntry(actions, i) && walk.Current(); ++i) {
+        const std::uint16_t kinds = actions[i].kinds;
+        if (!(kinds & detail::EntryKind::OnProgress)) continue;
         // Copies: the entry stays registered for later reports.
-        ProgressAction action = actions[i].progress;
+        ProgressAction action =
+            (kinds & detail::EntryKind::CallsProgress) ? ProgressAction::CopyOf(actions[i].call) : ProgressAction();
         PromiseHandle<Promise> forward = actions[i].forward;
         if (action) action(value);
         if (forward) forward->ReportProgress(value);
@@ -126,7 +168,9 @@ void Promise<void>::ReportProgress(float value) {
 
 Promise<>& Promise<void>::Done(Action action) {
     switch (state) {
-        case PromiseState::Pending: actions.emplace_back(detail::EntryKind::OnDone, std::move(action)); break;
+        case PromiseState::Pending:
+            detail::Append(actions, detail::EntryKind::OnDone | detail::EntryKind::CallsDone, std::move(action));
+            break;
         case PromiseState::Resolved:
             if (action) action();
             break;
@@ -137,7 +181,10 @@ Promise<>& Promise<void>::Done(Action action) {
 
 Promise<>& Promise<void>::Progress(ProgressAction action) {
     switch (state) {
-        case PromiseState::Pending: actions.emplace_back(detail::EntryKind::OnProgress, std::move(action)); break;
+        case PromiseState::Pending:
+            detail::Append(actions, detail::EntryKind::OnProgress | detail::EntryKind::CallsProgress,
+                           std::move(action));
+            break;
         case PromiseState::Resolved:
             if (action) action(progress);
             break;
@@ -148,7 +195,9 @@ Promise<>& Promise<void>::Progress(ProgressAction action) {
 
 Promise<>& Promise<void>::Catch(FailAction action) {
     switch (state) {
-        case PromiseState::Pending: actions.emplace_back(detail::EntryKind::OnFail, std::move(action)); break;
+        case PromiseState::Pending:
+            detail::Append(actions, detail::EntryKind::OnFail | detail::EntryKind::CallsFail, std::move(action));
+            break;
         case PromiseState::Resolved: break;
         case PromiseState::Rejected:
             if (action) action(exception);
@@ -159,9 +208,9 @@ Promise<>& Promise<void>::Catch(FailAction action) {
 
 Promise<>& Promise<void>::Always(Action action) {
     if (state == PromiseState::Pending) {
-        constexpr std::uint8_t kinds =
-            detail::EntryKind::OnDone | detail::EntryKind::OnFail | detail::EntryKind::AlwaysOnFail;
-        actions.emplace_back(kinds, std::move(action));
+        constexpr std::uint16_t kinds = detail::EntryKind::OnDone | detail::EntryKind::OnFail |
+                                        detail::EntryKind::AlwaysOnFail | detail::EntryKind::CallsDone;
+        detail::Append(actions, kinds, std::move(action));
     } else if (action) {
         action();
     }
@@ -170,26 +219,29 @@ Promise<>& Promise<void>::Always(Action action) {
 
 IPromisePtr<> Promise<void>::Then(Action onSuccess, FailAction onError) {
     auto p = Create();
-    switch (state) {
-        case PromiseState::Pending:
-            actions.emplace_back(std::move(onSuccess), std::move(onError), PromiseHandle<Promise>(p));
-            break;
-        case PromiseState::Resolved:
-            p->ReportProgress(progress);
-            if (onSuccess) onSuccess();
-            p->Resolve();
-            break;
-        case PromiseState::Rejected:
-            if (onError) onError(exception);
-            p->Reject(exception);
-            break;
-    }
+    if (state == PromiseState::Pending) [[likely]]
+        detail::AddThen(actions, std::move(onSuccess), std::move(onError), PromiseHandle<Promise>(p));
+    else
+        ThenSettled(*p, onSuccess, onError);
     return p;
+}
+
+void Promise<void>::ThenSettled(Promise& derived, Action& onSuccess, FailAction& onError) {
+    if (state == PromiseState::Resolved) {
+        derived.ReportProgress(progress);
+        if (onSuccess) onSuccess();
+        derived.Resolve();
+    } else {
+        if (onError) onError(exception);
+        derived.Reject(exception);
+    }
 }
 
 Promise<>& Promise<void>::Channel(PromiseHandle<Promise> otherPromise) {
     switch (state) {
-        case PromiseState::Pending: actions.emplace_back(Action(), FailAction(), std::move(otherPromise)); break;
+        case PromiseState::Pending:
+            detail::Append(actions, detail::EntryKind::Forwarding, std::move(otherPromise));
+            break;
         case PromiseState::Resolved:
             if (otherPromise) {
                 otherPromise->ReportProgress(progress);
@@ -203,9 +255,9 @@ Promise<>& Promise<void>::Channel(PromiseHandle<Promise> otherPromise) {
     return *this;
 }
 
-void Promise<void>::Combine(std::uint8_t kinds, const PromiseHandle<Promise>& combined) {
+void Promise<void>::Combine(std::uint16_t kinds, const PromiseHandle<Promise>& combined) {
     switch (state) {
-        case PromiseState::Pending: actions.emplace_back(kinds, PromiseHandle<Promise>(combined)); break;
+        case PromiseState::Pending: detail::Append(actions, kinds, PromiseHandle<Promise>(combined)); break;
         case PromiseState::Resolved:
             if (kinds & detail::EntryKind::Counting)
                 combined->CountInput();
@@ -242,6 +294,19 @@ inline void Promise<void>::Rearm() noexcept {
 void Promise<void>::Dispose() { Rearm(); }
 
 inline void Promise<void>::Reclaim() noexcept {
+    // After a settle walk nothing is left to drop: the promise only goes back to its pool.
+    if (!actions.empty() || exception || countProgress) [[unlikely]]
+        return ReclaimHolding();
+    reclaimPending = false;
+    ++generation;
+    progress = 0.0f;
+    state = PromiseState::Pending;
+    countDone = 0;
+    countTotal = 0;
+    Pool().Give(this);
+}
+
+void Promise<void>::ReclaimHolding() noexcept {
     reclaimPending = false;
     Rearm();
     countDone = 0;

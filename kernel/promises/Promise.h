@@ -19,12 +19,12 @@ namespace detail {
 // Runs while a promise walks one of its callback lists. At the end of a settle walk the lists are
 // dropped (a settled promise never walks them again), unless a Dispose re-armed the promise
 // meanwhile; a reclaim asked for during the walk happens once the outermost walk is over.
-template <typename P>
+template <typename P, bool Settling>
 class PromiseWalkScope {
 public:
-    PromiseWalkScope(P& p, bool settling) : p_(p), generation_(p.generation), settling_(settling) { ++p_.walkDepth; }
+    explicit PromiseWalkScope(P& p) : p_(p), generation_(p.generation) { ++p_.walkDepth; }
     ~PromiseWalkScope() {
-        if (settling_ && p_.generation == generation_) p_.ClearCallbacks();
+        if (Settling && p_.generation == generation_) p_.ClearCallbacks();
         if (--p_.walkDepth == 0 && p_.reclaimPending) [[unlikely]]
             p_.ReclaimAfterWalk();
     }
@@ -33,8 +33,29 @@ public:
 private:
     P& p_;
     std::uint32_t generation_;
-    bool settling_;
 };
+
+// Registers a Then on a pending promise's list: one entry when it has one callback or none, two
+// when it has both (the failure side forwarding through the success side's entry).
+template <typename Entry, typename Success, typename Handle>
+[[gnu::noinline]] void AddThenWithFailure(std::vector<Entry>& actions, Success&& onSuccess, FailAction&& onError,
+                                          Handle&& derived) {
+    if (!onSuccess) {
+        actions.emplace_back(EntryKind::Forwarding | EntryKind::CallsFail, std::move(onError), std::move(derived));
+        return;
+    }
+    if (actions.capacity() - actions.size() < 2) actions.reserve(actions.size() * 2 + 2);
+    actions.emplace_back(EntryKind::OnDone | EntryKind::OnProgress | EntryKind::CallsDone, std::move(onSuccess),
+                         std::move(derived));
+    actions.emplace_back(EntryKind::OnFail | EntryKind::CallsFail | EntryKind::FailThroughPrevious, std::move(onError));
+}
+template <typename Entry, typename Success, typename Handle>
+[[gnu::always_inline]] inline void AddThen(std::vector<Entry>& actions, Success&& onSuccess, FailAction&& onError,
+                                           Handle&& derived) {
+    if (onError) [[unlikely]]
+        return AddThenWithFailure(actions, std::move(onSuccess), std::move(onError), std::move(derived));
+    Append(actions, EntryKind::Forwarding | EntryKind::CallsDone, std::move(onSuccess), std::move(derived));
+}
 
 // The value type of a promise contract or class.
 template <typename P>
@@ -117,37 +138,32 @@ private:
     template <typename>
     friend class detail::PromisePin;
 
-    // One registration: a Done, Catch, Always or Progress callback, or the three forwarding
-    // callbacks of Then or Channel. All kinds share one list in registration order; each walk
+    // One registration: a Done, Catch, Always or Progress callback, or the forwarding of Then or
+    // Channel (with Then's callback). All kinds share one list in registration order; each walk
     // picks the entries of its kind, so the order within each kind is the order of registration.
+    // The one callback is read as the signature its kind names (detail::EntryKind).
     struct Entry {
-        std::uint8_t kinds = 0;
-        Action done;                       // Done, Always, the success side of Then
-        FailAction fail;                   // Catch, the failure side of Then
-        ProgressAction progress;           // Progress
-        PromiseHandle<Promise> forward;    // settled (and told the progress) after the callback
+        detail::CallbackCore call;
+        PromiseHandle<Promise> forward;  // settled (and told the progress) after the callback
+        std::uint16_t kinds = 0;
 
-        Entry(std::uint8_t k, Action&& a) noexcept : kinds(k), done(std::move(a)) {}
-        Entry(std::uint8_t k, FailAction&& a) noexcept : kinds(k), fail(std::move(a)) {}
-        Entry(std::uint8_t k, ProgressAction&& a) noexcept : kinds(k), progress(std::move(a)) {}
+        Entry(std::uint16_t k, detail::CallbackCore&& c) noexcept : call(std::move(c)), kinds(k) {}
+        Entry(std::uint16_t k, detail::CallbackCore&& c, PromiseHandle<Promise>&& p) noexcept
+            : call(std::move(c)), forward(std::move(p)), kinds(k) {}
         // All and Race: forwards into the combined promise.
-        Entry(std::uint8_t k, PromiseHandle<Promise>&& p) noexcept : kinds(k), forward(std::move(p)) {}
-        // Then and Channel: the success and failure callbacks, then the forwarding.
-        Entry(Action&& onSuccess, FailAction&& onError, PromiseHandle<Promise>&& p) noexcept
-            : kinds(detail::EntryKind::Forwarding),
-              done(std::move(onSuccess)),
-              fail(std::move(onError)),
-              forward(std::move(p)) {}
+        Entry(std::uint16_t k, PromiseHandle<Promise>&& p) noexcept : forward(std::move(p)), kinds(k) {}
 
         Entry(Entry&&) noexcept = default;
         Entry& operator=(Entry&&) noexcept = default;
         // Inline, so that dropping an entry the walk emptied costs no more than its Empty check.
         [[gnu::always_inline]] ~Entry() {}
 
-        bool Empty() const noexcept { return !done && !fail && !progress && !forward; }
+        bool Empty() const noexcept { return !call && !forward; }
     };
-    using WalkScope = detail::PromiseWalkScope<Promise>;
-    friend WalkScope;
+    using SettleScope = detail::PromiseWalkScope<Promise, true>;
+    using ProgressScope = detail::PromiseWalkScope<Promise, false>;
+    friend SettleScope;
+    friend ProgressScope;
 
     Promise();
     ~Promise() override = default;
@@ -160,13 +176,23 @@ private:
     void OnUnkept() noexcept;
     [[gnu::always_inline]] void Reclaim() noexcept;
     [[gnu::noinline]] void ReclaimAfterWalk() noexcept;
+    // Then on a settled promise: the callback at once, and `derived` settled the same way.
+    [[gnu::noinline]] void ThenSettled(Promise& derived, Action& onSuccess, FailAction& onError);
+    // The reclaim of a promise that still holds callbacks, a failure or a progress callback.
+    [[gnu::noinline]] void ReclaimHolding() noexcept;
     // What Dispose does (the reclaim does it inline).
     void Rearm() noexcept;
     void ClearCallbacks() noexcept;
+    // One settle walk over the callbacks. A forwarding entry that is the last of the list when its
+    // turn comes hands its promise back instead of settling it inside the walk: Resolve and Reject
+    // settle it once this walk is over, so a chain settles link after link in one loop.
+    [[gnu::always_inline]] PromiseHandle<Promise> ResolveWalk();
+    // Reject's walk (the failure is set): the promise it answers settles with `failure`.
+    PromiseHandle<Promise> RejectWalk(std::exception_ptr& failure);
     // All and Race: registers on this input the entry that forwards into `combined`: with Counting,
     // a resolution counts one input of All; otherwise it resolves `combined` while pending. A
     // rejection rejects `combined` while pending.
-    void Combine(std::uint8_t kinds, const PromiseHandle<Promise>& combined);
+    void Combine(std::uint16_t kinds, const PromiseHandle<Promise>& combined);
     // One more input of All resolved.
     void CountInput();
     // Settling a pending promise that only the walk still holds, with no callbacks and no posted
@@ -176,7 +202,7 @@ private:
     }
     // All's inputs: a new All promise combines over any kind of promise.
     template <typename P>
-    static void CombineInto(P& input, std::uint8_t kinds, const PromiseHandle<Promise>& combined);
+    static void CombineInto(P& input, std::uint16_t kinds, const PromiseHandle<Promise>& combined);
 
     std::vector<Entry> actions;
     PromiseState state = PromiseState::Pending;
@@ -210,7 +236,7 @@ inline PromisePtr<> Promise<void>::Create() {
 }
 
 template <typename P>
-void Promise<void>::CombineInto(P& input, std::uint8_t kinds, const PromiseHandle<Promise>& combined) {
+void Promise<void>::CombineInto(P& input, std::uint16_t kinds, const PromiseHandle<Promise>& combined) {
     using Target = Promise<typename detail::PromiseValue<P>::type>;
     if constexpr (std::is_same_v<P, Target>) {
         input.Combine(kinds, combined);

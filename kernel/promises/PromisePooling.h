@@ -93,17 +93,14 @@ public:
     P* Take() {
         if (OnPromiseHomeThread()) [[likely]] {
             if (hasReturned_.load(std::memory_order_relaxed)) [[unlikely]]
-                Adopt();
+                return TakeAdopting();
             if (idle_.empty()) return nullptr;
             P* p = idle_.back();
             idle_.pop_back();
+            if (!p) __builtin_unreachable();  // the lists never hold a null
             return p;
         }
-        std::lock_guard guard(lock_);
-        if (returned_.empty()) return nullptr;
-        P* p = returned_.back();
-        returned_.pop_back();
-        return p;
+        return TakeOnOtherThread();
     }
 
     // Takes back a promise already reset; it draws its next Id here (given back on another thread,
@@ -111,16 +108,15 @@ public:
     void Give(P* p) {
         if (OnPromiseHomeThread()) [[likely]] {
             p->id = homePromiseId++;
-            idle_.push_back(p);
+            PushIdle(p);
             return;
         }
-        p->id = NextPromiseId();
-        Add(p);
+        GiveOnOtherThread(p);
     }
     // Adds a promise as it is.
     void Add(P* p) {
         if (OnPromiseHomeThread()) [[likely]] {
-            idle_.push_back(p);
+            PushIdle(p);
             return;
         }
         std::lock_guard guard(lock_);
@@ -152,6 +148,32 @@ public:
     }
 
 private:
+    // The idle list keeps its room: growing it is kept out of the inlined path.
+    void PushIdle(P* p) {
+        if (idle_.size() == idle_.capacity()) [[unlikely]]
+            return GrowIdle(p);
+        idle_.push_back(p);
+    }
+    [[gnu::noinline]] void GrowIdle(P* p) { idle_.push_back(p); }
+    [[gnu::noinline]] P* TakeAdopting() {
+        Adopt();
+        if (idle_.empty()) return nullptr;
+        P* p = idle_.back();
+        idle_.pop_back();
+        return p;
+    }
+    [[gnu::noinline]] P* TakeOnOtherThread() {
+        std::lock_guard guard(lock_);
+        if (returned_.empty()) return nullptr;
+        P* p = returned_.back();
+        returned_.pop_back();
+        return p;
+    }
+    [[gnu::noinline]] void GiveOnOtherThread(P* p) {
+        p->id = NextPromiseId();
+        Add(p);
+    }
+
     // Moves what other threads gave back into the home thread's list, each with a home Id.
     void Adopt() {
         std::lock_guard guard(lock_);
@@ -225,16 +247,47 @@ PromiseHandle<P> HandOut(P* promise) noexcept {
 
 // What a callback-list entry answers to: resolution, rejection, progress reports; an Always
 // entry also runs its success callback on rejection. The entries of All and Race forward only
-// while their target is pending (IfPending), All's counting the resolution (Counting).
+// while their target is pending (IfPending), All's counting the resolution (Counting). An entry
+// holds one callback, and its kind says which side it is (CallsDone, CallsFail, CallsProgress);
+// a Then with both sides is two entries, the failure side (FailThroughPrevious) forwarding into the
+// promise that the success side, the entry before it, holds.
 namespace EntryKind {
-inline constexpr std::uint8_t OnDone = 1;
-inline constexpr std::uint8_t OnFail = 2;
-inline constexpr std::uint8_t OnProgress = 4;
-inline constexpr std::uint8_t AlwaysOnFail = 8;
-inline constexpr std::uint8_t IfPending = 16;
-inline constexpr std::uint8_t Counting = 32;
-inline constexpr std::uint8_t Forwarding = OnDone | OnFail | OnProgress;
+inline constexpr std::uint16_t OnDone = 1;
+inline constexpr std::uint16_t OnFail = 2;
+inline constexpr std::uint16_t OnProgress = 4;
+inline constexpr std::uint16_t AlwaysOnFail = 8;
+inline constexpr std::uint16_t IfPending = 16;
+inline constexpr std::uint16_t Counting = 32;
+inline constexpr std::uint16_t CallsDone = 64;
+inline constexpr std::uint16_t CallsFail = 128;
+inline constexpr std::uint16_t CallsProgress = 256;
+inline constexpr std::uint16_t FailThroughPrevious = 512;
+inline constexpr std::uint16_t Forwarding = OnDone | OnFail | OnProgress;
 }  // namespace EntryKind
+
+// Whether a walk at index `i` of `list` is at an entry, and at its last one (compared as addresses:
+// the list may change while the walk runs its callbacks).
+template <typename Entry>
+[[gnu::always_inline]] inline bool HasEntry(const std::vector<Entry>& list, std::size_t i) noexcept {
+    return list.data() + i < std::to_address(list.end());
+}
+template <typename Entry>
+[[gnu::always_inline]] inline bool IsLastEntry(const std::vector<Entry>& list, std::size_t i) noexcept {
+    return list.data() + i + 1 == std::to_address(list.end());
+}
+
+// Appends an entry to a callback list; the lists keep their room, so growing one is kept out of
+// the inlined path.
+template <typename Entry, typename... A>
+[[gnu::noinline]] void AppendGrowing(std::vector<Entry>& list, std::uint16_t kinds, A&&... args) {
+    list.emplace_back(kinds, std::forward<A>(args)...);
+}
+template <typename Entry, typename... A>
+[[gnu::always_inline]] inline void Append(std::vector<Entry>& list, std::uint16_t kinds, A&&... args) {
+    if (list.size() == list.capacity()) [[unlikely]]
+        return AppendGrowing(list, kinds, std::forward<A>(args)...);
+    list.emplace_back(kinds, std::forward<A>(args)...);
+}
 
 // Empties a callback list one entry at a time, each taken out before it is destroyed. Entries
 // already emptied by a walk hold nothing and are dropped in place (inline: after a settle walk

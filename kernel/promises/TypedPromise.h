@@ -68,41 +68,34 @@ private:
     friend class Promise<void>;
 
     // One registration, as for the value-less promise: every kind in one list, in registration
-    // order, each walk picking the entries of its kind.
+    // order, each walk picking the entries of its kind; one callback, read as its kind names.
     struct Entry {
-        std::uint8_t kinds = 0;
-        ActionOf<T> done;                  // Done, Always (called with the empty value on rejection), Then
-        FailAction fail;                   // Catch, the failure side of Then
-        ProgressAction progress;           // Progress
+        detail::CallbackCore call;         // a Done, Always (the empty value on rejection), Then, Catch or Progress
         PromisePtr<> then;                 // settled after the callback
         PromiseHandle<Promise> channel;    // settled with the value
+        std::uint16_t kinds = 0;
 
-        Entry(std::uint8_t k, ActionOf<T>&& a) noexcept : kinds(k), done(std::move(a)) {}
-        Entry(std::uint8_t k, FailAction&& a) noexcept : kinds(k), fail(std::move(a)) {}
-        Entry(std::uint8_t k, ProgressAction&& a) noexcept : kinds(k), progress(std::move(a)) {}
-        // Then: the success and failure callbacks, then the derived promise.
-        Entry(ActionOf<T>&& onSuccess, FailAction&& onError, PromisePtr<>&& p) noexcept
-            : kinds(detail::EntryKind::Forwarding),
-              done(std::move(onSuccess)),
-              fail(std::move(onError)),
-              then(std::move(p)) {}
-        // Channel.
-        explicit Entry(PromiseHandle<Promise>&& other) noexcept
-            : kinds(detail::EntryKind::Forwarding), channel(std::move(other)) {}
+        Entry(std::uint16_t k, detail::CallbackCore&& c) noexcept : call(std::move(c)), kinds(k) {}
+        // Then: a callback, then the derived promise.
+        Entry(std::uint16_t k, detail::CallbackCore&& c, PromisePtr<>&& p) noexcept
+            : call(std::move(c)), then(std::move(p)), kinds(k) {}
         // All and Race: forwards into the combined promise.
-        Entry(std::uint8_t k, PromisePtr<>&& p) noexcept : kinds(k), then(std::move(p)) {}
-        Entry(std::uint8_t k, PromiseHandle<Promise>&& p) noexcept : kinds(k), channel(std::move(p)) {}
+        Entry(std::uint16_t k, PromisePtr<>&& p) noexcept : then(std::move(p)), kinds(k) {}
+        // Channel, and Race over typed promises.
+        Entry(std::uint16_t k, PromiseHandle<Promise>&& p) noexcept : channel(std::move(p)), kinds(k) {}
 
         Entry(Entry&&) noexcept = default;
         Entry& operator=(Entry&&) noexcept = default;
         // Inline, so that dropping an entry the walk emptied costs no more than its Empty check.
         [[gnu::always_inline]] ~Entry() {}
 
-        bool Empty() const noexcept { return !done && !fail && !progress && !then && !channel; }
+        bool Empty() const noexcept { return !call && !then && !channel; }
     };
 
-    using WalkScope = detail::PromiseWalkScope<Promise>;
-    friend WalkScope;
+    using SettleScope = detail::PromiseWalkScope<Promise, true>;
+    using ProgressScope = detail::PromiseWalkScope<Promise, false>;
+    friend SettleScope;
+    friend ProgressScope;
 
     // Made before any dynamic initialisation and never destroyed.
     static detail::PromisePool<Promise>& Pool() noexcept { return pool.value; }
@@ -127,12 +120,20 @@ private:
     }
     [[gnu::always_inline]] void Reclaim() noexcept;
     [[gnu::noinline]] void ReclaimAfterWalk() noexcept { Reclaim(); }
+    // Then on a settled promise: the callback at once, and `derived` settled the same way.
+    [[gnu::noinline]] void ThenSettled(Promise<>& derived, ActionOf<T>& onSuccess, FailAction& onError);
+    // The reclaim of a promise that still holds callbacks or a failure.
+    [[gnu::noinline]] void ReclaimHolding() noexcept;
     // What Dispose does (the reclaim does it inline).
     [[gnu::always_inline]] void Rearm() noexcept;
     void ClearCallbacks() noexcept;
+    // The settle walks; a Then entry that is last in the list hands its derived promise back, to
+    // be settled once the walk is over (see the value-less promise).
+    [[gnu::always_inline]] PromisePtr<> ResolveWalk();
+    PromisePtr<> RejectWalk(std::exception_ptr& failure);
     // All and Race (see the value-less promise): forwards this input into `combined`.
-    void Combine(std::uint8_t kinds, const PromisePtr<>& combined);
-    void Combine(std::uint8_t kinds, const PromiseHandle<Promise>& combined);
+    void Combine(std::uint16_t kinds, const PromisePtr<>& combined);
+    void Combine(std::uint16_t kinds, const PromiseHandle<Promise>& combined);
 
     std::vector<Entry> actions;
     PromiseState state = PromiseState::Pending;
@@ -203,32 +204,42 @@ void Promise<T>::Resolve(T value, bool waitForMainThread) {
         platform::Log::Error(platform::Format("Trying to resolve promise with state: {0}", state));
         return;
     }
-    state = PromiseState::Resolved;
     result = std::move(value);
-    WalkScope walk(*this, true);
-    for (std::size_t i = 0; i < actions.size() && walk.Current(); ++i) {
+    if (PromisePtr<> next = ResolveWalk()) next->Resolve();
+}
+
+template <typename T>
+inline PromisePtr<> Promise<T>::ResolveWalk() {
+    state = PromiseState::Resolved;
+    SettleScope walk(*this);
+    for (std::size_t i = 0; detail::HasEntry(actions, i) && walk.Current(); ++i) {
         Entry& entry = actions[i];
-        if (!(entry.kinds & detail::EntryKind::OnDone)) continue;
+        const std::uint16_t kinds = entry.kinds;
+        if (!(kinds & detail::EntryKind::OnDone)) continue;
         // Taken out before the call: a callback may dispose of this promise or register on it.
-        const std::uint8_t kinds = entry.kinds;
         entry.kinds = 0;
-        ActionOf<T> action = std::move(entry.done);
         PromisePtr<> then = std::move(entry.then);
         PromiseHandle<Promise> channel = std::move(entry.channel);
-        if (action) action(result);
+        if (kinds & detail::EntryKind::CallsDone) {
+            ActionOf<T> action = ActionOf<T>::Adopt(entry.call);
+            if (action) action(result);
+        }
         if (then) {
             if (kinds & detail::EntryKind::Counting)
                 then->CountInput();
             else if (kinds & detail::EntryKind::IfPending) {
                 if (then->state == PromiseState::Pending) then->Resolve();
-            } else if (!Promise<>::Unobserved(then))
+            } else if (!Promise<>::Unobserved(then)) {
+                if (detail::IsLastEntry(actions, i) && walk.Current()) return then;
                 then->Resolve();
+            }
         }
         if (channel) {
             if (!(kinds & detail::EntryKind::IfPending) || channel->state == PromiseState::Pending)
                 channel->Resolve(result, false);
         }
     }
+    return nullptr;
 }
 
 template <typename T>
@@ -244,28 +255,44 @@ void Promise<T>::Reject(std::exception_ptr e, bool waitForMainThread) {
     }
     platform::Log::Exception(e);
     exception = std::move(e);
+    std::exception_ptr failure;
+    if (PromisePtr<> next = RejectWalk(failure)) next->Reject(std::move(failure));
+}
+
+template <typename T>
+PromisePtr<> Promise<T>::RejectWalk(std::exception_ptr& failure) {
     state = PromiseState::Rejected;
-    WalkScope walk(*this, true);
-    for (std::size_t i = 0; i < actions.size() && walk.Current(); ++i) {
+    SettleScope walk(*this);
+    for (std::size_t i = 0; detail::HasEntry(actions, i) && walk.Current(); ++i) {
         Entry& entry = actions[i];
-        if (!(entry.kinds & detail::EntryKind::OnFail)) continue;
-        const std::uint8_t kinds = entry.kinds;
+        const std::uint16_t kinds = entry.kinds;
+        if (!(kinds & detail::EntryKind::OnFail)) continue;
         entry.kinds = 0;
-        FailAction action = std::move(entry.fail);
-        ActionOf<T> alwaysAction = (kinds & detail::EntryKind::AlwaysOnFail) ? std::move(entry.done) : ActionOf<T>();
-        PromisePtr<> then = std::move(entry.then);
+        PromisePtr<> then =
+            std::move((kinds & detail::EntryKind::FailThroughPrevious) ? actions[i - 1].then : entry.then);
         PromiseHandle<Promise> channel = std::move(entry.channel);
-        if (action) action(exception);
-        if (alwaysAction) alwaysAction(T{});
+        if (kinds & detail::EntryKind::CallsFail) {
+            FailAction action = FailAction::Adopt(entry.call);
+            if (action) action(exception);
+        } else if (kinds & detail::EntryKind::AlwaysOnFail) {
+            ActionOf<T> action = ActionOf<T>::Adopt(entry.call);
+            if (action) action(T{});
+        }
         const bool ifPending = kinds & (detail::EntryKind::Counting | detail::EntryKind::IfPending);
         if (then) {
-            if (ifPending ? then->state == PromiseState::Pending : !Promise<>::Unobserved(then))
+            if (ifPending ? then->state == PromiseState::Pending : !Promise<>::Unobserved(then)) {
+                if (!ifPending && detail::IsLastEntry(actions, i) && walk.Current()) {
+                    failure = exception;
+                    return then;
+                }
                 then->Reject(exception);
+            }
         }
         if (channel) {
             if (!ifPending || channel->state == PromiseState::Pending) channel->Reject(exception, false);
         }
     }
+    return nullptr;
 }
 
 template <typename T>
@@ -276,11 +303,13 @@ void Promise<T>::ReportProgress(float value) {
         return;
     }
     progress = value;
-    WalkScope walk(*this, false);
-    for (std::size_t i = 0; i < actions.size() && walk.Current(); ++i) {
-        if (!(actions[i].kinds & detail::EntryKind::OnProgress)) continue;
+    ProgressScope walk(*this);
+    for (std::size_t i = 0; detail::HasEntry(actions, i) && walk.Current(); ++i) {
+        const std::uint16_t kinds = actions[i].kinds;
+        if (!(kinds & detail::EntryKind::OnProgress)) continue;
         // Copies: the entry stays registered for later reports.
-        ProgressAction action = actions[i].progress;
+        ProgressAction action =
+            (kinds & detail::EntryKind::CallsProgress) ? ProgressAction::CopyOf(actions[i].call) : ProgressAction();
         PromisePtr<> then = actions[i].then;
         PromiseHandle<Promise> channel = actions[i].channel;
         if (action) action(value);
@@ -292,7 +321,9 @@ void Promise<T>::ReportProgress(float value) {
 template <typename T>
 Promise<T>& Promise<T>::Done(ActionOf<T> action) {
     switch (state) {
-        case PromiseState::Pending: actions.emplace_back(detail::EntryKind::OnDone, std::move(action)); break;
+        case PromiseState::Pending:
+            detail::Append(actions, detail::EntryKind::OnDone | detail::EntryKind::CallsDone, std::move(action));
+            break;
         case PromiseState::Resolved:
             if (action) action(result);
             break;
@@ -304,7 +335,10 @@ Promise<T>& Promise<T>::Done(ActionOf<T> action) {
 template <typename T>
 Promise<T>& Promise<T>::Progress(ProgressAction action) {
     switch (state) {
-        case PromiseState::Pending: actions.emplace_back(detail::EntryKind::OnProgress, std::move(action)); break;
+        case PromiseState::Pending:
+            detail::Append(actions, detail::EntryKind::OnProgress | detail::EntryKind::CallsProgress,
+                           std::move(action));
+            break;
         case PromiseState::Resolved:
             if (action) action(progress);
             break;
@@ -316,7 +350,9 @@ Promise<T>& Promise<T>::Progress(ProgressAction action) {
 template <typename T>
 Promise<T>& Promise<T>::Catch(FailAction action) {
     switch (state) {
-        case PromiseState::Pending: actions.emplace_back(detail::EntryKind::OnFail, std::move(action)); break;
+        case PromiseState::Pending:
+            detail::Append(actions, detail::EntryKind::OnFail | detail::EntryKind::CallsFail, std::move(action));
+            break;
         case PromiseState::Resolved: break;
         case PromiseState::Rejected:
             if (action) action(exception);
@@ -328,9 +364,9 @@ Promise<T>& Promise<T>::Catch(FailAction action) {
 template <typename T>
 Promise<T>& Promise<T>::Always(ActionOf<T> action) {
     if (state == PromiseState::Pending) {
-        constexpr std::uint8_t kinds =
-            detail::EntryKind::OnDone | detail::EntryKind::OnFail | detail::EntryKind::AlwaysOnFail;
-        actions.emplace_back(kinds, std::move(action));
+        constexpr std::uint16_t kinds = detail::EntryKind::OnDone | detail::EntryKind::OnFail |
+                                        detail::EntryKind::AlwaysOnFail | detail::EntryKind::CallsDone;
+        detail::Append(actions, kinds, std::move(action));
     } else if (action) {
         action(result);
     }
@@ -340,27 +376,31 @@ Promise<T>& Promise<T>::Always(ActionOf<T> action) {
 template <typename T>
 IPromisePtr<> Promise<T>::Then(ActionOf<T> onSuccess, FailAction onError) {
     auto p = Promise<>::Create();
-    switch (state) {
-        case PromiseState::Pending:
-            actions.emplace_back(std::move(onSuccess), std::move(onError), PromisePtr<>(p));
-            break;
-        case PromiseState::Resolved:
-            p->ReportProgress(progress);
-            if (onSuccess) onSuccess(result);
-            p->Resolve();
-            break;
-        case PromiseState::Rejected:
-            if (onError) onError(exception);
-            p->Reject(exception);
-            break;
-    }
+    if (state == PromiseState::Pending) [[likely]]
+        detail::AddThen(actions, std::move(onSuccess), std::move(onError), PromisePtr<>(p));
+    else
+        ThenSettled(*p, onSuccess, onError);
     return p;
+}
+
+template <typename T>
+void Promise<T>::ThenSettled(Promise<>& derived, ActionOf<T>& onSuccess, FailAction& onError) {
+    if (state == PromiseState::Resolved) {
+        derived.ReportProgress(progress);
+        if (onSuccess) onSuccess(result);
+        derived.Resolve();
+    } else {
+        if (onError) onError(exception);
+        derived.Reject(exception);
+    }
 }
 
 template <typename T>
 Promise<T>& Promise<T>::Channel(PromiseHandle<Promise> otherPromise) {
     switch (state) {
-        case PromiseState::Pending: actions.emplace_back(std::move(otherPromise)); break;
+        case PromiseState::Pending:
+            detail::Append(actions, detail::EntryKind::Forwarding, std::move(otherPromise));
+            break;
         case PromiseState::Resolved:
             if (otherPromise) {
                 otherPromise->ReportProgress(progress);
@@ -375,9 +415,9 @@ Promise<T>& Promise<T>::Channel(PromiseHandle<Promise> otherPromise) {
 }
 
 template <typename T>
-void Promise<T>::Combine(std::uint8_t kinds, const PromisePtr<>& combined) {
+void Promise<T>::Combine(std::uint16_t kinds, const PromisePtr<>& combined) {
     switch (state) {
-        case PromiseState::Pending: actions.emplace_back(kinds, PromisePtr<>(combined)); break;
+        case PromiseState::Pending: detail::Append(actions, kinds, PromisePtr<>(combined)); break;
         case PromiseState::Resolved:
             if (kinds & detail::EntryKind::Counting)
                 combined->CountInput();
@@ -391,9 +431,9 @@ void Promise<T>::Combine(std::uint8_t kinds, const PromisePtr<>& combined) {
 }
 
 template <typename T>
-void Promise<T>::Combine(std::uint8_t kinds, const PromiseHandle<Promise>& combined) {
+void Promise<T>::Combine(std::uint16_t kinds, const PromiseHandle<Promise>& combined) {
     switch (state) {
-        case PromiseState::Pending: actions.emplace_back(kinds, PromiseHandle<Promise>(combined)); break;
+        case PromiseState::Pending: detail::Append(actions, kinds, PromiseHandle<Promise>(combined)); break;
         case PromiseState::Resolved:
             if (combined->state == PromiseState::Pending) combined->Resolve(result, false);
             break;
@@ -428,6 +468,19 @@ inline void Promise<T>::Rearm() noexcept {
 
 template <typename T>
 inline void Promise<T>::Reclaim() noexcept {
+    // After a settle walk nothing is left to drop: the promise only goes back to its pool.
+    if (!actions.empty() || exception) [[unlikely]]
+        return ReclaimHolding();
+    reclaimPending = false;
+    ++generation;
+    progress = 0.0f;
+    result = T{};
+    state = PromiseState::Pending;
+    Pool().Give(this);
+}
+
+template <typename T>
+void Promise<T>::ReclaimHolding() noexcept {
     reclaimPending = false;
     Rearm();
     Pool().Give(this);

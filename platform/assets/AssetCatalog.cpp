@@ -7,7 +7,7 @@
 
 #include "platform/base/ContainedPath.h"
 #include "platform/base/Errors.h"
-#include "platform/json/DomReader.h"
+#include "platform/json/QuickDomReader.h"
 
 namespace platform {
 
@@ -97,7 +97,7 @@ void AssetCatalog::ReadFile(const std::string& relative, int depth) {
 
 std::vector<std::string> AssetCatalog::AddDocument(std::string_view text, const std::string& origin) {
     std::string error;
-    std::optional<json::Dom> read = json::ReadDom(text, &error);
+    std::optional<json::Dom> read = json::ReadDomQuickly(text, &error);
     if (!read) throw InvalidOperationException("Content catalog '" + origin + "' is not readable JSON: " + error);
     const json::Dom& doc = *read;
     if (!doc.is_object()) throw InvalidOperationException("Content catalog '" + origin + "' is not a JSON object");

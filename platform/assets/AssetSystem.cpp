@@ -16,7 +16,7 @@
 #include "platform/core/Guarded.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
-#include "platform/json/DomReader.h"
+#include "platform/json/QuickDomReader.h"
 #include "platform/json/ObjectIO.h"
 #include "platform/runtime/Runtime.h"
 
@@ -305,7 +305,7 @@ json::Dom AssetSystem::ReadDocument(const AssetEntry& entry) const {
         return made;
     }
     std::string error;
-    std::optional<json::Dom> doc = json::ReadDom(ReadContent(entry), &error);
+    std::optional<json::Dom> doc = json::ReadDomQuickly(ReadContent(entry), &error);
     if (!doc)
         throw InvalidOperationException(Format("The asset '{0}' is not readable JSON: {1}", entry.address, error));
     if (!doc->is_object()) throw InvalidOperationException(Format("The asset '{0}' is not a JSON object", entry.address));

@@ -12,7 +12,7 @@
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/base/Format.h"
-#include "platform/json/DomReader.h"
+#include "platform/json/QuickDomReader.h"
 
 namespace tessary::tools {
 namespace {
@@ -99,7 +99,7 @@ LevelGrid LevelFile::FromRows(const std::vector<std::string>& rows, float spacin
 
 LevelGrid LevelFile::Parse(std::string_view text, std::string_view sourceName) {
     std::string error;
-    std::optional<Json> read = platform::json::ReadDom(text, &error);
+    std::optional<Json> read = platform::json::ReadDomQuickly(text, &error);
     if (!read) Fail(sourceName, "not valid JSON (" + error + ")");
     const Json& document = *read;
     if (!document.is_object()) Fail(sourceName, "a level file holds one JSON object");

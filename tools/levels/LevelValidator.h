@@ -25,6 +25,9 @@ public:
     static constexpr float COORDINATE_STEP = 0.25f;
     // Largest coordinate magnitude accepted; far below where 0.25 steps stop being exact floats.
     static constexpr float MAX_COORDINATE = 4096.0f;
+    // Raised whenever CheckStructure's rules change: the game keeps the level files that passed
+    // (by their bytes) under this number, and checks them all again under a new one.
+    static constexpr int STRUCTURE_CHECKS_VERSION = 1;
 
     static ValidationReport Validate(const LevelGrid& grid, const SolverOptions& options = {});
     // Every check of Validate except the search for a solution (cheap enough for the game's

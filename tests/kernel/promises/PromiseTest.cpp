@@ -567,6 +567,34 @@ TEST_F(PromisePoolTest, APostedSettleKeepsThePromiseFromThePoolUntilItRan) {
     EXPECT_EQ(Promise<int>::Create().get(), typedRaw);
 }
 
+// Settling the first promise of a long chain reaches the last one link after link, each link's
+// callback first, without a stack frame per link; the links go back to the pool as they settle.
+TEST_F(PromisePoolTest, ALongChainSettlesToItsEnd) {
+    constexpr int links = 100000;
+    for (bool reject : {false, true}) {
+        SCOPED_TRACE(reject ? "reject" : "resolve");
+        auto first = Promise<>::Create();
+        int ran = 0;
+        IPromisePtr<> last = first;
+        for (int i = 0; i < links; ++i) {
+            if (reject)
+                last = last->Then(nullptr, [&ran](const std::exception_ptr&) { ++ran; });
+            else
+                last = last->Then([&ran] { ++ran; });
+        }
+        int reached = 0;
+        last->Always([&] { reached = ran; });
+        if (reject)
+            first->Reject(Error("x"));
+        else
+            first->Resolve();
+        EXPECT_EQ(reached, links);
+        EXPECT_EQ(last->CurrentState(), reject ? PromiseState::Rejected : PromiseState::Resolved);
+        EXPECT_GE(Promise<>::PoolCount(), links - 1);
+    }
+    Promise<>::ClearPool();
+}
+
 TEST_F(PromisePoolTest, ACallbackHoldingItsOwnPromiseIsReleasedAfterSettling) {
     Promise<int>* raw;
     {
