@@ -1,5 +1,3 @@
-// The counting operator new below pairs with free() on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 // Cost of promises against a bare callback list, each body beside its floor in one run:
 //   single (Then):  a pending Promise<int>, one Then, Resolve, drop
 //   single (Done):  the same with Done
@@ -29,35 +27,21 @@
 #endif
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/BenchCheck.h"
+#include "bench/CountingNew.h"
 #include "kernel/promises/Promise.h"
 
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+using bench::allocations;
 
 namespace {
 
