@@ -27,6 +27,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "services/ads/SimulatedAdWindows.h"
 #include "services/rateus/RateUsWindow.h"
 #include "tools/levels/LevelSolver.h"
 
@@ -160,6 +161,11 @@ void Autoplay::Frame() {
         skinTaps_ = 0;
         readyFrames_ = 0;
     }
+
+    // An ad drawn over the game takes every press and swipe until it ends by itself: a swipe made
+    // under it is lost (a plan played with swipes missing can leave the level where no swipe list
+    // finishes it), and a tap meant for a window under it never arrives.
+    if (settings_.play && AdOnScreen()) return;
 
     // The rate-us prompt (asked after a completed level) covers whatever else is up.
     if (settings_.play && drags_.Idle() && waitFrames_ == 0 && DeclineRateUs()) {
@@ -423,6 +429,13 @@ bool Autoplay::PressRevealedSkin() {
         // The bar is still filling or the reveal still playing: wait for its buttons, a while.
         return framesInCompleted_ < kRevealWaitFrames;
     }
+    return false;
+}
+
+bool Autoplay::AdOnScreen() {
+    if (const auto* shown = ShownWindows())
+        for (const auto& ref : *shown)
+            if (auto* ad = dynamic_cast<qorvane::ads::SimulatedAdWindow*>(ref.Get()); ad && ad->IsShown()) return true;
     return false;
 }
 

@@ -122,6 +122,8 @@ private:
     // shown only through its manager), so that the end-of-level windows are found without a walk of
     // the whole scene every frame. Null when the App has no windows manager.
     const std::vector<platform::Ref<vantor::core::Window>>* ShownWindows();
+    // Whether a simulated ad is drawn over the game (its window is shown).
+    bool AdOnScreen();
     void Tap(platform::ui::RectTransform& rect);
     void Quit(int code);
 

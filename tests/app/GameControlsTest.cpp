@@ -293,4 +293,26 @@ TEST(AppWindow, AutoplayPlaysTwoLevelsInTheWindowAndCloses) {
     EXPECT_NE(err.find("Autoplay: 2 levels completed; closing"), std::string::npos) << err;
 }
 
+// From level 17 on an interstitial is drawn over the game as a level begins: the autoplay waits it out
+// (a swipe under it was lost, and the plan played without it left level 18 where nothing finishes it).
+TEST(AppWindow, AutoplayWaitsOutTheInterstitialsDrawnOverTheGame) {
+    if (!DisplayAvailable()) {
+        if (std::getenv("TESSARY_REQUIRE_DISPLAY")) FAIL() << "no display, but one was required";
+        GTEST_SKIP() << "no display";
+    }
+    const testsupport::TempFolder dir("tessary-window-ads");
+    const std::string data = (dir / "D").string();
+    const std::string ahead = std::string("'") + TESSARY_BINARY + "' --headless --autoplay --levels 16 --data-dir '" +
+                              data + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(ahead.c_str()), 0);
+    const std::string cmd = std::string("'") + TESSARY_BINARY + "' --autoplay --levels 2 --data-dir '" + data +
+                            "' >/dev/null 2>'" + (dir / "err").string() + "'";
+    const int status = std::system(cmd.c_str());
+    const std::string err = Slurp(dir / "err");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
+    EXPECT_NE(err.find("Simulated ad on screen: interstitial"), std::string::npos) << err;
+    EXPECT_NE(err.find("Autoplay: level 18 completed"), std::string::npos) << err;
+    EXPECT_EQ(err.find("cannot be solved"), std::string::npos) << err;
+}
+
 }  // namespace
