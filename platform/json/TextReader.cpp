@@ -58,17 +58,17 @@ size_t PlainRunEnd(const char* data, size_t pos, size_t size) {
     while (pos + 8 <= size) {
         uint64_t word;
         std::memcpy(&word, data + pos, 8);
-        // The high bit of a byte of `stop` is set where the word holds a byte above 0x7F, below 0x20,
+        // The high bit of a byte of `stops` is set where the word holds a byte above 0x7F, below 0x20,
         // a quote or a backslash ((x - n) & ~x marks a byte below n). A borrow can mark a byte
         // above a marked one, never below, so the lowest mark is the first byte that is not plain.
-        const uint64_t quote = word ^ (kOnes * '"');
-        const uint64_t backslash = word ^ (kOnes * '\\');
-        const uint64_t stop =
-            (word | ((word - kOnes * 0x20) & ~word) | ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash)) &
-            kHigh;
-        if (stop) {
+        const uint64_t quotes = word ^ (kOnes * '"');
+        const uint64_t backslashes = word ^ (kOnes * '\\');
+        const uint64_t stops = (word | ((word - kOnes * 0x20) & ~word) | ((quotes - kOnes) & ~quotes) |
+                                ((backslashes - kOnes) & ~backslashes)) &
+                               kHigh;
+        if (stops) {
             static_assert(std::endian::native == std::endian::little);
-            return pos + static_cast<size_t>(std::countr_zero(stop) / 8);
+            return pos + static_cast<size_t>(std::countr_zero(stops) / 8);
         }
         pos += 8;
     }

@@ -134,7 +134,7 @@ TEST(LevelLoader, TheCheckCacheOffersWhatTheChecksWouldAndChecksChangedFilesAgai
     EXPECT_EQ(cachedKeys(), 1u);  // only what this start found passing: the cache does not grow with edits
 
     // A damaged cache (a cut write, another checks version, stray text) counts as empty and is made again.
-    for (const std::string damaged :
+    for (const std::string& damaged :
          {std::string("tessary level checks 1\n0123"), std::string("tessary level checks 999\nend\n"),
           std::string("not a cache at all"), std::string()}) {
         SCOPED_TRACE(damaged);

@@ -281,7 +281,9 @@ TEST_F(BigNumberTest, TextReadGivesWhatTheDocumentGives) {
             platform::json::Json::DeserializeDirect<BigNumberHolder>(text, options);
         EXPECT_EQ(warnings, treeWarnings);
         ASSERT_EQ(direct == nullptr, tree == nullptr);
-        if (tree) EXPECT_EQ(stored(*direct), stored(*tree));
+        if (tree) {
+            EXPECT_EQ(stored(*direct), stored(*tree));
+        }
     }
     // The common form is read without falling back to the document of the whole text.
     BigNumberHolder holder;
