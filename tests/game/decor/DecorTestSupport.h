@@ -13,6 +13,7 @@
 #include "game/shell/IFundsCollector.h"
 #include "game/shell/IHyperCasualGame.h"
 #include "game/shell/ShellLookups.h"
+#include "tests/game/FakeGameShell.h"
 #include "kernel/modules/Module.h"
 #include "kernel/promises/Promise.h"
 #include "kernel/timer/CoroutineTimer.h"
@@ -34,40 +35,7 @@ using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
 // The game-shell module as the decor sees it: the current level, its number and the load event.
-class FakeGame : public vantor::core::Module, public qorvane::core::IHyperCasualGame {
-public:
-    qorvane::hypercasual::views::ILevelContext* level = nullptr;
-    int levelNumber = 1;
-    vantor::core::StatefulEvent<qorvane::core::HyperCasualGamePhase> phase{qorvane::core::HyperCasualGamePhase::ReadyToBegin};
-    platform::Event<> levelLoaded, levelCompleted;
-    platform::Event<std::shared_ptr<vantor::core::ViewLink>> sceneLoaded;
-
-    // Makes `loaded` the current level and raises the load event.
-    void Load(qorvane::hypercasual::views::ILevelContext* loaded, int number) {
-        level = loaded;
-        levelNumber = number;
-        levelLoaded.Raise();
-    }
-
-    qorvane::hypercasual::views::ILevelContext* CurrentLevel() const override { return level; }
-    vantor::core::IStatefulEvent<qorvane::core::HyperCasualGamePhase>& CurrentPhase() override { return phase; }
-    platform::Event<>& OnLevelLoaded() override { return levelLoaded; }
-    platform::Event<>& OnLevelCompleted() override { return levelCompleted; }
-    platform::Event<std::shared_ptr<vantor::core::ViewLink>>& OnSceneLoaded() override { return sceneLoaded; }
-    IPromisePtr<> LoadScene(std::shared_ptr<vantor::core::ViewLink>) override { return Promise<>::Resolved(); }
-    IPromisePtr<> LoadActiveScene() override { return Promise<>::Resolved(); }
-    qorvane::hypercasual::views::SceneView* ActiveScene() const override { return nullptr; }
-    std::shared_ptr<vantor::core::ViewLink> ActiveSceneLink() const override { return nullptr; }
-    IPromisePtr<> LoadLevel(int) override { return Promise<>::Resolved(); }
-    IPromisePtr<> LoadCurrentLevel() override { return Promise<>::Resolved(); }
-    IPromisePtr<> CompleteLevel() override { return Promise<>::Resolved(); }
-    IPromisePtr<> BeginLevel() override { return Promise<>::Resolved(); }
-    IPromisePtr<> FailLevel() override { return Promise<>::Resolved(); }
-    IPromisePtr<> RestartLevel() override { return Promise<>::Resolved(); }
-    IPromisePtr<> SkipLevel() override { return Promise<>::Resolved(); }
-    void ProceedToNextLevel() override {}
-    int CurrentLevelNumber() const override { return levelNumber; }
-};
+using FakeGame = gametest::FakeGameShell;
 
 // A label that keeps its text.
 using Label = uitest::KeptText;

@@ -16,39 +16,14 @@
 #include "meta/skins/ISkinManager.h"
 #include "meta/webservice/IOmbrixClient.h"
 #include "services/rateus/RateUsManager.h"
+#include "tests/game/FakeGameShell.h"
 
 namespace webtest {
 
 using vantor::core::IPromisePtr;
 using vantor::core::Promise;
 
-class FakeGame : public vantor::core::Module, public qorvane::core::IHyperCasualGame {
-public:
-    int levelNumber = 1;
-    vantor::core::StatefulEvent<qorvane::core::HyperCasualGamePhase> phase{
-        qorvane::core::HyperCasualGamePhase::ReadyToBegin};
-    platform::Event<> loaded, completed;
-    platform::Event<std::shared_ptr<vantor::core::ViewLink>> sceneLoaded;
-
-    qorvane::hypercasual::views::ILevelContext* CurrentLevel() const override { return nullptr; }
-    vantor::core::IStatefulEvent<qorvane::core::HyperCasualGamePhase>& CurrentPhase() override { return phase; }
-    platform::Event<>& OnLevelLoaded() override { return loaded; }
-    platform::Event<>& OnLevelCompleted() override { return completed; }
-    platform::Event<std::shared_ptr<vantor::core::ViewLink>>& OnSceneLoaded() override { return sceneLoaded; }
-    IPromisePtr<> LoadScene(std::shared_ptr<vantor::core::ViewLink>) override { return Promise<>::Resolved(); }
-    IPromisePtr<> LoadActiveScene() override { return Promise<>::Resolved(); }
-    qorvane::hypercasual::views::SceneView* ActiveScene() const override { return nullptr; }
-    std::shared_ptr<vantor::core::ViewLink> ActiveSceneLink() const override { return nullptr; }
-    IPromisePtr<> LoadLevel(int) override { return Promise<>::Resolved(); }
-    IPromisePtr<> LoadCurrentLevel() override { return Promise<>::Resolved(); }
-    IPromisePtr<> CompleteLevel() override { return Promise<>::Resolved(); }
-    IPromisePtr<> BeginLevel() override { return Promise<>::Resolved(); }
-    IPromisePtr<> FailLevel() override { return Promise<>::Resolved(); }
-    IPromisePtr<> RestartLevel() override { return Promise<>::Resolved(); }
-    IPromisePtr<> SkipLevel() override { return Promise<>::Resolved(); }
-    void ProceedToNextLevel() override { ++levelNumber; }
-    int CurrentLevelNumber() const override { return levelNumber; }
-};
+using FakeGame = gametest::FakeGameShell;
 
 class FakeCollector : public vantor::core::Module, public qorvane::core::IFundsCollector {
 public:

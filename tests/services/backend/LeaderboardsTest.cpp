@@ -2,6 +2,7 @@
 // list and own-row fetches, avatars only over http(s), and the board list's life with the login.
 #include <gtest/gtest.h>
 
+#include "LeaderboardFakes.h"
 #include "Outcome.h"
 #include "assets/net/INetworkManager.h"
 #include "services/backend/leaderboards/PlayfabLeaderboardManager.h"
@@ -13,30 +14,6 @@ namespace sdk = platform::sdk::backend;
 namespace calls = sdk::calls;
 using qorvane::core::LeaderboardPlayerEntry;
 using vantor::core::BigNumber;
-
-class TestScores : public qorvane::core::ScoresHandler {
-public:
-    BigNumber score = 0;
-    bool canPost = true;
-    std::function<BigNumber()> GetScoreForLeaderboard(const std::string&) override {
-        return [this] { return score; };
-    }
-    bool CanPostScore(const std::string&) override { return canPost; }
-};
-
-// Counts picture downloads; they never answer.
-class CountingNet : public vantor::core::Module, public vantor::core::INetworkManager {
-public:
-    std::vector<std::string> images;
-    IPromisePtr<std::string> Get(const std::string&, int) override { return Promise<std::string>::Create(); }
-    IPromisePtr<std::shared_ptr<vantor::core::Texture>> DownloadImage(const std::string& url) override {
-        images.push_back(url);
-        return Promise<std::shared_ptr<vantor::core::Texture>>::Create();
-    }
-    IPromisePtr<std::vector<uint8_t>> DownloadRaw(const std::string&, std::function<void(int64_t)>) override {
-        return Promise<std::vector<uint8_t>>::Create();
-    }
-};
 
 struct BoardsFixture : BackendFixture {
     std::shared_ptr<TestScores> scores = std::make_shared<TestScores>();

@@ -14,6 +14,7 @@
 #include "services/backend/leaderboards/PlayfabLeaderboardManager.h"
 #include "services/backend/ui/AccountUi.h"
 #include "tests/services/backend/BackendFixture.h"
+#include "tests/services/backend/LeaderboardFakes.h"
 #include "tests/services/backend/Outcome.h"
 #include "tests/support/Catalog.h"
 #include "tests/ui/windows/LocalizedWindowsFixture.h"
@@ -26,29 +27,6 @@ namespace accountuitest {
 using namespace backendtest;
 namespace sdk = platform::sdk::backend;
 namespace calls = sdk::calls;
-
-class TestScores : public qorvane::core::ScoresHandler {
-public:
-    vantor::core::BigNumber score = 0;
-    std::function<vantor::core::BigNumber()> GetScoreForLeaderboard(const std::string&) override {
-        return [this] { return score; };
-    }
-    bool CanPostScore(const std::string&) override { return false; }
-};
-
-// Picture downloads are counted and never answer.
-class CountingNet : public vantor::core::Module, public vantor::core::INetworkManager {
-public:
-    std::vector<std::string> images;
-    IPromisePtr<std::string> Get(const std::string&, int) override { return Promise<std::string>::Create(); }
-    IPromisePtr<std::shared_ptr<vantor::core::Texture>> DownloadImage(const std::string& url) override {
-        images.push_back(url);
-        return Promise<std::shared_ptr<vantor::core::Texture>>::Create();
-    }
-    IPromisePtr<std::vector<uint8_t>> DownloadRaw(const std::string&, std::function<void(int64_t)>) override {
-        return Promise<std::vector<uint8_t>>::Create();
-    }
-};
 
 struct BackendPart {
     BackendFixture b;
@@ -113,6 +91,8 @@ struct Boards {
     std::shared_ptr<qorvane::playfab::PlayfabLeaderboardManager> manager;
 
     void Start(BackendFixture& b, const std::vector<std::string>& ids) {
+        // The windows show the boards; the posts are the module's own tests'.
+        scores->canPost = false;
         for (const auto& id : ids) {
             auto config = std::make_shared<qorvane::playfab::PlayfabLeaderboardConfig>();
             config->id = id;
